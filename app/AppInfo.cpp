@@ -1,0 +1,12 @@
+#include "app/AppInfo.h"
+
+namespace AppInfo {
+
+QString Identifier() {
+    return QStringLiteral("org.vignora.Vignora");
+}
+QString Name() {
+    return QStringLiteral("Vignora");
+}
+
+} // namespace AppInfo

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <exception>
+#include <string>
+
+// The failure kinds the program's routines tell apart in their common
+// handler: a missing object, an index out of range, and everything else.
+class RuntimeException : public std::exception {
+  public:
+    explicit RuntimeException(QString message = {}) : message_(std::move(message)) {}
+    const QString &Message() const { return message_; }
+    const char *what() const noexcept override;
+
+  private:
+    QString message_;
+    mutable std::string utf8_;
+};
+
+class NilObjectException : public RuntimeException {
+  public:
+    using RuntimeException::RuntimeException;
+};
+
+class OutOfBoundsException : public RuntimeException {
+  public:
+    using RuntimeException::RuntimeException;
+};
+
+// A file or stream operation failed (unreadable, truncated, disk full...).
+class IOException : public RuntimeException {
+  public:
+    using RuntimeException::RuntimeException;
+};
+
+// Input that does not follow its format (garbled resource map, bad plist...).
+class FormatException : public RuntimeException {
+  public:
+    using RuntimeException::RuntimeException;
+};

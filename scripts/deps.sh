@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vignora needs to build, run and test.
+# Only what is missing is installed; works as root or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6-dev
+  libgl-dev libxkbcommon-dev
+  libboost-context-dev
+  libplist-dev libplist-utils
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libsqlite3-dev sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libjs-prototype libjs-scriptaculous
+  fonts-dejavu fonts-liberation2
+  attr dbus dbus-x11 xvfb xauth ffmpeg python3 imagemagick
+  libjpeg-turbo-progs chromium
+  qt6-image-formats-plugins qt6-qpa-plugins
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

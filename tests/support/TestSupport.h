@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// Shared bits of the test suite.
+namespace TestSupport {
+
+// The source tree (fixtures live under tests/) and the build tree.
+QString SourceDir();
+QString BinaryDir();
+
+// Path of a fixture under tests/fixtures.
+QString Fixture(const QString &relative);
+
+// Runs an outside program; returns its exit code (-1 when it could not
+// start) and fills out/err when given.
+int Run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
+        QByteArray *err = nullptr, const QByteArray &input = {});
+
+// True when the outside tool is on PATH; tests that need it skip otherwise.
+bool HasTool(const QString &program);
+
+} // namespace TestSupport
