@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+// Rules for file names shared by every part of the program, so that a name
+// is judged and compared the same way wherever it comes from.
+namespace Files {
+
+// The longest name, in bytes of its UTF-8 form, that the file system takes.
+constexpr int MaxNameBytes = 255;
+
+// True when name can be used as exactly one file name: not empty, no "/" and
+// no NUL, not "." or "..", at most MaxNameBytes bytes. Every name that comes
+// from outside (a document, a settings file, a command, a typed field) must
+// pass this before it is joined to a folder.
+bool IsOneComponent(const QString &name);
+
+// The order of a folder's entries: names compared without regard to case,
+// ties broken by their UTF-8 bytes, so the order is total and stable.
+// Negative, zero or positive like strcmp.
+int CompareNames(const QString &a, const QString &b);
+
+// True when the two names are the same without regard to case (the test that
+// finds a child whose name differs only in case).
+bool NamesMatch(const QString &a, const QString &b);
+
+// AppleDouble companions carry a file's Mac metadata beside it as "._name";
+// they are never shown as entries of a folder.
+bool IsCompanionName(const QString &name);
+QString CompanionName(const QString &name);
+
+} // namespace Files

@@ -1,0 +1,57 @@
+#pragma once
+#include "framework/core/Exceptions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QSaveFile;
+class QFile;
+
+// Reads a text file line by line. The whole file is read when it is opened
+// (text files of the program are small), so reading never fails later.
+// Lines may end in CR, LF or CRLF, mixed in one file. Each line is taken as
+// UTF-8 when it is valid UTF-8 and as MacRoman otherwise, so files written on
+// the original system read correctly; a UTF-8 byte-order mark is skipped.
+class TextInputStream {
+  public:
+    explicit TextInputStream(QByteArray content);
+    // Opens a file; raises IOException when it cannot be read.
+    static std::shared_ptr<TextInputStream> Open(const QString &path);
+
+    QString ReadLine(); // without its line ending; "" at the end
+    QString ReadAll();  // the rest, line endings kept as they are
+    bool EOF() const;
+    void Close() {}
+
+  private:
+    QByteArray data_;
+    qsizetype pos_ = 0;
+};
+
+// Writes a text file in UTF-8. A stream made by Create replaces the file only
+// when Close succeeds (temporary file in the same folder, then a rename), so a
+// failure part-way leaves the former file whole; the Finder info of the former
+// file is carried over. A stream dropped without Close while an exception
+// unwinds is discarded; dropped otherwise it is closed, and a failure then is
+// lost, so call Close.
+// Write, WriteLine and Close raise IOException when the system refuses.
+class TextOutputStream {
+  public:
+    static std::shared_ptr<TextOutputStream> Create(const QString &path);
+    static std::shared_ptr<TextOutputStream> Append(const QString &path);
+    ~TextOutputStream();
+
+    void Write(const QString &text);
+    void WriteLine(const QString &text); // text, then Delimiter
+    QString Delimiter = QStringLiteral("\n");
+    void Close();
+
+  private:
+    TextOutputStream() = default;
+    std::unique_ptr<QSaveFile> save_;
+    std::unique_ptr<QFile> append_;
+    QString path_;
+    int exceptionsAtStart_ = 0;
+    bool closed_ = false;
+};
