@@ -37,3 +37,9 @@ class FormatException : public RuntimeException {
   public:
     using RuntimeException::RuntimeException;
 };
+
+// A dictionary asked for a key it does not hold.
+class KeyNotFoundException : public RuntimeException {
+  public:
+    using RuntimeException::RuntimeException;
+};
