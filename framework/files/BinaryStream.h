@@ -19,7 +19,7 @@ class QFile;
 //
 // Failures raise IOException: an unreadable or unwritable file, a read of an
 // integer past the end, a write on a read-only stream, a failed Close. Read
-// of a byte count answers fewer bytes at the end (EOF becomes true) rather
+// of a byte count answers fewer bytes at the end (EndOfFile becomes true) rather
 // than failing.
 class BinaryStream {
   public:
@@ -35,7 +35,8 @@ class BinaryStream {
     void SetLength(qint64 length); // cuts or pads with zeros (writable streams)
     qint64 Position() const { return pos_; }
     void SetPosition(qint64 pos); // clamped to 0..Length
-    bool EOF() const { return pos_ >= Length(); }
+    // EOF in the framework; that name is a macro of <cstdio>.
+    bool EndOfFile() const { return pos_ >= Length(); }
 
     quint8 ReadUInt8();
     qint8 ReadInt8();

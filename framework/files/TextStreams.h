@@ -21,7 +21,8 @@ class TextInputStream {
 
     QString ReadLine(); // without its line ending; "" at the end
     QString ReadAll();  // the rest, line endings kept as they are
-    bool EOF() const;
+    // EOF in the framework; that name is a macro of <cstdio>.
+    bool EndOfFile() const;
     void Close() {}
 
   private:

@@ -1,0 +1,992 @@
+#include "framework/files/FolderItem.h"
+
+#include "framework/core/Strings.h"
+#include "framework/files/BinaryStream.h"
+#include "framework/files/FileNames.h"
+#include "framework/files/FileTypes.h"
+#include "framework/files/MacMetadata.h"
+#include "framework/files/ResourceContainer.h"
+#include "framework/files/ResourceFork.h"
+#include "framework/files/TextStreams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every change that this program makes through FolderItem moves this on, so
+// that a cached folder listing is read again even when the folder's own
+// time stamp did not change within its resolution.
+std::atomic<quint64> g_generation{1};
+void changed() {
+    g_generation.fetch_add(1, std::memory_order_relaxed);
+}
+
+QByteArray native(const QString &path) {
+    return QFile::encodeName(path);
+}
+
+int errorFromErrno(int e) {
+    switch (e) {
+    case 0:
+        return FileError::None;
+    case ENOENT:
+    case ENOTDIR:
+        return FileError::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileError::AccessDenied;
+    case EEXIST:
+    case ENOTEMPTY:
+    case EBUSY:
+    case ETXTBSY:
+        return FileError::InUse;
+    case ENOSPC:
+    case EDQUOT:
+        return FileError::DiskFull;
+    case ENAMETOOLONG:
+    case EINVAL:
+        return FileError::InvalidName;
+    case ENOMEM:
+        return FileError::OutOfMemory;
+    default:
+        return FileError::Other;
+    }
+}
+
+QString joinPath(const QString &dir, const QString &name) {
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+bool lstatPath(const QString &path, struct stat &st) {
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+bool statPath(const QString &path, struct stat &st) {
+    return ::stat(native(path).constData(), &st) == 0;
+}
+
+// rename(2) that refuses to replace an existing item.
+bool renameNoReplace(const QString &from, const QString &to) {
+    const QByteArray f = native(from), t = native(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without RENAME_NOREPLACE: check, then rename.
+    struct stat st {};
+    if (::lstat(t.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(f.constData(), t.constData()) == 0;
+}
+
+bool syncFd(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+void setTimes(const QString &path, const struct stat &src) {
+    struct timespec times[2] = {src.st_atim, src.st_mtim};
+    ::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Copies one regular file's data through a new file in the target's folder,
+// then renames it into place; the former target, if any, stays whole until
+// the rename. Carries permissions, modification time and Finder info.
+bool copyRegularFile(const QString &from, const QString &to, bool replace) {
+    const QByteArray f = native(from);
+    int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        int e = errno;
+        ::close(in);
+        errno = e;
+        return false;
+    }
+    QFileInfo target(to);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!temp.open()) {
+        ::close(in);
+        errno = EACCES;
+        return false;
+    }
+    const int out = temp.handle();
+    std::vector<char> buffer(1 << 20);
+    bool ok = true;
+    int err = 0;
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            err = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        ssize_t done = 0;
+        while (done < n) {
+            ssize_t w = ::write(out, buffer.data() + done, n - done);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                ok = false;
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    if (ok && !syncFd(out)) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        errno = err;
+        return false;
+    }
+    ::fchmod(out, st.st_mode & 07777);
+    MacMetadata::CopyFinderInfoAttribute(from, out);
+    temp.close();
+    setTimes(temp.fileName(), st);
+    const QByteArray tp = native(temp.fileName());
+    if (replace) {
+        if (::rename(tp.constData(), native(to).constData()) != 0)
+            return false;
+    } else if (!renameNoReplace(temp.fileName(), to)) {
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
+}
+
+bool copyTree(const QString &from, const QString &to, bool replace);
+
+bool copyEntry(const QString &from, const QString &to, bool replace) {
+    struct stat st {};
+    if (!lstatPath(from, st))
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray link(4096, '\0');
+        ssize_t n = ::readlink(native(from).constData(), link.data(), link.size());
+        if (n < 0)
+            return false;
+        link.truncate(n);
+        return ::symlink(link.constData(), native(to).constData()) == 0;
+    }
+    if (S_ISDIR(st.st_mode))
+        return copyTree(from, to, replace);
+    if (S_ISREG(st.st_mode))
+        return copyRegularFile(from, to, replace);
+    errno = EPERM; // devices, sockets, pipes are not copied
+    return false;
+}
+
+// Raw entries of a folder, companions included (used for copying and removing).
+QStringList rawEntries(const QString &dir, bool *ok = nullptr) {
+    QStringList names;
+    DIR *d = ::opendir(native(dir).constData());
+    if (!d) {
+        if (ok)
+            *ok = false;
+        return names;
+    }
+    while (dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(d);
+    if (ok)
+        *ok = true;
+    return names;
+}
+
+bool copyTree(const QString &from, const QString &to, bool replace) {
+    struct stat st {};
+    if (!statPath(from, st))
+        return false;
+    if (::mkdir(native(to).constData(), 0700) != 0) {
+        if (!(replace && errno == EEXIST))
+            return false;
+        struct stat existing {};
+        if (!lstatPath(to, existing) || !S_ISDIR(existing.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+    }
+    bool listed = false;
+    const QStringList names = rawEntries(from, &listed);
+    if (!listed)
+        return false;
+    for (const QString &name : names)
+        if (!copyEntry(joinPath(from, name), joinPath(to, name), replace))
+            return false;
+    ::chmod(native(to).constData(), st.st_mode & 07777);
+    MacMetadata::CopyFinderInfoAttribute(from, to);
+    setTimes(to, st);
+    return true;
+}
+
+// Removes everything at path without following a link anywhere below it.
+bool removeAt(int parentFd, const QByteArray &name, int depth) {
+    struct stat st {};
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT;
+    if (depth > 1024) {
+        errno = ELOOP;
+        return false;
+    }
+    int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<QByteArray> children;
+    while (dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        children.emplace_back(e->d_name);
+    }
+    bool ok = true;
+    for (const auto &child : children)
+        ok = removeAt(fd, child, depth + 1) && ok;
+    ::closedir(d); // closes fd
+    if (!ok)
+        return false;
+    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+void removeCompanion(const QString &path) {
+    const QString companion = MacMetadata::CompanionPath(path);
+    struct stat st {};
+    if (lstatPath(companion, st) && S_ISREG(st.st_mode))
+        QFile::remove(companion);
+}
+
+// Moves a file's companion along with it; a stale companion at the target
+// (whose file was not there) is replaced.
+void moveCompanion(const QString &from, const QString &to) {
+    const QString source = MacMetadata::CompanionPath(from);
+    struct stat st {};
+    if (!lstatPath(source, st) || !S_ISREG(st.st_mode)) {
+        removeCompanion(to);
+        return;
+    }
+    const QString target = MacMetadata::CompanionPath(to);
+    if (::rename(native(source).constData(), native(target).constData()) != 0) {
+        // Across file systems: copy it, then drop the old one.
+        if (copyRegularFile(source, target, true))
+            QFile::remove(source);
+    }
+}
+
+void copyCompanion(const QString &from, const QString &to) {
+    const QString source = MacMetadata::CompanionPath(from);
+    struct stat st {};
+    if (lstatPath(source, st) && S_ISREG(st.st_mode))
+        copyRegularFile(source, MacMetadata::CompanionPath(to), true);
+    else
+        removeCompanion(to);
+}
+
+QString normalise(const QString &path) {
+    QString p = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+    p = QDir::cleanPath(p);
+    return p.isEmpty() ? QStringLiteral("/") : p;
+}
+
+} // namespace
+
+// --- the listing
+
+struct FolderItem::Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime {};
+    struct timespec ctime {};
+    quint64 generation = 0;
+    QStringList names;
+};
+
+std::shared_ptr<const FolderItem::Listing> FolderItem::listing() const {
+    struct stat st {};
+    if (!statPath(path_, st) || !S_ISDIR(st.st_mode)) {
+        listing_.reset();
+        return std::make_shared<Listing>();
+    }
+    const quint64 gen = g_generation.load(std::memory_order_relaxed);
+    if (listing_ && listing_->dev == st.st_dev && listing_->ino == st.st_ino &&
+        listing_->mtime.tv_sec == st.st_mtim.tv_sec &&
+        listing_->mtime.tv_nsec == st.st_mtim.tv_nsec &&
+        listing_->ctime.tv_sec == st.st_ctim.tv_sec &&
+        listing_->ctime.tv_nsec == st.st_ctim.tv_nsec && listing_->generation == gen)
+        return listing_;
+    auto l = std::make_shared<Listing>();
+    l->dev = st.st_dev;
+    l->ino = st.st_ino;
+    l->mtime = st.st_mtim;
+    l->ctime = st.st_ctim;
+    l->generation = gen;
+    for (const QString &name : rawEntries(path_))
+        if (!Files::IsCompanionName(name))
+            l->names << name;
+    std::sort(l->names.begin(), l->names.end(),
+              [](const QString &a, const QString &b) { return Files::CompareNames(a, b) < 0; });
+    listing_ = l;
+    return l;
+}
+
+// --- FolderItem
+
+FolderItem::FolderItem(const QString &absolutePath) : path_(normalise(absolutePath)) {}
+
+QString FolderItem::Name() const {
+    if (path_ == QLatin1String("/"))
+        return QStringLiteral("/");
+    return path_.mid(path_.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString FolderItem::AbsolutePath() const {
+    if (path_ == QLatin1String("/"))
+        return path_;
+    return Directory() ? path_ + QLatin1Char('/') : path_;
+}
+
+Ref<FolderItem> FolderItem::Parent() const {
+    if (path_ == QLatin1String("/"))
+        return nullptr;
+    const int slash = path_.lastIndexOf(QLatin1Char('/'));
+    return MakeRef<FolderItem>(slash <= 0 ? QStringLiteral("/") : path_.left(slash));
+}
+
+Ref<FolderItem> FolderItem::Child(const QString &name) const {
+    if (!Files::IsOneComponent(name))
+        return nullptr;
+    const QString exact = joinPath(path_, name);
+    struct stat st {};
+    if (lstatPath(exact, st))
+        return MakeRef<FolderItem>(exact);
+    auto l = listing();
+    QString found;
+    int matches = 0;
+    for (const QString &entry : l->names) {
+        if (Files::NamesMatch(entry, name)) {
+            found = entry;
+            ++matches;
+        }
+    }
+    return MakeRef<FolderItem>(matches == 1 ? joinPath(path_, found) : exact);
+}
+
+int FolderItem::Count() const {
+    return static_cast<int>(listing()->names.size());
+}
+
+QStringList FolderItem::EntryNames() const {
+    return listing()->names;
+}
+
+Ref<FolderItem> FolderItem::TrueItem(int index) const {
+    auto l = listing();
+    if (index < 1 || index > l->names.size())
+        return nullptr;
+    return MakeRef<FolderItem>(joinPath(path_, l->names.at(index - 1)));
+}
+
+Ref<FolderItem> FolderItem::Item(int index) const {
+    Ref<FolderItem> item = TrueItem(index);
+    if (item && item->IsLink()) {
+        const QString target = QFileInfo(item->path_).canonicalFilePath();
+        if (!target.isEmpty())
+            return MakeRef<FolderItem>(target);
+    }
+    return item;
+}
+
+bool FolderItem::Exists() const {
+    struct stat st {};
+    return lstatPath(path_, st);
+}
+
+bool FolderItem::Directory() const {
+    struct stat st {};
+    return statPath(path_, st) && S_ISDIR(st.st_mode);
+}
+
+bool FolderItem::IsLink() const {
+    struct stat st {};
+    return lstatPath(path_, st) && S_ISLNK(st.st_mode);
+}
+
+bool FolderItem::Visible() const {
+    return !Name().startsWith(QLatin1Char('.')) || path_ == QLatin1String("/");
+}
+
+bool FolderItem::Locked() const {
+    return Exists() && ::access(native(path_).constData(), W_OK) != 0 && errno != ENOENT;
+}
+
+bool FolderItem::SetLocked(bool locked) {
+    struct stat st {};
+    if (!statPath(path_, st)) {
+        LastErrorCode = errorFromErrno(errno);
+        return false;
+    }
+    mode_t mode =
+        locked ? (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
+    if (::chmod(native(path_).constData(), mode & 07777) != 0) {
+        LastErrorCode = errorFromErrno(errno);
+        return false;
+    }
+    LastErrorCode = FileError::None;
+    return true;
+}
+
+qint64 FolderItem::Length() const {
+    struct stat st {};
+    if (!statPath(path_, st) || !S_ISREG(st.st_mode))
+        return 0;
+    return st.st_size;
+}
+
+qint64 FolderItem::ResourceForkLength() const {
+    if (Directory())
+        return 0;
+    QFile companion(MacMetadata::CompanionPath(path_));
+    if (companion.exists() && companion.size() <= 256LL * 1024 * 1024 &&
+        companion.open(QIODevice::ReadOnly)) {
+        try {
+            auto file = MacFormats::ParseAppleDouble(companion.readAll());
+            if (const auto *e = file.Find(MacFormats::EntryResourceFork))
+                return e->Data.size();
+        } catch (const FormatException &) {
+        }
+        return 0;
+    }
+    if (ResourceContainer::IsContainer(path_))
+        return Length();
+    return 0;
+}
+
+QDateTime FolderItem::ModificationDate() const {
+    return QFileInfo(path_).lastModified();
+}
+
+bool FolderItem::SameItem(const FolderItem &other) const {
+    struct stat a {
+    }, b{};
+    if (!statPath(path_, a) || !statPath(other.path_, b))
+        return path_ == other.path_;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QString FolderItem::MacType() const {
+    auto info = MacMetadata::ReadFinderInfo(path_);
+    return info && info->Type ? Text::TextFromCode(info->Type) : QString();
+}
+
+QString FolderItem::MacCreator() const {
+    auto info = MacMetadata::ReadFinderInfo(path_);
+    return info && info->Creator ? Text::TextFromCode(info->Creator) : QString();
+}
+
+int FolderItem::FinderFlags() const {
+    auto info = MacMetadata::ReadFinderInfo(path_);
+    return info ? info->Flags : 0;
+}
+
+namespace {
+template <class F> bool updateFinderInfo(const QString &path, int &lastError, F change) {
+    if (!QFileInfo::exists(path)) {
+        lastError = FileError::NotFound;
+        return false;
+    }
+    auto info = MacMetadata::ReadFinderInfo(path).value_or(MacFormats::FinderInfo{});
+    change(info);
+    if (!MacMetadata::WriteFinderInfo(path, info)) {
+        lastError = errorFromErrno(errno);
+        return false;
+    }
+    lastError = FileError::None;
+    return true;
+}
+quint32 codeOf(const QString &code) {
+    return code.isEmpty() ? 0 : Text::CodeFromText(code);
+}
+} // namespace
+
+bool FolderItem::SetMacType(const QString &code) {
+    return updateFinderInfo(path_, LastErrorCode,
+                            [&](MacFormats::FinderInfo &i) { i.Type = codeOf(code); });
+}
+
+bool FolderItem::SetMacCreator(const QString &code) {
+    return updateFinderInfo(path_, LastErrorCode,
+                            [&](MacFormats::FinderInfo &i) { i.Creator = codeOf(code); });
+}
+
+bool FolderItem::SetFinderFlags(int flags) {
+    return updateFinderInfo(path_, LastErrorCode, [&](MacFormats::FinderInfo &i) {
+        i.Flags = static_cast<quint16>(flags);
+    });
+}
+
+bool FolderItem::relocate(const QString &newPath) {
+    path_ = normalise(newPath);
+    listing_.reset();
+    changed();
+    LastErrorCode = FileError::None;
+    return true;
+}
+
+bool FolderItem::SetName(const QString &newName) {
+    if (!Files::IsOneComponent(newName) || Files::IsCompanionName(newName)) {
+        LastErrorCode = FileError::InvalidName;
+        return false;
+    }
+    if (!Exists()) {
+        LastErrorCode = FileError::NotFound;
+        return false;
+    }
+    if (newName == Name()) {
+        LastErrorCode = FileError::None;
+        return true;
+    }
+    Ref<FolderItem> parent = Parent();
+    if (!parent) {
+        LastErrorCode = FileError::AccessDenied;
+        return false;
+    }
+    const QString target = joinPath(parent->path_, newName);
+    if (!renameNoReplace(path_, target)) {
+        LastErrorCode = errorFromErrno(errno);
+        return false;
+    }
+    moveCompanion(path_, target);
+    return relocate(target);
+}
+
+bool FolderItem::CreateAsFolder() {
+    if (::mkdir(native(path_).constData(), 0777) != 0) {
+        LastErrorCode = errno == ENOENT ? FileError::DestinationMissing : errorFromErrno(errno);
+        return false;
+    }
+    changed();
+    LastErrorCode = FileError::None;
+    return true;
+}
+
+bool FolderItem::Delete() {
+    struct stat st {};
+    if (!lstatPath(path_, st)) {
+        LastErrorCode = FileError::NotFound;
+        return false;
+    }
+    const QByteArray p = native(path_);
+    int rc;
+    if (S_ISDIR(st.st_mode)) {
+        // Companions are no entries, so a folder that shows none is empty:
+        // they go with it.
+        if (Count() != 0) {
+            LastErrorCode = FileError::InUse;
+            return false;
+        }
+        for (const QString &name : rawEntries(path_))
+            if (Files::IsCompanionName(name))
+                QFile::remove(joinPath(path_, name));
+        rc = ::rmdir(p.constData());
+    } else {
+        rc = ::unlink(p.constData());
+    }
+    if (rc != 0) {
+        LastErrorCode = errorFromErrno(errno);
+        return false;
+    }
+    if (!S_ISLNK(st.st_mode))
+        removeCompanion(path_);
+    changed();
+    LastErrorCode = FileError::None;
+    return true;
+}
+
+bool FolderItem::DeleteTree() {
+    struct stat st {};
+    if (!lstatPath(path_, st)) {
+        LastErrorCode = FileError::NotFound;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode))
+        return Delete();
+    Ref<FolderItem> parent = Parent();
+    if (!parent) {
+        LastErrorCode = FileError::AccessDenied;
+        return false;
+    }
+    int parentFd = ::open(native(parent->path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) {
+        LastErrorCode = errorFromErrno(errno);
+        return false;
+    }
+    bool ok = removeAt(parentFd, native(Name()), 0);
+    int e = errno;
+    ::close(parentFd);
+    changed();
+    if (!ok) {
+        LastErrorCode = errorFromErrno(e);
+        return false;
+    }
+    removeCompanion(path_);
+    LastErrorCode = FileError::None;
+    return true;
+}
+
+namespace {
+// Where CopyFileTo and MoveFileTo put the item: inside dest when dest is a
+// folder, else at dest's path.
+QString targetFor(const FolderItem &item, const FolderItem &dest) {
+    return dest.Directory() ? joinPath(dest.NativePath(), item.Name()) : dest.NativePath();
+}
+} // namespace
+
+bool FolderItem::CopyFileTo(const Ref<FolderItem> &dest, bool replace) {
+    if (!dest) {
+        LastErrorCode = FileError::DestinationMissing;
+        return false;
+    }
+    struct stat st {};
+    if (!lstatPath(path_, st)) {
+        LastErrorCode = FileError::NotFound;
+        return false;
+    }
+    const QString target = normalise(targetFor(*this, *dest));
+    if (target == path_ || target.startsWith(path_ + QLatin1Char('/'))) {
+        LastErrorCode = FileError::InUse;
+        return false;
+    }
+    struct stat parentSt {};
+    if (!statPath(QFileInfo(target).absolutePath(), parentSt) || !S_ISDIR(parentSt.st_mode)) {
+        LastErrorCode = FileError::DestinationMissing;
+        return false;
+    }
+    struct stat existing {};
+    const bool targetExists = lstatPath(target, existing);
+    if (targetExists && (!replace || S_ISDIR(existing.st_mode) || !S_ISREG(st.st_mode))) {
+        LastErrorCode = FileError::InUse;
+        return false;
+    }
+    const bool ok = copyEntry(path_, target, replace);
+    const int e = errno;
+    changed();
+    if (!ok) {
+        LastErrorCode = errorFromErrno(e);
+        return false;
+    }
+    if (!S_ISLNK(st.st_mode))
+        copyCompanion(path_, target);
+    LastErrorCode = FileError::None;
+    return true;
+}
+
+bool FolderItem::MoveFileTo(const Ref<FolderItem> &dest) {
+    if (!dest) {
+        LastErrorCode = FileError::DestinationMissing;
+        return false;
+    }
+    struct stat st {};
+    if (!lstatPath(path_, st)) {
+        LastErrorCode = FileError::NotFound;
+        return false;
+    }
+    const QString target = normalise(targetFor(*this, *dest));
+    if (target == path_ || target.startsWith(path_ + QLatin1Char('/'))) {
+        LastErrorCode = FileError::InUse;
+        return false;
+    }
+    struct stat parentSt {};
+    if (!statPath(QFileInfo(target).absolutePath(), parentSt) || !S_ISDIR(parentSt.st_mode)) {
+        LastErrorCode = FileError::DestinationMissing;
+        return false;
+    }
+    if (renameNoReplace(path_, target)) {
+        if (!S_ISLNK(st.st_mode))
+            moveCompanion(path_, target);
+        return relocate(target);
+    }
+    if (errno != EXDEV) {
+        LastErrorCode = errorFromErrno(errno);
+        return false;
+    }
+    // Another file system: copy, and remove the original only once the copy
+    // is complete.
+    const QString from = path_;
+    FolderItem copy(from);
+    if (!copy.CopyFileTo(MakeRef<FolderItem>(target))) {
+        LastErrorCode = copy.LastErrorCode;
+        return false;
+    }
+    FolderItem original(from);
+    if (!original.DeleteTree()) {
+        LastErrorCode = original.LastErrorCode;
+        return false;
+    }
+    return relocate(target);
+}
+
+bool FolderItem::MoveToTrash() {
+    if (!Exists()) {
+        LastErrorCode = FileError::NotFound;
+        return false;
+    }
+    const QString companion = MacMetadata::CompanionPath(path_);
+    const bool hadCompanion = !IsLink() && QFileInfo::exists(companion);
+    if (!QFile::moveToTrash(path_)) {
+        LastErrorCode = FileError::AccessDenied;
+        return false;
+    }
+    // The companion goes to the Trash too, so restoring both brings the
+    // fork back; a companion that cannot follow must not stay behind for
+    // another file of the same name.
+    if (hadCompanion && !QFile::moveToTrash(companion))
+        QFile::remove(companion);
+    changed();
+    LastErrorCode = FileError::None;
+    return true;
+}
+
+// --- streams
+
+Ref<TextOutputStream> FolderItem::CreateTextFile() {
+    if (Directory()) {
+        LastErrorCode = FileError::InUse;
+        return nullptr;
+    }
+    try {
+        auto s = TextOutputStream::Create(path_);
+        changed();
+        LastErrorCode = FileError::None;
+        return Ref<TextOutputStream>(s);
+    } catch (const IOException &) {
+        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
+        return nullptr;
+    }
+}
+
+Ref<TextOutputStream> FolderItem::AppendToTextFile() {
+    if (Directory()) {
+        LastErrorCode = FileError::InUse;
+        return nullptr;
+    }
+    try {
+        auto s = TextOutputStream::Append(path_);
+        changed();
+        LastErrorCode = FileError::None;
+        return Ref<TextOutputStream>(s);
+    } catch (const IOException &) {
+        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
+        return nullptr;
+    }
+}
+
+Ref<TextInputStream> FolderItem::OpenAsTextFile() {
+    if (!Exists() || Directory()) {
+        LastErrorCode = FileError::NotFound;
+        return nullptr;
+    }
+    try {
+        auto s = TextInputStream::Open(path_);
+        LastErrorCode = FileError::None;
+        return Ref<TextInputStream>(s);
+    } catch (const IOException &) {
+        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
+        return nullptr;
+    }
+}
+
+Ref<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileTypeName) {
+    if (Directory()) {
+        LastErrorCode = FileError::InUse;
+        return nullptr;
+    }
+    std::optional<FileType> type;
+    if (!fileTypeName.isEmpty()) {
+        type = FileTypes::Find(fileTypeName);
+        if (!type) {
+            LastErrorCode = FileError::UnknownType;
+            return nullptr;
+        }
+    }
+    if (type) {
+        // The codes are set on the file now, and Close carries them to the
+        // new content.
+        if (!Exists()) {
+            QFile f(path_);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                LastErrorCode = errorFromErrno(errno ? errno : EACCES);
+                return nullptr;
+            }
+        }
+        SetMacType(type->MacType);
+        SetMacCreator(type->MacCreator);
+    }
+    changed();
+    LastErrorCode = FileError::None;
+    return Ref<BinaryStream>(BinaryStream::Create(path_));
+}
+
+Ref<BinaryStream> FolderItem::OpenAsBinaryFile(bool readWrite) {
+    if (!Exists() || Directory()) {
+        LastErrorCode = FileError::NotFound;
+        return nullptr;
+    }
+    try {
+        auto s = BinaryStream::Open(path_, readWrite);
+        LastErrorCode = FileError::None;
+        return Ref<BinaryStream>(s);
+    } catch (const IOException &) {
+        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
+        return nullptr;
+    }
+}
+
+Ref<ResourceFork> FolderItem::OpenResourceFork() {
+    if (!Exists()) {
+        LastErrorCode = FileError::NotFound;
+        return nullptr;
+    }
+    try {
+        auto fork = ResourceFork::OpenFor(path_);
+        LastErrorCode = fork ? FileError::None : FileError::NotFound;
+        return Ref<ResourceFork>(fork);
+    } catch (const IOException &) {
+        LastErrorCode = FileError::AccessDenied;
+        return nullptr;
+    }
+}
+
+Ref<ResourceFork> FolderItem::CreateResourceFork(const QString &fileTypeName) {
+    auto type = FileTypes::Find(fileTypeName);
+    if (!type) {
+        LastErrorCode = FileError::UnknownType;
+        return nullptr;
+    }
+    auto fork = ResourceFork::CreateFor(path_, codeOf(type->MacType), codeOf(type->MacCreator),
+                                        type->Container);
+    changed();
+    LastErrorCode = fork ? FileError::None : errorFromErrno(errno ? errno : EACCES);
+    return Ref<ResourceFork>(fork);
+}
+
+// --- free functions
+
+Ref<FolderItem> GetFolderItem(const QString &absolutePath) {
+    if (absolutePath.isEmpty() || !absolutePath.startsWith(QLatin1Char('/')) ||
+        absolutePath.contains(QChar(0)))
+        return nullptr;
+    return MakeRef<FolderItem>(absolutePath);
+}
+
+namespace {
+QStringList volumeRoots() {
+    QStringList roots;
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            roots << v.rootPath();
+    roots.removeDuplicates();
+    std::sort(roots.begin(), roots.end(), [](const QString &a, const QString &b) {
+        if (a == QLatin1String("/") || b == QLatin1String("/"))
+            return a == QLatin1String("/") && b != QLatin1String("/");
+        return Files::CompareNames(a, b) < 0;
+    });
+    return roots;
+}
+} // namespace
+
+int VolumeCount() {
+    return static_cast<int>(volumeRoots().size());
+}
+
+Ref<FolderItem> Volume(int index) {
+    const QStringList roots = volumeRoots();
+    if (index < 0 || index >= roots.size())
+        return nullptr;
+    return MakeRef<FolderItem>(roots.at(index));
+}
+
+namespace SpecialFolder {
+
+Ref<FolderItem> Temporary() {
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir || !dir->isValid() || !QFileInfo::exists(dir->path())) {
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vignora-XXXXXX"));
+        if (!dir->isValid())
+            return nullptr;
+        ::chmod(native(dir->path()).constData(), 0700);
+    }
+    return MakeRef<FolderItem>(dir->path());
+}
+
+Ref<FolderItem> Preferences() {
+    return MakeRef<FolderItem>(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+Ref<FolderItem> ApplicationData() {
+    return MakeRef<FolderItem>(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+Ref<FolderItem> Home() {
+    return MakeRef<FolderItem>(QDir::homePath());
+}
+
+Ref<FolderItem> Desktop() {
+    return MakeRef<FolderItem>(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+Ref<FolderItem> Documents() {
+    return MakeRef<FolderItem>(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+Ref<FolderItem> Pictures() {
+    return MakeRef<FolderItem>(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
+Ref<FolderItem> Trash() {
+    return MakeRef<FolderItem>(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/Trash/files"));
+}
+
+} // namespace SpecialFolder

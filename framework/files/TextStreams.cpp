@@ -1,0 +1,136 @@
+#include "framework/files/TextStreams.h"
+
+#include "framework/files/MacMetadata.h"
+#include "framework/files/TextEncoding.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <exception>
+
+// --- input
+
+TextInputStream::TextInputStream(QByteArray content) : data_(std::move(content)) {
+    if (data_.startsWith("\xEF\xBB\xBF"))
+        pos_ = 3;
+}
+
+std::shared_ptr<TextInputStream> TextInputStream::Open(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw IOException(QStringLiteral("cannot open %1: %2").arg(path, f.errorString()));
+    QByteArray data = f.readAll();
+    if (f.error() != QFile::NoError)
+        throw IOException(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    return std::make_shared<TextInputStream>(std::move(data));
+}
+
+bool TextInputStream::EndOfFile() const {
+    return pos_ >= data_.size();
+}
+
+QString TextInputStream::ReadLine() {
+    if (EndOfFile())
+        return {};
+    qsizetype end = pos_;
+    while (end < data_.size() && data_.at(end) != '\r' && data_.at(end) != '\n')
+        ++end;
+    QByteArray line = data_.mid(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < data_.size()) {
+        if (data_.at(pos_) == '\r' && pos_ + 1 < data_.size() && data_.at(pos_ + 1) == '\n')
+            pos_ += 2;
+        else
+            pos_ += 1;
+    }
+    return TextEncoding::DecodeUtf8OrMacRoman(line);
+}
+
+QString TextInputStream::ReadAll() {
+    QString out;
+    while (!EndOfFile()) {
+        // Line by line, so that each line gets its own encoding test, with
+        // each line's own ending kept.
+        qsizetype end = pos_;
+        while (end < data_.size() && data_.at(end) != '\r' && data_.at(end) != '\n')
+            ++end;
+        QString text = ReadLine();
+        out += text;
+        out += QString::fromLatin1(data_.mid(end, pos_ - end));
+    }
+    return out;
+}
+
+// --- output
+
+std::shared_ptr<TextOutputStream> TextOutputStream::Create(const QString &path) {
+    std::shared_ptr<TextOutputStream> s(new TextOutputStream);
+    s->path_ = path;
+    s->save_ = std::make_unique<QSaveFile>(path);
+    if (!s->save_->open(QIODevice::WriteOnly))
+        throw IOException(
+            QStringLiteral("cannot create %1: %2").arg(path, s->save_->errorString()));
+    if (QFile::exists(path))
+        MacMetadata::CopyFinderInfoAttribute(path, s->save_->handle());
+    s->exceptionsAtStart_ = std::uncaught_exceptions();
+    return s;
+}
+
+std::shared_ptr<TextOutputStream> TextOutputStream::Append(const QString &path) {
+    std::shared_ptr<TextOutputStream> s(new TextOutputStream);
+    s->path_ = path;
+    s->append_ = std::make_unique<QFile>(path);
+    if (!s->append_->open(QIODevice::WriteOnly | QIODevice::Append))
+        throw IOException(
+            QStringLiteral("cannot open %1: %2").arg(path, s->append_->errorString()));
+    s->exceptionsAtStart_ = std::uncaught_exceptions();
+    return s;
+}
+
+TextOutputStream::~TextOutputStream() {
+    if (closed_)
+        return;
+    if (save_ && std::uncaught_exceptions() > exceptionsAtStart_) {
+        save_->cancelWriting();
+        return;
+    }
+    try {
+        Close();
+    } catch (...) {
+        // Close is where a failure is reported.
+    }
+}
+
+void TextOutputStream::Write(const QString &text) {
+    if (closed_)
+        throw IOException(QStringLiteral("%1 is closed").arg(path_));
+    QByteArray bytes = text.toUtf8();
+    QFileDevice *dev = save_ ? static_cast<QFileDevice *>(save_.get()) : append_.get();
+    if (dev->write(bytes) != bytes.size()) {
+        QString why = dev->errorString();
+        if (save_)
+            save_->cancelWriting();
+        throw IOException(QStringLiteral("cannot write %1: %2").arg(path_, why));
+    }
+}
+
+void TextOutputStream::WriteLine(const QString &text) {
+    Write(text + Delimiter);
+}
+
+void TextOutputStream::Close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    if (save_) {
+        if (!save_->commit())
+            throw IOException(
+                QStringLiteral("cannot write %1: %2").arg(path_, save_->errorString()));
+    } else if (append_) {
+        if (!append_->flush()) {
+            QString why = append_->errorString();
+            append_->close();
+            throw IOException(QStringLiteral("cannot write %1: %2").arg(path_, why));
+        }
+        append_->close();
+    }
+}
