@@ -1,0 +1,123 @@
+#include "framework/core/LocalizedText.h"
+
+#include "framework/core/ResourceFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace Localization {
+namespace {
+
+struct Catalogue {
+    QMutex lock;
+    QString chosenLanguage; // set by SetLanguage; empty = the system's
+    QString textsFolder;    // empty = <resource folder>/texts
+    // Parsed files by language. The files are read once; the lookups are not
+    // cached, so every call sees the language in effect at that moment.
+    QHash<QString, QHash<QString, QString>> files;
+};
+
+Catalogue &TheCatalogue() {
+    static Catalogue c;
+    return c;
+}
+
+QString FolderLocked(const Catalogue &c) {
+    return c.textsFolder.isEmpty() ? ResourceFolderPath() + "/texts" : c.textsFolder;
+}
+
+bool IsShippedLocked(const Catalogue &c, const QString &code) {
+    return !code.isEmpty() && QFile::exists(FolderLocked(c) + "/" + code + ".json");
+}
+
+QString RequestedLocked(const Catalogue &c) {
+    if (!c.chosenLanguage.isEmpty())
+        return c.chosenLanguage;
+    const QString env = qEnvironmentVariable("VIGNORA_LANGUAGE");
+    if (!env.isEmpty())
+        return env;
+    const QStringList ui = QLocale::system().uiLanguages();
+    return ui.isEmpty() ? QString("en") : ui.first();
+}
+
+// "fr_FR", "fr-CA" and "fr" all mean the French file.
+QString LanguageLocked(const Catalogue &c) {
+    const QString requested = RequestedLocked(c).toLower().replace('_', '-');
+    if (IsShippedLocked(c, requested))
+        return requested;
+    const QString base = requested.section('-', 0, 0);
+    if (IsShippedLocked(c, base))
+        return base;
+    return "en";
+}
+
+const QHash<QString, QString> &FileLocked(Catalogue &c, const QString &language) {
+    auto it = c.files.find(language);
+    if (it != c.files.end())
+        return *it;
+    QHash<QString, QString> texts;
+    QFile f(FolderLocked(c) + "/" + language + ".json");
+    if (f.open(QIODevice::ReadOnly)) {
+        // A broken file gives no texts rather than stopping the program: every
+        // text then falls back to its built-in default.
+        const QJsonObject object = QJsonDocument::fromJson(f.readAll()).object();
+        for (auto i = object.begin(); i != object.end(); ++i)
+            if (i.value().isString())
+                texts.insert(i.key(), i.value().toString());
+    }
+    return *c.files.insert(language, texts);
+}
+
+} // namespace
+
+QString GetLocalizedString(const QString &key, const QString &builtInDefault) {
+    Catalogue &c = TheCatalogue();
+    QMutexLocker locker(&c.lock);
+    const auto &texts = FileLocked(c, LanguageLocked(c));
+    auto it = texts.find(key);
+    if (it != texts.end())
+        return *it;
+    return builtInDefault;
+}
+
+bool HasLocalizedText(const QString &key) {
+    Catalogue &c = TheCatalogue();
+    QMutexLocker locker(&c.lock);
+    return FileLocked(c, LanguageLocked(c)).contains(key);
+}
+
+QString Language() {
+    Catalogue &c = TheCatalogue();
+    QMutexLocker locker(&c.lock);
+    return LanguageLocked(c);
+}
+
+void SetLanguage(const QString &code) {
+    Catalogue &c = TheCatalogue();
+    QMutexLocker locker(&c.lock);
+    c.chosenLanguage = code;
+}
+
+QStringList ShippedLanguages() {
+    Catalogue &c = TheCatalogue();
+    QMutexLocker locker(&c.lock);
+    QStringList codes;
+    for (const QString &name : QDir(FolderLocked(c)).entryList({"*.json"}, QDir::Files, QDir::Name))
+        codes << name.chopped(5);
+    return codes;
+}
+
+void SetTextsFolder(const QString &folder) {
+    Catalogue &c = TheCatalogue();
+    QMutexLocker locker(&c.lock);
+    c.textsFolder = folder;
+    c.files.clear();
+}
+
+} // namespace Localization

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The catalogue of interface texts: one file per language,
+// <resource folder>/texts/<language>.json, an object of "Module.Constant"
+// keys to texts. A text is looked up at every call:
+//   1. the text of the current language's file for the key;
+//   2. else the built-in default the caller passes;
+//   3. else the empty text.
+// A language without a file of its own reads the English file.
+namespace Localization {
+
+QString GetLocalizedString(const QString &key, const QString &builtInDefault = {});
+
+// True when the current language's file holds a text for key.
+bool HasLocalizedText(const QString &key);
+
+// The language in effect ("en", "fr"...): the one set with SetLanguage, else
+// VIGNORA_LANGUAGE from the environment, else the system's first UI language;
+// a language that is not shipped gives "en".
+QString Language();
+// Chooses the language; the empty text goes back to the system's choice.
+void SetLanguage(const QString &code);
+
+// Languages that have a file in the texts folder.
+QStringList ShippedLanguages();
+
+// Reads the catalogue files from folder instead of <resource folder>/texts
+// (empty: back to that folder). Forgets the files read so far.
+void SetTextsFolder(const QString &folder);
+
+} // namespace Localization
