@@ -15,6 +15,11 @@ struct Color {
     static constexpr Color RGB(int r, int g, int b) {
         return Color(static_cast<quint8>(r), static_cast<quint8>(g), static_cast<quint8>(b));
     }
+    // Hue, saturation and value from 0 to 1, as the program's grey ramps use them.
+    static Color HSV(double h, double s, double v) {
+        auto clamp = [](double x) { return x < 0 ? 0.0 : (x > 1 ? 1.0 : x); };
+        return FromQColor(QColor::fromHsvF(float(clamp(h)), float(clamp(s)), float(clamp(v))));
+    }
     static constexpr Color FromInteger(quint32 rrggbb) {
         return Color((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
     }

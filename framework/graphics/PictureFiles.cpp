@@ -1,0 +1,313 @@
+#include "framework/graphics/PictureFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QtEndian>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
+              "JPEG rows are decoded straight into RGB32 as B, G, R, A bytes");
+
+namespace {
+
+// The largest picture we agree to hold; a header announcing more is taken
+// for a broken one rather than an order to allocate gigabytes.
+constexpr qint64 MaxPixels = qint64(16384) * 16384;
+
+void SetError(QString *error, const QString &text) {
+    if (error)
+        *error = text;
+}
+
+bool LooksLikeJPEG(const QByteArray &head) {
+    return head.size() >= 3 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8 &&
+           uchar(head[2]) == 0xFF;
+}
+
+// ---- JPEG through libjpeg-turbo ------------------------------------------
+// Qt's own JPEG reader fills a truncated file's missing rows with grey and
+// calls it a success; going to the codec directly lets us see the early end
+// (and pick the codec's DCT scaling ourselves).
+
+struct JpegErrorManager {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    bool reachedEnd;
+    char message[JMSG_LENGTH_MAX];
+};
+
+extern "C" void JpegErrorExit(j_common_ptr cinfo) {
+    auto *err = reinterpret_cast<JpegErrorManager *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+extern "C" void JpegEmitMessage(j_common_ptr cinfo, int level) {
+    // Warnings about odd but readable data are common in camera files and
+    // are ignored; the one that matters is the data running out.
+    auto *err = reinterpret_cast<JpegErrorManager *>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        err->reachedEnd = true;
+}
+
+struct JpegJob {
+    const uchar *data = nullptr;
+    size_t size = 0;
+    int targetWidth = 0; // 0: the picture's own size
+    int targetHeight = 0;
+    QImage *out = nullptr;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+// Only trivially destructible objects live in this frame, so the codec's
+// longjmp on a fatal error skips no destructor.
+bool DecodeJpeg(JpegJob *job) {
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.emit_message = JpegEmitMessage;
+    err.reachedEnd = false;
+    err.message[0] = 0;
+    if (setjmp(err.jump)) {
+        std::memcpy(job->message, err.message, sizeof err.message);
+        jpeg_destroy_decompress(&cinfo);
+        *job->out = QImage();
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
+    jpeg_read_header(&cinfo, TRUE);
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    if (job->targetWidth > 0 && job->targetHeight > 0) {
+        // The strongest codec reduction whose result still covers the target;
+        // the rest is done by an averaging reduction afterwards.
+        const qint64 w = cinfo.image_width, h = cinfo.image_height;
+        for (unsigned d : {8u, 4u, 2u}) {
+            if ((w + d - 1) / d >= job->targetWidth && (h + d - 1) / d >= job->targetHeight) {
+                cinfo.scale_denom = d;
+                break;
+            }
+        }
+        if (cinfo.scale_denom > 1) {
+            // Reduced further right after, the finer chroma interpolation
+            // would not show.
+            cinfo.do_fancy_upsampling = FALSE;
+        }
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+    if (cinfo.output_width == 0 || cinfo.output_height == 0 ||
+        qint64(cinfo.output_width) * cinfo.output_height > MaxPixels) {
+        std::snprintf(job->message, sizeof job->message, "picture too large (%u x %u)",
+                      cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    *job->out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    if (job->out->isNull()) {
+        std::snprintf(job->message, sizeof job->message, "not enough memory for %u x %u",
+                      cinfo.output_width, cinfo.output_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+    JSAMPARRAY cmykRow = nullptr;
+    if (cmyk)
+        cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                             cinfo.output_width * 4, 1);
+    const bool adobe = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        uchar *line = job->out->scanLine(y);
+        if (!cmyk) {
+            JSAMPROW row = line;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&cinfo, cmykRow, 1);
+        const uchar *in = cmykRow[0];
+        QRgb *out = reinterpret_cast<QRgb *>(line);
+        for (unsigned x = 0; x < cinfo.output_width; ++x, in += 4) {
+            // Adobe's files store the inks inverted.
+            const int c = adobe ? in[0] : 255 - in[0], m = adobe ? in[1] : 255 - in[1],
+                      ye = adobe ? in[2] : 255 - in[2], k = adobe ? in[3] : 255 - in[3];
+            out[x] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
+        }
+    }
+    if (err.reachedEnd) {
+        std::snprintf(job->message, sizeof job->message, "the file ends before the picture does");
+        jpeg_destroy_decompress(&cinfo);
+        *job->out = QImage();
+        return false;
+    }
+    // What follows the last row (markers, trailing data) does not change the
+    // picture, so it is not read.
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+QImage ReduceTo(const QImage &image, int width, int height) {
+    if (image.width() == width && image.height() == height)
+        return image;
+    return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Decodes a file, reduced to the target when one is given.
+Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QString *error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetError(error, file.errorString());
+        return {};
+    }
+    const QByteArray head = file.peek(16);
+    if (LooksLikeJPEG(head)) {
+        const QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            SetError(error, file.errorString());
+            return {};
+        }
+        QImage image;
+        JpegJob job;
+        job.data = reinterpret_cast<const uchar *>(data.constData());
+        job.size = size_t(data.size());
+        job.targetWidth = targetWidth;
+        job.targetHeight = targetHeight;
+        job.out = &image;
+        if (!DecodeJpeg(&job)) {
+            SetError(error, QString::fromUtf8(job.message));
+            return {};
+        }
+        if (targetWidth > 0 && targetHeight > 0)
+            image = ReduceTo(image, targetWidth, targetHeight);
+        auto picture = std::make_shared<Picture>(image);
+        if (picture->Image().isNull()) {
+            SetError(error, QStringLiteral("not enough memory"));
+            return {};
+        }
+        return Ref<Picture>(picture);
+    }
+
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels) {
+        SetError(error, QStringLiteral("picture too large"));
+        return {};
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        SetError(error, reader.errorString());
+        return {};
+    }
+    if (targetWidth > 0 && targetHeight > 0)
+        image = ReduceTo(image, targetWidth, targetHeight);
+    auto picture = std::make_shared<Picture>(image);
+    if (picture->Image().isNull()) {
+        SetError(error, QStringLiteral("not enough memory"));
+        return {};
+    }
+    return Ref<Picture>(picture);
+}
+
+bool Write(const QImage &image, const QString &path, const char *format, int quality,
+           QString *error) {
+    if (image.isNull()) {
+        SetError(error, QStringLiteral("no picture to write"));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    QImageWriter writer(&file, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image)) {
+        SetError(error, writer.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QSize PictureFileSize(const QString &path, QString *error) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty())
+        return size;
+    if (!reader.canRead()) {
+        SetError(error, reader.errorString());
+        return QSize();
+    }
+    // A format whose reader cannot tell its size beforehand: decode it.
+    QString why;
+    const Ref<Picture> picture = OpenPicture(path, &why);
+    if (picture.IsNil()) {
+        SetError(error, why);
+        return QSize();
+    }
+    return QSize(picture->Width(), picture->Height());
+}
+
+Ref<Picture> OpenPicture(const QString &path, QString *error) {
+    return Decode(path, 0, 0, error);
+}
+
+Ref<Picture> OpenPictureScaled(const QString &path, int width, int height, QString *error) {
+    if (width <= 0 || height <= 0 || qint64(width) * height > MaxPixels) {
+        SetError(error, QStringLiteral("no picture of %1 x %2").arg(width).arg(height));
+        return {};
+    }
+    return Decode(path, width, height, error);
+}
+
+bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality, QString *error) {
+    const int q = qBound(0, quality, JPEGQualityMax);
+    const int qt = (q * 100 + JPEGQualityMax / 2) / JPEGQualityMax;
+    const QImage &image = picture.Image();
+    return Write(image.format() == QImage::Format_RGB32
+                     ? image
+                     : image.convertToFormat(QImage::Format_RGB32),
+                 path, "jpeg", qt, error);
+}
+
+bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *error) {
+    const Ref<Picture> mask = picture.ExistingMask();
+    if (mask.IsNil())
+        return Write(picture.Image(), path, "png", -1, error);
+    const QImage rgb = picture.Image().convertToFormat(QImage::Format_RGB32);
+    QImage argb(rgb.size(), QImage::Format_ARGB32);
+    if (argb.isNull()) {
+        SetError(error, QStringLiteral("not enough memory"));
+        return false;
+    }
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const uchar *m = mask->Image().constScanLine(y);
+        QRgb *out = reinterpret_cast<QRgb *>(argb.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = (in[x] & 0xFFFFFFu) | (QRgb(255 - m[x]) << 24);
+    }
+    return Write(argb, path, "png", -1, error);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "framework/graphics/Picture.h"
+
+#include <QSize>
+#include <QString>
+
+// Reading and writing picture files (JPEG, PNG, GIF, TIFF, BMP and whatever
+// else Qt's image plug-ins read). Every routine here is pure pixel work: it
+// may run on a worker thread, and a broken, truncated or foreign file gives a
+// failure (nil, an invalid size, false) with a reason, never a crash and never
+// half a picture.
+
+// The picture's size from its header alone, without decoding its pixels; an
+// invalid size when the file is not a picture we can read.
+QSize PictureFileSize(const QString &path, QString *error = nullptr);
+
+// The whole picture at its own size; a PNG's (or TIFF's, GIF's) transparency
+// becomes the picture's mask.
+Ref<Picture> OpenPicture(const QString &path, QString *error = nullptr);
+
+// The picture reduced (or enlarged) to exactly width x height. A JPEG is
+// decoded at 1/2, 1/4 or 1/8 of its size by the codec itself when that still
+// covers the target, which is far cheaper than decoding it whole.
+Ref<Picture> OpenPictureScaled(const QString &path, int width, int height,
+                               QString *error = nullptr);
+
+// JPEG quality on the program's codec scale: 0 least ... 1024 best.
+constexpr int JPEGQualityMax = 1024;
+
+// Writes the picture as a JPEG (the mask is not kept). The file appears under
+// its name only when complete: the data goes to a temporary file in the same
+// folder that then takes the name; on failure the former file, if any, is
+// untouched.
+bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality,
+                       QString *error = nullptr);
+
+// Writes the picture as a PNG; its mask becomes the alpha channel (black
+// opaque, white transparent). Same temporary-file rule as the JPEG writer.
+bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *error = nullptr);

@@ -1,0 +1,288 @@
+#include "framework/graphics/PictureFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using TestSupport::HasTool;
+namespace TS = TestSupport;
+
+namespace {
+
+// A picture with some detail everywhere, so that JPEG sizes mean something.
+Ref<Picture> Textured(int w, int h) {
+    Ref<Picture> p = NewPicture(w, h, 32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 26);
+            p->SetPixel(x, y,
+                        Color::RGB((x * 255 / w + noise) & 255, (y * 255 / h) & 255,
+                                   ((x ^ y) + noise) & 255));
+        }
+    return p;
+}
+
+QString Identify(const QString &format, const QString &path) {
+    QByteArray out;
+    if (TS::Run("identify", {"-format", format, path}, &out) != 0)
+        return QStringLiteral("<identify failed>");
+    return QString::fromUtf8(out).trimmed();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+template <class F> qint64 BestOf(int n, F f) {
+    qint64 best = -1;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        const qint64 ns = t.nsecsElapsed();
+        if (best < 0 || ns < best)
+            best = ns;
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(PictureFiles, LargeJPEGIsProbedFromItsHeaderAndDecodedSmallByTheCodec) {
+    if (!HasTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.jpg");
+    ASSERT_EQ(TS::Run("convert", {"-size", "4000x3000", "gradient:red-blue", "-swirl", "120",
+                                  "-quality", "90", path}),
+              0);
+
+    QString why;
+    EXPECT_EQ(PictureFileSize(path, &why), QSize(4000, 3000)) << why.toStdString();
+    const qint64 probe = BestOf(3, [&] { PictureFileSize(path); });
+    const qint64 full = BestOf(2, [&] {
+        Ref<Picture> p = OpenPicture(path);
+        ASSERT_FALSE(p.IsNil());
+        EXPECT_EQ(p->Width(), 4000);
+    });
+    const qint64 eighth = BestOf(3, [&] {
+        Ref<Picture> p = OpenPictureScaled(path, 500, 375);
+        ASSERT_FALSE(p.IsNil());
+        EXPECT_EQ(p->Width(), 500);
+        EXPECT_EQ(p->Height(), 375);
+    });
+    const qint64 thumb = BestOf(3, [&] { OpenPictureScaled(path, 100, 75); });
+    std::printf("probe %.2f ms, full %.1f ms, 1/8 %.1f ms, thumbnail %.1f ms\n", probe / 1e6,
+                full / 1e6, eighth / 1e6, thumb / 1e6);
+    // Reading the header touches a few kilobytes; decoding 12 megapixels
+    // takes a hundred times longer at the least.
+    EXPECT_LT(probe * 20, full);
+    // At 1/8 the codec skips most of the inverse transform and the colour
+    // work for 63 pixels of 64.
+    EXPECT_LT(eighth * 3, full);
+    EXPECT_LT(thumb * 3, full);
+
+    // The reduced picture is the picture: red on the left, blue on the right
+    // at the top of the gradient's swirl-free corners.
+    Ref<Picture> small = OpenPictureScaled(path, 500, 375);
+    const Color corner = small->Pixel(1, 1), other = small->Pixel(1, 373);
+    EXPECT_GT(corner.Red, 200);
+    EXPECT_GT(other.Blue, 200);
+}
+
+TEST(PictureFiles, JPEGQualityFollowsTheCodecScale) {
+    QTemporaryDir dir;
+    Ref<Picture> p = Textured(256, 192);
+    qint64 last = 0;
+    int lastQ = 0;
+    for (int q : {0, 128, 256, 512, 768, 1024}) {
+        const QString path = dir.filePath(QStringLiteral("q%1.jpg").arg(q));
+        QString why;
+        ASSERT_TRUE(SavePictureAsJPEG(*p, path, q, &why)) << why.toStdString();
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_GT(size, last) << "quality " << q;
+        last = size;
+        if (HasTool("identify")) {
+            EXPECT_EQ(Identify("%m %w %h", path), "JPEG 256 192") << q;
+            const int estimated = Identify("%Q", path).toInt();
+            EXPECT_GE(estimated, lastQ) << q;
+            lastQ = estimated;
+        }
+        Ref<Picture> back = OpenPicture(path);
+        ASSERT_FALSE(back.IsNil());
+        EXPECT_EQ(back->Width(), 256);
+    }
+    if (HasTool("identify")) {
+        EXPECT_GE(Identify("%Q", dir.filePath("q1024.jpg")).toInt(), 98);
+        EXPECT_NEAR(Identify("%Q", dir.filePath("q512.jpg")).toInt(), 50, 3);
+    }
+    // Out-of-scale qualities are held to the scale, not refused.
+    EXPECT_TRUE(SavePictureAsJPEG(*p, dir.filePath("over.jpg"), 5000));
+    EXPECT_EQ(QFileInfo(dir.filePath("over.jpg")).size(),
+              QFileInfo(dir.filePath("q1024.jpg")).size());
+}
+
+TEST(PictureFiles, PNGKeepsTheMaskAsItsAlpha) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("banner.png");
+    Ref<Picture> p = NewPicture(4, 2, 32);
+    p->Graphics().ForeColor = Color(10, 120, 250);
+    p->Graphics().FillRect(0, 0, 4, 2);
+    Ref<Picture> mask = p->Mask();
+    const int greys[4] = {0, 0x44, 128, 255};
+    for (int x = 0; x < 4; ++x)
+        mask->SetPixel(x, 0, Color::RGB(greys[x], greys[x], greys[x]));
+    QString why;
+    ASSERT_TRUE(SavePictureAsPNG(*p, path, &why)) << why.toStdString();
+
+    if (HasTool("identify")) {
+        EXPECT_EQ(Identify("%m %w %h", path), "PNG 4 2");
+        QByteArray out;
+        ASSERT_EQ(TS::Run("convert", {path, "-alpha", "extract", "-depth", "8", "txt:-"}, &out), 0);
+        // ImageMagick's own reading of the alpha: 255 - mask grey.
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(
+                out.contains(QStringLiteral("%1,0: (%2,").arg(x).arg(255 - greys[x]).toUtf8()))
+                << x << "\n"
+                << out.toStdString();
+    }
+
+    Ref<Picture> back = OpenPicture(path);
+    ASSERT_FALSE(back.IsNil());
+    ASSERT_TRUE(back->HasMask());
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(back->Mask()->Pixel(x, 0).Red, greys[x]) << x;
+        EXPECT_EQ(back->Mask()->Pixel(x, 1), Color(0, 0, 0)) << x;
+    }
+    // Colour survives under the mask, even where it is fully transparent.
+    EXPECT_EQ(back->Pixel(0, 0), Color(10, 120, 250));
+    EXPECT_EQ(back->Pixel(3, 0), Color(10, 120, 250));
+
+    // A picture without a mask makes an opaque PNG and reads back without one.
+    const QString plain = dir.filePath("plain.png");
+    ASSERT_TRUE(SavePictureAsPNG(*Textured(8, 8), plain));
+    Ref<Picture> again = OpenPicture(plain);
+    ASSERT_FALSE(again.IsNil());
+    EXPECT_FALSE(again->HasMask());
+}
+
+TEST(PictureFiles, OtherFormatsAndColourModelsRead) {
+    if (!HasTool("convert"))
+        GTEST_SKIP() << "ImageMagick missing";
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        QStringList args;
+        Color expect;
+        int tolerance;
+    } cases[] = {
+        {"a.gif", {"-size", "6x4", "xc:#3366cc"}, Color(0x33, 0x66, 0xcc), 2},
+        {"a.tif", {"-size", "6x4", "xc:#3366cc"}, Color(0x33, 0x66, 0xcc), 0},
+        {"a.bmp", {"-size", "6x4", "xc:#3366cc"}, Color(0x33, 0x66, 0xcc), 0},
+        {"grey.jpg",
+         {"-size", "6x4", "xc:#808080", "-colorspace", "Gray"},
+         Color(128, 128, 128),
+         3},
+        // Print shops' CMYK JPEGs store inverted inks with an Adobe marker.
+        {"cmyk.jpg",
+         {"-size", "6x4", "xc:#cc3322", "-colorspace", "CMYK"},
+         Color(0xcc, 0x33, 0x22),
+         12},
+        // A PNG named .jpg is still read by what it holds.
+        {"png-named.jpg", {"-size", "6x4", "xc:#3366cc", "png:%1"}, Color(0x33, 0x66, 0xcc), 0},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(c.name);
+        QStringList args = c.args;
+        if (args.last().contains("%1"))
+            args.last() = args.last().arg(path);
+        else
+            args << path;
+        ASSERT_EQ(TS::Run("convert", args), 0) << c.name;
+        EXPECT_EQ(PictureFileSize(path), QSize(6, 4)) << c.name;
+        QString why;
+        Ref<Picture> p = OpenPicture(path, &why);
+        ASSERT_FALSE(p.IsNil()) << c.name << ": " << why.toStdString();
+        const Color got = p->Pixel(3, 2);
+        EXPECT_NEAR(got.Red, c.expect.Red, c.tolerance) << c.name;
+        EXPECT_NEAR(got.Green, c.expect.Green, c.tolerance) << c.name;
+        EXPECT_NEAR(got.Blue, c.expect.Blue, c.tolerance) << c.name;
+        Ref<Picture> scaled = OpenPictureScaled(path, 3, 2);
+        ASSERT_FALSE(scaled.IsNil()) << c.name;
+        EXPECT_EQ(QSize(scaled->Width(), scaled->Height()), QSize(3, 2)) << c.name;
+    }
+}
+
+TEST(PictureFiles, BrokenFilesFailCleanly) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.jpg");
+    ASSERT_TRUE(SavePictureAsJPEG(*Textured(320, 240), good, 768));
+    const QByteArray jpeg = ReadBytes(good);
+    const QString goodPng = dir.filePath("good.png");
+    ASSERT_TRUE(SavePictureAsPNG(*Textured(320, 240), goodPng));
+    const QByteArray png = ReadBytes(goodPng);
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"half.jpg", jpeg.left(jpeg.size() / 2)},
+        {"header-only.jpg", jpeg.left(700)},
+        {"soi-only.jpg", jpeg.left(3)},
+        {"half.png", png.left(png.size() / 2)},
+        {"notes.jpg", QByteArray("These are not the pixels you are looking for.\n")},
+        {"empty.png", QByteArray()},
+        {"zeros.tif", QByteArray(4096, '\0')},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(c.name);
+        WriteBytes(path, c.bytes);
+        QString why;
+        EXPECT_TRUE(OpenPicture(path, &why).IsNil()) << c.name;
+        EXPECT_FALSE(why.isEmpty()) << c.name;
+        EXPECT_TRUE(OpenPictureScaled(path, 40, 30).IsNil()) << c.name;
+    }
+    // The header of a truncated JPEG is whole, so its size is still known;
+    // only the pixels are missing.
+    EXPECT_EQ(PictureFileSize(dir.filePath("half.jpg")), QSize(320, 240));
+    EXPECT_FALSE(PictureFileSize(dir.filePath("notes.jpg")).isValid());
+    EXPECT_FALSE(PictureFileSize(dir.filePath("empty.png")).isValid());
+    EXPECT_FALSE(PictureFileSize(dir.filePath("missing.jpg")).isValid());
+    EXPECT_TRUE(OpenPicture(dir.filePath("missing.jpg")).IsNil());
+    EXPECT_TRUE(OpenPictureScaled(good, 0, 10).IsNil());
+}
+
+TEST(PictureFiles, WritesReplaceWholeFilesOrNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    WriteBytes(path, "the old picture");
+    ASSERT_TRUE(SavePictureAsJPEG(*Textured(64, 48), path, 512));
+    EXPECT_EQ(PictureFileSize(path), QSize(64, 48));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"photo.jpg"})
+        << "no temporary file is left behind";
+
+    // A folder that does not exist: a failure with a reason, nothing made.
+    QString why;
+    EXPECT_FALSE(SavePictureAsJPEG(*Textured(8, 8), dir.filePath("gone/x.jpg"), 512, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+
+    // A target that is a folder cannot be replaced; it stays as it was.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.png"));
+    EXPECT_FALSE(SavePictureAsPNG(*Textured(8, 8), dir.filePath("taken.png")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.png")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"photo.jpg"});
+}
