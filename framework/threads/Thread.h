@@ -68,6 +68,8 @@ class Thread : public std::enable_shared_from_this<Thread> {
     // Number of threads started and not yet ended.
     static int ActiveCount();
 
+    struct Impl; // the scheduler's record of the thread
+
   protected:
     // The thread's work; runs on its own fiber.
     virtual void Event_Run() {}
@@ -75,7 +77,6 @@ class Thread : public std::enable_shared_from_this<Thread> {
   private:
     friend class detail::Scheduler;
     friend struct detail::ThreadAccess;
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

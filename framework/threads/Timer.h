@@ -7,7 +7,8 @@ class QTimer;
 
 // A timer raising its Action event on the event loop (never inside a fiber).
 // Mode 0 is off, 1 fires once (and then turns itself off), 2 repeats.
-// Changing the mode or the period starts the countdown again.
+// Changing the mode or the period starts the countdown again. A new timer is
+// off until it is given a mode.
 class Timer : public QObject {
     Q_OBJECT
   public:
@@ -41,6 +42,6 @@ class Timer : public QObject {
 
     QTimer *timer_;
     int period_ = 1000;
-    int mode_ = ModeSingle;
+    int mode_ = ModeOff;
     bool enabled_ = true;
 };

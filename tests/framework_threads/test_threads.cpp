@@ -1,0 +1,436 @@
+#include "Pump.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Ref.h"
+#include "framework/threads/Application.h"
+#include "framework/threads/PixelWork.h"
+#include "framework/threads/Thread.h"
+
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FnThread : public Thread {
+  public:
+    explicit FnThread(std::function<void()> body) : body_(std::move(body)) {}
+
+  protected:
+    void Event_Run() override { body_(); }
+
+  private:
+    std::function<void()> body_;
+};
+
+std::shared_ptr<FnThread> Start(std::function<void()> body) {
+    auto t = std::make_shared<FnThread>(std::move(body));
+    t->Run();
+    return t;
+}
+
+// Records the failures that reach the application's hook.
+class RecordingApp : public Application {
+  public:
+    QStringList failures;
+    int nilObjects = 0;
+
+  protected:
+    bool Event_UnhandledException(std::exception_ptr error) override {
+        failures << DescribeException(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (NilObjectException &) {
+            ++nilObjects;
+        } catch (...) {
+        }
+        return true;
+    }
+};
+
+// Counts live instances, to see that unwinding ran every destructor.
+struct Tracked {
+    static inline std::atomic<int> live{0};
+    QString payload = QStringLiteral("some heap text that must be freed").repeated(4);
+    std::vector<int> more = std::vector<int>(64, 1);
+    Tracked() { ++live; }
+    ~Tracked() { --live; }
+};
+
+class ThreadsTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        KillAllThreads();
+        EXPECT_EQ(Thread::ActiveCount(), 0);
+    }
+};
+
+TEST_F(ThreadsTest, FibersAndTheEventLoopInterleaveOnlyAtYields) {
+    QStringList log;
+    auto worker = [&log](const QString &name) {
+        return [&log, name] {
+            for (int step = 1; step <= 3; ++step) {
+                // Two appends with no yield between them must stay together.
+                log << name + QString::number(step) + "a";
+                log << name + QString::number(step) + "b";
+                Yield();
+            }
+        };
+    };
+    QTimer mainLoop;
+    QObject::connect(&mainLoop, &QTimer::timeout, [&log] { log << "m"; });
+    mainLoop.start(0);
+
+    auto a = Start(worker("A"));
+    auto b = Start(worker("B"));
+    ASSERT_TRUE(PumpUntil([&] { return a->HasEnded() && b->HasEnded(); }));
+    mainLoop.stop();
+
+    QStringList fibers = log.filter(QRegularExpression("^[AB]"));
+    EXPECT_EQ(fibers, QStringList({"A1a", "A1b", "B1a", "B1b", "A2a", "A2b", "B2a", "B2b", "A3a",
+                                   "A3b", "B3a", "B3b"}));
+    // The main loop ran, and never between the two appends of one step.
+    EXPECT_GT(log.count("m"), 0);
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i].endsWith('a')) {
+            ASSERT_TRUE(i + 1 < log.size() && log[i + 1].endsWith('b'))
+                << log.join(' ').toStdString();
+        }
+    }
+    // Between two steps of one fiber the event loop had its turn at least once.
+    const int a1 = int(log.indexOf("A1b")), a2 = int(log.indexOf("A2a"));
+    EXPECT_GT(log.mid(a1, a2 - a1).count("m"), 0) << log.join(' ').toStdString();
+}
+
+TEST_F(ThreadsTest, YieldOnTheMainContextRunsOneRound) {
+    int steps = 0;
+    auto t = Start([&] {
+        for (int i = 0; i < 5; ++i) {
+            ++steps;
+            Yield();
+        }
+    });
+    EXPECT_EQ(steps, 0); // Run only schedules
+    Yield();
+    EXPECT_EQ(steps, 1);
+    Yield();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(Thread::Current(), nullptr);
+}
+
+TEST_F(ThreadsTest, ModalDialogOnTheMainContextDoesNotBlockOtherFibers) {
+    int answer = 0;
+    bool ranOnMain = false;
+    int otherSteps = 0, stepsAtOpen = -1, stepsAtClose = -1;
+    auto asker = Start([&] {
+        Yield();
+        RunOnMainContext([&] {
+            // Stands for a modal alert: a nested event loop on the main stack.
+            ranOnMain = Thread::Current() == nullptr;
+            stepsAtOpen = otherSteps;
+            QEventLoop modal;
+            QTimer::singleShot(150, &modal, &QEventLoop::quit);
+            modal.exec();
+            stepsAtClose = otherSteps;
+            answer = 42;
+        });
+        // The answer is there as soon as the call returns.
+        EXPECT_EQ(answer, 42);
+    });
+    auto other = Start([&] {
+        while (!asker->HasEnded()) {
+            ++otherSteps;
+            Yield();
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return asker->HasEnded() && other->HasEnded(); }));
+    EXPECT_TRUE(ranOnMain);
+    EXPECT_EQ(answer, 42);
+    EXPECT_GT(stepsAtClose - stepsAtOpen, 3) << "the other fiber stood still during the dialog";
+}
+
+TEST_F(ThreadsTest, FailureInAMainContextCallReachesTheFiber) {
+    QString caught;
+    auto t = Start([&] {
+        try {
+            RunOnMainContext([] { throw OutOfBoundsException("dialog failed"); });
+        } catch (OutOfBoundsException &e) {
+            caught = e.Message();
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
+    EXPECT_EQ(caught, "dialog failed");
+}
+
+TEST_F(ThreadsTest, FailureInAWorkerGoesToTheHookAndTheProgramGoesOn) {
+    RecordingApp app;
+    int survivorSteps = 0;
+    auto failing = Start([] {
+        Yield();
+        Ref<Tracked> nothing;
+        nothing->payload.clear(); // NilObjectException
+    });
+    auto stdFailing = Start([] { throw std::runtime_error("disk on fire"); });
+    auto survivor = Start([&] {
+        for (int i = 0; i < 10; ++i) {
+            ++survivorSteps;
+            Yield();
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return survivor->HasEnded(); }));
+    EXPECT_EQ(survivorSteps, 10);
+    EXPECT_TRUE(failing->HasEnded());
+    ASSERT_EQ(app.failures.size(), 2) << app.failures.join('\n').toStdString();
+    EXPECT_EQ(app.nilObjects, 1);
+    EXPECT_TRUE(app.failures.join(' ').contains("disk on fire"));
+
+    // And new workers still run afterwards.
+    bool ran = false;
+    auto later = Start([&] { ran = true; });
+    ASSERT_TRUE(PumpUntil([&] { return later->HasEnded(); }));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ThreadsTest, ThousandsOfFibersLeaveNothingBehind) {
+    // Run under the sanitizer build, LeakSanitizer checks that stacks and
+    // everything the fibers held were freed.
+    int finished = 0;
+    for (int batch = 0; batch < 40; ++batch) {
+        std::vector<std::shared_ptr<FnThread>> keep;
+        for (int i = 0; i < 50; ++i) {
+            auto t = Start([&finished] {
+                Tracked local;
+                auto heap = std::make_unique<Tracked>();
+                Yield();
+                Yield();
+                ++finished;
+            });
+            if (i % 5 == 0)
+                keep.push_back(t); // some the test holds, the rest only the scheduler
+        }
+        // Kill a few mid-way too.
+        Yield();
+        keep[0]->Kill();
+        ASSERT_TRUE(PumpUntil([] { return Thread::ActiveCount() == 0; }));
+    }
+    EXPECT_EQ(finished, 40 * 49);
+    EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST_F(ThreadsTest, KillUnwindsAWaitingFiberAndRunsItsDestructors) {
+    struct Case {
+        const char *name;
+        std::function<void(Thread &)> wait; // what the fiber is doing when killed
+        Thread::ThreadStates state;
+    };
+    const std::vector<Case> cases = {
+        {"sleeping", [](Thread &self) { self.Sleep(60000); }, Thread::Sleeping},
+        {"suspended", [](Thread &self) { self.Suspend(); }, Thread::Suspended},
+        {"yielding",
+         [](Thread &) {
+             for (;;)
+                 Yield();
+         },
+         Thread::Running},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool reachedEnd = false;
+        std::shared_ptr<FnThread> t;
+        t = Start([&] {
+            Tracked guard;
+            auto heap = std::make_unique<Tracked>();
+            c.wait(*t);
+            reachedEnd = true;
+        });
+        Yield(); // the fiber starts and waits
+        ASSERT_EQ(t->State(), c.state);
+        ASSERT_EQ(Tracked::live, 2);
+        t->Kill();
+        // From the main context the unwinding is done when Kill returns.
+        EXPECT_EQ(Tracked::live, 0);
+        EXPECT_TRUE(t->HasEnded());
+        EXPECT_EQ(t->State(), Thread::NotRunning);
+        EXPECT_FALSE(reachedEnd);
+    }
+}
+
+TEST_F(ThreadsTest, KillIsNotReportedAsAFailureEvenThroughCatchAll) {
+    RecordingApp app;
+    int handlerRuns = 0;
+    auto t = Start([&] {
+        try {
+            for (;;)
+                Yield();
+        } catch (...) {
+            // The program's routines end with such a handler; the kill must
+            // still end the thread.
+            ++handlerRuns;
+        }
+        for (;;)
+            Yield();
+    });
+    Yield();
+    t->Kill();
+    ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
+    EXPECT_EQ(handlerRuns, 1);
+    EXPECT_TRUE(app.failures.isEmpty());
+}
+
+TEST_F(ThreadsTest, KillWhileADialogIsOpenWaitsForTheDialog) {
+    bool dialogDone = false;
+    std::shared_ptr<FnThread> t;
+    bool killed = false;
+    t = Start([&] {
+        Tracked guard;
+        QString text = "Question?";
+        RunOnMainContext([&] {
+            // The dialog uses the fiber's data; it must outlive the kill.
+            QEventLoop modal;
+            QTimer::singleShot(20, [&] {
+                t->Kill();
+                killed = true;
+            });
+            QTimer::singleShot(80, &modal, &QEventLoop::quit);
+            modal.exec();
+            EXPECT_EQ(text, "Question?");
+            EXPECT_EQ(Tracked::live, 1);
+            dialogDone = true;
+        });
+        ADD_FAILURE() << "a killed thread went on after its dialog";
+    });
+    ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(dialogDone);
+    EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST_F(ThreadsTest, KillBeforeTheDialogOpensCancelsIt) {
+    bool dialogShown = false;
+    auto t = Start([&] { RunOnMainContext([&] { dialogShown = true; }); });
+    // First round: the fiber queues its call and waits; the call would run
+    // at the next round.
+    Yield();
+    t->Kill();
+    EXPECT_TRUE(t->HasEnded());
+    PumpFor(30);
+    EXPECT_FALSE(dialogShown);
+}
+
+TEST_F(ThreadsTest, KillOfAThreadThatNeverRanSkipsItsRun) {
+    bool ran = false;
+    auto t = Start([&] { ran = true; });
+    t->Kill();
+    PumpFor(20);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(t->HasEnded());
+}
+
+TEST_F(ThreadsTest, SleepSuspendAndResume) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 wokeAfter = -1;
+    int others = 0;
+    std::shared_ptr<FnThread> sleeper;
+    sleeper = Start([&] {
+        sleeper->Sleep(120);
+        wokeAfter = clock.elapsed();
+    });
+    auto busy = Start([&] {
+        while (wokeAfter < 0 && clock.elapsed() < 3000) {
+            ++others;
+            sleeper->State(); // touching another thread between yields is fine
+            Yield();
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return sleeper->HasEnded(); }));
+    EXPECT_GE(wokeAfter, 115);
+    EXPECT_GT(others, 5);
+
+    // Suspended from outside: not resumed until Resume.
+    int count = 0;
+    auto counter = Start([&] {
+        for (;;) {
+            ++count;
+            Yield();
+        }
+    });
+    Yield();
+    counter->Suspend();
+    EXPECT_EQ(counter->State(), Thread::Suspended);
+    const int frozen = count;
+    PumpFor(40);
+    EXPECT_EQ(count, frozen);
+    counter->Resume();
+    ASSERT_TRUE(PumpUntil([&] { return count > frozen + 3; }));
+    counter->Kill();
+    EXPECT_TRUE(counter->HasEnded());
+}
+
+TEST_F(ThreadsTest, SleepingFibersWakeWithoutOtherEvents) {
+    // Nothing else runs: the pump itself must come back for the sleeper.
+    std::shared_ptr<FnThread> t;
+    t = Start([&] { t->Sleep(50); });
+    EXPECT_TRUE(PumpUntil([&] { return t->HasEnded(); }, 2000));
+}
+
+TEST_F(ThreadsTest, PixelWorkRunsOnThePoolWhileOtherFibersGoOn) {
+    int result = 0;
+    bool onPool = false;
+    int othersDuringWork = 0;
+    std::atomic<bool> working{false};
+    auto t = Start([&] {
+        result = AwaitPixelWork([&] {
+            onPool = QThread::currentThread() != qApp->thread();
+            working = true;
+            QThread::msleep(120);
+            working = false;
+            return 6 * 7;
+        });
+    });
+    auto other = Start([&] {
+        while (!t->HasEnded()) {
+            if (working)
+                ++othersDuringWork;
+            Yield();
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return t->HasEnded() && other->HasEnded(); }));
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(onPool);
+    EXPECT_GT(othersDuringWork, 3);
+
+    // A failure of the work comes back to the fiber.
+    QString caught;
+    auto failing = Start([&] {
+        try {
+            AwaitPixelWork([] { throw IOException("truncated picture"); });
+        } catch (IOException &e) {
+            caught = e.Message();
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return failing->HasEnded(); }));
+    EXPECT_EQ(caught, "truncated picture");
+
+    // On the main context the work just runs.
+    EXPECT_EQ(AwaitPixelWork([] { return QStringLiteral("here"); }), "here");
+}
+
+TEST_F(ThreadsTest, DeepRecursionFitsTheStack) {
+    // The workers walk folders recursively; a megabyte of stack must hold
+    // a few hundred frames of moderate size.
+    std::function<int(int)> down = [&](int n) -> int {
+        volatile char frame[512];
+        frame[0] = char(n);
+        return n == 0 ? 0 : 1 + down(n - 1) + frame[0] * 0;
+    };
+    int depth = 0;
+    auto t = Start([&] { depth = down(800); });
+    ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
+    EXPECT_EQ(depth, 800);
+}
+
+} // namespace
