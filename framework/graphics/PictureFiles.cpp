@@ -1,5 +1,7 @@
 #include "framework/graphics/PictureFiles.h"
 
+#include "framework/files/FolderItem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -310,4 +312,25 @@ bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *erro
             out[x] = (in[x] & 0xFFFFFFu) | (QRgb(255 - m[x]) << 24);
     }
     return Write(argb, path, "png", -1, error);
+}
+
+QSize PictureFileSize(const Ref<FolderItem> &file, QString *error) {
+    return PictureFileSize(file->NativePath(), error);
+}
+
+Ref<Picture> OpenAsPicture(const Ref<FolderItem> &file, QString *error) {
+    return OpenPicture(file->NativePath(), error);
+}
+
+Ref<Picture> OpenPictureScaled(const Ref<FolderItem> &file, int width, int height, QString *error) {
+    return OpenPictureScaled(file->NativePath(), width, height, error);
+}
+
+bool SavePictureAsJPEG(const Picture &picture, const Ref<FolderItem> &file, int quality,
+                       QString *error) {
+    return SavePictureAsJPEG(picture, file->NativePath(), quality, error);
+}
+
+bool SavePictureAsPNG(const Picture &picture, const Ref<FolderItem> &file, QString *error) {
+    return SavePictureAsPNG(picture, file->NativePath(), error);
 }

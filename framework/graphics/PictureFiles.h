@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class FolderItem;
+
 // Reading and writing picture files (JPEG, PNG, GIF, TIFF, BMP and whatever
 // else Qt's image plug-ins read). Every routine here is pure pixel work: it
 // may run on a worker thread, and a broken, truncated or foreign file gives a
@@ -38,3 +40,16 @@ bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality,
 // Writes the picture as a PNG; its mask becomes the alpha channel (black
 // opaque, white transparent). Same temporary-file rule as the JPEG writer.
 bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *error = nullptr);
+
+// The same for folder items; a nil item raises NilObjectException, as
+// reaching through it would.
+QSize PictureFileSize(const Ref<FolderItem> &file, QString *error = nullptr);
+// The framework's FolderItem.OpenAsPicture: nil when the file does not open
+// as a picture.
+Ref<Picture> OpenAsPicture(const Ref<FolderItem> &file, QString *error = nullptr);
+Ref<Picture> OpenPictureScaled(const Ref<FolderItem> &file, int width, int height,
+                               QString *error = nullptr);
+bool SavePictureAsJPEG(const Picture &picture, const Ref<FolderItem> &file, int quality,
+                       QString *error = nullptr);
+bool SavePictureAsPNG(const Picture &picture, const Ref<FolderItem> &file,
+                      QString *error = nullptr);

@@ -1,3 +1,4 @@
+#include "framework/files/FolderItem.h"
 #include "framework/graphics/PictureFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -285,4 +286,18 @@ TEST(PictureFiles, WritesReplaceWholeFilesOrNothing) {
     EXPECT_FALSE(SavePictureAsPNG(*Textured(8, 8), dir.filePath("taken.png")));
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.png")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"photo.jpg"});
+}
+
+TEST(PictureFiles, FolderItemsOpenAndSaveLikePaths) {
+    QTemporaryDir dir;
+    auto item = MakeRef<FolderItem>(dir.filePath("badge.jpg"));
+    ASSERT_TRUE(SavePictureAsJPEG(*Textured(30, 20), item, 512));
+    EXPECT_EQ(PictureFileSize(item), QSize(30, 20));
+    Ref<Picture> p = OpenAsPicture(item);
+    ASSERT_FALSE(p.IsNil());
+    EXPECT_EQ(p->Height(), 20);
+    EXPECT_TRUE(OpenAsPicture(MakeRef<FolderItem>(dir.filePath("none.jpg"))).IsNil());
+    Ref<FolderItem> nil;
+    EXPECT_THROW(OpenAsPicture(nil), NilObjectException);
+    EXPECT_THROW(SavePictureAsPNG(*p, nil), NilObjectException);
 }
