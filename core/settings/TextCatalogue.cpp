@@ -1,5 +1,6 @@
 #include "core/settings/TextCatalogue.h"
 
+#include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Strings.h"
 

@@ -15,14 +15,3 @@ struct Key {
 const std::vector<Key> &Keys();
 
 } // namespace TextCatalogue
-
-namespace ZuvuroStrings {
-
-// True for a decoration name that stands for "nothing chosen": the none text
-// of the current language, or of any language the program ships ("<none>",
-// "<aucun>"), since documents and settings sets keep the text of the language
-// they were stored in. The empty name (settings never given their defaults)
-// counts as none too, so that no reader takes it for a decoration folder.
-bool IsNoneName(const QString &name);
-
-} // namespace ZuvuroStrings
