@@ -37,7 +37,7 @@ namespace ctx = boost::context;
 #ifdef VG_FIBER_ASAN
 static constexpr std::size_t kDefaultStack = 4u << 20;
 #else
-static constexpr std::size_t kDefaultStack = 1u << 20;
+static constexpr std::size_t kDefaultStack = 2u << 20;
 #endif
 using Clock = std::chrono::steady_clock;
 
@@ -157,6 +157,10 @@ class Scheduler : public QObject {
     // One round: every ready fiber once. A round asked for by code on the
     // main context first runs the calls queued for it.
     void RunRound(bool withMainCalls = true) {
+        // Only reachable from a fiber if it ran an event loop of its own,
+        // which it must not; fibers are never resumed from another fiber.
+        if (current_)
+            return;
         if (withMainCalls)
             RunMainCalls();
         std::vector<Thread::Impl *> snapshot = order_;

@@ -36,8 +36,9 @@ class Thread : public std::enable_shared_from_this<Thread> {
     // Numbered as the program's code compares them.
     enum ThreadStates { Running = 0, Waiting = 1, Suspended = 2, Sleeping = 3, NotRunning = 4 };
 
-    // The default stack is 1 MiB (more in the sanitizer build, whose frames
-    // are larger); a smaller request is raised to that.
+    // The default stack is 2 MiB (4 MiB in the sanitizer build, whose frames
+    // are larger), guarded by a protected page; a smaller request is raised
+    // to that.
     explicit Thread(std::size_t stackSize = 0);
     virtual ~Thread();
     Thread(const Thread &) = delete;

@@ -320,6 +320,54 @@ TEST_F(ThreadsTest, KillBeforeTheDialogOpensCancelsIt) {
     EXPECT_FALSE(dialogShown);
 }
 
+TEST_F(ThreadsTest, KillDuringPixelWorkWaitsForTheWork) {
+    std::atomic<bool> jobDone{false};
+    auto t = Start([&] {
+        Tracked guard;
+        std::vector<int> pixels(1000, 1);
+        int sum = AwaitPixelWork([&] {
+            // The work reads the fiber's data: the stack must stay whole.
+            QThread::msleep(60);
+            int total = 0;
+            for (int p : pixels)
+                total += p;
+            jobDone = true;
+            return total;
+        });
+        ADD_FAILURE() << "a killed thread went on after its work" << sum;
+    });
+    Yield();
+    t->Kill();
+    EXPECT_FALSE(t->HasEnded());
+    ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
+    EXPECT_TRUE(jobDone);
+    EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST_F(ThreadsTest, KillFromAnotherFiberAndFromItself) {
+    bool victimUnwound = false, selfUnwound = false, afterSelfKill = false;
+    struct Flag {
+        bool &flag;
+        ~Flag() { flag = true; }
+    };
+    auto victim = Start([&] {
+        Flag f{victimUnwound};
+        for (;;)
+            Yield();
+    });
+    auto killer = Start([&] {
+        Yield();
+        victim->Kill(); // takes effect when the scheduler next resumes it
+        Flag f{selfUnwound};
+        Thread::Current()->Kill();
+        afterSelfKill = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return victim->HasEnded() && killer->HasEnded(); }));
+    EXPECT_TRUE(victimUnwound);
+    EXPECT_TRUE(selfUnwound);
+    EXPECT_FALSE(afterSelfKill);
+}
+
 TEST_F(ThreadsTest, KillOfAThreadThatNeverRanSkipsItsRun) {
     bool ran = false;
     auto t = Start([&] { ran = true; });
