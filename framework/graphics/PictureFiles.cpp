@@ -161,6 +161,40 @@ bool DecodeJpeg(JpegJob *job) {
     return true;
 }
 
+// Qt's BMP and GIF readers hand back what they got of a truncated file as if
+// it were the whole picture; these catch the early end from the file itself.
+bool EndsEarly(const QByteArray &format, QFile &file) {
+    const qint64 size = file.size();
+    if (format == "bmp") {
+        if (!file.seek(0))
+            return true;
+        const QByteArray h = file.read(34);
+        if (h.size() < 34)
+            return true;
+        const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
+        const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
+        const quint32 headerSize = u32(14), compression = u32(30);
+        if (headerSize < 40 || (compression != 0 && compression != 3))
+            return false; // sizes of old or compressed kinds are not checked
+        const qint64 width = qint32(u32(18)), height = qAbs(qint64(qint32(u32(22))));
+        const qint64 rowBytes = (width * u16(28) + 31) / 32 * 4;
+        return size < qint64(u32(10)) + rowBytes * height;
+    }
+    if (format == "gif") {
+        // Every GIF ends with its trailer byte, maybe followed by padding.
+        qint64 at = size;
+        char c = 0;
+        while (at > 0) {
+            if (!file.seek(--at) || !file.getChar(&c))
+                return true;
+            if (c != 0)
+                break;
+        }
+        return c != 0x3B;
+    }
+    return false;
+}
+
 QImage ReduceTo(const QImage &image, int width, int height) {
     if (image.width() == width && image.height() == height)
         return image;
@@ -204,6 +238,7 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QStr
 
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format(); // the reader forgets it once it has read
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels) {
         SetError(error, QStringLiteral("picture too large"));
@@ -212,6 +247,10 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QStr
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         SetError(error, reader.errorString());
+        return {};
+    }
+    if (EndsEarly(format, file)) {
+        SetError(error, QStringLiteral("the file ends before the picture does"));
         return {};
     }
     if (targetWidth > 0 && targetHeight > 0)

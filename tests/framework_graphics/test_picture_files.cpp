@@ -237,7 +237,7 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
     const QByteArray png = ReadBytes(goodPng);
 
     struct Case {
-        const char *name;
+        std::string name;
         QByteArray bytes;
     } cases[] = {
         {"half.jpg", jpeg.left(jpeg.size() / 2)},
@@ -248,8 +248,22 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
         {"empty.png", QByteArray()},
         {"zeros.tif", QByteArray(4096, '\0')},
     };
-    for (const auto &c : cases) {
-        const QString path = dir.filePath(c.name);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (HasTool("convert")) {
+        // Qt's GIF and BMP readers return half a picture as a whole one, and
+        // a progressive JPEG reads all its data before the first row.
+        for (const char *name : {"p.gif", "p.bmp", "p.tif", "progressive.jpg"}) {
+            const QString path = dir.filePath(name);
+            ASSERT_EQ(TS::Run("convert",
+                              {"-size", "120x80", "plasma:fractal", "-interlace", "JPEG", path}),
+                      0);
+            ASSERT_FALSE(OpenPicture(path).IsNil()) << name << " whole";
+            const QByteArray bytes = ReadBytes(path);
+            all.push_back({name, bytes.left(bytes.size() / 2)});
+        }
+    }
+    for (const auto &c : all) {
+        const QString path = dir.filePath(QString::fromStdString("broken-" + c.name));
         WriteBytes(path, c.bytes);
         QString why;
         EXPECT_TRUE(OpenPicture(path, &why).IsNil()) << c.name;
@@ -258,9 +272,9 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
     }
     // The header of a truncated JPEG is whole, so its size is still known;
     // only the pixels are missing.
-    EXPECT_EQ(PictureFileSize(dir.filePath("half.jpg")), QSize(320, 240));
-    EXPECT_FALSE(PictureFileSize(dir.filePath("notes.jpg")).isValid());
-    EXPECT_FALSE(PictureFileSize(dir.filePath("empty.png")).isValid());
+    EXPECT_EQ(PictureFileSize(dir.filePath("broken-half.jpg")), QSize(320, 240));
+    EXPECT_FALSE(PictureFileSize(dir.filePath("broken-notes.jpg")).isValid());
+    EXPECT_FALSE(PictureFileSize(dir.filePath("broken-empty.png")).isValid());
     EXPECT_FALSE(PictureFileSize(dir.filePath("missing.jpg")).isValid());
     EXPECT_TRUE(OpenPicture(dir.filePath("missing.jpg")).IsNil());
     EXPECT_TRUE(OpenPictureScaled(good, 0, 10).IsNil());
