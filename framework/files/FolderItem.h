@@ -1,16 +1,14 @@
 #pragma once
 #include "framework/core/Ref.h"
+#include "framework/files/BinaryStream.h"
+#include "framework/files/ResourceFork.h"
+#include "framework/files/TextStreams.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
-
-class TextInputStream;
-class TextOutputStream;
-class BinaryStream;
-class ResourceFork;
 
 // Codes left in FolderItem::LastErrorCode by the last operation on an item.
 // 0 means the operation succeeded.

@@ -1,0 +1,284 @@
+#include "FilesTestSupport.h"
+#include "framework/files/FileNames.h"
+#include "framework/files/FolderItem.h"
+#include "framework/files/MacMetadata.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace FilesTest;
+
+TEST(FileNames, OneComponentRule) {
+    struct Case {
+        QString name;
+        bool ok;
+    } cases[] = {
+        {"photo.jpg", true},
+        {"été 2006.JPG", true},
+        {".hidden", true},
+        {"...", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"/", false},
+        {QString("a") + QChar(0) + "b", false},
+        {QString(255, 'x'), true},
+        {QString(256, 'x'), false},
+        // 128 two-byte characters are 256 bytes: too long in bytes although
+        // only 128 characters.
+        {QString(128, QChar(0xE9)), false},
+        {QString(127, QChar(0xE9)), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Files::IsOneComponent(c.name), c.ok) << c.name.toStdString();
+}
+
+TEST(FileNames, OrderIgnoresCaseThenBreaksTiesByBytes) {
+    QStringList names = {"b.jpg", "B.jpg", "a10.jpg", "A2.jpg", "_x",
+                         "a.jpg", "Zeta",  "été",     "Ete"};
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return Files::CompareNames(a, b) < 0; });
+    // "B.jpg" before "b.jpg": equal without case, 'B' (0x42) < 'b' (0x62).
+    QStringList expected = {"_x",    "a.jpg", "a10.jpg", "A2.jpg", "B.jpg",
+                            "b.jpg", "Ete",   "Zeta",    "été"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Files::CompareNames("x", "x"), 0);
+    EXPECT_TRUE(Files::NamesMatch("PHOTO.JPG", "photo.jpg"));
+    EXPECT_TRUE(Files::NamesMatch("ÉTÉ", "été"));
+}
+
+TEST(FolderItem, EntriesComeInOneOrderWithoutCompanionsAndCountFromOne) {
+    Scratch s;
+    for (const char *n : {"b.jpg", "B.jpg", "a.jpg", "._a.jpg", ".DS_Store", "Sub"})
+        writeFile(s.path(n), "x");
+    QFile::remove(s.path("Sub"));
+    ASSERT_TRUE(QDir().mkdir(s.path("Sub")));
+    auto folder = s.item();
+    ASSERT_EQ(folder->Count(), 5);
+    QStringList names;
+    for (int i = 1; i <= folder->Count(); ++i)
+        names << folder->TrueItem(i)->Name();
+    EXPECT_EQ(names, (QStringList{".DS_Store", "a.jpg", "B.jpg", "b.jpg", "Sub"}));
+    EXPECT_TRUE(folder->TrueItem(0).IsNil());
+    EXPECT_TRUE(folder->TrueItem(6).IsNil());
+    EXPECT_FALSE(folder->TrueItem(1)->Visible());
+    EXPECT_TRUE(folder->TrueItem(2)->Visible());
+    // A file made after the listing was read is seen at the next call.
+    writeFile(s.path("c.jpg"), "x");
+    EXPECT_EQ(folder->Count(), 6);
+}
+
+TEST(FolderItem, ChildTakesExactNameThenTheOneCaseInsensitiveMatch) {
+    Scratch s;
+    writeFile(s.path("Photo.JPG"), "1");
+    writeFile(s.path("dup.jpg"), "1");
+    writeFile(s.path("DUP.JPG"), "2");
+    auto folder = s.item();
+    struct Case {
+        QString asked;
+        QString found;
+    } cases[] = {
+        {"Photo.JPG", "Photo.JPG"}, // exact
+        {"photo.jpg", "Photo.JPG"}, // the one match without case
+        {"dup.jpg", "dup.jpg"},     // exact wins over the other match
+        {"Dup.Jpg", "Dup.Jpg"},     // two matches: no guess, the exact (absent) name
+        {"none.jpg", "none.jpg"},
+    };
+    for (const auto &c : cases) {
+        auto child = folder->Child(c.asked);
+        ASSERT_FALSE(child.IsNil());
+        EXPECT_EQ(child->Name(), c.found) << c.asked.toStdString();
+    }
+    EXPECT_FALSE(folder->Child("Dup.Jpg")->Exists());
+    for (const QString bad : {"", ".", "..", "a/b", "../etc"})
+        EXPECT_TRUE(folder->Child(bad).IsNil()) << bad.toStdString();
+}
+
+TEST(FolderItem, PathForms) {
+    Scratch s;
+    ASSERT_TRUE(QDir().mkdir(s.path("Folder")));
+    writeFile(s.path("file.txt"), "x");
+    auto folder = s.item("Folder");
+    EXPECT_EQ(folder->AbsolutePath(), s.path("Folder") + "/");
+    EXPECT_EQ(s.item("file.txt")->AbsolutePath(), s.path("file.txt"));
+    EXPECT_EQ(s.item("missing")->AbsolutePath(), s.path("missing"));
+    EXPECT_EQ(folder->Parent()->AbsolutePath(), s.dir.path() + "/");
+    EXPECT_EQ(GetFolderItem("/")->AbsolutePath(), "/");
+    EXPECT_TRUE(GetFolderItem("/")->Parent().IsNil());
+    EXPECT_EQ(GetFolderItem(s.path("Folder/../file.txt"))->AbsolutePath(), s.path("file.txt"));
+    EXPECT_EQ(GetFolderItem(s.path("Folder") + "/")->Name(), "Folder");
+    EXPECT_TRUE(GetFolderItem("").IsNil());
+    EXPECT_TRUE(GetFolderItem("relative/path").IsNil());
+    EXPECT_TRUE(GetFolderItem("Macintosh HD:Users:me").IsNil());
+    EXPECT_TRUE(folder->Directory());
+    EXPECT_EQ(s.item("file.txt")->Length(), 1);
+}
+
+TEST(FolderItem, RenameMoveCopyAndDeleteCarryTheCompanion) {
+    Scratch s;
+    writeFile(s.path("pic.jpg"), "picture");
+    writeFile(s.path("._pic.jpg"), "companion");
+    writeFile(s.path("other.jpg"), "other");
+    ASSERT_TRUE(QDir().mkdir(s.path("dest")));
+    const bool xattrs = xattrsWork(s.dir.path());
+    auto pic = s.item("pic.jpg");
+    if (xattrs) {
+        ASSERT_TRUE(pic->SetMacType("JPEG"));
+    }
+
+    // Renaming onto an existing name is refused and changes nothing.
+    EXPECT_FALSE(pic->SetName("other.jpg"));
+    EXPECT_EQ(pic->LastErrorCode, FileError::InUse);
+    EXPECT_EQ(readFile(s.path("other.jpg")), "other");
+    EXPECT_FALSE(pic->SetName("../escape.jpg"));
+    EXPECT_EQ(pic->LastErrorCode, FileError::InvalidName);
+
+    ASSERT_TRUE(pic->SetName("renamed.jpg"));
+    EXPECT_EQ(pic->Name(), "renamed.jpg");
+    EXPECT_EQ(readFile(s.path("._renamed.jpg")), "companion");
+    EXPECT_FALSE(QFile::exists(s.path("._pic.jpg")));
+
+    ASSERT_TRUE(pic->CopyFileTo(s.item("dest")));
+    EXPECT_EQ(readFile(s.path("dest/renamed.jpg")), "picture");
+    EXPECT_EQ(readFile(s.path("dest/._renamed.jpg")), "companion");
+    if (xattrs) {
+        EXPECT_EQ(s.item("dest/renamed.jpg")->MacType(), "JPEG");
+    }
+    // A second copy would overwrite: refused.
+    EXPECT_FALSE(pic->CopyFileTo(s.item("dest")));
+    EXPECT_EQ(pic->LastErrorCode, FileError::InUse);
+
+    ASSERT_TRUE(pic->MoveFileTo(s.item("dest/moved.jpg")));
+    EXPECT_EQ(pic->AbsolutePath(), s.path("dest/moved.jpg"));
+    EXPECT_EQ(readFile(s.path("dest/._moved.jpg")), "companion");
+    EXPECT_FALSE(QFile::exists(s.path("renamed.jpg")));
+    if (xattrs) {
+        EXPECT_EQ(pic->MacType(), "JPEG");
+    }
+    EXPECT_FALSE(pic->MoveFileTo(s.item("dest/renamed.jpg")));
+    EXPECT_FALSE(pic->MoveFileTo(s.item("no/such/folder/x.jpg")));
+    EXPECT_EQ(pic->LastErrorCode, FileError::DestinationMissing);
+
+    ASSERT_TRUE(pic->Delete());
+    EXPECT_FALSE(QFile::exists(s.path("dest/moved.jpg")));
+    EXPECT_FALSE(QFile::exists(s.path("dest/._moved.jpg")));
+    EXPECT_FALSE(pic->Delete());
+    EXPECT_EQ(pic->LastErrorCode, FileError::NotFound);
+}
+
+TEST(FolderItem, CopyWithReplaceGoesThroughATemporaryFile) {
+    Scratch s;
+    writeFile(s.path("new.jpg"), "new");
+    ASSERT_TRUE(QDir().mkdir(s.path("d")));
+    writeFile(s.path("d/new.jpg"), "old");
+    writeFile(s.path("d/._new.jpg"), "stale companion");
+    ASSERT_TRUE(s.item("new.jpg")->CopyFileTo(s.item("d"), true));
+    EXPECT_EQ(readFile(s.path("d/new.jpg")), "new");
+    EXPECT_FALSE(QFile::exists(s.path("d/._new.jpg")));
+    EXPECT_EQ(QDir(s.path("d")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"new.jpg"});
+}
+
+TEST(FolderItem, FoldersCopyWholeAndDeleteTreeNeverFollowsLinks) {
+    Scratch s;
+    ASSERT_TRUE(QDir().mkpath(s.path("outside")));
+    writeFile(s.path("outside/keep.txt"), "keep");
+    ASSERT_TRUE(QDir().mkpath(s.path("tree/sub")));
+    writeFile(s.path("tree/sub/a.txt"), "a");
+    ASSERT_EQ(::symlink(QFile::encodeName(s.path("outside")).constData(),
+                        QFile::encodeName(s.path("tree/link")).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(s.path("outside/keep.txt")).constData(),
+                        QFile::encodeName(s.path("tree/sub/filelink")).constData()),
+              0);
+
+    ASSERT_TRUE(s.item("tree")->CopyFileTo(s.item("copy")));
+    EXPECT_EQ(readFile(s.path("copy/sub/a.txt")), "a");
+    EXPECT_TRUE(QFileInfo(s.path("copy/link")).isSymLink());
+    // Copying a folder into itself would never end.
+    EXPECT_FALSE(s.item("tree")->CopyFileTo(s.item("tree/sub")));
+
+    auto tree = s.item("tree");
+    EXPECT_FALSE(tree->Delete()); // not empty
+    ASSERT_TRUE(tree->DeleteTree());
+    EXPECT_FALSE(QFileInfo::exists(s.path("tree")));
+    EXPECT_EQ(readFile(s.path("outside/keep.txt")), "keep");
+    ASSERT_TRUE(s.item("copy/link")->Delete()); // a link goes, its target stays
+    EXPECT_TRUE(QFileInfo::exists(s.path("outside/keep.txt")));
+}
+
+TEST(FolderItem, ItemResolvesLinksTrueItemDoesNot) {
+    Scratch s;
+    ASSERT_TRUE(QDir().mkpath(s.path("target")));
+    ASSERT_EQ(::symlink(QFile::encodeName(s.path("target")).constData(),
+                        QFile::encodeName(s.path("alias")).constData()),
+              0);
+    auto folder = s.item();
+    ASSERT_EQ(folder->Count(), 2);
+    EXPECT_EQ(folder->TrueItem(1)->Name(), "alias");
+    EXPECT_TRUE(folder->TrueItem(1)->IsLink());
+    EXPECT_EQ(folder->Item(1)->Name(), "target");
+}
+
+TEST(FolderItem, LockedFilesAndFolders) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes everywhere";
+    Scratch s;
+    writeFile(s.path("doc"), "x");
+    auto doc = s.item("doc");
+    EXPECT_FALSE(doc->Locked());
+    ASSERT_TRUE(doc->SetLocked(true));
+    EXPECT_TRUE(doc->Locked());
+    ASSERT_TRUE(doc->SetLocked(false));
+    EXPECT_FALSE(doc->Locked());
+    EXPECT_FALSE(s.item("missing")->Locked());
+}
+
+TEST(FolderItem, TrashTakesTheCompanionAndReportsTheRealResult) {
+    Scratch s;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(s.path("data")));
+    QDir().mkpath(s.path("data"));
+    writeFile(s.path("index.html"), "page");
+    writeFile(s.path("._index.html"), "fork");
+    auto page = s.item("index.html");
+    const bool trashed = page->MoveToTrash();
+    if (trashed) {
+        EXPECT_FALSE(QFile::exists(s.path("index.html")));
+        EXPECT_FALSE(QFile::exists(s.path("._index.html")));
+        EXPECT_TRUE(QFile::exists(s.path("data/Trash/files/index.html")));
+        EXPECT_TRUE(SpecialFolder::Trash()->Child("index.html")->Exists());
+    } else {
+        EXPECT_TRUE(QFile::exists(s.path("index.html"))); // refused: nothing lost
+    }
+    EXPECT_FALSE(s.item("missing")->MoveToTrash());
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+}
+
+TEST(SpecialFolder, TemporaryIsPrivateToThisRun) {
+    auto temp = SpecialFolder::Temporary();
+    ASSERT_FALSE(temp.IsNil());
+    ASSERT_TRUE(temp->Directory());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(temp->NativePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(SpecialFolder::Temporary()->NativePath(), temp->NativePath());
+
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/vignora-config-test");
+    EXPECT_EQ(SpecialFolder::Preferences()->NativePath(), "/tmp/vignora-config-test");
+    if (old.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", old);
+    EXPECT_GE(VolumeCount(), 1);
+    EXPECT_EQ(Volume(0)->AbsolutePath(), "/");
+    EXPECT_TRUE(Volume(-1).IsNil());
+}
