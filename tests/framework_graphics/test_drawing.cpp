@@ -25,7 +25,7 @@ std::string Rows(const Picture &p, Color ink) {
 
 } // namespace
 
-TEST(Pictures, NewPictureIsWhiteAndRefusesEmptySizes) {
+TEST(Drawing, NewPictureIsWhiteAndRefusesEmptySizes) {
     Ref<Picture> p = NewPicture(128, 64, 32);
     ASSERT_FALSE(p.IsNil());
     EXPECT_EQ(p->Width(), 128);
@@ -45,7 +45,7 @@ TEST(Pictures, NewPictureIsWhiteAndRefusesEmptySizes) {
     EXPECT_THROW(p->SetPixel(-1, 0, Red), OutOfBoundsException);
 }
 
-TEST(Pictures, ShapesCoverExactlyTheirPixels) {
+TEST(Drawing, ShapesCoverExactlyTheirPixels) {
     struct Case {
         const char *name;
         int pen;
@@ -86,7 +86,7 @@ TEST(Pictures, ShapesCoverExactlyTheirPixels) {
     }
 }
 
-TEST(Pictures, ClearRectPaintsWhiteAndSettingsStayWithThePicture) {
+TEST(Drawing, ClearRectPaintsWhiteAndSettingsStayWithThePicture) {
     Ref<Picture> p = NewPicture(4, 4, 32);
     p->Graphics().ForeColor = Red;
     p->Graphics().FillRect(0, 0, 4, 4);
@@ -96,7 +96,7 @@ TEST(Pictures, ClearRectPaintsWhiteAndSettingsStayWithThePicture) {
     EXPECT_EQ(Rows(*p, Red), "####\n#..#\n#..#\n####\n");
 }
 
-TEST(Pictures, MaskIsAGreyPlaneMadeOpaqueOnFirstUse) {
+TEST(Drawing, MaskIsAGreyPlaneMadeOpaqueOnFirstUse) {
     Ref<Picture> p = NewPicture(4, 2, 32);
     Ref<Picture> mask = p->Mask();
     ASSERT_FALSE(mask.IsNil());
@@ -111,7 +111,7 @@ TEST(Pictures, MaskIsAGreyPlaneMadeOpaqueOnFirstUse) {
     EXPECT_EQ(mask->Pixel(2, 1), Black);
 }
 
-TEST(Pictures, DrawingThroughAMaskBlendsAndTransparentLeavesWhiteOut) {
+TEST(Drawing, DrawingThroughAMaskBlendsAndTransparentLeavesWhiteOut) {
     // The watermark: a text picture drawn through a grey mask keeps the
     // picture outside the mark and blends inside it.
     Ref<Picture> base = NewPicture(4, 1, 32);
@@ -147,7 +147,7 @@ TEST(Pictures, DrawingThroughAMaskBlendsAndTransparentLeavesWhiteOut) {
     EXPECT_EQ(back->Pixel(1, 0), Black);
 }
 
-TEST(Pictures, DrawPictureCopiesScalesAndCropsRectangles) {
+TEST(Drawing, DrawPictureCopiesScalesAndCropsRectangles) {
     // A 4x4 source in four coloured quadrants.
     Ref<Picture> src = NewPicture(4, 4, 32);
     Graphics &s = src->Graphics();
@@ -192,7 +192,7 @@ TEST(Pictures, DrawPictureCopiesScalesAndCropsRectangles) {
     EXPECT_EQ(moved->Pixel(2, 2), White);
 }
 
-TEST(Pictures, ReducingAveragesEverySourcePixel) {
+TEST(Drawing, ReducingAveragesEverySourcePixel) {
     // Fine stripes shrunk 8 times must come out an even grey, not whichever
     // stripe a sampling scaler happened to pick.
     Ref<Picture> src = NewPicture(64, 64, 32);
@@ -205,7 +205,7 @@ TEST(Pictures, ReducingAveragesEverySourcePixel) {
         EXPECT_NEAR(small->Pixel(x, 4).Red, 128, 20) << x;
 }
 
-TEST(Pictures, TextSizesArePixelsAndTheBaselineIsY) {
+TEST(Drawing, TextSizesArePixelsAndTheBaselineIsY) {
     Ref<Picture> p = NewPicture(200, 80, 32);
     Graphics &g = p->Graphics();
     g.TextFont = Font(0);
@@ -244,7 +244,7 @@ TEST(Pictures, TextSizesArePixelsAndTheBaselineIsY) {
     EXPECT_EQ(g.StringHeight("", 100), 0);
 }
 
-TEST(Pictures, TextDrawsIntoAMaskToo) {
+TEST(Drawing, TextDrawsIntoAMaskToo) {
     Ref<Picture> p = NewPicture(60, 30, 32);
     Ref<Picture> mask = p->Mask();
     mask->Graphics().ClearRect(0, 0, 60, 30);
@@ -259,7 +259,7 @@ TEST(Pictures, TextDrawsIntoAMaskToo) {
     EXPECT_EQ(mask->Pixel(59, 0), White);
 }
 
-TEST(Fonts, PositionsFollowTheSystemListAndStayInRange) {
+TEST(FontList, PositionsFollowTheSystemListAndStayInRange) {
     const QStringList families = QFontDatabase::families();
     ASSERT_GT(FontCount(), 0) << "the setup installs fonts";
     EXPECT_EQ(FontCount(), families.size());
@@ -270,7 +270,7 @@ TEST(Fonts, PositionsFollowTheSystemListAndStayInRange) {
     EXPECT_EQ(FontOrEmpty(FontCount()), QString());
 }
 
-TEST(Colors, HSVGreysAndRGB) {
+TEST(ColorModel, HSVGreysAndRGB) {
     EXPECT_EQ(Color::HSV(0, 0, 0), Black);
     EXPECT_EQ(Color::HSV(0, 0, 1), White);
     EXPECT_EQ(Color::HSV(0, 0, 0.94), Color(240, 240, 240));
