@@ -1,0 +1,114 @@
+#include "framework/ui/Canvas.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Picture.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+class CanvasWidget : public QWidget {
+  public:
+    explicit CanvasWidget(Canvas *owner) : owner_(owner) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+    void paintInto(QPainter &p) {
+        if (owner_->erase_)
+            p.fillRect(rect(), palette().color(QPalette::Window));
+        Graphics g(&p, width(), height());
+        g.ClearColor = Color::FromQColor(palette().color(QPalette::Window));
+        if (!owner_->backdrop_.IsNil())
+            g.DrawPicture(*owner_->backdrop_, 0, 0);
+        Control::Guarded([&] { owner_->Paint(g); });
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        paintInto(p);
+    }
+    void mousePressEvent(QMouseEvent *e) override { press(e); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override {
+        press(e);
+        const QPoint pt = e->position().toPoint();
+        Control::Guarded([&] { owner_->DoubleClick(pt.x(), pt.y()); });
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        const QPoint pt = e->position().toPoint();
+        if (tracking_)
+            Control::Guarded([&] { owner_->MouseDrag(pt.x(), pt.y()); });
+        else if (e->buttons() == Qt::NoButton)
+            Control::Guarded([&] { owner_->MouseMove(pt.x(), pt.y()); });
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (!tracking_ || e->buttons() != Qt::NoButton)
+            return;
+        tracking_ = false;
+        const QPoint pt = e->position().toPoint();
+        Control::Guarded([&] { owner_->MouseUp(pt.x(), pt.y()); });
+    }
+    void enterEvent(QEnterEvent *) override {
+        Control::Guarded([&] { owner_->MouseEnter(); });
+    }
+    void leaveEvent(QEvent *) override {
+        Control::Guarded([&] { owner_->MouseExit(); });
+    }
+
+  private:
+    void press(QMouseEvent *e) {
+        if (owner_->acceptFocus_)
+            setFocus(Qt::MouseFocusReason);
+        const QPoint pt = e->position().toPoint();
+        bool track = false;
+        Control::Guarded([&] { track = owner_->MouseDown(pt.x(), pt.y()); });
+        tracking_ = track;
+    }
+
+    Canvas *owner_;
+    bool tracking_ = false;
+};
+
+Canvas::Canvas(Window *window, const QString &name, int index) : Control(window, name, index) {
+    auto *w = new CanvasWidget(this);
+    w->setFocusPolicy(Qt::NoFocus);
+    SetWidget(w);
+    WatchKeys(w, [this](const QString &key) { return KeyDown(key); });
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::SetBackdrop(const Ref<Picture> &picture) {
+    backdrop_ = picture;
+    Refresh();
+}
+
+void Canvas::SetAcceptFocus(bool v) {
+    acceptFocus_ = v;
+    if (Widget())
+        Widget()->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Canvas::Refresh() {
+    if (Widget())
+        Widget()->update();
+}
+
+void Canvas::RefreshRect(int x, int y, int width, int height) {
+    if (Widget())
+        Widget()->update(x, y, width, height);
+}
+
+QImage Canvas::Render() {
+    auto *w = static_cast<CanvasWidget *>(Widget());
+    if (!w || w->width() <= 0 || w->height() <= 0)
+        return QImage();
+    QImage image(w->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    w->paintInto(p);
+    p.end();
+    return image;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "framework/ui/Control.h"
+
+class Graphics;
+class Picture;
+class QImage;
+
+// A surface the program draws on. Each paint draws, in order, the window's
+// background (when EraseBackground is on), the backdrop picture at the
+// top-left corner, then raises Paint with a Graphics for the canvas's area.
+//
+// Mouse: MouseDown(x, y) comes with every press, also the second of a double
+// click; answering true follows the press with MouseDrag for each move while
+// the button is down and MouseUp at the release. MouseMove comes for moves
+// without a button; DoubleClick after the second press of a double click.
+// Coordinates are relative to the canvas.
+class Canvas : public Control {
+  public:
+    Canvas(Window *window, const QString &name, int index = -1);
+    ~Canvas() override;
+
+    Ref<Picture> Backdrop() const { return backdrop_; }
+    void SetBackdrop(const Ref<Picture> &picture);
+
+    bool EraseBackground() const { return erase_; }
+    void SetEraseBackground(bool v) { erase_ = v; }
+    bool AcceptFocus() const { return acceptFocus_; }
+    void SetAcceptFocus(bool v);
+
+    void Refresh() override;
+    void RefreshRect(int x, int y, int width, int height);
+
+    // Draws the canvas as it shows now into an image of its size (for the
+    // program's own snapshots and for tests).
+    QImage Render();
+
+    Event<void(Graphics &g)> Paint;
+    Event<bool(int x, int y)> MouseDown;
+    Event<void(int x, int y)> MouseDrag;
+    Event<void(int x, int y)> MouseUp;
+    Event<void(int x, int y)> MouseMove;
+    Event<void()> MouseEnter;
+    Event<void()> MouseExit;
+    Event<void(int x, int y)> DoubleClick;
+    Event<bool(const QString &key)> KeyDown;
+
+  private:
+    friend class CanvasWidget;
+    Ref<Picture> backdrop_;
+    bool erase_ = true;
+    bool acceptFocus_ = false;
+};

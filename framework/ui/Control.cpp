@@ -1,0 +1,259 @@
+#include "framework/ui/Control.h"
+
+#include "framework/threads/Application.h"
+#include "framework/ui/Window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextDocument>
+#include <algorithm>
+
+Control::Control(Window *window, const QString &name, int index)
+    : window_(window), name_(name), index_(index) {}
+
+Control::~Control() {
+    if (widget_ && QCoreApplication::instance() && !QCoreApplication::closingDown())
+        delete widget_.data();
+}
+
+void Control::SetWidget(QWidget *widget) {
+    widget_ = widget;
+    widget->setParent(window_->ContentWidget());
+    widget->setObjectName(index_ >= 0 ? QStringLiteral("%1(%2)").arg(name_).arg(index_) : name_);
+    widget->setProperty("controlName", name_);
+    widget->setProperty("controlIndex", index_);
+    applyFont();
+    applyGeometry();
+    widget->setVisible(visible_);
+}
+
+void Control::ReplaceWidget(QWidget *widget) {
+    QPointer<QWidget> old = widget_;
+    QWidget *host = old ? old->parentWidget() : window_->ContentWidget();
+    widget_ = widget;
+    widget->setParent(host);
+    widget->setObjectName(index_ >= 0 ? QStringLiteral("%1(%2)").arg(name_).arg(index_) : name_);
+    widget->setProperty("controlName", name_);
+    widget->setProperty("controlIndex", index_);
+    widget->setEnabled(enabled_);
+    SetHelpTag(helpTag_);
+    applyFont();
+    applyGeometry();
+    if (old) {
+        widget->stackUnder(old);
+        delete old.data();
+    }
+    widget->setVisible(visible_);
+}
+
+void Control::SetParent(Control *container, int page) {
+    parent_ = container;
+    page_ = page;
+    applyGeometry();
+}
+
+void Control::SetPlace(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    applyGeometry();
+    // Children of a container keep their window places.
+    if (ChildHost(-1) || ChildHost(0))
+        window_->relayoutControls();
+    PlaceChanged();
+}
+
+void Control::SetLocks(bool left, bool top, bool right, bool bottom) {
+    lockLeft_ = left;
+    lockTop_ = top;
+    lockRight_ = right;
+    lockBottom_ = bottom;
+}
+
+void Control::applyLocks(int dw, int dh) {
+    if (lockRight_) {
+        if (lockLeft_)
+            width_ += dw;
+        else
+            left_ += dw;
+    }
+    if (lockBottom_) {
+        if (lockTop_)
+            height_ += dh;
+        else
+            top_ += dh;
+    }
+    if (dw || dh)
+        PlaceChanged();
+}
+
+void Control::applyGeometry() {
+    if (!widget_)
+        return;
+    QWidget *content = window_->ContentWidget();
+    QWidget *host = parent_ ? parent_->ChildHost(page_) : nullptr;
+    if (!host)
+        host = content;
+    if (widget_->parentWidget() != host) {
+        widget_->setParent(host);
+        widget_->setVisible(visible_);
+    }
+    QPoint origin(0, 0);
+    if (host != content && content->isAncestorOf(host))
+        origin = host->mapTo(content, QPoint(0, 0));
+    // A window shrunk below a control's size leaves it empty rather than
+    // turned inside out; its own numbers still add up when the window grows.
+    widget_->setGeometry(left_ - origin.x(), top_ - origin.y(), std::max(0, width_),
+                         std::max(0, height_));
+}
+
+void Control::SetEnabled(bool v) {
+    enabled_ = v;
+    if (widget_)
+        widget_->setEnabled(v);
+}
+
+void Control::SetVisible(bool v) {
+    visible_ = v;
+    if (widget_)
+        widget_->setVisible(v);
+}
+
+void Control::SetHelpTag(const QString &text) {
+    helpTag_ = text;
+    if (!widget_)
+        return;
+    // Qt takes a tip that looks like markup for rich text; the program's tips
+    // are plain.
+    if (Qt::mightBeRichText(text))
+        widget_->setToolTip(QStringLiteral("<p style='white-space:pre-wrap'>") +
+                            text.toHtmlEscaped() + QStringLiteral("</p>"));
+    else
+        widget_->setToolTip(text);
+}
+
+void Control::SetTextFont(const QString &family) {
+    textFont_ = family;
+    applyFont();
+}
+
+void Control::SetTextSize(int pixels) {
+    textSize_ = pixels;
+    applyFont();
+}
+
+void Control::SetBold(bool v) {
+    bold_ = v;
+    applyFont();
+}
+
+void Control::SetItalic(bool v) {
+    italic_ = v;
+    applyFont();
+}
+
+void Control::SetUnderline(bool v) {
+    underline_ = v;
+    applyFont();
+}
+
+void Control::applyFont() {
+    if (!widget_)
+        return;
+    QFont f = QApplication::font();
+    if (!textFont_.isEmpty() && textFont_.compare(QStringLiteral("System"), Qt::CaseInsensitive) &&
+        textFont_.compare(QStringLiteral("SmallSystem"), Qt::CaseInsensitive))
+        f.setFamily(textFont_);
+    f.setPixelSize(textSize_ > 0 ? textSize_ : 12);
+    f.setBold(bold_);
+    f.setItalic(italic_);
+    f.setUnderline(underline_);
+    widget_->setFont(f);
+}
+
+void Control::SetFocus() {
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::HasFocus() const {
+    return widget_ && widget_->hasFocus();
+}
+
+void Control::Refresh() {
+    if (widget_)
+        widget_->update();
+}
+
+namespace {
+
+class KeyWatcher : public QObject {
+  public:
+    KeyWatcher(QObject *parent, std::function<bool(const QString &)> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = Control::KeyText(key);
+            if (!text.isEmpty()) {
+                bool handled = false;
+                CallGuarded([&] { handled = handler_(text); });
+                if (handled)
+                    return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<bool(const QString &)> handler_;
+};
+
+} // namespace
+
+void Control::WatchKeys(QWidget *target, std::function<bool(const QString &)> handler) {
+    target->installEventFilter(new KeyWatcher(target, std::move(handler)));
+}
+
+void Control::Guarded(const std::function<void()> &fn) {
+    CallGuarded(fn);
+}
+
+QString Control::KeyText(const QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QString(QChar(9));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Home:
+        return QString(QChar(1));
+    case Qt::Key_End:
+        return QString(QChar(4));
+    case Qt::Key_PageUp:
+        return QString(QChar(11));
+    case Qt::Key_PageDown:
+        return QString(QChar(12));
+    default:
+        return event->text();
+    }
+}

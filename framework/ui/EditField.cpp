@@ -1,0 +1,178 @@
+#include "framework/ui/EditField.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+
+EditField::EditField(Window *window, const QString &name, int index)
+    : Control(window, name, index) {
+    build();
+}
+
+QLineEdit *EditField::line() const {
+    return multiLine_ ? nullptr : static_cast<QLineEdit *>(Widget());
+}
+
+QPlainTextEdit *EditField::area() const {
+    return multiLine_ ? static_cast<QPlainTextEdit *>(Widget()) : nullptr;
+}
+
+void EditField::build() {
+    QWidget *w;
+    if (multiLine_) {
+        auto *a = new QPlainTextEdit;
+        a->setPlainText(lastText_);
+        a->setReadOnly(readOnly_);
+        a->setTabChangesFocus(true);
+        QObject::connect(a, &QPlainTextEdit::textChanged, a, [this] { userChanged(); });
+        w = a;
+    } else {
+        auto *l = new QLineEdit;
+        l->setText(lastText_);
+        l->setReadOnly(readOnly_);
+        l->setEchoMode(password_ ? QLineEdit::Password : QLineEdit::Normal);
+        if (limit_ > 0)
+            l->setMaxLength(limit_);
+        QObject::connect(l, &QLineEdit::textChanged, l, [this] { userChanged(); });
+        w = l;
+    }
+    WatchKeys(w, [this](const QString &key) { return KeyDown(key); });
+    if (Widget())
+        ReplaceWidget(w);
+    else
+        SetWidget(w);
+    SetTextAlign(align_);
+}
+
+void EditField::userChanged() {
+    if (settingText_)
+        return;
+    const QString now = Text();
+    if (now == lastText_)
+        return;
+    lastText_ = now;
+    Guarded([this] { TextChange(); });
+}
+
+QString EditField::Text() const {
+    if (QLineEdit *l = line())
+        return l->text();
+    if (QPlainTextEdit *a = area())
+        return a->toPlainText();
+    return lastText_;
+}
+
+void EditField::SetText(const QString &text) {
+    QString value = text;
+    if (!multiLine_)
+        value.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (value == Text())
+        return;
+    settingText_ = true;
+    if (QLineEdit *l = line()) {
+        // The limit only holds the user back; text from code is kept whole.
+        l->setMaxLength(32767);
+        l->setText(value);
+        if (limit_ > 0 && value.size() <= limit_)
+            l->setMaxLength(limit_);
+    } else if (QPlainTextEdit *a = area()) {
+        a->setPlainText(value);
+    }
+    settingText_ = false;
+    lastText_ = Text();
+    TextChange();
+}
+
+void EditField::SetReadOnly(bool v) {
+    readOnly_ = v;
+    if (QLineEdit *l = line())
+        l->setReadOnly(v);
+    if (QPlainTextEdit *a = area())
+        a->setReadOnly(v);
+}
+
+void EditField::SetMultiLine(bool v) {
+    if (v == multiLine_)
+        return;
+    lastText_ = Text();
+    multiLine_ = v;
+    build();
+}
+
+void EditField::SetPassword(bool v) {
+    password_ = v;
+    if (QLineEdit *l = line())
+        l->setEchoMode(v ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void EditField::SetLimitText(int n) {
+    limit_ = std::max(0, n);
+    if (QLineEdit *l = line())
+        l->setMaxLength(limit_ > 0 ? std::max<int>(limit_, int(l->text().size())) : 32767);
+}
+
+void EditField::SetTextAlign(int align) {
+    align_ = align;
+    Qt::Alignment h = Qt::AlignLeft;
+    if (align == AlignCenter)
+        h = Qt::AlignHCenter;
+    else if (align == AlignRight)
+        h = Qt::AlignRight;
+    if (QLineEdit *l = line())
+        l->setAlignment(h | Qt::AlignVCenter);
+}
+
+int EditField::SelStart() const {
+    if (QLineEdit *l = line())
+        return l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+    if (QPlainTextEdit *a = area())
+        return a->textCursor().selectionStart();
+    return 0;
+}
+
+int EditField::SelLength() const {
+    if (QLineEdit *l = line())
+        return l->hasSelectedText() ? int(l->selectedText().size()) : 0;
+    if (QPlainTextEdit *a = area()) {
+        QTextCursor c = a->textCursor();
+        return c.selectionEnd() - c.selectionStart();
+    }
+    return 0;
+}
+
+QString EditField::SelText() const {
+    return Text().mid(SelStart(), SelLength());
+}
+
+void EditField::SetSelStart(int start) {
+    start = std::clamp(start, 0, int(Text().size()));
+    if (QLineEdit *l = line())
+        l->setCursorPosition(start);
+    if (QPlainTextEdit *a = area()) {
+        QTextCursor c = a->textCursor();
+        c.setPosition(start);
+        a->setTextCursor(c);
+    }
+}
+
+void EditField::SetSelLength(int length) {
+    const int start = SelStart();
+    length = std::clamp(length, 0, int(Text().size()) - start);
+    if (QLineEdit *l = line())
+        l->setSelection(start, length);
+    if (QPlainTextEdit *a = area()) {
+        QTextCursor c = a->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        a->setTextCursor(c);
+    }
+}
+
+void EditField::SelectAll() {
+    if (QLineEdit *l = line())
+        l->selectAll();
+    if (QPlainTextEdit *a = area())
+        a->selectAll();
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "framework/ui/Control.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// A text field, one line or several, always plain text. Every change of its
+// text raises TextChange: each keystroke of the user, and each SetText from
+// code that changes the text (the program relies on the latter).
+class EditField : public Control {
+  public:
+    enum Alignments { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
+
+    EditField(Window *window, const QString &name, int index = -1);
+
+    QString Text() const;
+    void SetText(const QString &text);
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v);
+    // Switching between one line and several keeps the text and raises no
+    // event.
+    bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool v);
+    bool Password() const { return password_; }
+    void SetPassword(bool v);
+    // Most characters the user may type; 0 for no limit.
+    int LimitText() const { return limit_; }
+    void SetLimitText(int n);
+    int TextAlign() const { return align_; }
+    void SetTextAlign(int align);
+
+    int SelStart() const;
+    int SelLength() const;
+    QString SelText() const;
+    void SetSelStart(int start);
+    void SetSelLength(int length);
+    void SelectAll();
+
+    Event<void()> TextChange;
+    // The key about to be typed (see Control::KeyText); true swallows it.
+    Event<bool(const QString &key)> KeyDown;
+
+  private:
+    void build();
+    void userChanged();
+    QLineEdit *line() const;
+    QPlainTextEdit *area() const;
+
+    bool readOnly_ = false;
+    bool multiLine_ = false;
+    bool password_ = false;
+    int limit_ = 0;
+    int align_ = AlignDefault;
+    bool settingText_ = false;
+    QString lastText_;
+};

@@ -1,0 +1,650 @@
+#include "framework/ui/ListBox.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/graphics/Picture.h"
+#include "framework/ui/EventHook.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace {
+
+enum Roles {
+    CheckValueRole = Qt::UserRole + 1, // the check of a cell, kept whatever its type
+    CellTypeRole,
+    CellTagRole,
+};
+
+// What a row carries besides its cells.
+class Row : public QTreeWidgetItem {
+  public:
+    Ref<Picture> picture;
+    QVariant tag;
+    bool folder = false;
+};
+
+// Counts the changes the code makes, during which Qt's signals are not the
+// user's.
+struct Internal {
+    int &depth;
+    explicit Internal(int &d) : depth(d) { ++depth; }
+    ~Internal() { --depth; }
+};
+
+} // namespace
+
+// Only cells of the editable type open an editor.
+class ListBox::Delegate : public QStyledItemDelegate {
+  public:
+    Delegate(ListBox *owner, QObject *parent) : QStyledItemDelegate(parent), owner_(owner) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        QTreeWidgetItem *it = owner_->Tree()->itemFromIndex(index);
+        if (!it || owner_->effectiveType(it, index.column()) != TypeEditable)
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+  private:
+    ListBox *owner_;
+};
+
+ListBox::ListBox(Window *window, const QString &name, int index) : Control(window, name, index) {
+    auto *t = new QTreeWidget;
+    t->setColumnCount(1);
+    t->headerItem()->setText(0, QString());
+    t->setHeaderHidden(true);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(false);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                       QAbstractItemView::EditKeyPressed);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setIconSize(QSize(16, 16));
+    t->header()->setStretchLastSection(false);
+    t->header()->setSectionResizeMode(QHeaderView::Interactive);
+    t->header()->setSectionsClickable(true);
+    t->setItemDelegate(new Delegate(this, t));
+    SetWidget(t);
+    columnTypes_.assign(1, TypeNormal);
+
+    QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] {
+        if (!internal_)
+            selectionMaybeChanged(true);
+    });
+    QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem *it, int column) {
+        if (!internal_)
+            userChangedItem(it, column);
+    });
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t,
+                     [this](QTreeWidgetItem *, int) { Guarded([this] { DoubleClick(); }); });
+    QObject::connect(t, &QTreeWidget::itemExpanded, t, [this](QTreeWidgetItem *it) {
+        if (!internal_)
+            expand(it, true);
+    });
+    QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem *it) {
+        if (!internal_)
+            collapse(it, true);
+    });
+    QObject::connect(t->header(), &QHeaderView::sectionClicked, t, [this](int column) {
+        bool refused = false;
+        Guarded([&] { refused = SortColumn(column); });
+        if (!refused && Tree()) {
+            Internal in(internal_);
+            Tree()->sortItems(column, Qt::AscendingOrder);
+            rowsDirty_ = true;
+        }
+    });
+    WatchKeys(t, [this](const QString &key) { return KeyDown(key); });
+    detail::EventHook::Install(t, [this](QObject *, QEvent *e) {
+        if (e->type() == QEvent::Resize)
+            applyColumnWidths();
+        return false;
+    });
+}
+
+ListBox::~ListBox() = default;
+
+QTreeWidget *ListBox::Tree() const {
+    return static_cast<QTreeWidget *>(Widget());
+}
+
+// ---- rows -----------------------------------------------------------------
+
+const std::vector<QTreeWidgetItem *> &ListBox::rows() const {
+    if (rowsDirty_) {
+        rows_.clear();
+        if (QTreeWidget *t = Tree()) {
+            std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *it) {
+                rows_.push_back(it);
+                for (int i = 0; i < it->childCount(); ++i)
+                    walk(it->child(i));
+            };
+            for (int i = 0; i < t->topLevelItemCount(); ++i)
+                walk(t->topLevelItem(i));
+        }
+        rowsDirty_ = false;
+    }
+    return rows_;
+}
+
+int ListBox::rowOf(const QTreeWidgetItem *it) const {
+    const auto &r = rows();
+    auto pos = std::find(r.begin(), r.end(), it);
+    return pos == r.end() ? -1 : int(pos - r.begin());
+}
+
+QTreeWidgetItem *ListBox::item(int row) const {
+    const auto &r = rows();
+    if (row < 0 || row >= int(r.size()))
+        throw OutOfBoundsException(QStringLiteral("%1: no row %2").arg(Name()).arg(row));
+    return r[size_t(row)];
+}
+
+void ListBox::checkColumn(int column) const {
+    if (column < 0 || column >= columnCount_)
+        throw OutOfBoundsException(QStringLiteral("%1: no column %2").arg(Name()).arg(column));
+}
+
+int ListBox::ListCount() const {
+    return int(rows().size());
+}
+
+void ListBox::prepareItem(QTreeWidgetItem *it) {
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                 Qt::ItemIsEditable);
+    for (int c = 0; c < columnCount_; ++c)
+        showCell(it, c);
+}
+
+void ListBox::addItem(QTreeWidgetItem *it) {
+    Internal in(internal_);
+    prepareItem(it);
+    if (expanding_)
+        expanding_->addChild(it);
+    else
+        Tree()->addTopLevelItem(it);
+    rowsDirty_ = true;
+    lastIndex_ = rowOf(it);
+}
+
+void ListBox::AddRow(const QString &text) {
+    auto *it = new Row;
+    it->setText(0, text);
+    addItem(it);
+}
+
+void ListBox::AddRow(const QStringList &cells) {
+    auto *it = new Row;
+    for (int c = 0; c < std::min<int>(int(cells.size()), columnCount_); ++c)
+        it->setText(c, cells[c]);
+    addItem(it);
+}
+
+void ListBox::AddFolder(const QString &text) {
+    auto *it = new Row;
+    it->folder = true;
+    it->setText(0, text);
+    it->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    addItem(it);
+}
+
+void ListBox::InsertRow(int row, const QString &text) {
+    const int count = ListCount();
+    if (row < 0 || row > count)
+        throw OutOfBoundsException(QStringLiteral("%1: no row %2").arg(Name()).arg(row));
+    if (row == count) {
+        AddRow(text);
+        return;
+    }
+    QTreeWidgetItem *before = item(row);
+    auto *it = new Row;
+    it->setText(0, text);
+    {
+        Internal in(internal_);
+        prepareItem(it);
+        if (QTreeWidgetItem *parent = before->parent())
+            parent->insertChild(parent->indexOfChild(before), it);
+        else
+            Tree()->insertTopLevelItem(Tree()->indexOfTopLevelItem(before), it);
+        rowsDirty_ = true;
+    }
+    lastIndex_ = row;
+}
+
+void ListBox::removeItems(const QList<QTreeWidgetItem *> &roots) {
+    std::vector<QTreeWidgetItem *> doomed;
+    std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *it) {
+        doomed.push_back(it);
+        for (int i = 0; i < it->childCount(); ++i)
+            collect(it->child(i));
+    };
+    for (QTreeWidgetItem *r : roots)
+        collect(r);
+    std::vector<QTreeWidgetItem *> keep;
+    for (QTreeWidgetItem *it : selection())
+        if (std::find(doomed.begin(), doomed.end(), it) == doomed.end())
+            keep.push_back(it);
+    Internal in(internal_);
+    QTreeWidget *t = Tree();
+    // Qt would move the current row, and with it the selection, to a
+    // neighbour; the rows that stay keep exactly their selection.
+    t->selectionModel()->clearCurrentIndex();
+    for (QTreeWidgetItem *r : roots) {
+        if (QTreeWidgetItem *parent = r->parent())
+            parent->removeChild(r);
+        delete r; // takes its children with it
+    }
+    rowsDirty_ = true;
+    t->clearSelection();
+    for (QTreeWidgetItem *it : keep)
+        it->setSelected(true);
+}
+
+void ListBox::RemoveRow(int row) {
+    removeItems({item(row)});
+    selectionMaybeChanged(false);
+}
+
+void ListBox::DeleteAllRows() {
+    {
+        Internal in(internal_);
+        Tree()->clear();
+        rowsDirty_ = true;
+    }
+    selectionMaybeChanged(false);
+}
+
+// ---- cells ----------------------------------------------------------------
+
+int ListBox::effectiveType(const QTreeWidgetItem *it, int column) const {
+    const int own = it->data(column, CellTypeRole).toInt();
+    if (own != TypeDefault)
+        return own;
+    return column >= 0 && column < int(columnTypes_.size()) ? columnTypes_[size_t(column)]
+                                                            : TypeNormal;
+}
+
+void ListBox::showCell(QTreeWidgetItem *it, int column) {
+    Internal in(internal_);
+    if (effectiveType(it, column) == TypeCheckbox)
+        it->setData(column, Qt::CheckStateRole,
+                    it->data(column, CheckValueRole).toBool() ? Qt::Checked : Qt::Unchecked);
+    else
+        it->setData(column, Qt::CheckStateRole, QVariant());
+}
+
+QString ListBox::Cell(int row, int column) const {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    return it->text(column);
+}
+
+void ListBox::SetCell(int row, int column, const QString &text) {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    Internal in(internal_);
+    it->setText(column, text);
+}
+
+bool ListBox::CellCheck(int row, int column) const {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    return it->data(column, CheckValueRole).toBool();
+}
+
+void ListBox::SetCellCheck(int row, int column, bool checked) {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    Internal in(internal_);
+    it->setData(column, CheckValueRole, checked);
+    showCell(it, column);
+}
+
+int ListBox::ColumnType(int column) const {
+    checkColumn(column);
+    return columnTypes_[size_t(column)];
+}
+
+void ListBox::SetColumnType(int column, int type) {
+    checkColumn(column);
+    columnTypes_[size_t(column)] = type == TypeDefault ? TypeNormal : type;
+    for (QTreeWidgetItem *it : rows())
+        showCell(it, column);
+}
+
+int ListBox::CellType(int row, int column) const {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    return it->data(column, CellTypeRole).toInt();
+}
+
+void ListBox::SetCellType(int row, int column, int type) {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    Internal in(internal_);
+    it->setData(column, CellTypeRole, type);
+    showCell(it, column);
+}
+
+Ref<Picture> ListBox::RowPicture(int row) const {
+    return static_cast<Row *>(item(row))->picture;
+}
+
+void ListBox::SetRowPicture(int row, const Ref<Picture> &picture) {
+    auto *it = static_cast<Row *>(item(row));
+    it->picture = picture;
+    Internal in(internal_);
+    if (picture.IsNil()) {
+        it->setIcon(0, QIcon());
+        return;
+    }
+    const QImage image = picture->Composited();
+    QTreeWidget *t = Tree();
+    if (image.width() > t->iconSize().width() || image.height() > t->iconSize().height())
+        t->setIconSize(t->iconSize().expandedTo(image.size()));
+    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+}
+
+QVariant ListBox::RowTag(int row) const {
+    return static_cast<Row *>(item(row))->tag;
+}
+
+void ListBox::SetRowTag(int row, const QVariant &tag) {
+    static_cast<Row *>(item(row))->tag = tag;
+}
+
+QVariant ListBox::CellTag(int row, int column) const {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    return it->data(column, CellTagRole);
+}
+
+void ListBox::SetCellTag(int row, int column, const QVariant &tag) {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    Internal in(internal_);
+    it->setData(column, CellTagRole, tag);
+}
+
+void ListBox::userChangedItem(QTreeWidgetItem *it, int column) {
+    if (column < 0 || column >= columnCount_)
+        return;
+    const int type = effectiveType(it, column);
+    if (type == TypeCheckbox) {
+        const bool now = it->checkState(column) == Qt::Checked;
+        if (now == it->data(column, CheckValueRole).toBool())
+            return;
+        {
+            Internal in(internal_);
+            it->setData(column, CheckValueRole, now);
+        }
+    } else if (type != TypeEditable) {
+        return;
+    }
+    const int row = rowOf(it);
+    if (row < 0)
+        return;
+    Guarded([&] { CellAction(row, column); });
+}
+
+void ListBox::EditCell(int row, int column) {
+    QTreeWidgetItem *it = item(row);
+    checkColumn(column);
+    Tree()->scrollToItem(it);
+    Tree()->editItem(it, column);
+}
+
+// ---- columns ----------------------------------------------------------------
+
+void ListBox::SetColumnCount(int n) {
+    n = std::max(1, n);
+    columnCount_ = n;
+    columnTypes_.resize(size_t(n), TypeNormal);
+    {
+        Internal in(internal_);
+        QTreeWidget *t = Tree();
+        const int before = t->columnCount();
+        t->setColumnCount(n);
+        // Qt numbers headings that were never set; the program's are empty.
+        for (int c = before; c < n; ++c)
+            t->headerItem()->setText(c, QString());
+    }
+    for (QTreeWidgetItem *it : rows())
+        for (int c = 0; c < n; ++c)
+            showCell(it, c);
+    applyColumnWidths();
+}
+
+void ListBox::SetColumnWidths(const QString &widths) {
+    columnWidths_ = widths;
+    applyColumnWidths();
+}
+
+int ListBox::ColumnWidth(int column) const {
+    checkColumn(column);
+    return Tree()->columnWidth(column);
+}
+
+void ListBox::applyColumnWidths() {
+    QTreeWidget *t = Tree();
+    if (!t)
+        return;
+    const int total = std::max(0, t->viewport()->width());
+    const QStringList parts = columnWidths_.split(QLatin1Char(','));
+    std::vector<double> fixed(size_t(columnCount_), -1), shares(size_t(columnCount_), 0);
+    double used = 0, shareSum = 0;
+    for (int c = 0; c < columnCount_; ++c) {
+        QString p = c < parts.size() ? parts[c].trimmed() : QString();
+        if (p.isEmpty() || p == QStringLiteral("*")) {
+            shares[size_t(c)] = 1;
+        } else if (p.endsWith(QLatin1Char('*'))) {
+            shares[size_t(c)] = std::max(0.0, p.chopped(1).trimmed().toDouble());
+        } else if (p.endsWith(QLatin1Char('%'))) {
+            fixed[size_t(c)] = total * p.chopped(1).trimmed().toDouble() / 100.0;
+        } else {
+            fixed[size_t(c)] = p.toDouble();
+        }
+        if (fixed[size_t(c)] >= 0)
+            used += fixed[size_t(c)];
+        shareSum += shares[size_t(c)];
+    }
+    const double rest = std::max(0.0, total - used);
+    int placed = 0;
+    for (int c = 0; c < columnCount_; ++c) {
+        double w = fixed[size_t(c)] >= 0 ? fixed[size_t(c)]
+                   : shareSum > 0        ? rest * shares[size_t(c)] / shareSum
+                                         : 0;
+        int px = int(w);
+        if (c == columnCount_ - 1 && fixed[size_t(c)] < 0)
+            px = std::max(0, total - placed); // the last share takes the rounding
+        t->setColumnWidth(c, px);
+        placed += px;
+    }
+}
+
+void ListBox::PlaceChanged() {
+    applyColumnWidths();
+}
+
+void ListBox::SetHasHeading(bool v) {
+    hasHeading_ = v;
+    Tree()->setHeaderHidden(!v);
+}
+
+QString ListBox::Heading(int column) const {
+    checkColumn(column);
+    return Tree()->headerItem()->text(column);
+}
+
+void ListBox::SetHeading(int column, const QString &text) {
+    checkColumn(column);
+    Internal in(internal_);
+    Tree()->headerItem()->setText(column, text);
+}
+
+// ---- selection ------------------------------------------------------------
+
+std::vector<QTreeWidgetItem *> ListBox::selection() const {
+    std::vector<QTreeWidgetItem *> out;
+    for (QTreeWidgetItem *it : rows())
+        if (it->isSelected())
+            out.push_back(it);
+    return out;
+}
+
+void ListBox::selectionMaybeChanged(bool byUser) {
+    std::vector<QTreeWidgetItem *> now = selection();
+    if (now == lastSelection_)
+        return;
+    lastSelection_ = std::move(now);
+    if (byUser)
+        Guarded([this] { Change(); });
+    else
+        Change();
+}
+
+int ListBox::ListIndex() const {
+    const auto &r = rows();
+    for (size_t i = 0; i < r.size(); ++i)
+        if (r[i]->isSelected())
+            return int(i);
+    return -1;
+}
+
+void ListBox::SetListIndex(int row) {
+    QTreeWidgetItem *target = row == -1 ? nullptr : item(row);
+    {
+        Internal in(internal_);
+        QTreeWidget *t = Tree();
+        if (!target) {
+            t->clearSelection();
+        } else {
+            t->selectionModel()->setCurrentIndex(t->indexFromItem(target),
+                                                 QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+            t->scrollToItem(target);
+        }
+    }
+    selectionMaybeChanged(false);
+}
+
+bool ListBox::Selected(int row) const {
+    return item(row)->isSelected();
+}
+
+void ListBox::SetSelected(int row, bool selected) {
+    QTreeWidgetItem *it = item(row);
+    {
+        Internal in(internal_);
+        if (selected && selectionType_ == SelectionSingle)
+            Tree()->clearSelection();
+        it->setSelected(selected);
+    }
+    selectionMaybeChanged(false);
+}
+
+int ListBox::SelCount() const {
+    return int(selection().size());
+}
+
+void ListBox::SetSelectionType(int type) {
+    selectionType_ = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
+    Tree()->setSelectionMode(selectionType_ == SelectionMultiple
+                                 ? QAbstractItemView::ExtendedSelection
+                                 : QAbstractItemView::SingleSelection);
+}
+
+QString ListBox::Text() const {
+    const int row = ListIndex();
+    return row >= 0 ? item(row)->text(0) : QString();
+}
+
+int ListBox::ScrollPosition() const {
+    QTreeWidgetItem *top = Tree()->itemAt(QPoint(1, 1));
+    return top ? rowOf(top) : 0;
+}
+
+void ListBox::SetScrollPosition(int row) {
+    if (ListCount() == 0)
+        return;
+    row = std::clamp(row, 0, ListCount() - 1);
+    Tree()->scrollToItem(item(row), QAbstractItemView::PositionAtTop);
+}
+
+// ---- hierarchy ------------------------------------------------------------
+
+void ListBox::SetHierarchical(bool v) {
+    hierarchical_ = v;
+    Tree()->setRootIsDecorated(v);
+}
+
+bool ListBox::RowIsFolder(int row) const {
+    return static_cast<Row *>(item(row))->folder;
+}
+
+int ListBox::RowDepth(int row) const {
+    int depth = 0;
+    for (QTreeWidgetItem *p = item(row)->parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+bool ListBox::Expanded(int row) const {
+    return item(row)->isExpanded();
+}
+
+void ListBox::SetExpanded(int row, bool expanded) {
+    QTreeWidgetItem *it = item(row);
+    if (!static_cast<Row *>(it)->folder || it->isExpanded() == expanded)
+        return;
+    {
+        Internal in(internal_);
+        it->setExpanded(expanded);
+    }
+    if (expanded)
+        expand(it, false);
+    else
+        collapse(it, false);
+}
+
+void ListBox::expand(QTreeWidgetItem *it, bool byUser) {
+    QTreeWidgetItem *outer = expanding_;
+    expanding_ = it;
+    struct Restore {
+        ListBox *l;
+        QTreeWidgetItem *outer;
+        ~Restore() { l->expanding_ = outer; }
+    } restore{this, outer};
+    const int row = rowOf(it);
+    if (byUser)
+        Guarded([&] { ExpandRow(row); });
+    else
+        ExpandRow(row);
+}
+
+void ListBox::removeChildren(QTreeWidgetItem *it) {
+    QList<QTreeWidgetItem *> children;
+    for (int i = 0; i < it->childCount(); ++i)
+        children << it->child(i);
+    removeItems(children);
+}
+
+void ListBox::collapse(QTreeWidgetItem *it, bool byUser) {
+    removeChildren(it);
+    const int row = rowOf(it);
+    if (byUser) {
+        Guarded([&] {
+            selectionMaybeChanged(false);
+            CollapseRow(row);
+        });
+    } else {
+        selectionMaybeChanged(false);
+        CollapseRow(row);
+    }
+}

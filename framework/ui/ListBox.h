@@ -1,0 +1,159 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "framework/ui/Control.h"
+
+#include <QVariant>
+#include <vector>
+
+class Picture;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// A list of rows and columns. Rows are counted from 0 in the order they are
+// shown; in a hierarchical list a folder row's children follow it while it
+// is expanded and do not exist while it is collapsed.
+//
+// Events:
+// - Change: the selection changed, by the user or because code set
+//   ListIndex / Selected or removed a selected row.
+// - CellAction(row, column): only the user's toggling of a check cell or end
+//   of an edit of an editable cell; setting cells or checks from code raises
+//   nothing.
+// - DoubleClick, KeyDown(key) (true swallows the key), SortColumn(column)
+//   (true refuses the sort; otherwise the rows are sorted by that column),
+//   ExpandRow(row) (a folder row opened: rows added meanwhile become its
+//   children), CollapseRow(row).
+//
+// Reaching a row or a column that does not exist raises
+// OutOfBoundsException.
+class ListBox : public Control {
+  public:
+    enum CellTypes { TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3 };
+    enum SelectionTypes { SelectionSingle = 0, SelectionMultiple = 1 };
+
+    ListBox(Window *window, const QString &name, int index = -1);
+    ~ListBox() override;
+
+    int ColumnCount() const { return columnCount_; }
+    void SetColumnCount(int n);
+    // Widths of the columns as the forms give them, separated by commas:
+    // pixels ("40"), percent of the list's width ("25%") or shares of what is
+    // left ("2*", "*"). Columns without an entry share what is left.
+    QString ColumnWidths() const { return columnWidths_; }
+    void SetColumnWidths(const QString &widths);
+    int ColumnWidth(int column) const;
+
+    bool HasHeading() const { return hasHeading_; }
+    void SetHasHeading(bool v);
+    QString Heading(int column) const;
+    void SetHeading(int column, const QString &text);
+
+    int ColumnType(int column) const;
+    void SetColumnType(int column, int type);
+    // A cell's own type; TypeDefault takes its column's.
+    int CellType(int row, int column) const;
+    void SetCellType(int row, int column, int type);
+
+    void AddRow(const QString &text);
+    void AddRow(const QStringList &cells);
+    void InsertRow(int row, const QString &text);
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    int ListCount() const;
+    // The row that the last AddRow, AddFolder or InsertRow made; -1 before.
+    int LastIndex() const { return lastIndex_; }
+
+    QString List(int row) const { return Cell(row, 0); }
+    void SetList(int row, const QString &text) { SetCell(row, 0, text); }
+    QString Cell(int row, int column) const;
+    void SetCell(int row, int column, const QString &text);
+    bool CellCheck(int row, int column) const;
+    void SetCellCheck(int row, int column, bool checked);
+    // The small picture shown before the row's first cell; nil for none.
+    Ref<Picture> RowPicture(int row) const;
+    void SetRowPicture(int row, const Ref<Picture> &picture);
+    QVariant RowTag(int row) const;
+    void SetRowTag(int row, const QVariant &tag);
+    QVariant CellTag(int row, int column) const;
+    void SetCellTag(int row, int column, const QVariant &tag);
+
+    // The selected row (the first, with several), -1 for none. Setting it
+    // selects that row alone, or nothing for -1, and raises Change when the
+    // selection changed.
+    int ListIndex() const;
+    void SetListIndex(int row);
+    bool Selected(int row) const;
+    void SetSelected(int row, bool selected);
+    int SelCount() const;
+    int SelectionType() const { return selectionType_; }
+    void SetSelectionType(int type);
+    // The first cell of the selected row, empty with none.
+    QString Text() const;
+
+    // The row shown at the top.
+    int ScrollPosition() const;
+    void SetScrollPosition(int row);
+
+    // Starts the user's editing of a cell, as a click on an editable cell
+    // does.
+    void EditCell(int row, int column);
+
+    // Hierarchical rows.
+    bool Hierarchical() const { return hierarchical_; }
+    void SetHierarchical(bool v);
+    // A folder row: it shows a disclosure triangle, also while it has no
+    // children.
+    void AddFolder(const QString &text);
+    bool RowIsFolder(int row) const;
+    // Nesting depth: 0 for a top row.
+    int RowDepth(int row) const;
+    bool Expanded(int row) const;
+    // Expanding a collapsed folder raises ExpandRow at once, which adds its
+    // children; collapsing removes them and raises CollapseRow.
+    void SetExpanded(int row, bool expanded);
+
+    Event<void()> Change;
+    Event<void(int row, int column)> CellAction;
+    Event<void()> DoubleClick;
+    Event<bool(const QString &key)> KeyDown;
+    Event<bool(int column)> SortColumn;
+    Event<void(int row)> ExpandRow;
+    Event<void(int row)> CollapseRow;
+
+    QTreeWidget *Tree() const;
+
+  protected:
+    void PlaceChanged() override;
+
+  private:
+    class Delegate;
+    QTreeWidgetItem *item(int row) const;
+    void checkColumn(int column) const;
+    const std::vector<QTreeWidgetItem *> &rows() const;
+    int rowOf(const QTreeWidgetItem *it) const;
+    void addItem(QTreeWidgetItem *it);
+    void prepareItem(QTreeWidgetItem *it);
+    void showCell(QTreeWidgetItem *it, int column);
+    int effectiveType(const QTreeWidgetItem *it, int column) const;
+    void applyColumnWidths();
+    std::vector<QTreeWidgetItem *> selection() const;
+    void selectionMaybeChanged(bool byUser);
+    void userChangedItem(QTreeWidgetItem *it, int column);
+    void expand(QTreeWidgetItem *it, bool byUser);
+    void collapse(QTreeWidgetItem *it, bool byUser);
+    void removeChildren(QTreeWidgetItem *it);
+    void removeItems(const QList<QTreeWidgetItem *> &roots);
+
+    int columnCount_ = 1;
+    QString columnWidths_;
+    bool hasHeading_ = false;
+    std::vector<int> columnTypes_;
+    int selectionType_ = SelectionSingle;
+    bool hierarchical_ = false;
+    int lastIndex_ = -1;
+    int internal_ = 0;
+    mutable bool rowsDirty_ = true;
+    mutable std::vector<QTreeWidgetItem *> rows_;
+    std::vector<QTreeWidgetItem *> lastSelection_;
+    QTreeWidgetItem *expanding_ = nullptr;
+};

@@ -1,0 +1,66 @@
+#include "framework/ui/PushButton.h"
+
+#include "framework/ui/Window.h"
+
+#include <QPushButton>
+
+PushButton::PushButton(Window *window, const QString &name, int index)
+    : Control(window, name, index) {
+    auto *b = new QPushButton;
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    SetWidget(b);
+    QObject::connect(b, &QPushButton::clicked, b, [this] { PushByUser(); });
+}
+
+PushButton::~PushButton() {
+    if (Window *w = ParentWindow()) {
+        w->setDefaultButton(this, false);
+        w->setCancelButton(this, false);
+    }
+}
+
+QPushButton *PushButton::button() const {
+    return static_cast<QPushButton *>(Widget());
+}
+
+QString PushButton::Caption() const {
+    // Qt reads "&" as a mnemonic mark; the program's captions are literal.
+    return button() ? button()->text().replace(QStringLiteral("&&"), QStringLiteral("&"))
+                    : QString();
+}
+
+void PushButton::SetCaption(const QString &caption) {
+    if (button())
+        button()->setText(QString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+}
+
+void PushButton::SetDefault(bool v) {
+    default_ = v;
+    if (button())
+        button()->setDefault(v);
+    ParentWindow()->setDefaultButton(this, v);
+}
+
+void PushButton::SetCancel(bool v) {
+    cancel_ = v;
+    ParentWindow()->setCancelButton(this, v);
+}
+
+void PushButton::clearDefaultMark() {
+    default_ = false;
+    if (button())
+        button()->setDefault(false);
+}
+
+void PushButton::clearCancelMark() {
+    cancel_ = false;
+}
+
+void PushButton::Push() {
+    Action();
+}
+
+void PushButton::PushByUser() {
+    Guarded([this] { Action(); });
+}

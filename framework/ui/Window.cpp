@@ -1,0 +1,658 @@
+#include "framework/ui/Window.h"
+
+#include "framework/core/Strings.h"
+#include "framework/threads/Thread.h"
+#include "framework/ui/PushButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+
+// Open windows, front-most first.
+std::vector<std::shared_ptr<Window>> &openWindows() {
+    static std::vector<std::shared_ptr<Window>> list;
+    return list;
+}
+
+bool appQuitting() {
+    Application *app = Application::Instance();
+    return app && app->QuitRequested();
+}
+
+void installMenuLookup() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    Application::SetFrontWindowMenuLookup([](const QString &itemName, int index) {
+        Ref<Window> front = Window::FrontWindow();
+        if (front.IsNil())
+            return false;
+        return front->MenuHandlers().HandleMenuItem(itemName, index);
+    });
+}
+
+} // namespace
+
+namespace detail {
+
+class WindowWidget : public QMainWindow {
+  public:
+    explicit WindowWidget(Window *owner) : owner_(owner) {}
+
+  protected:
+    void closeEvent(QCloseEvent *event) override {
+        bool accept = true;
+        owner_->widgetClosing(&accept);
+        event->setAccepted(accept);
+    }
+    void hideEvent(QHideEvent *event) override {
+        QMainWindow::hideEvent(event);
+        if (!event->spontaneous())
+            owner_->endModal();
+    }
+    void moveEvent(QMoveEvent *event) override {
+        QMainWindow::moveEvent(event);
+        if (owner_->created_ && !owner_->settingSize_)
+            CallGuarded([this] { owner_->Event_Moved(); });
+    }
+    void changeEvent(QEvent *event) override {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && owner_->created_)
+            owner_->activationChanged(isActiveWindow());
+    }
+
+  private:
+    Window *owner_;
+};
+
+class ContentArea : public QWidget {
+  public:
+    ContentArea(Window *owner, QWidget *parent) : QWidget(parent), owner_(owner) {
+        setObjectName(QStringLiteral("content"));
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        owner_->contentResized(size());
+    }
+    // Keys that no control took: Return and Enter press the default button,
+    // Escape the cancel button.
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            if (owner_->pressDefault(false))
+                return;
+        } else if (plain && event->key() == Qt::Key_Escape) {
+            if (owner_->pressDefault(true))
+                return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+  private:
+    Window *owner_;
+};
+
+} // namespace detail
+
+Window::Window() {
+    installMenuLookup();
+    widget_ = new detail::WindowWidget(this);
+    content_ = new detail::ContentArea(this, widget_);
+    widget_->setCentralWidget(content_);
+    widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+    applyFlags();
+    applyWindowSize();
+}
+
+Window::~Window() {
+    // Controls go first: their widgets are children of the window's.
+    controls_.clear();
+    if (widget_) {
+        // After the application object is gone Qt widgets may no longer be
+        // deleted; the process is ending anyway.
+        if (QCoreApplication::instance() && !QCoreApplication::closingDown())
+            delete widget_.data();
+    }
+}
+
+void Window::Create() {
+    if (created_ || creating_)
+        return;
+    creating_ = true;
+    struct Done {
+        Window *w;
+        ~Done() { w->creating_ = false; }
+    } done{this};
+    Layout();
+    CreateControls();
+    relayoutControls();
+    created_ = true;
+    listOpen();
+    for (size_t i = 0; i < controls_.size(); ++i)
+        controls_[i]->Open();
+    Event_Open();
+    if (wantVisible_ && !suppressShow_ && !closed_)
+        Show();
+}
+
+void Window::EnableMenuItems() {
+    Event_EnableMenuItems();
+}
+
+QString Window::Name() const {
+    return widget_ ? widget_->objectName() : QString();
+}
+
+void Window::SetName(const QString &name) {
+    if (widget_)
+        widget_->setObjectName(name);
+}
+
+void Window::SetTitle(const QString &title) {
+    title_ = title;
+    if (widget_)
+        widget_->setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+int Window::Left() const {
+    if (!widget_)
+        return 0;
+    return widget_->geometry().x() + content_->x();
+}
+
+int Window::Top() const {
+    if (!widget_)
+        return 0;
+    return widget_->geometry().y() + content_->y();
+}
+
+void Window::SetLeft(int v) {
+    if (!widget_)
+        return;
+    placed_ = true;
+    QRect g = widget_->geometry();
+    g.moveLeft(v - content_->x());
+    widget_->setGeometry(g);
+}
+
+void Window::SetTop(int v) {
+    if (!widget_)
+        return;
+    placed_ = true;
+    QRect g = widget_->geometry();
+    g.moveTop(v - content_->y());
+    widget_->setGeometry(g);
+}
+
+void Window::SetSize(int width, int height) {
+    contentSize_ = QSize(std::max(0, width), std::max(0, height));
+    applyWindowSize();
+    if (created_)
+        CallGuarded([this] { Event_Resized(); });
+}
+
+void Window::SetBounds(int left, int top, int width, int height) {
+    SetSize(width, height);
+    SetLeft(left);
+    SetTop(top);
+}
+
+void Window::SetMinSize(int width, int height) {
+    minSize_ = QSize(width, height);
+    applyWindowSize();
+}
+
+void Window::SetMaxSize(int width, int height) {
+    maxSize_ = QSize(width, height);
+    applyWindowSize();
+}
+
+void Window::SetResizeable(bool v) {
+    resizeable_ = v;
+    applyWindowSize();
+}
+
+QSize Window::chromeSize() const {
+    if (!widget_ || !widget_->layout())
+        return QSize(0, 0);
+    widget_->layout()->invalidate();
+    widget_->layout()->activate();
+    QSize chrome = widget_->size() - content_->size();
+    return QSize(std::max(0, chrome.width()), std::max(0, chrome.height()));
+}
+
+void Window::applyWindowSize() {
+    if (!widget_)
+        return;
+    settingSize_ = true;
+    const QSize chrome = chromeSize();
+    const QSize total = contentSize_ + chrome;
+    if (resizeable_) {
+        widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome);
+        widget_->setMaximumSize((maxSize_.expandedTo(contentSize_) + chrome)
+                                    .boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    } else {
+        widget_->setFixedSize(total);
+    }
+    widget_->resize(total);
+    widget_->layout()->invalidate();
+    widget_->layout()->activate();
+    settingSize_ = false;
+    // The content area's resize event comes late for a hidden window; the
+    // controls follow the requested size at once.
+    contentResized(contentSize_);
+}
+
+void Window::contentResized(const QSize &size) {
+    if (size == appliedSize_)
+        return;
+    const int dw = size.width() - appliedSize_.width();
+    const int dh = size.height() - appliedSize_.height();
+    appliedSize_ = size;
+    contentSize_ = size;
+    for (auto &c : controls_)
+        c->applyLocks(dw, dh);
+    relayoutControls();
+    if (created_ && !settingSize_ && widget_ && widget_->isVisible()) {
+        CallGuarded([this] {
+            Event_Resizing();
+            Event_Resized();
+        });
+    }
+}
+
+void Window::relayoutControls() {
+    // Containers come before their children in creation order, so each
+    // child is placed after its container's own place is known.
+    for (auto &c : controls_)
+        c->applyGeometry();
+}
+
+void Window::SetFrame(int kind) {
+    frame_ = kind;
+    applyFlags();
+}
+
+void Window::SetCloseBox(bool v) {
+    closeBox_ = v;
+    applyFlags();
+}
+
+void Window::SetMinimizeBox(bool v) {
+    minimizeBox_ = v;
+    applyFlags();
+}
+
+void Window::SetMaximizeBox(bool v) {
+    maximizeBox_ = v;
+    applyFlags();
+}
+
+void Window::applyFlags() {
+    if (!widget_)
+        return;
+    Qt::WindowFlags f;
+    bool frameless = false;
+    switch (frame_) {
+    case MovableModal:
+    case ModalDialog:
+    case SheetWindow:
+        f = Qt::Dialog;
+        break;
+    case FloatingWindow:
+    case DrawerWindow:
+        f = Qt::Tool;
+        break;
+    case GlobalFloating:
+        f = Qt::Tool | Qt::WindowStaysOnTopHint;
+        break;
+    case PlainBox:
+    case ShadowedBox:
+    case RoundedWindow:
+        f = Qt::Dialog | Qt::FramelessWindowHint;
+        frameless = true;
+        break;
+    default:
+        f = Qt::Window;
+        break;
+    }
+    if (!frameless) {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (closeBox_)
+            f |= Qt::WindowCloseButtonHint;
+        if (minimizeBox_)
+            f |= Qt::WindowMinimizeButtonHint;
+        if (maximizeBox_ && resizeable_)
+            f |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool wasVisible = widget_->isVisible();
+    if (widget_->windowFlags() != f) {
+        widget_->setWindowFlags(f);
+        if (wasVisible)
+            widget_->show();
+    }
+}
+
+void Window::placeOnScreen(Window *parent) {
+    if (!widget_ || placed_)
+        return;
+    placed_ = true;
+    QRect area;
+    if (parent && parent->widget_) {
+        area = parent->widget_->frameGeometry();
+    } else if (placement_ == ParentWindowPlacement) {
+        Ref<Window> front = FrontWindow();
+        if (!front.IsNil() && front.raw() != this && front->widget_)
+            area = front->widget_->frameGeometry();
+    }
+    if (area.isNull() && (placement_ != DefaultPlacement || parent)) {
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            area = s->availableGeometry();
+    }
+    if (area.isNull())
+        return;
+    QRect g = widget_->frameGeometry();
+    g.moveCenter(area.center());
+    if (parent)
+        g.moveTop(area.top() + (parent->widget_->geometry().top() - area.top()));
+    widget_->move(g.topLeft());
+}
+
+void Window::Show() {
+    if (closed_ || !widget_)
+        return;
+    wantVisible_ = true;
+    if (!created_) {
+        Create(); // shows the window at its end
+        return;
+    }
+    placeOnScreen(nullptr);
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void Window::Hide() {
+    wantVisible_ = false;
+    if (widget_)
+        widget_->hide();
+}
+
+bool Window::Visible() const {
+    if (!created_)
+        return wantVisible_;
+    return widget_ && widget_->isVisible();
+}
+
+void Window::SetVisible(bool v) {
+    if (v)
+        Show();
+    else
+        Hide();
+}
+
+bool Window::Close(bool quitting) {
+    if (closed_)
+        return true;
+    if (created_ && Event_CancelClose(quitting))
+        return false;
+    closed_ = true;
+    std::exception_ptr failure;
+    if (created_) {
+        try {
+            Event_Close();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (widget_)
+        widget_->hide();
+    endModal();
+    unlistOpen();
+    if (failure)
+        std::rethrow_exception(failure);
+    return true;
+}
+
+void Window::widgetClosing(bool *accept) {
+    if (closed_) {
+        *accept = true;
+        return;
+    }
+    bool cancel = false;
+    if (created_) {
+        const bool quitting = appQuitting();
+        if (!CallGuarded([&] { cancel = Event_CancelClose(quitting); }))
+            cancel = false;
+    }
+    if (cancel) {
+        *accept = false;
+        return;
+    }
+    closed_ = true;
+    if (created_)
+        CallGuarded([this] { Event_Close(); });
+    *accept = true;
+    endModal();
+    unlistOpen();
+}
+
+void Window::activationChanged(bool active) {
+    if (active) {
+        auto &list = openWindows();
+        auto it = std::find_if(list.begin(), list.end(), [this](const std::shared_ptr<Window> &w) {
+            return w.get() == this;
+        });
+        if (it != list.end() && it != list.begin())
+            std::rotate(list.begin(), it, it + 1);
+        CallGuarded([this] { Event_Activate(); });
+    } else {
+        CallGuarded([this] { Event_Deactivate(); });
+    }
+}
+
+void Window::ShowModal() {
+    runModal(nullptr);
+}
+
+void Window::ShowModalWithin(Window *parent) {
+    runModal(parent);
+}
+
+void Window::runModal(Window *parent) {
+    if (OnFiber()) {
+        // No nested event loop may run on a fiber's stack: the main context
+        // shows the window while the fiber waits.
+        RunOnMainContext([this, parent] { runModal(parent); });
+        return;
+    }
+    std::shared_ptr<Window> keep = weak_from_this().lock();
+    if (closed_ || !widget_)
+        return;
+    if (!created_) {
+        suppressShow_ = true;
+        Create();
+        suppressShow_ = false;
+        if (closed_)
+            return;
+    }
+    if (parent == this)
+        parent = nullptr;
+    if (widget_->isVisible())
+        widget_->hide();
+    const Qt::WindowFlags flags = widget_->windowFlags();
+    if (parent && parent->widget_) {
+        widget_->setParent(parent->widget_, (flags & ~Qt::WindowType_Mask) | Qt::Dialog);
+        widget_->setWindowModality(Qt::WindowModal);
+    } else {
+        widget_->setWindowModality(Qt::ApplicationModal);
+    }
+    wantVisible_ = true;
+    placed_ = placed_ && !parent;
+    placeOnScreen(parent);
+    QEventLoop loop;
+    modalQuit_.push_back([&loop] { loop.quit(); });
+    ++modalDepth_;
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+    if (widget_->isVisible() && !closed_)
+        loop.exec(QEventLoop::DialogExec);
+    --modalDepth_;
+    modalQuit_.pop_back();
+    if (widget_) {
+        if (widget_->isVisible())
+            widget_->hide();
+        widget_->setWindowModality(Qt::NonModal);
+        if (parent) {
+            // Back to a window of its own, so that the parent's end never
+            // takes this window's widget with it.
+            widget_->setParent(nullptr, flags);
+        }
+    }
+}
+
+void Window::endModal() {
+    if (!modalQuit_.empty())
+        modalQuit_.back()();
+}
+
+void Window::SetModified(bool v) {
+    modified_ = v;
+    if (widget_)
+        widget_->setWindowModified(v);
+}
+
+::Control *Window::Control(int i) const {
+    if (i < 0 || i >= int(controls_.size()))
+        throw OutOfBoundsException(QStringLiteral("control index %1").arg(i));
+    return controls_[size_t(i)].get();
+}
+
+::Control *Window::Control(const QString &name) const {
+    for (auto &c : controls_)
+        if (Text::Equals(c->Name(), name))
+            return c.get();
+    return nullptr;
+}
+
+::Control *Window::Control(const QString &name, int index) const {
+    for (auto &c : controls_)
+        if (c->Index() == index && Text::Equals(c->Name(), name))
+            return c.get();
+    return nullptr;
+}
+
+void Window::adopt(std::unique_ptr<::Control> c) {
+    controls_.push_back(std::move(c));
+    controls_.back()->applyGeometry();
+}
+
+void Window::setDefaultButton(PushButton *b, bool on) {
+    if (on) {
+        if (defaultButton_ && defaultButton_ != b)
+            defaultButton_->clearDefaultMark();
+        defaultButton_ = b;
+    } else if (defaultButton_ == b) {
+        defaultButton_ = nullptr;
+    }
+}
+
+void Window::setCancelButton(PushButton *b, bool on) {
+    if (on) {
+        if (cancelButton_ && cancelButton_ != b)
+            cancelButton_->clearCancelMark();
+        cancelButton_ = b;
+    } else if (cancelButton_ == b) {
+        cancelButton_ = nullptr;
+    }
+}
+
+bool Window::pressDefault(bool cancel) {
+    PushButton *b = cancel ? cancelButton_ : defaultButton_;
+    if (!b || !b->Enabled() || !b->Widget() || !b->Widget()->isVisible())
+        return false;
+    b->PushByUser();
+    return true;
+}
+
+void Window::AddMenuHandler(const QString &itemName, MenuHandler handler) {
+    menuHandlers_.AddMenuHandler(itemName, std::move(handler));
+}
+
+QMainWindow *Window::NativeWindow() const {
+    return widget_;
+}
+
+QWidget *Window::ContentWidget() const {
+    return content_;
+}
+
+void Window::listOpen() {
+    std::shared_ptr<Window> self = weak_from_this().lock();
+    if (!self)
+        return;
+    auto &list = openWindows();
+    if (std::find(list.begin(), list.end(), self) == list.end())
+        list.insert(list.begin(), self);
+}
+
+void Window::unlistOpen() {
+    auto &list = openWindows();
+    auto it = std::find_if(list.begin(), list.end(),
+                           [this](const std::shared_ptr<Window> &w) { return w.get() == this; });
+    if (it == list.end())
+        return;
+    std::shared_ptr<Window> last = *it;
+    list.erase(it);
+    // The window may be closing from inside one of its own handlers; it ends
+    // once that event is over, not under the handler's feet.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [held = std::move(last)]() mutable { held.reset(); }, Qt::QueuedConnection);
+}
+
+int Window::WindowCount() {
+    return int(openWindows().size());
+}
+
+Ref<Window> Window::WindowAt(int i) {
+    auto &list = openWindows();
+    if (i < 0 || i >= int(list.size()))
+        throw OutOfBoundsException(QStringLiteral("window index %1").arg(i));
+    return Ref<Window>(list[size_t(i)]);
+}
+
+Ref<Window> Window::FrontWindow() {
+    if (QWidget *active = QApplication::activeWindow()) {
+        Ref<Window> w = FromWidget(active);
+        if (!w.IsNil())
+            return w;
+    }
+    auto &list = openWindows();
+    for (auto &w : list)
+        if (w->Visible())
+            return Ref<Window>(w);
+    return Ref<Window>();
+}
+
+Ref<Window> Window::FromWidget(const QWidget *w) {
+    if (!w)
+        return Ref<Window>();
+    const QWidget *top = w->window();
+    for (auto &win : openWindows())
+        if (win->widget_ == top)
+            return Ref<Window>(win);
+    return Ref<Window>();
+}

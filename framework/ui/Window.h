@@ -1,0 +1,264 @@
+#pragma once
+#include "framework/core/Exceptions.h"
+#include "framework/core/Ref.h"
+#include "framework/threads/Application.h"
+#include "framework/ui/Control.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QMainWindow;
+class QWidget;
+class PushButton;
+namespace detail {
+class WindowWidget;
+class ContentArea;
+} // namespace detail
+
+// A window of the program. The program derives its window classes from it,
+// builds the window in Layout (title, kind, size) and CreateControls (the
+// controls, each created with NewControl at its designed place) and answers
+// the window's events by overriding the Event_ members.
+//
+// Lifetime: a window is held in a Ref (make it with MakeRef or SingleWindow).
+// While it is open the framework's window list holds it too; closing it
+// takes it off the list, so the window ends with its last holder, after the
+// running event. Its Qt widget lives exactly as long as the Window object.
+//
+// Sizes are those of the content area, the part below any menu bar or
+// toolbar, where the controls are placed.
+class Window : public std::enable_shared_from_this<Window> {
+  public:
+    // Frame kinds, numbered as the forms give them.
+    enum FrameKind {
+        DocumentWindow = 0,
+        MovableModal = 1,
+        ModalDialog = 2,
+        FloatingWindow = 3,
+        PlainBox = 4,
+        ShadowedBox = 5,
+        RoundedWindow = 6,
+        GlobalFloating = 7,
+        SheetWindow = 8,
+        MetalWindow = 9,
+        DrawerWindow = 10,
+    };
+    // Placements: the system's default, centred on the parent window,
+    // centred on the main screen.
+    enum Placement { DefaultPlacement = 0, ParentWindowPlacement = 1, MainScreenPlacement = 2 };
+
+    Window();
+    virtual ~Window();
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+
+    // Builds the window once: Layout, CreateControls, then every control's
+    // Open in creation order, then Event_Open. Show and ShowModal build a
+    // window that was not built yet. A window whose layout leaves it visible
+    // (the default) is shown at the end.
+    void Create();
+    // Raises Event_EnableMenuItems (the menu bar is about to be used).
+    void EnableMenuItems();
+    bool IsCreated() const { return created_; }
+    bool IsClosed() const { return closed_; }
+
+    // The class name of the window ("DialogPrev"), its widget's objectName.
+    QString Name() const;
+    void SetName(const QString &name);
+
+    QString Title() const { return title_; }
+    void SetTitle(const QString &title);
+
+    int Left() const;
+    int Top() const;
+    int Width() const { return contentSize_.width(); }
+    int Height() const { return contentSize_.height(); }
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v) { SetSize(v, contentSize_.height()); }
+    void SetHeight(int v) { SetSize(contentSize_.width(), v); }
+    void SetSize(int width, int height);
+    void SetBounds(int left, int top, int width, int height);
+
+    int MinWidth() const { return minSize_.width(); }
+    int MinHeight() const { return minSize_.height(); }
+    int MaxWidth() const { return maxSize_.width(); }
+    int MaxHeight() const { return maxSize_.height(); }
+    void SetMinSize(int width, int height);
+    void SetMaxSize(int width, int height);
+    bool Resizeable() const { return resizeable_; }
+    void SetResizeable(bool v);
+
+    int Frame() const { return frame_; }
+    void SetFrame(int kind);
+    int WindowPlacement() const { return placement_; }
+    void SetPlacement(int placement) { placement_ = placement; }
+    bool CloseBox() const { return closeBox_; }
+    bool MinimizeBox() const { return minimizeBox_; }
+    bool MaximizeBox() const { return maximizeBox_; }
+    void SetCloseBox(bool v);
+    void SetMinimizeBox(bool v);
+    void SetMaximizeBox(bool v);
+
+    // Shows the window (building it first when needed) and brings it to the
+    // front. Setting Visible false hides it without closing it.
+    void Show();
+    void Hide();
+    bool Visible() const;
+    void SetVisible(bool v);
+    // Asks Event_CancelClose first; a true answer keeps the window open.
+    // Otherwise raises Event_Close, hides the window and takes it off the
+    // window list. Returns whether the window closed.
+    bool Close(bool appQuitting = false);
+
+    // Shows the window application-modal and returns when it has been closed
+    // or hidden. From a cooperative thread the window is shown by the main
+    // context while the thread waits.
+    void ShowModal();
+    // Shows the window as a sheet of parent: modal to that window only.
+    // Returns when the sheet has been closed or hidden.
+    void ShowModalWithin(Window *parent);
+    bool IsModal() const { return modalDepth_ > 0; }
+
+    // The "modified" mark in the title bar.
+    bool Modified() const { return modified_; }
+    void SetModified(bool v);
+
+    // Controls in creation order, including those inside containers.
+    // (Inside a class derived from Window the name Control means these
+    // lookups; write ::Control for the class.)
+    int ControlCount() const { return int(controls_.size()); }
+    // Raises OutOfBoundsException beyond the count.
+    ::Control *Control(int i) const;
+    // The first control of that name (names compared without regard to case),
+    // nullptr when there is none.
+    ::Control *Control(const QString &name) const;
+    // The member of a control array; nullptr when there is none.
+    ::Control *Control(const QString &name, int index) const;
+    // Typed lookups that raise NilObjectException when the control is missing
+    // or of another kind, the way the program's code fails on a nil control.
+    template <class C> C *Get(const QString &name, int index = -1) const {
+        ::Control *c = index < 0 ? Control(name) : Control(name, index);
+        auto *typed = dynamic_cast<C *>(c);
+        if (!typed)
+            throw NilObjectException(QStringLiteral("no control ") + name);
+        return typed;
+    }
+
+    // Creates a control of class C (constructible from window, name, index)
+    // and adds it to the window; index -1 for a control that is not in an
+    // array. The window owns it.
+    template <class C> C *NewControl(const QString &name, int index = -1) {
+        auto c = std::make_unique<C>(this, name, index);
+        C *raw = c.get();
+        adopt(std::move(c));
+        return raw;
+    }
+
+    // The push buttons that Return/Enter and Escape press (a PushButton with
+    // Default or Cancel set registers itself).
+    PushButton *DefaultButton() const { return defaultButton_; }
+    PushButton *CancelButton() const { return cancelButton_; }
+
+    // Menu commands served by this window while it is the front window.
+    void AddMenuHandler(const QString &itemName, MenuHandler handler);
+    MenuHandlerTable &MenuHandlers() { return menuHandlers_; }
+
+    // The Qt side, for the framework's own parts (toolbars, menus, drawers)
+    // and tests.
+    QMainWindow *NativeWindow() const;
+    QWidget *ContentWidget() const;
+
+    // Open windows, front-most first.
+    static int WindowCount();
+    static Ref<Window> WindowAt(int i);
+    static Ref<Window> FrontWindow();
+    // The open window whose widget is w (or holds w), nil when none.
+    static Ref<Window> FromWidget(const QWidget *w);
+
+  protected:
+    // Building hooks: window properties first, then the controls.
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+
+    virtual void Event_Open() {}
+    // Answers true to keep the window open.
+    virtual bool Event_CancelClose(bool appQuitting) {
+        (void)appQuitting;
+        return false;
+    }
+    virtual void Event_Close() {}
+    virtual void Event_Resizing() {}
+    virtual void Event_Resized() {}
+    virtual void Event_Moved() {}
+    virtual void Event_Activate() {}
+    virtual void Event_Deactivate() {}
+    virtual void Event_EnableMenuItems() {}
+
+  private:
+    friend class ::Control;
+    friend class ::PushButton;
+    friend class detail::WindowWidget;
+    friend class detail::ContentArea;
+
+    void adopt(std::unique_ptr<::Control> c);
+    void applyFlags();
+    void applyWindowSize();
+    void contentResized(const QSize &size);
+    void relayoutControls();
+    void widgetClosing(bool *accept);
+    void activationChanged(bool active);
+    void runModal(Window *parent);
+    void endModal();
+    void setDefaultButton(PushButton *b, bool on);
+    void setCancelButton(PushButton *b, bool on);
+    bool pressDefault(bool cancel);
+    void placeOnScreen(Window *parent);
+    QSize chromeSize() const;
+    void listOpen();
+    void unlistOpen();
+
+    QPointer<detail::WindowWidget> widget_;
+    detail::ContentArea *content_ = nullptr;
+    std::vector<std::unique_ptr<::Control>> controls_;
+    QString title_;
+    QSize contentSize_{400, 300};
+    QSize appliedSize_{400, 300};
+    QSize minSize_{64, 64};
+    QSize maxSize_{32000, 32000};
+    bool resizeable_ = true;
+    int frame_ = DocumentWindow;
+    int placement_ = DefaultPlacement;
+    bool closeBox_ = true, minimizeBox_ = true, maximizeBox_ = true;
+    bool created_ = false;
+    bool creating_ = false;
+    bool closed_ = false;
+    bool shownOnce_ = false;
+    bool wantVisible_ = true;
+    bool suppressShow_ = false;
+    bool placed_ = false;
+    bool modified_ = false;
+    bool settingSize_ = false;
+    int modalDepth_ = 0;
+    std::vector<std::function<void()>> modalQuit_;
+    PushButton *defaultButton_ = nullptr;
+    PushButton *cancelButton_ = nullptr;
+    MenuHandlerTable menuHandlers_;
+};
+
+// The one instance of a window class, made and built on first use. Closing
+// the window ends that instance, so the next call builds a new one from its
+// layout, as the program's window accessors do.
+template <class W> Ref<W> SingleWindow() {
+    static std::weak_ptr<W> one;
+    std::shared_ptr<W> w = one.lock();
+    if (!w || w->IsClosed()) {
+        w = std::make_shared<W>();
+        one = w;
+        w->Create();
+    }
+    return Ref<W>(w);
+}

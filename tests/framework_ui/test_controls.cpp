@@ -1,0 +1,285 @@
+#include "framework/graphics/Picture.h"
+#include "framework/ui/Canvas.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/EditField.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/Window.h"
+#include "tests/support/GuiHarness.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStyle>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A bare window that tests fill with the controls they need.
+class TestWindow : public Window {
+  protected:
+    void Layout() override {
+        SetName(QStringLiteral("TestWindow"));
+        SetSize(400, 300);
+    }
+};
+
+Ref<TestWindow> Shown() {
+    auto w = MakeRef<TestWindow>();
+    w->Create();
+    return w;
+}
+
+struct Log {
+    QStringList events;
+    void operator()(const QString &e) { events << e; }
+};
+
+// The cell's check box as the user clicks it: the indicator at the cell's
+// left edge.
+QPoint CheckPoint(QTreeWidget *tree, int row, int column) {
+    QRect r = tree->visualItemRect(tree->topLevelItem(row));
+    const int left = tree->header()->sectionViewportPosition(column);
+    const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    const int w = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tree);
+    return QPoint(left + margin + w / 2, r.center().y());
+}
+
+} // namespace
+
+TEST(ListBox, ChangeFromCodeButCellActionOnlyFromTheUser) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListPreview"));
+    list->SetPlace(10, 10, 300, 200);
+    list->SetColumnCount(3);
+    list->SetColumnType(0, ListBox::TypeCheckbox);
+    list->SetColumnType(2, ListBox::TypeEditable);
+    list->SetColumnWidths(QStringLiteral("40,*,100"));
+    Log log;
+    list->Change = [&] { log(QStringLiteral("Change %1").arg(list->ListIndex())); };
+    list->CellAction = [&](int r, int c) {
+        log(QStringLiteral("CellAction %1,%2 %3").arg(r).arg(c).arg(list->CellCheck(r, c)));
+    };
+    for (int i = 0; i < 4; ++i) {
+        list->AddRow(QString());
+        EXPECT_EQ(list->LastIndex(), i);
+        list->SetCell(i, 1, QStringLiteral("IMG_%1.jpg").arg(i));
+        list->SetCellCheck(i, 0, i == 2);
+        list->SetCell(i, 2, QStringLiteral("description"));
+    }
+    EXPECT_EQ(list->ListCount(), 4);
+    EXPECT_TRUE(log.events.isEmpty())
+        << "cells and checks set from code raise nothing: " << log.events.join(", ").toStdString();
+    EXPECT_TRUE(list->CellCheck(2, 0));
+    EXPECT_FALSE(list->CellCheck(1, 0));
+
+    list->SetListIndex(1);
+    list->SetListIndex(1); // no change, no event
+    list->SetListIndex(-1);
+    EXPECT_EQ(log.events, QStringList({QStringLiteral("Change 1"), QStringLiteral("Change -1")}));
+    log.events.clear();
+
+    // The user's click on row 3's check box.
+    TestSupport::ProcessEvents();
+    QTreeWidget *tree = list->Tree();
+    const QPoint p = CheckPoint(tree, 3, 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_TRUE(list->CellCheck(3, 0));
+    EXPECT_TRUE(log.events.contains(QStringLiteral("CellAction 3,0 1")))
+        << log.events.join(", ").toStdString();
+    EXPECT_EQ(list->ListIndex(), -1) << "a click on a check box leaves the selection";
+
+    // Removing the selected row changes the selection.
+    list->SetListIndex(3);
+    log.events.clear();
+    list->RemoveRow(3);
+    EXPECT_EQ(log.events, QStringList({QStringLiteral("Change -1")}));
+    EXPECT_EQ(list->ListCount(), 3);
+    w->Close();
+}
+
+TEST(ListBox, RowsAndCellsOutOfRangeFail) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("List"));
+    list->SetColumnCount(2);
+    list->AddRow(QStringList{QStringLiteral("a"), QStringLiteral("1")});
+    list->AddRow(QStringLiteral("c"));
+    list->InsertRow(1, QStringLiteral("b"));
+    EXPECT_EQ(list->LastIndex(), 1);
+    EXPECT_EQ(list->List(0), QStringLiteral("a"));
+    EXPECT_EQ(list->Cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(list->List(1), QStringLiteral("b"));
+    EXPECT_EQ(list->List(2), QStringLiteral("c"));
+    struct Bad {
+        int row, column;
+    };
+    for (Bad b : {Bad{3, 0}, Bad{-1, 0}, Bad{0, 2}, Bad{0, -1}}) {
+        SCOPED_TRACE(testing::Message() << b.row << "," << b.column);
+        EXPECT_THROW(list->Cell(b.row, b.column), OutOfBoundsException);
+        EXPECT_THROW(list->SetCellCheck(b.row, b.column, true), OutOfBoundsException);
+    }
+    EXPECT_THROW(list->SetListIndex(3), OutOfBoundsException);
+    EXPECT_THROW(list->RemoveRow(3), OutOfBoundsException);
+    EXPECT_THROW(list->RowPicture(5), OutOfBoundsException);
+    EXPECT_THROW(list->InsertRow(4, QString()), OutOfBoundsException);
+
+    auto pic = NewPicture(16, 16);
+    list->SetRowPicture(0, pic);
+    EXPECT_EQ(list->RowPicture(0), pic);
+    EXPECT_TRUE(list->RowPicture(1).IsNil());
+    list->SetRowTag(2, 42);
+    EXPECT_EQ(list->RowTag(2).toInt(), 42);
+    list->DeleteAllRows();
+    EXPECT_EQ(list->ListCount(), 0);
+    w->Close();
+}
+
+TEST(ListBox, ExpandingAFolderAddsItsChildrenAfterIt) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListBoxFolder"));
+    list->SetHierarchical(true);
+    list->AddFolder(QStringLiteral("A"));
+    list->AddFolder(QStringLiteral("B"));
+    list->ExpandRow = [&](int row) {
+        const QString parent = list->List(row);
+        list->AddFolder(parent + QStringLiteral("1"));
+        list->AddRow(parent + QStringLiteral("2"));
+    };
+    list->SetExpanded(0, true);
+    ASSERT_EQ(list->ListCount(), 4);
+    EXPECT_EQ(list->List(1), QStringLiteral("A1"));
+    EXPECT_EQ(list->List(2), QStringLiteral("A2"));
+    EXPECT_EQ(list->List(3), QStringLiteral("B"));
+    EXPECT_EQ(list->RowDepth(1), 1);
+    list->SetExpanded(1, true); // a child folder
+    EXPECT_EQ(list->List(2), QStringLiteral("A11"));
+    EXPECT_EQ(list->RowDepth(2), 2);
+    list->AddRow(QStringLiteral("top"));
+    EXPECT_EQ(list->RowDepth(list->LastIndex()), 0) << "outside ExpandRow rows go to the top";
+    list->SetListIndex(2);
+    int changes = 0;
+    list->Change = [&] { ++changes; };
+    list->SetExpanded(0, false);
+    EXPECT_EQ(list->ListCount(), 3) << "collapsing removes the children";
+    EXPECT_EQ(changes, 1) << "the selected child went away";
+    w->Close();
+}
+
+TEST(PopupMenu, ListIndexFromCodeRaisesChange) {
+    auto w = Shown();
+    auto *pop = w->NewControl<PopupMenu>(QStringLiteral("PopupMenuBrowser"));
+    pop->SetPlace(67, 89, 157, 19);
+    QStringList changes;
+    pop->Change = [&] { changes << pop->Text(); };
+    pop->AddRows({QStringLiteral("Safari (sfri)"), QStringLiteral("Firefox (MOZB)")});
+    EXPECT_EQ(pop->ListIndex(), -1) << "adding rows chooses none";
+    EXPECT_TRUE(changes.isEmpty());
+    pop->SetListIndex(1);
+    pop->SetListIndex(1);
+    pop->SetListIndex(-1);
+    EXPECT_EQ(changes, QStringList({QStringLiteral("Firefox (MOZB)"), QString()}));
+    EXPECT_THROW(pop->SetListIndex(2), OutOfBoundsException);
+    EXPECT_THROW(pop->List(2), OutOfBoundsException);
+    pop->SetListIndex(0);
+    pop->InsertRow(0, QStringLiteral("Omniweb (OWEB)"));
+    EXPECT_EQ(pop->ListIndex(), 1) << "the chosen row stays chosen";
+    EXPECT_EQ(pop->Text(), QStringLiteral("Safari (sfri)"));
+    pop->SetRowTag(1, QStringLiteral("sfri"));
+    EXPECT_EQ(pop->RowTag(1).toString(), QStringLiteral("sfri"));
+    changes.clear();
+    pop->DeleteAllRows();
+    EXPECT_EQ(changes, QStringList({QString()}));
+    EXPECT_EQ(pop->ListCount(), 0);
+    w->Close();
+}
+
+TEST(EditField, TextFromCodeAndTypingRaiseTextChange) {
+    auto w = Shown();
+    auto *edit = w->NewControl<EditField>(QStringLiteral("edit"), 2);
+    edit->SetPlace(267, 88, 45, 20);
+    edit->SetLimitText(4);
+    QStringList seen;
+    edit->TextChange = [&] { seen << edit->Text(); };
+    edit->SetText(QStringLiteral("MOZB"));
+    edit->SetText(QStringLiteral("MOZB")); // the same text: no change
+    EXPECT_EQ(seen, QStringList({QStringLiteral("MOZB")}));
+    edit->SetText(QString());
+    edit->SetFocus();
+    QTest::keyClicks(edit->Widget(), QStringLiteral("abcdef"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("abcd")) << "the user is held to the limit";
+    EXPECT_EQ(seen.last(), QStringLiteral("abcd"));
+    EXPECT_EQ(seen.size(), 6);
+    edit->SetText(QStringLiteral("a longer text from code"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("a longer text from code"));
+    edit->SetMultiLine(true);
+    EXPECT_EQ(edit->Text(), QStringLiteral("a longer text from code"));
+    EXPECT_EQ(w->NativeWindow()->findChild<QWidget *>(QStringLiteral("edit(2)")), edit->Widget());
+    edit->SetText(QStringLiteral("two\nlines"));
+    EXPECT_EQ(seen.last(), QStringLiteral("two\nlines"));
+    w->Close();
+}
+
+TEST(CheckBox, ValueFromCodeAndClickRaiseAction) {
+    auto w = Shown();
+    auto *box = w->NewControl<CheckBox>(QStringLiteral("CheckSupport"));
+    box->SetPlace(26, 235, 370, 18);
+    box->SetCaption(QStringLiteral("Put an icon & more"));
+    EXPECT_EQ(box->Caption(), QStringLiteral("Put an icon & more"));
+    QList<bool> seen;
+    box->Action = [&] { seen << box->Value(); };
+    box->SetValue(true);
+    box->SetValue(true);
+    QTest::mouseClick(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 9));
+    EXPECT_EQ(seen, QList<bool>({true, false}));
+    w->Close();
+}
+
+TEST(Canvas, PaintsBackdropThenPaintAndTracksTheMouse) {
+    auto w = Shown();
+    auto *cv = w->NewControl<Canvas>(QStringLiteral("CvPreview"));
+    cv->SetPlace(50, 40, 64, 48);
+    auto backdrop = NewPicture(64, 48);
+    backdrop->Graphics().ForeColor = Color(0, 0, 255);
+    backdrop->Graphics().FillRect(0, 0, 64, 48);
+    cv->SetBackdrop(backdrop);
+    cv->Paint = [](Graphics &g) {
+        g.ForeColor = Color(255, 0, 0);
+        g.FillRect(10, 10, 4, 4);
+    };
+    QImage shown = cv->Render();
+    ASSERT_EQ(shown.size(), QSize(64, 48));
+    EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(shown.pixel(11, 11)), QColor(255, 0, 0));
+
+    QStringList mouse;
+    cv->MouseDown = [&](int x, int y) {
+        mouse << QStringLiteral("down %1,%2").arg(x).arg(y);
+        return true;
+    };
+    cv->MouseDrag = [&](int x, int y) { mouse << QStringLiteral("drag %1,%2").arg(x).arg(y); };
+    cv->MouseUp = [&](int x, int y) { mouse << QStringLiteral("up %1,%2").arg(x).arg(y); };
+    QTest::mousePress(cv->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 21), cv->Widget()->mapToGlobal(QPointF(20, 21)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cv->Widget(), &move);
+    QTest::mouseRelease(cv->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 21));
+    EXPECT_EQ(mouse, QStringList({QStringLiteral("down 5,6"), QStringLiteral("drag 20,21"),
+                                  QStringLiteral("up 20,21")}));
+    w->Close();
+}
+
+TEST(Control, FailureInAUserEventDoesNotEscapeIntoQt) {
+    auto w = Shown();
+    auto *box = w->NewControl<CheckBox>(QStringLiteral("CheckFails"));
+    box->SetPlace(10, 10, 100, 20);
+    box->Action = [] { throw OutOfBoundsException(QStringLiteral("index")); };
+    // From code the failure reaches the caller...
+    EXPECT_THROW(box->SetValue(true), OutOfBoundsException);
+    // ...from the user's click it goes to the handler of uncaught failures.
+    QTest::mouseClick(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 9));
+    EXPECT_FALSE(box->Value());
+    w->Close();
+}

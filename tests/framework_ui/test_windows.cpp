@@ -1,0 +1,297 @@
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/EditField.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/ProgressBar.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/StaticText.h"
+#include "framework/ui/Window.h"
+#include "tests/support/GuiHarness.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Place {
+    const char *name;
+    int left, top, width, height;
+    bool lockLeft, lockTop, lockRight, lockBottom;
+};
+
+// A window like the program's forms: controls at fixed places, some locked
+// to the window's edges, and a control array.
+const Place kPlaces[] = {
+    {"PushSave", 237, 314, 100, 20, false, false, true, true},
+    {"PushCancel", 74, 314, 100, 20, false, false, false, true},
+    {"ListPreview", 201, 9, 171, 280, false, true, false, true},
+    {"ProgressAvanc", 6, 300, 401, 5, true, false, true, true},
+    {"StaticTitle", 10, 10, 180, 16, false, false, false, false},
+    {"CvRight", 380, 9, 30, 30, false, false, true, false},
+};
+
+class FormWindow : public Window {
+  public:
+    int opens = 0;
+    int controlOpensBeforeWindow = 0;
+    int resized = 0;
+    bool refuseClose = false;
+    int closes = 0;
+    std::vector<EditField *> edits;
+
+  protected:
+    void Layout() override {
+        SetName(QStringLiteral("FormWindow"));
+        SetTitle(QStringLiteral("Form"));
+        SetSize(419, 350);
+    }
+    void CreateControls() override {
+        for (const Place &p : kPlaces) {
+            ::Control *c;
+            const QString name = QString::fromLatin1(p.name);
+            if (name.startsWith(QStringLiteral("Push")))
+                c = NewControl<PushButton>(name);
+            else if (name.startsWith(QStringLiteral("List")))
+                c = NewControl<ListBox>(name);
+            else if (name.startsWith(QStringLiteral("Progress")))
+                c = NewControl<ProgressBar>(name);
+            else
+                c = NewControl<StaticText>(name);
+            c->SetPlace(p.left, p.top, p.width, p.height);
+            c->SetLocks(p.lockLeft, p.lockTop, p.lockRight, p.lockBottom);
+            c->Open = [this] {
+                if (opens == 0)
+                    ++controlOpensBeforeWindow;
+            };
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto *e = NewControl<EditField>(QStringLiteral("edit"), i);
+            e->SetPlace(20, 40 + 30 * i, 45, 20);
+            edits.push_back(e);
+        }
+        Get<PushButton>(QStringLiteral("PushSave"))->SetCaption(QStringLiteral("Save"));
+        Get<PushButton>(QStringLiteral("PushCancel"))->SetCaption(QStringLiteral("Cancel"));
+    }
+    void Event_Open() override { ++opens; }
+    void Event_Resized() override { ++resized; }
+    bool Event_CancelClose(bool) override { return refuseClose; }
+    void Event_Close() override { ++closes; }
+};
+
+Ref<FormWindow> MakeForm(bool visible = false) {
+    auto w = MakeRef<FormWindow>();
+    if (!visible)
+        w->SetVisible(false);
+    w->Create();
+    return w;
+}
+
+QRect Designed(const Place &p) {
+    return QRect(p.left, p.top, p.width, p.height);
+}
+
+} // namespace
+
+TEST(Window, BuildsControlsAtTheirPlacesFoundByName) {
+    auto w = MakeForm();
+    EXPECT_EQ(w->opens, 1);
+    EXPECT_EQ(w->controlOpensBeforeWindow, int(std::size(kPlaces)))
+        << "every control's Open runs before the window's";
+    EXPECT_EQ(w->Width(), 419);
+    EXPECT_EQ(w->Height(), 350);
+    for (const Place &p : kPlaces) {
+        SCOPED_TRACE(p.name);
+        auto *widget = w->NativeWindow()->findChild<QWidget *>(QString::fromLatin1(p.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), Designed(p));
+        EXPECT_EQ(widget->parentWidget(), w->ContentWidget());
+        // Names are compared without regard to case.
+        Control *c = w->Control(QString::fromLatin1(p.name).toUpper());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Widget(), widget);
+    }
+    // Control arrays: by name and index, the members named "name(index)".
+    EXPECT_EQ(w->Control(QStringLiteral("EDIT"), 2), w->edits[2]);
+    EXPECT_EQ(w->Control(QStringLiteral("edit"), 3), nullptr);
+    EXPECT_NE(w->NativeWindow()->findChild<QWidget *>(QStringLiteral("edit(1)")), nullptr);
+    EXPECT_EQ(w->edits[1]->Index(), 1);
+    EXPECT_EQ(w->Control(QStringLiteral("missing")), nullptr);
+    EXPECT_THROW(w->Get<PushButton>(QStringLiteral("ListPreview")), NilObjectException);
+    EXPECT_THROW(w->Control(w->ControlCount()), OutOfBoundsException);
+    EXPECT_EQ(w->Control(0)->Name(), QStringLiteral("PushSave"));
+    w->Close();
+}
+
+TEST(Window, EdgeLocksFollowResizes) {
+    struct Case {
+        int dw, dh;
+    };
+    // Growing, shrinking and growing back: the places follow the locks and
+    // come back exactly.
+    const Case cases[] = {{100, 50}, {-60, -30}, {0, 0}, {37, 0}, {0, 81}};
+    for (bool shown : {false, true}) {
+        auto w = MakeForm(shown);
+        for (const Case &k : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "shown " << shown << " dw " << k.dw << " dh " << k.dh);
+            if (shown) {
+                // As the user's resize: through the native window.
+                w->NativeWindow()->resize(419 + k.dw, 350 + k.dh);
+                TestSupport::ProcessEvents();
+            } else {
+                w->SetSize(419 + k.dw, 350 + k.dh);
+            }
+            EXPECT_EQ(w->Width(), 419 + k.dw);
+            EXPECT_EQ(w->Height(), 350 + k.dh);
+            for (const Place &p : kPlaces) {
+                SCOPED_TRACE(p.name);
+                QRect want = Designed(p);
+                if (p.lockRight && p.lockLeft)
+                    want.setWidth(p.width + k.dw);
+                else if (p.lockRight)
+                    want.moveLeft(p.left + k.dw);
+                if (p.lockBottom && p.lockTop)
+                    want.setHeight(p.height + k.dh);
+                else if (p.lockBottom)
+                    want.moveTop(p.top + k.dh);
+                Control *c = w->Control(QString::fromLatin1(p.name));
+                EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), want);
+                EXPECT_EQ(c->Widget()->geometry(), want);
+            }
+        }
+        if (shown) {
+            EXPECT_GT(w->resized, 0);
+        }
+        w->Close();
+    }
+}
+
+TEST(Window, CancelCloseKeepsTheWindowOpen) {
+    auto w = MakeForm(true);
+    const int before = Window::WindowCount();
+    w->refuseClose = true;
+    EXPECT_FALSE(w->Close());
+    EXPECT_FALSE(w->NativeWindow()->close()) << "the close box is refused too";
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->closes, 0);
+    w->refuseClose = false;
+    EXPECT_TRUE(w->Close());
+    EXPECT_TRUE(w->IsClosed());
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(w->closes, 1);
+    EXPECT_EQ(Window::WindowCount(), before - 1);
+}
+
+TEST(Window, ClosingEndsTheSingleInstance) {
+    Ref<FormWindow> first = SingleWindow<FormWindow>();
+    EXPECT_EQ(SingleWindow<FormWindow>(), first);
+    std::weak_ptr<FormWindow> gone = first.shared();
+    first->Close();
+    first = nullptr;
+    TestSupport::ProcessEvents();
+    EXPECT_TRUE(gone.expired()) << "a closed window ends with its last holder";
+    Ref<FormWindow> second = SingleWindow<FormWindow>();
+    EXPECT_EQ(second->opens, 1);
+    second->Close();
+}
+
+TEST(Window, ModifiedMarkAndTitle) {
+    auto w = MakeForm(true);
+    w->SetModified(true);
+    EXPECT_TRUE(w->NativeWindow()->isWindowModified());
+    EXPECT_TRUE(w->Modified());
+    EXPECT_EQ(w->Title(), QStringLiteral("Form"));
+    w->SetModified(false);
+    EXPECT_FALSE(w->NativeWindow()->isWindowModified());
+    w->Close();
+}
+
+TEST(Window, ShowModalReturnsWhenTheWindowCloses) {
+    auto w = MakeForm();
+    bool pushed = false;
+    auto *cancel = w->Get<PushButton>(QStringLiteral("PushCancel"));
+    cancel->Action = [&] {
+        pushed = true;
+        w->Close();
+    };
+    auto answer = TestSupport::AnswerNextDialog(QStringLiteral("PushCancel"));
+    w->ShowModal();
+    EXPECT_TRUE(answer->Answered);
+    EXPECT_EQ(answer->DialogName, QStringLiteral("FormWindow"));
+    EXPECT_TRUE(pushed);
+    EXPECT_TRUE(w->IsClosed());
+}
+
+TEST(Window, ShowModalWithinIsASheetOfItsParent) {
+    auto parent = MakeForm(true);
+    auto sheet = MakeForm();
+    Qt::WindowModality seen = Qt::NonModal;
+    QWidget *seenParent = nullptr;
+    sheet->Get<PushButton>(QStringLiteral("PushSave"))->Action = [&] {
+        seen = sheet->NativeWindow()->windowModality();
+        seenParent = sheet->NativeWindow()->parentWidget();
+        sheet->Hide();
+    };
+    auto answer = TestSupport::AnswerNextDialog(QStringLiteral("Save"));
+    sheet->ShowModalWithin(parent.raw());
+    EXPECT_TRUE(answer->Answered);
+    EXPECT_EQ(seen, Qt::WindowModal);
+    EXPECT_EQ(seenParent, parent->NativeWindow());
+    // Afterwards the sheet is a window of its own again.
+    EXPECT_EQ(sheet->NativeWindow()->parentWidget(), nullptr);
+    EXPECT_FALSE(sheet->IsClosed()) << "hiding ends the modal state without closing";
+    sheet->Close();
+    parent->Close();
+}
+
+TEST(Window, DefaultAndCancelButtonsAnswerReturnAndEscape) {
+    auto w = MakeForm(true);
+    auto *save = w->Get<PushButton>(QStringLiteral("PushSave"));
+    auto *cancel = w->Get<PushButton>(QStringLiteral("PushCancel"));
+    save->SetDefault(true);
+    cancel->SetCancel(true);
+    int saves = 0, cancels = 0;
+    save->Action = [&] { ++saves; };
+    cancel->Action = [&] { ++cancels; };
+    w->edits[0]->SetFocus();
+    QTest::keyClick(w->edits[0]->Widget(), Qt::Key_Return);
+    QTest::keyClick(w->edits[0]->Widget(), Qt::Key_Escape);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(cancels, 1);
+    save->SetEnabled(false);
+    QTest::keyClick(w->edits[0]->Widget(), Qt::Key_Return);
+    EXPECT_EQ(saves, 1) << "a disabled default button is not pressed";
+    w->Close();
+}
+
+TEST(Window, ScreenshotOfAWindowIsWritten) {
+    auto w = MakeForm(true);
+    auto *list = w->Get<ListBox>(QStringLiteral("ListPreview"));
+    list->SetColumnCount(3);
+    list->SetHasHeading(true);
+    list->SetColumnType(0, ListBox::TypeCheckbox);
+    list->SetColumnWidths(QStringLiteral("2*,5*,3*"));
+    list->SetHeading(1, QStringLiteral("Image"));
+    list->SetHeading(2, QStringLiteral("Description"));
+    for (int i = 0; i < 5; ++i) {
+        list->AddRow(QString());
+        list->SetCell(i, 1, QStringLiteral("IMG_%1.jpg").arg(100 + i));
+        list->SetCell(i, 2, QStringLiteral("<b>not bold</b>"));
+        list->SetCellCheck(i, 0, i % 2 == 0);
+    }
+    list->SetListIndex(1);
+    w->Get<StaticText>(QStringLiteral("StaticTitle"))
+        ->SetText(QStringLiteral("Pictures & <i>text</i>"));
+    w->Get<ProgressBar>(QStringLiteral("ProgressAvanc"))->SetValue(40);
+    w->edits[0]->SetText(QStringLiteral("JPEG"));
+    w->Get<PushButton>(QStringLiteral("PushSave"))->SetDefault(true);
+    const QString path = TestSupport::SaveScreenshot(*w, QStringLiteral("framework_ui_form"));
+    ASSERT_FALSE(path.isEmpty());
+    QImage shot(path);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size() / shot.devicePixelRatio(), w->NativeWindow()->size());
+    w->Close();
+}

@@ -1,0 +1,139 @@
+#include "tests/support/GuiHarness.h"
+
+#include "framework/ui/Window.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
+
+namespace TestSupport {
+
+namespace {
+
+QWidget *modalWidget() {
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    // A window-modal sheet need not be the active modal widget on the
+    // offscreen platform; take the newest visible modal top-level.
+    QWidget *found = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            found = w;
+    return found;
+}
+
+bool sameCaption(const QString &caption, const QString &wanted) {
+    QString c = caption;
+    c.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    c.remove(QLatin1Char('&'));
+    c.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return c.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+QAbstractButton *findButton(QWidget *dialog, const QString &wanted) {
+    const auto buttons = dialog->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons)
+        if (b->isVisible() && b->isEnabled() &&
+            b->objectName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return b;
+    for (QAbstractButton *b : buttons)
+        if (b->isVisible() && b->isEnabled() && sameCaption(b->text(), wanted))
+            return b;
+    return nullptr;
+}
+
+void dismiss(QWidget *w) {
+    if (auto *d = qobject_cast<QDialog *>(w))
+        d->done(QDialog::Rejected);
+    else
+        w->hide();
+}
+
+} // namespace
+
+std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeoutMs) {
+    auto answer = std::make_shared<DialogAnswer>();
+    auto *timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget *dialog = modalWidget();
+        if (dialog) {
+            if (QAbstractButton *b = findButton(dialog, button)) {
+                answer->DialogName = dialog->objectName();
+                answer->Title = dialog->windowTitle();
+                answer->Sheet = dialog->windowModality() == Qt::WindowModal;
+                if (QWidget *parent = dialog->parentWidget())
+                    answer->ParentName = parent->window()->objectName();
+                for (QLabel *l : dialog->findChildren<QLabel *>())
+                    if (l->isVisible() && !l->text().isEmpty())
+                        answer->Texts << l->text();
+                answer->Pressed = b->objectName().isEmpty() ? b->text() : b->objectName();
+                answer->Answered = true;
+                timer->stop();
+                timer->deleteLater();
+                b->click();
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            answer->TimedOut = true;
+            timer->stop();
+            timer->deleteLater();
+            if (dialog) {
+                answer->DialogName = dialog->objectName();
+                dismiss(dialog);
+            }
+        }
+    });
+    timer->start();
+    return answer;
+}
+
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return condition();
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void ProcessEvents(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (clock.elapsed() < ms);
+}
+
+QString SaveScreenshot(QWidget *widget, const QString &name) {
+    if (!widget)
+        return QString();
+    const QString dir = BinaryDir() + QStringLiteral("/screenshots");
+    if (!QDir().mkpath(dir))
+        return QString();
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    // Let pending layout and paint requests settle first.
+    QApplication::processEvents();
+    const QPixmap shot = widget->grab();
+    if (shot.isNull() || !shot.save(path, "PNG"))
+        return QString();
+    return path;
+}
+
+QString SaveScreenshot(const Window &window, const QString &name) {
+    return SaveScreenshot(window.NativeWindow(), name);
+}
+
+} // namespace TestSupport

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class Window;
+
+// Helpers for tests of windows and dialogs on the offscreen platform.
+namespace TestSupport {
+
+// What AnswerNextDialog saw and did.
+struct DialogAnswer {
+    bool Answered = false; // the button was found and clicked
+    QString DialogName;    // objectName of the dialog or window
+    QString Title;         // its window title
+    QStringList Texts;     // the texts of its labels, in order
+    QString Pressed;       // objectName (or caption) of the clicked button
+    bool Sheet = false;    // window-modal (a sheet) rather than application-modal
+    QString ParentName;    // objectName of the window a sheet belongs to
+    bool TimedOut = false; // nothing matching came in time; the dialog was dismissed
+};
+
+// Arms a watcher that waits for the next modal dialog or window (an
+// application-modal one or a sheet) and clicks its button whose objectName
+// or caption (mnemonic marks ignored, case ignored) is button. Call it just
+// before the code that shows the dialog. When no such button appears within
+// timeoutMs, a modal dialog still showing is dismissed so that the test
+// cannot hang, and TimedOut is set.
+std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeoutMs = 5000);
+
+// Processes events until condition holds or the time is up; answers the
+// condition's last value.
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+// Processes pending events, for ms milliseconds at least.
+void ProcessEvents(int ms = 0);
+
+// Saves a picture of the widget (or the window) as
+// $VIGNORA_BINARY_DIR/screenshots/<name>.png for people to look at; returns
+// the file's path, empty when it could not be written.
+QString SaveScreenshot(QWidget *widget, const QString &name);
+QString SaveScreenshot(const Window &window, const QString &name);
+
+} // namespace TestSupport
