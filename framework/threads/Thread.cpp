@@ -285,8 +285,15 @@ class Scheduler : public QObject {
         d.state = Thread::NotRunning;
         d.waitDone = nullptr;
         d.tryCancel = nullptr;
-        if (std::exception_ptr failure = std::exchange(d.failure, nullptr))
-            ReportUnhandledException(failure);
+        if (std::exception_ptr failure = std::exchange(d.failure, nullptr)) {
+            // Reported from its own event: the report shows an alert, and an
+            // alert opened from the pump's handler would hold every fiber.
+            if (pump_)
+                QMetaObject::invokeMethod(
+                    this, [failure] { ReportUnhandledException(failure); }, Qt::QueuedConnection);
+            else
+                ReportUnhandledException(failure);
+        }
         // hold goes last: the thread object may end here.
     }
 

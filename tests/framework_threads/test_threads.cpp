@@ -5,6 +5,7 @@
 #include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QStringList>
@@ -37,10 +38,19 @@ class RecordingApp : public Application {
   public:
     QStringList failures;
     int nilObjects = 0;
+    int alertMs = 0; // when set, each report holds a modal loop that long
+    std::function<void()> onFailure;
 
   protected:
     bool Event_UnhandledException(std::exception_ptr error) override {
         failures << DescribeException(error);
+        if (onFailure)
+            onFailure();
+        if (alertMs > 0) {
+            QEventLoop alert;
+            QTimer::singleShot(alertMs, &alert, &QEventLoop::quit);
+            alert.exec();
+        }
         try {
             std::rethrow_exception(error);
         } catch (NilObjectException &) {
@@ -192,6 +202,28 @@ TEST_F(ThreadsTest, FailureInAWorkerGoesToTheHookAndTheProgramGoesOn) {
     auto later = Start([&] { ran = true; });
     ASSERT_TRUE(PumpUntil([&] { return later->HasEnded(); }));
     EXPECT_TRUE(ran);
+}
+
+TEST_F(ThreadsTest, TheAlertForAFailedWorkerDoesNotHoldTheOthers) {
+    RecordingApp app;
+    app.alertMs = 200;
+    QElapsedTimer clock;
+    qint64 alertOpenedAt = -1, otherEndedAt = -1;
+    app.onFailure = [&] { alertOpenedAt = clock.elapsed(); };
+    auto failing = Start([] { throw FormatException("bad plist"); });
+    auto other = Start([&] {
+        while (app.failures.isEmpty())
+            Yield();
+        // The alert is open now; this fiber keeps running meanwhile.
+        for (int i = 0; i < 5; ++i)
+            Yield();
+        otherEndedAt = clock.elapsed();
+    });
+    clock.start();
+    ASSERT_TRUE(PumpUntil([&] { return other->HasEnded(); }));
+    EXPECT_LT(otherEndedAt - alertOpenedAt, 150) << "the other fiber waited for the alert";
+    PumpFor(250);
+    EXPECT_EQ(app.failures.size(), 1);
 }
 
 TEST_F(ThreadsTest, ThousandsOfFibersLeaveNothingBehind) {
