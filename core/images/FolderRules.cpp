@@ -1,8 +1,7 @@
 #include "core/images/FolderRules.h"
 
 #include "framework/core/Strings.h"
-
-#include <QStringDecoder>
+#include "framework/files/FileNames.h"
 
 namespace FolderRules {
 
@@ -16,15 +15,9 @@ SettingForm ClassifySetting(const QString &setting) {
     // place, so they name nothing.
     if (setting.contains(QLatin1Char(':')))
         return SettingForm::Nothing;
-    if (!IsOneComponent(setting))
+    if (!Files::IsOneComponent(setting))
         return SettingForm::Nothing;
     return SettingForm::Child;
-}
-
-bool IsOneComponent(const QString &name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 int NameBytes(const QString &name) {
@@ -34,7 +27,7 @@ int NameBytes(const QString &name) {
 bool NameTooLongForThumb(const QString &name, const QString &affix, int maxChars) {
     if (name.length() + affix.length() > maxChars)
         return true;
-    return NameBytes(name) + NameBytes(affix) > kMaxNameBytes;
+    return NameBytes(name) + NameBytes(affix) > Files::MaxNameBytes;
 }
 
 namespace {
@@ -101,37 +94,6 @@ QString DescriptionLine(const QString &description) {
         line.append(QLatin1Char(' '));
     }
     return line;
-}
-
-QStringList SplitDescriptions(const QByteArray &contents) {
-    QByteArray bytes = contents;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.isEmpty())
-        return {};
-    // Files of the classic system end their lines with a lone CR.
-    const QChar sep = text.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
-    QStringList lines = text.split(sep);
-    if (lines.last().isEmpty())
-        lines.removeLast(); // the end of the last line, not a line of its own
-    if (sep == QLatin1Char('\n'))
-        for (QString &line : lines)
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-    return lines;
-}
-
-QByteArray JoinDescriptions(const QStringList &lines) {
-    QByteArray out;
-    for (const QString &line : lines) {
-        out += DescriptionLine(line).toUtf8();
-        out += '\n';
-    }
-    return out;
 }
 
 } // namespace FolderRules

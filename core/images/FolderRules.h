@@ -17,13 +17,6 @@ enum class SettingForm {
 
 SettingForm ClassifySetting(const QString &setting);
 
-// True for a text that can be used as one file name inside a folder: not
-// empty, no "/" or NUL, not "." or "..".
-bool IsOneComponent(const QString &name);
-
-// Longest file name, in bytes, that the file systems accept.
-constexpr int kMaxNameBytes = 255;
-
 // Byte length of a name as the file system stores it.
 int NameBytes(const QString &name);
 
@@ -59,14 +52,5 @@ bool ListsFolder(const QString &name, bool isDirectory, const QStringList &ownFo
 // (typed or pasted), which would shift every later line, so they become
 // blanks.
 QString DescriptionLine(const QString &description);
-
-// The lines of a descriptions file's contents. Accepts the line endings of
-// every platform, reads UTF-8 and, for files written by older versions in a
-// single-byte encoding, falls back to Latin-1 rather than losing characters.
-QStringList SplitDescriptions(const QByteArray &contents);
-
-// The contents of a descriptions file for these lines: UTF-8, one "\n" after
-// each line.
-QByteArray JoinDescriptions(const QStringList &lines);
 
 } // namespace FolderRules

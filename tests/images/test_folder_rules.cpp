@@ -118,30 +118,4 @@ TEST(FolderRules, DescriptionLinesKeepTheirPlace) {
     EXPECT_EQ(DescriptionLine("a\r\nb\rc"), "a b c");
     EXPECT_EQ(DescriptionLine(QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c"), "a b c");
     EXPECT_EQ(DescriptionLine("\t<b>\"x\" & y</b>"), "\t<b>\"x\" & y</b>");
-
-    const QStringList lines = {"", "Été à Nîmes", "skippedSunset", "two\nlines", "  "};
-    const QByteArray file = JoinDescriptions(lines);
-    EXPECT_EQ(file.count('\n'), 5);
-    const QStringList back = SplitDescriptions(file);
-    ASSERT_EQ(back.size(), 5);
-    EXPECT_EQ(back[1], QString::fromUtf8("Été à Nîmes"));
-    EXPECT_EQ(back[3], "two lines");
-    EXPECT_EQ(back[4], "  ");
-
-    struct Case {
-        QByteArray contents;
-        QStringList lines;
-    } cases[] = {
-        {"", {}},
-        {"\n", {""}},
-        {"a\nb", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}}, // classic line ends
-        {"\xEF\xBB\xBF"
-         "a\n",
-         {"a"}},
-        {"caf\xE9\n", {QString::fromLatin1("caf\xE9")}}, // not UTF-8: kept as Latin-1
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SplitDescriptions(c.contents), c.lines) << c.contents.toStdString();
 }

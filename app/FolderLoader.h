@@ -1,0 +1,27 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QString>
+
+class FolderItem;
+
+namespace ZuvuroInterface {
+
+// Starts a folder reader on SelectedFolder when one is set (without waiting
+// for it), then refreshes the settings drawer and the HTML preview.
+void LoadOrigin();
+
+// Refills the settings drawer when it is shown.
+void RefreshSettingsWindow();
+// Rebuilds the HTML preview when it is shown.
+void RefreshHTMLPreview();
+
+// Asks for a folder as a sheet on the browser window; nil when cancelled.
+Ref<FolderItem> MySelectFolderMethod(const QString &prompt);
+
+// Where MySelectFolderMethod takes its answer instead of a dialog while set
+// (tests, scripted runs); nullptr restores the dialog.
+using FolderChooser = Ref<FolderItem> (*)(const QString &prompt);
+void SetFolderChooser(FolderChooser chooser);
+
+} // namespace ZuvuroInterface

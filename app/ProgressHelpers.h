@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+// The browser window's progress bar, title, modified mark and toolbar, as
+// every worker drives them. Each reaches the window through its accessor,
+// which creates the window when none exists.
+namespace ZuvuroInterface {
+
+// Sets the maximum of the progress bar "ProgressAvanc" and shows the bar.
+void FixMaxProgress(int maximum);
+// Sets the bar's value; does not give way.
+void FixValueProgress(int value);
+// Sets the value to 0 and hides the bar.
+void FixNullProgress();
+
+void FixWindowName(const QString &title);
+void SetTheDocWindowModified(bool modified);
+
+// Enables or disables the item "<identifier>.maintoolbar.<name>" of the
+// browser window's toolbar; does nothing when there is no such item.
+void EnableToolbarItem(const QString &name, bool enabled);
+// The state EnableToolbarItem last gave the item name (false when never set);
+// the toolbar takes it over when it is built later.
+bool ToolbarItemEnabled(const QString &name);
+
+} // namespace ZuvuroInterface

@@ -1,0 +1,35 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QString>
+#include <QStringList>
+
+class FolderItem;
+
+namespace ZuvuroFichiers {
+
+// Name of the file of a source folder that holds the descriptions, one line
+// per picture, matched to the pictures by position.
+inline const QString kDescriptionsFileName = QStringLiteral("descriptions");
+
+// Outcome of reading a folder's descriptions file.
+enum class DescriptionsRead { Read, Missing, Unreadable };
+
+// The lines of folder's descriptions file, line endings removed.
+DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
+
+// Writes the descriptions file of SelectedFolder from the image list, in the
+// order in which the folder reader meets the files (the source folder's
+// accepted entries, then the skipped folder's), so that each description
+// comes back to its own picture. Entries that the list does not hold (yet)
+// keep the line the file gave them. The former file is replaced only once the
+// new one is complete; it is left alone when it cannot be read. A file that
+// cannot be written is reported. Raises NilObjectException without a source
+// folder.
+void SaveDescriptionsToFile();
+
+// The sound file that may accompany picture: the picture's name up to its
+// first "." and ".wav", in SelectedFolder. It need not exist.
+Ref<FolderItem> GiveMeWav(const Ref<FolderItem> &picture);
+
+} // namespace ZuvuroFichiers

@@ -1,0 +1,69 @@
+#include "core/images/Filters.h"
+
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+
+namespace ZuvuroFichiers {
+
+FolderRules::KindSwitches CurrentKindSwitches() {
+    using namespace ZuvuroStrings;
+    FolderRules::KindSwitches k;
+    k.TypeGif = TypeGif;
+    k.TypeJPG = TypeJPG;
+    k.TypePNG = TypePNG;
+    k.TypeMooV = TypeMooV;
+    k.typeMPEG = typeMPEG;
+    k.typeDAVI = typeDAVI;
+    k.BoolTypeSup = BoolTypeSup;
+    k.TypeSup = TypeSup;
+    k.ExtGif = ExtGif;
+    k.ExtJPG = ExtJPG;
+    k.ExtPNG = ExtPNG;
+    k.ExtMOV = ExtMOV;
+    k.extMPG = extMPG;
+    k.extAVI = extAVI;
+    k.BoolExtSup = BoolExtSup;
+    k.ExtSup = ExtSup;
+    return k;
+}
+
+bool Filtrer(const Ref<FolderItem> &item) {
+    const FolderItem &f = item.get();
+    if (f.Directory())
+        return false;
+    return FolderRules::AcceptsFile(f.Name(), f.MacType(), false, CurrentKindSwitches());
+}
+
+bool FiltrerMovie(const Ref<FolderItem> &item) {
+    using namespace ZuvuroStrings;
+    if (!(TypeMooV || typeMPEG || typeDAVI || ExtMOV || extMPG || extAVI))
+        return false;
+    const FolderItem &f = item.get();
+    return FolderRules::IsMovie(f.Name(), f.MacType(), CurrentKindSwitches());
+}
+
+bool FilterFolder(const Ref<FolderItem> &item) {
+    const FolderItem &f = item.get();
+    return FolderRules::ListsFolder(f.Name(), f.Directory(),
+                                    {ZuvuroStrings::minidir, ZuvuroStrings::htmldir,
+                                     OriginalsFolderName, FilesFolderName, SkippedFolderName});
+}
+
+bool CheckLength(const Ref<FolderItem> &folder) {
+    const int count = folder->Count();
+    for (int i = 1; i <= count; ++i) {
+        Ref<FolderItem> child = folder->TrueItem(i);
+        if (Filtrer(child) &&
+            FolderRules::NameTooLongForThumb(child->Name(), ZuvuroStrings::small,
+                                             int(Text::Val(ZuvuroStrings::MaxFileName()))))
+            return true;
+        Yield();
+    }
+    return false;
+}
+
+} // namespace ZuvuroFichiers

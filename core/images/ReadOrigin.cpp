@@ -1,0 +1,181 @@
+#include "core/images/ReadOrigin.h"
+
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/Descriptions.h"
+#include "core/images/FileIcons.h"
+#include "core/images/Filters.h"
+#include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "ui/browser/DialogPrev.h"
+
+namespace {
+
+const QString kPlace = QStringLiteral("READOR");
+
+// Stops a reader that another rebuild of the list has replaced.
+struct Superseded {};
+
+const char *const kToolbarOn[] = {
+    "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
+    "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
+    "resizecanvas", "horizontal", "vertical", "zoom",      "resize",   "save"};
+
+} // namespace
+
+QString ReadOrigin::EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("ReadOrigin.EventTitle"));
+}
+
+QString ReadOrigin::EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("ReadOrigin.EventDescription"));
+}
+
+ReadOrigin::ReadOrigin() : ticket_(ZuvuroFichiers::BeginListRebuild()) {}
+
+void ReadOrigin::Event_Run() {
+    const int ticket = ticket_;
+    // The turn ends however the run does, a kill of the thread included.
+    struct EndTurn {
+        int ticket;
+        ~EndTurn() { ZuvuroFichiers::EndListRebuild(ticket); }
+    } endTurn{ticket};
+    try {
+        if (!ZuvuroFichiers::IsCurrentRebuild(ticket))
+            throw Superseded{};
+        ReadFolder();
+    } catch (Superseded &) {
+        // The newer reader owns the list, the rows and the progress bar now.
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), kPlace);
+        ZuvuroInterface::FixNullProgress();
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), kPlace);
+        ZuvuroInterface::FixNullProgress();
+    } catch (std::exception &) {
+        // Any other failure ends the read silently. (The unwinding of a
+        // killed thread is no std::exception and passes on.)
+        ZuvuroInterface::FixNullProgress();
+    }
+}
+
+void ReadOrigin::ReadFolder() {
+    using namespace ZuvuroFichiers;
+    const int ticket = ticket_;
+    auto giveWay = [ticket] {
+        Yield();
+        if (!IsCurrentRebuild(ticket))
+            throw Superseded{};
+    };
+
+    const Ref<FolderItem> folder = SelectedFolder;
+    ZuvuroStrings::PageTitle = folder->Name();
+    ResolveSourceSpecialFolders();
+
+    ZuvuroStrings::ThumbsAvailable = false;
+    ZuvuroStrings::LastIndex = -1;
+    n = -1;
+    MyImageFiles.Clear();
+
+    auto window = DialogPrev();
+    ListBox *list = window->ListPreview;
+    list->DeleteAllRows();
+
+    if (!folder->Exists() || !folder->Directory()) {
+        // Nothing on disk is touched; the list shows that the folder is gone.
+        ZuvuroInterface::FixNullProgress();
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNoFile(), kPlace);
+        return;
+    }
+
+    const int c = folder->Count();
+    QStringList lines;
+    if (ReadDescriptionLines(folder, lines) == DescriptionsRead::Unreadable) {
+        // The pictures are listed without descriptions, and the file is left
+        // as it is: the writer will not replace a file it cannot read.
+        ZuvuroErreurs::Message(1,
+                               ZuvuroStrings::TextUnreadable() + QStringLiteral(": ") +
+                                   folder->Child(kDescriptionsFileName)->NativePath(),
+                               kPlace);
+        if (!IsCurrentRebuild(ticket))
+            throw Superseded{};
+    }
+    int nextLine = 0;
+
+    ZuvuroInterface::FixMaxProgress(c);
+
+    auto append = [&](const Ref<FolderItem> &f, bool checked) {
+        ++n;
+        auto item = MakeRef<MyImageItemType>();
+        MyImageFiles.Append(item);
+        item->Chemin = f;
+        item->Checked = checked;
+        item->icon = fileicon(f, 16);
+        list->AddRow(QString());
+        list->SetCell(n, 1, f->Name());
+        list->SetRowPicture(n, item->icon);
+        if (nextLine < lines.size()) {
+            QString line = lines.at(nextLine++);
+            if (!checked)
+                line = Text::Mid(line, int(SkippedFolderName.length()) + 1);
+            item->Description = line;
+            list->SetCell(n, 2, line);
+        }
+        list->SetCellCheck(n, 0, checked);
+        const QString creator = f->MacCreator();
+        if (n == 0) {
+            list->SetListIndex(0);
+            ZuvuroStrings::Crea = creator;
+        }
+        if (creator != ZuvuroStrings::Crea)
+            ZuvuroStrings::Crea.clear();
+    };
+
+    for (int i = 0; i < c; ++i) {
+        ZuvuroInterface::FixValueProgress(i);
+        Ref<FolderItem> entry = folder->TrueItem(i + 1);
+        if (Filtrer(entry))
+            append(entry, true);
+        giveWay();
+    }
+
+    const Ref<FolderItem> skipped = SkippedFolderItem;
+    if (skipped && skipped->Exists()) {
+        const int count = skipped->Count();
+        for (int j = 0; j < count; ++j) {
+            ZuvuroInterface::FixValueProgress(j);
+            Ref<FolderItem> entry = skipped->TrueItem(j + 1);
+            if (Filtrer(entry))
+                append(entry, false);
+            giveWay();
+        }
+    }
+
+    window->ProgressAvanc->SetValue(0);
+    window->ProgressAvanc->SetVisible(false);
+
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
+    for (const char *name : kToolbarOn)
+        ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
+    const int shown = ZuvuroStrings::LastIndex;
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
+                                       shown >= 0 && shown <= n &&
+                                           IsThereOriginal(MyImageFiles(shown)->Chemin));
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("cancel"), true);
+
+    window->ResizeThenRefreshPicture();
+    ZuvuroInterface::FixWindowName(Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc());
+    ZuvuroStrings::DirtyDoc = true;
+    ZuvuroInterface::SetTheDocWindowModified(true);
+    ZuvuroInterface::FixNullProgress();
+    ZuvuroErreurs::StartNotify(QStringLiteral("Folder read"), EventTitle(), EventDescription());
+}

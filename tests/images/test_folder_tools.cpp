@@ -1,0 +1,189 @@
+#include "ImagesTestSupport.h"
+#include "core/images/BundlePaths.h"
+#include "core/images/Descriptions.h"
+#include "core/images/Filters.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FolderItem.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace ImagesTest;
+using namespace ZuvuroFichiers;
+
+class FolderTools : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Reset(&alerts);
+        base = Item(dir.path());
+    }
+    QString Path(const QString &relative) const { return dir.path() + "/" + relative; }
+
+    QTemporaryDir dir;
+    Ref<FolderItem> base;
+    std::vector<Alert> alerts;
+};
+
+TEST_F(FolderTools, SpecialFolderResolution) {
+    QDir(dir.path()).mkpath("gallery");
+    const QString absolute = Path("gallery");
+    struct Case {
+        QString setting;
+        bool withBase;
+        QString expected; // path without the folder's final "/", "" = nil
+    } cases[] = {
+        {"mini", true, Path("mini")}, // need not exist
+        {"mini ", true, Path("mini ")},
+        {":", true, dir.path()},
+        {":", false, ""},
+        {absolute, true, absolute},
+        {absolute, false, absolute},
+        {"Disk:Sites:gallery", true, ""},
+        {"Disk:Sites:gallery", false, ""},
+        {"web:mini", true, ""},
+        {"a/b", true, ""},
+        {"", true, ""},
+        {"..", true, ""},
+    };
+    for (const auto &c : cases) {
+        Ref<FolderItem> got = CalculerDossierSpecial(c.setting, c.withBase ? base : nullptr);
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(got.IsNil()) << c.setting.toStdString();
+        } else {
+            ASSERT_FALSE(got.IsNil()) << c.setting.toStdString();
+            EXPECT_EQ(got->NativePath(), c.expected) << c.setting.toStdString();
+        }
+    }
+    EXPECT_FALSE(Item(Path("mini"))->Exists()); // nothing is created
+    EXPECT_THROW(CalculerDossierSpecial("mini", nullptr), NilObjectException);
+
+    SelectedFolder = base;
+    SkippedFolderName = "left out";
+    ResolveSourceSpecialFolders();
+    EXPECT_EQ(OriginalsFolderItem->NativePath(), Path("originals"));
+    EXPECT_EQ(SkippedFolderItem->NativePath(), Path("left out"));
+    EXPECT_EQ(FilesFolderItem->NativePath(), Path("files"));
+}
+
+TEST_F(FolderTools, OriginalsAreFoundByName) {
+    MakePicture(Path("beach.jpg"));
+    MakePicture(Path("dune.jpg"));
+    QDir(dir.path()).mkpath("originals");
+    MakePicture(Path("originals/beach.jpg"));
+    MakePicture(Path("originals/Dune.jpeg"));
+
+    EXPECT_FALSE(IsThereOriginal(Item(Path("beach.jpg")))); // no source folder: false, no alert
+    SelectedFolder = base;
+    EXPECT_TRUE(IsThereOriginal(Item(Path("beach.jpg"))));
+    EXPECT_FALSE(IsThereOriginal(Item(Path("dune.jpg"))));
+    EXPECT_FALSE(IsThereOriginal(nullptr));
+    OriginalsFolderName = ":"; // the source folder is its own backup
+    EXPECT_TRUE(IsThereOriginal(Item(Path("dune.jpg"))));
+    OriginalsFolderName = "Disk:originals";
+    EXPECT_FALSE(IsThereOriginal(Item(Path("beach.jpg"))));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(FolderTools, FiltersReadNamesAndTypeCodes) {
+    MakePicture(Path("IMG_0042.JPG"));
+    MakeFile(Path("notes.txt"));
+    MakeFile(Path("clip.mov"));
+    MakeFile(Path("portrait.jpeg"));
+    QDir(dir.path()).mkpath("trip.jpg");
+    const bool typed = Item(Path("notes.txt"))->SetMacType("JPEG");
+
+    EXPECT_TRUE(Filtrer(Item(Path("IMG_0042.JPG"))));
+    EXPECT_FALSE(Filtrer(Item(Path("portrait.jpeg"))));
+    EXPECT_FALSE(Filtrer(Item(Path("trip.jpg"))));
+    EXPECT_TRUE(Filtrer(Item(Path("clip.mov"))));
+    EXPECT_TRUE(FiltrerMovie(Item(Path("clip.mov"))));
+    EXPECT_FALSE(FiltrerMovie(Item(Path("IMG_0042.JPG"))));
+    if (typed)
+        EXPECT_TRUE(Filtrer(Item(Path("notes.txt")))); // by its type code
+    else
+        EXPECT_FALSE(Filtrer(Item(Path("notes.txt")))); // no extended attributes here
+
+    EXPECT_THROW(Filtrer(nullptr), NilObjectException);
+    EXPECT_THROW(FilterFolder(nullptr), NilObjectException);
+    EXPECT_THROW(FiltrerMovie(nullptr), NilObjectException);
+    ZuvuroStrings::TypeMooV = ZuvuroStrings::typeMPEG = ZuvuroStrings::typeDAVI = false;
+    ZuvuroStrings::ExtMOV = ZuvuroStrings::extMPG = ZuvuroStrings::extAVI = false;
+    EXPECT_FALSE(FiltrerMovie(nullptr)); // every movie kind off: the item is not read
+    EXPECT_FALSE(Filtrer(Item(Path("clip.mov"))));
+}
+
+TEST_F(FolderTools, FolderBrowserHidesTheProgramsFolders) {
+    for (const char *name : {".svn", "<Trash>", "mini", "MINI", "html", "skipped", "index", "js"})
+        QDir(dir.path()).mkpath(name);
+    MakeFile(Path("photo.jpg"));
+    struct Case {
+        const char *name;
+        bool listed;
+    } cases[] = {{".svn", false}, {"<Trash>", false}, {"mini", false},
+                 {"MINI", false}, {"html", false},    {"skipped", false},
+                 {"index", true}, {"js", true},       {"photo.jpg", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FilterFolder(Item(Path(c.name))), c.listed) << c.name;
+}
+
+TEST_F(FolderTools, CheckLengthCountsCharactersAndBytes) {
+    ZuvuroStrings::small = "small";
+    EXPECT_FALSE(CheckLength(base));               // no pictures
+    MakePicture(Path(QString(245, 'a') + ".jpg")); // 249 characters
+    MakeFile(Path(QString(246, 'b') + ".txt"));    // not a picture
+    EXPECT_FALSE(CheckLength(base));
+    MakePicture(Path(QString(246, 'c') + ".jpg")); // 250 characters
+    EXPECT_TRUE(CheckLength(base));
+
+    QTemporaryDir other;
+    Ref<FolderItem> accented = Item(other.path());
+    // 124 accented letters and ".jpg": 128 characters, 252 bytes; with the
+    // affix the thumbnail name would pass 255 bytes.
+    MakePicture(other.path() + "/" + QString(123, QChar(0xE9)) + ".jpg");
+    EXPECT_FALSE(CheckLength(accented));
+    MakePicture(other.path() + "/" + QString(124, QChar(0xE9)) + ".jpg");
+    EXPECT_TRUE(CheckLength(accented));
+    EXPECT_THROW(CheckLength(nullptr), NilObjectException);
+}
+
+TEST_F(FolderTools, SoundFileBesideThePicture) {
+    SelectedFolder = base;
+    QDir(dir.path()).mkpath("skipped");
+    EXPECT_EQ(GiveMeWav(Item(Path("beach.2008.jpg")))->NativePath(), Path("beach.wav"));
+    EXPECT_EQ(GiveMeWav(Item(Path("beach")))->NativePath(), Path("beach.wav"));
+    // A skipped picture's sound lies in the source folder too.
+    EXPECT_EQ(GiveMeWav(Item(Path("skipped/dune.jpg")))->NativePath(), Path("dune.wav"));
+    SelectedFolder = nullptr;
+    EXPECT_THROW(GiveMeWav(Item(Path("beach.jpg"))), NilObjectException);
+}
+
+TEST_F(FolderTools, ResourceFolderAndUserOverlay) {
+    Ref<FolderItem> plugins = GetResourceInside("VignoraPlugins");
+    EXPECT_TRUE(plugins->Exists());
+    EXPECT_TRUE(plugins->Child("frames")->Exists());
+    Ref<FolderItem> missing = GetResourceInside("no such item");
+    ASSERT_FALSE(missing.IsNil());
+    EXPECT_FALSE(missing->Exists());
+    EXPECT_FALSE(GetFrameworkInside("Growl.framework")->Exists());
+    WriteToConsole("");
+    WriteToConsole("anything");
+
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    EXPECT_EQ(PluginsOverlayFolder()->NativePath(), data.path() + "/vignora/VignoraPlugins");
+    // Nothing in the overlay: the shipped item.
+    Ref<FolderItem> shipped = GetPluginsItem({"frames"});
+    EXPECT_TRUE(shipped->Exists());
+    EXPECT_EQ(shipped->NativePath(), plugins->Child("frames")->NativePath());
+    // The user's own copy comes first.
+    QDir(data.path()).mkpath("vignora/VignoraPlugins/frames");
+    EXPECT_EQ(GetPluginsItem({"frames"})->NativePath(),
+              data.path() + "/vignora/VignoraPlugins/frames");
+    EXPECT_TRUE(GetPluginsItem({"..", "texts"}).IsNil()); // never leaves the library
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(alerts.empty());
+}

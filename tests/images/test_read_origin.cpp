@@ -1,0 +1,286 @@
+#include "ImagesTestSupport.h"
+#include "TestSupport.h"
+#include "app/FolderLoader.h"
+#include "app/ProgressHelpers.h"
+#include "app/RecentMenus.h"
+#include "core/images/Descriptions.h"
+#include "core/images/ImageList.h"
+#include "core/images/OpenFolder.h"
+#include "core/images/ReadOrigin.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace ImagesTest;
+using namespace ZuvuroFichiers;
+
+namespace {
+
+QByteArray FileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class FolderReader : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Reset(&alerts, &notices);
+    }
+    void TearDown() override { KillAllThreads(); }
+    QString Path(const QString &relative) const { return dir.path() + "/" + relative; }
+
+    // Reads folder as opening it does, and waits for the reader.
+    void Read(const QString &folder) {
+        SelectedFolder = Item(folder);
+        ZuvuroInterface::LoadOrigin();
+        ASSERT_TRUE(RunThreadsToEnd());
+    }
+
+    QTemporaryDir dir;
+    std::vector<Alert> alerts;
+    std::vector<Notice> notices;
+};
+
+TEST_F(FolderReader, ListsCheckedThenSkippedInStableOrderWithDescriptions) {
+    for (const char *name : {"A.png", "c.JPG", "a2.jpg"})
+        MakePicture(Path(name));
+    if (TestSupport::HasTool("convert"))
+        ASSERT_EQ(TestSupport::Run("convert", {"-size", "4x3", "xc:red", Path("b.jpg")}), 0);
+    else
+        MakePicture(Path("b.jpg"));
+    MakeFile(Path("notes.txt"));
+    QDir(dir.path()).mkpath("mini");
+    QDir(dir.path()).mkpath("skipped");
+    MakePicture(Path("skipped/z.jpg"));
+    MakePicture(Path("skipped/Y.png"));
+    MakeFile(Path("descriptions"),
+             "first\nsecond \xC3\xA9t\xC3\xA9\r\nthird\n\nskippedSunset\nxxxxxxxDune\nextra\n");
+
+    Read(dir.path());
+    EXPECT_TRUE(alerts.empty());
+    const QStringList names = {"A.png", "a2.jpg", "b.jpg", "c.JPG", "Y.png", "z.jpg"};
+    const QStringList descriptions = {
+        "first", QString::fromUtf8("second été"), "third", "", "Sunset", "Dune"};
+    EXPECT_EQ(ListNames(), names);
+    EXPECT_EQ(ListDescriptions(), descriptions);
+    ASSERT_EQ(n, names.size() - 1);
+    const int checked = int(names.size()) - 2;
+    for (int i = 0; i <= n; ++i) {
+        EXPECT_EQ(MyImageFiles(i)->Checked, i < checked) << i;
+        EXPECT_FALSE(MyImageFiles(i)->icon.IsNil());
+        EXPECT_TRUE(MyImageFiles(i)->Mini.IsNil());
+        EXPECT_EQ(MyImageFiles(i)->Width, 0);
+        EXPECT_TRUE(MyImageFiles(i)->Size.isEmpty());
+    }
+
+    auto window = DialogPrev();
+    ListBox *list = window->ListPreview;
+    ASSERT_EQ(list->ListCount(), n + 1);
+    for (int i = 0; i <= n; ++i) {
+        EXPECT_EQ(list->Cell(i, 1), names[i]);
+        EXPECT_EQ(list->Cell(i, 2), MyImageFiles(i)->Description);
+        EXPECT_EQ(list->CellCheck(i, 0), MyImageFiles(i)->Checked);
+    }
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
+    EXPECT_EQ(ZuvuroStrings::PageTitle, QDir(dir.path()).dirName());
+    EXPECT_EQ(window->Title(), "Untitled");
+    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_FALSE(ZuvuroStrings::ThumbsAvailable);
+    EXPECT_FALSE(window->ProgressAvanc->Visible());
+    EXPECT_TRUE(ZuvuroInterface::ToolbarItemEnabled("step2"));
+    EXPECT_FALSE(ZuvuroInterface::ToolbarItemEnabled("step3"));
+    EXPECT_TRUE(ZuvuroInterface::ToolbarItemEnabled("save"));
+    EXPECT_FALSE(ZuvuroInterface::ToolbarItemEnabled("restore"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].name, "Folder read");
+    EXPECT_EQ(notices[0].title, "Folder read");
+}
+
+TEST_F(FolderReader, DescriptionsRoundTripThroughTheRealFile) {
+    for (const char *name : {"one.jpg", "two.jpg", "three.jpg"})
+        MakePicture(Path(name));
+    QDir(dir.path()).mkpath("skipped");
+    MakePicture(Path("skipped/four.jpg"));
+    Read(dir.path());
+    ASSERT_EQ(ListNames(), (QStringList{"one.jpg", "three.jpg", "two.jpg", "four.jpg"}));
+
+    const QString odd = QString::fromUtf8("Ça & <b>\"ok\"</b>\t€ 📷");
+    MyImageFiles(0)->Description = "line one\nline two";
+    MyImageFiles(1)->Description = odd;
+    MyImageFiles(2)->Description = "  ";
+    MyImageFiles(3)->Description = "left\r\nout";
+    // The user drags "two" to the top: the file still follows the folder's
+    // order, so the next read gives every picture its own description.
+    auto moved = MyImageFiles(2);
+    MyImageFiles.Remove(2);
+    MyImageFiles.Insert(0, moved);
+    SaveDescriptionsToFile();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(FileBytes(Path("descriptions")),
+              QByteArray("line one line two\n") + odd.toUtf8() + "\n  \nskippedleft out\n");
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+
+    Read(dir.path());
+    EXPECT_EQ(ListDescriptions(), (QStringList{"line one line two", odd, "  ", "left out"}));
+}
+
+TEST_F(FolderReader, MissingFolderReportsAndTouchesNothing) {
+    Read(Path("gone"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.endsWith("(READOR)"));
+    EXPECT_FALSE(alerts[0].explanation.isEmpty());
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
+    EXPECT_EQ(DialogPrev()->ListPreview->ListCount(), 0);
+    EXPECT_FALSE(DialogPrev()->ProgressAvanc->Visible());
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(QFile::exists(Path("gone")));
+}
+
+TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
+    MakePicture(Path("one.jpg"));
+    MakePicture(Path("two.jpg"));
+    MakeFile(Path("descriptions"), "kept one\nkept two\n");
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        // Permissions do not stop root: a folder in the file's place cannot
+        // be read either.
+        QFile::remove(Path("descriptions"));
+        QDir(dir.path()).mkpath("descriptions");
+    } else {
+        QFile::setPermissions(Path("descriptions"), QFileDevice::Permissions());
+    }
+    Read(dir.path());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.endsWith("(READOR)"));
+    EXPECT_TRUE(alerts[0].explanation.contains("descriptions"));
+    EXPECT_EQ(ListNames(), (QStringList{"one.jpg", "two.jpg"}));
+    EXPECT_EQ(ListDescriptions(), (QStringList{"", ""}));
+    ASSERT_EQ(notices.size(), 1u);
+
+    // An edit must not replace what could not be read.
+    MyImageFiles(0)->Description = "new";
+    SaveDescriptionsToFile();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_TRUE(alerts[1].heading.endsWith("(SAVDSC)"));
+    if (asRoot) {
+        EXPECT_TRUE(QFileInfo(Path("descriptions")).isDir());
+    } else {
+        QFile::setPermissions(Path("descriptions"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(FileBytes(Path("descriptions")), "kept one\nkept two\n");
+    }
+}
+
+TEST_F(FolderReader, UnwritableFolderIsReported) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    MakePicture(Path("one.jpg"));
+    MakeFile(Path("descriptions"), "old\n");
+    Read(dir.path());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    MyImageFiles(0)->Description = "new";
+    SaveDescriptionsToFile();
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.endsWith("(SAVDSC)"));
+    EXPECT_EQ(FileBytes(Path("descriptions")), "old\n");
+}
+
+TEST_F(FolderReader, ASecondReaderStopsTheFirst) {
+    QDir(dir.path()).mkpath("first");
+    QDir(dir.path()).mkpath("second");
+    for (int i = 0; i < 40; ++i)
+        MakeFile(Path(QString("first/f%1.jpg").arg(i, 2, 10, QChar('0'))));
+    MakeFile(Path("first/descriptions"), "first folder\n");
+    for (const char *name : {"s1.jpg", "s2.jpg"})
+        MakeFile(Path(QString("second/") + name));
+    MakeFile(Path("second/descriptions"), "s one\ns two\n");
+
+    SelectedFolder = Item(Path("first"));
+    ZuvuroInterface::LoadOrigin();
+    ASSERT_TRUE(RunUntil([] { return n >= 5; }));
+    // While the first reader is at work, an edit keeps the lines of the
+    // pictures it has not listed yet.
+    MyImageFiles(0)->Description = "edited";
+    SaveDescriptionsToFile();
+    EXPECT_TRUE(FileBytes(Path("first/descriptions")).startsWith("edited\n"));
+    EXPECT_EQ(FileBytes(Path("first/descriptions")).count('\n'), 40);
+
+    SelectedFolder = Item(Path("second"));
+    ZuvuroInterface::LoadOrigin();
+    ASSERT_TRUE(RunThreadsToEnd());
+    EXPECT_EQ(ListNames(), (QStringList{"s1.jpg", "s2.jpg"}));
+    EXPECT_EQ(ListDescriptions(), (QStringList{"s one", "s two"}));
+    EXPECT_EQ(DialogPrev()->ListPreview->ListCount(), 2);
+    EXPECT_EQ(notices.size(), 1u); // only the reader that finished
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(ListRebuildRunning());
+}
+
+TEST_F(FolderReader, OpeningFoldersFillsTheRecentList) {
+    std::vector<Ref<FolderItem>> folders;
+    for (int i = 0; i < 11; ++i) {
+        QDir(dir.path()).mkpath(QString("f%1").arg(i));
+        folders.push_back(Item(Path(QString("f%1").arg(i))));
+    }
+    SaveOrigin(folders[0]);
+    EXPECT_EQ(LastFolder.size(), 1u); // the empty history's entry is reused
+    EXPECT_EQ(LastDirItemCount(), 1);
+    EXPECT_EQ(LastDirItem(0)->Text, folders[0]->AbsolutePath());
+    EXPECT_EQ(SelectedFolder, folders[0]);
+    EXPECT_TRUE(Doc.IsNil());
+    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
+    for (int i = 1; i < 11; ++i)
+        SaveOrigin(folders[size_t(i)]);
+    ASSERT_TRUE(RunThreadsToEnd());
+    ASSERT_EQ(LastFolder.size(), 10u);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(LastFolder[size_t(k)], folders[size_t(10 - k)]) << k;
+        EXPECT_EQ(LastDirItem(k)->Text, folders[size_t(10 - k)]->AbsolutePath()) << k;
+    }
+    // Reopening from the menu leaves the list to the menu's own handler.
+    DirCalledFromHistory = true;
+    SaveOrigin(folders[3]);
+    DirCalledFromHistory = false;
+    EXPECT_EQ(LastFolder[0], folders[10]);
+    // The list is not searched: a folder listed already comes again on top.
+    SaveOrigin(folders[10]);
+    EXPECT_EQ(LastFolder[0], folders[10]);
+    EXPECT_EQ(LastFolder[1], folders[10]);
+    ASSERT_TRUE(RunThreadsToEnd());
+    EXPECT_EQ(notices.size(), 1u); // each opening stopped the reader before it
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(FolderReader, SelectOriginGoesThroughTheFolderBrowser) {
+    MakePicture(Path("one.jpg"));
+    static QString chosen;
+    chosen = dir.path();
+    ZuvuroInterface::SetFolderChooser([](const QString &) { return GetFolderItem(chosen); });
+    SelectOrigin();
+    ASSERT_TRUE(RunThreadsToEnd());
+    EXPECT_EQ(SelectedFolder->NativePath(), dir.path());
+    EXPECT_EQ(ListNames(), QStringList{"one.jpg"});
+
+    ZuvuroInterface::SetFolderChooser([](const QString &) { return Ref<FolderItem>(); });
+    SelectedFolder = nullptr;
+    SelectOrigin(); // cancelled: nothing changes
+    EXPECT_TRUE(SelectedFolder.IsNil());
+    EXPECT_EQ(LastFolder.size(), 1u);
+    EXPECT_TRUE(alerts.empty());
+}
