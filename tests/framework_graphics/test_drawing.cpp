@@ -2,6 +2,7 @@
 #include "framework/graphics/Picture.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -276,4 +277,28 @@ TEST(ColorModel, HSVGreysAndRGB) {
     EXPECT_EQ(Color::HSV(0, 0, 0.94), Color(240, 240, 240));
     EXPECT_EQ(Color::HSV(0, 1, 1), Red);
     EXPECT_EQ(Color::HSV(0, 0, 1.5), White) << "values are clamped";
+}
+
+TEST(Drawing, APaintersSurfaceDrawsThroughItAndLeavesItsStateAlone) {
+    // A canvas's paint event hands its painter over with the origin moved.
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(1, 1);
+    const QPen pen(Qt::green);
+    painter.setPen(pen);
+    Graphics g(&painter, 5, 3);
+    EXPECT_EQ(g.Width(), 5);
+    g.ForeColor = Blue;
+    g.FillRect(0, 0, 2, 1);
+    g.DrawLine(4, 2, 4, 2);
+    g.DrawOval(0, 2, 2, 1); // sets a pen of its own
+    EXPECT_EQ(painter.pen(), pen);
+    EXPECT_EQ(painter.transform().dx(), 1);
+    painter.end();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(3, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(5, 3), qRgb(0, 0, 255));
 }
