@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -33,15 +34,37 @@ void WaitPixelJob(const std::shared_ptr<PixelJobState> &state);
 // The pool itself, for code that wants to prepare pictures ahead.
 QThreadPool *PixelPool();
 
-// Runs f() on the pixel pool and returns its result; an exception thrown by f
-// is rethrown here. Inside a fiber the other fibers and the event loop run
-// while f works. On the main context f simply runs here.
-template <class F> auto AwaitPixelWork(F f) -> std::invoke_result_t<F &> {
+// Pixel work started ahead: the pool works on it while the caller goes on,
+// and Await gives its result (or rethrows its failure), giving way in a fiber
+// until it is there. Work started ahead must own its data (capture by value),
+// since the caller may move on or end before it is awaited.
+template <class R> class PixelTask {
+  public:
+    PixelTask() = default;
+    bool IsValid() const { return bool(state_); }
+    bool IsReady() const { return state_ && state_->done.load(std::memory_order_acquire); }
+    R Await() {
+        if (!state_)
+            throw std::logic_error("awaiting an empty pixel task");
+        detail::WaitPixelJob(state_);
+        auto state = std::move(state_);
+        if (state->error)
+            std::rethrow_exception(state->error);
+        if constexpr (!std::is_void_v<R>)
+            return std::move(*state->value);
+    }
+
+  private:
+    template <class F> friend PixelTask<std::invoke_result_t<F &>> StartPixelWork(F f);
+    std::shared_ptr<detail::PixelJob<R>> state_;
+};
+
+template <class F> PixelTask<std::invoke_result_t<F &>> StartPixelWork(F f) {
     using R = std::invoke_result_t<F &>;
-    if (!OnFiber())
-        return f();
+    PixelTask<R> task;
     auto state = std::make_shared<detail::PixelJob<R>>();
-    // The job holds the state, so it stays valid even if the fiber is gone.
+    task.state_ = state;
+    // The job holds the state, so it stays valid whoever goes first.
     detail::StartPixelJob(state, [state, f = std::move(f)]() mutable {
         try {
             if constexpr (std::is_void_v<R>)
@@ -52,9 +75,15 @@ template <class F> auto AwaitPixelWork(F f) -> std::invoke_result_t<F &> {
             state->error = std::current_exception();
         }
     });
-    detail::WaitPixelJob(state);
-    if (state->error)
-        std::rethrow_exception(state->error);
-    if constexpr (!std::is_void_v<R>)
-        return std::move(*state->value);
+    return task;
+}
+
+// Runs f() on the pixel pool and returns its result; an exception thrown by f
+// is rethrown here. Inside a fiber the other fibers and the event loop run
+// while f works (f may refer to the fiber's locals: the fiber waits for it
+// even when killed). On the main context f simply runs here.
+template <class F> auto AwaitPixelWork(F f) -> std::invoke_result_t<F &> {
+    if (!OnFiber())
+        return f();
+    return StartPixelWork(std::move(f)).Await();
 }

@@ -499,6 +499,28 @@ TEST_F(ThreadsTest, PixelWorkRunsOnThePoolWhileOtherFibersGoOn) {
     EXPECT_EQ(AwaitPixelWork([] { return QStringLiteral("here"); }), "here");
 }
 
+TEST_F(ThreadsTest, PixelWorkStartedAheadIsAwaitedInOrder) {
+    QStringList results;
+    auto t = Start([&] {
+        // Prepare the next pictures while the current one is used.
+        std::vector<PixelTask<QString>> ahead;
+        for (int i = 0; i < 4; ++i)
+            ahead.push_back(StartPixelWork([i] {
+                QThread::msleep(40 - i * 10); // later ones finish first
+                return QString("picture %1").arg(i);
+            }));
+        for (auto &task : ahead)
+            results << task.Await();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
+    EXPECT_EQ(results, QStringList({"picture 0", "picture 1", "picture 2", "picture 3"}));
+
+    // From the main context too.
+    auto task = StartPixelWork([] { return 7; });
+    EXPECT_EQ(task.Await(), 7);
+    EXPECT_FALSE(task.IsValid());
+}
+
 TEST_F(ThreadsTest, DeepRecursionFitsTheStack) {
     // The workers walk folders recursively; a megabyte of stack must hold
     // a few hundred frames of moderate size.
