@@ -108,12 +108,24 @@ class Scheduler : public QObject {
     static Scheduler &Get();
     static Scheduler *IfAny() { return instance_; }
 
-    explicit Scheduler(QObject *parent) : QObject(parent) {
-        if (QCoreApplication::instance()) {
-            pump_ = new QTimer(this);
-            pump_->setSingleShot(true);
-            connect(pump_, &QTimer::timeout, this, [this] { RunRound(false); });
-        }
+    Scheduler() { Attach(); }
+
+    // Binds the scheduler to the event loop once there is one.
+    void Attach() {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (pump_ || !app)
+            return;
+        // Owned by the application object; and the threads still running are
+        // ended as it goes, while windows and Qt are still whole (the post
+        // routines run before the application object takes its parts down).
+        setParent(app);
+        qAddPostRoutine([] {
+            if (instance_)
+                instance_->KillAll();
+        });
+        pump_ = new QTimer(this);
+        pump_->setSingleShot(true);
+        connect(pump_, &QTimer::timeout, this, [this] { RunRound(false); });
     }
     ~Scheduler() override {
         KillAll();
@@ -354,11 +366,10 @@ class Scheduler : public QObject {
 };
 
 Scheduler &Scheduler::Get() {
-    if (!instance_) {
-        // Owned by the application object, so it ends (and ends the threads)
-        // while Qt is still whole.
-        instance_ = new Scheduler(QCoreApplication::instance());
-    }
+    if (!instance_)
+        instance_ = new Scheduler;
+    else if (!instance_->pump_)
+        instance_->Attach();
     return *instance_;
 }
 

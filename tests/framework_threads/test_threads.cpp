@@ -535,4 +535,17 @@ TEST_F(ThreadsTest, DeepRecursionFitsTheStack) {
     EXPECT_EQ(depth, 800);
 }
 
+// Left running on purpose: the program's end must unwind it. LeakSanitizer
+// (sanitizer build) reports what its stack holds if that does not happen.
+TEST(ThreadsAtExit, FibersStillRunningAtTheEndAreUnwound) {
+    auto t = Start([] {
+        Tracked guard;
+        auto heap = std::make_unique<Tracked>();
+        for (;;)
+            Yield();
+    });
+    Yield();
+    EXPECT_EQ(Tracked::live, 2);
+}
+
 } // namespace
