@@ -64,6 +64,10 @@ void Control::SetPlace(int left, int top, int width, int height) {
     PlaceChanged();
 }
 
+void Control::RelayoutWindow() {
+    window_->relayoutControls();
+}
+
 void Control::SetLocks(bool left, bool top, bool right, bool bottom) {
     lockLeft_ = left;
     lockTop_ = top;

@@ -128,6 +128,9 @@ class Control {
     }
     // Applied after a change of place or size.
     virtual void PlaceChanged() {}
+    // Places every control of the window again (a container's inner area
+    // moved).
+    void RelayoutWindow();
     // Runs a handler raised by the user's action, guarded.
     static void Guarded(const std::function<void()> &fn);
     // Offers every key typed into target to handler first (guarded); a true

@@ -2,8 +2,11 @@
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
+#include "framework/ui/GroupBox.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/PopupMenu.h"
+#include "framework/ui/RadioButton.h"
+#include "framework/ui/TabPanel.h"
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
 
@@ -281,5 +284,63 @@ TEST(Control, FailureInAUserEventDoesNotEscapeIntoQt) {
     // ...from the user's click it goes to the handler of uncaught failures.
     QTest::mouseClick(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 9));
     EXPECT_FALSE(box->Value());
+    w->Close();
+}
+
+TEST(TabPanel, PagesHoldControlsAtTheirWindowPlaces) {
+    auto w = MakeRef<TestWindow>();
+    w->SetVisible(false);
+    w->Create();
+    auto *tabs = w->NewControl<TabPanel>(QStringLiteral("TabPanelSection"));
+    tabs->SetPlace(13, 11, 393, 286);
+    tabs->SetLocks(true, false, true, false);
+    tabs->SetTabDefinition(QStringLiteral("General\rTypes & more"));
+    auto *group = w->NewControl<GroupBox>(QStringLiteral("GroupBoxHTMLType"));
+    group->SetParent(tabs, 0);
+    group->SetPlace(24, 49, 369, 76);
+    group->SetCaption(QStringLiteral("Select the generated html file's type"));
+    auto *radio0 = w->NewControl<RadioButton>(QStringLiteral("RadioBrowser"), 0);
+    radio0->SetParent(group);
+    radio0->SetPlace(41, 88, 19, 20);
+    auto *radio1 = w->NewControl<RadioButton>(QStringLiteral("RadioBrowser"), 1);
+    radio1->SetParent(group);
+    radio1->SetPlace(241, 88, 19, 20);
+    auto *check = w->NewControl<CheckBox>(QStringLiteral("CheckGif"));
+    check->SetParent(tabs, 1);
+    check->SetPlace(105, 195, 60, 18);
+
+    w->Show();
+    TestSupport::ProcessEvents();
+    EXPECT_EQ(tabs->Caption(1), QStringLiteral("Types & more"));
+    auto windowPlace = [&](::Control *c) {
+        return QRect(c->Widget()->mapTo(w->ContentWidget(), QPoint(0, 0)), c->Widget()->size());
+    };
+    EXPECT_EQ(windowPlace(group), QRect(24, 49, 369, 76));
+    EXPECT_EQ(windowPlace(radio1), QRect(241, 88, 19, 20));
+    EXPECT_EQ(radio1->Widget()->parentWidget(), group->Widget());
+    EXPECT_TRUE(group->Widget()->isVisible());
+    EXPECT_FALSE(check->Widget()->isVisible()) << "page 1 is not shown";
+
+    QStringList seen;
+    tabs->Change = [&] { seen << QStringLiteral("page %1").arg(tabs->Value()); };
+    radio0->Action = [&] { seen << QStringLiteral("radio 0"); };
+    radio1->Action = [&] { seen << QStringLiteral("radio 1"); };
+    radio0->SetValue(true);
+    radio1->SetValue(true);
+    EXPECT_FALSE(radio0->Value()) << "radio buttons of one parent exclude each other";
+    QTest::mouseClick(radio0->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(9, 10));
+    EXPECT_TRUE(radio0->Value());
+    tabs->SetValue(1);
+    EXPECT_TRUE(check->Widget()->isVisible());
+    EXPECT_EQ(windowPlace(check), QRect(105, 195, 60, 18));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("radio 0"), QStringLiteral("radio 1"),
+                                 QStringLiteral("radio 0"), QStringLiteral("page 1")}));
+    EXPECT_THROW(tabs->SetValue(2), OutOfBoundsException);
+
+    // A locked panel grows with the window; the controls on it stay put.
+    w->SetWidth(500);
+    TestSupport::ProcessEvents();
+    EXPECT_EQ(tabs->Width(), 393 + 100);
+    EXPECT_EQ(windowPlace(check), QRect(105, 195, 60, 18));
     w->Close();
 }

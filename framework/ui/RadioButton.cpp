@@ -1,0 +1,51 @@
+#include "framework/ui/RadioButton.h"
+
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+RadioButton::RadioButton(Window *window, const QString &name, int index)
+    : Control(window, name, index) {
+    auto *r = new QRadioButton;
+    r->setFocusPolicy(Qt::TabFocus);
+    SetWidget(r);
+    QObject::connect(r, &QRadioButton::clicked, r, [this](bool checked) {
+        if (checked)
+            Guarded([this] { Action(); });
+    });
+}
+
+QRadioButton *RadioButton::radio() const {
+    return static_cast<QRadioButton *>(Widget());
+}
+
+QString RadioButton::Caption() const {
+    return radio() ? radio()->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
+}
+
+void RadioButton::SetCaption(const QString &caption) {
+    if (radio())
+        radio()->setText(QString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+}
+
+bool RadioButton::Value() const {
+    return radio() && radio()->isChecked();
+}
+
+void RadioButton::SetValue(bool v) {
+    QRadioButton *r = radio();
+    if (!r || r->isChecked() == v)
+        return;
+    {
+        QSignalBlocker block(r);
+        if (v) {
+            r->setChecked(true); // its siblings go off
+        } else {
+            // Qt keeps one of a group on; the program may turn it off.
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(true);
+        }
+    }
+    if (v)
+        Action();
+}
