@@ -2,7 +2,7 @@
 // box and write it as a JPEG, on one core and on all of them, next to
 // vipsthumbnail doing the same work over the same files when it is installed.
 //
-//   vg_bench_pictures [--count 40] [--size 4000x3000] [--dir DIR]
+//   vg_bench_pictures [--count 40] [--size 4000x3000] [--rounds 3] [--dir DIR]
 //
 // The pictures are generated on the first run in DIR (a temporary folder by
 // default) and reused when DIR already holds them.
@@ -116,6 +116,7 @@ double Vips(const QString &tool, const QStringList &files, const QString &outDir
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     int count = 40;
+    int rounds = 3;
     QSize size(4000, 3000);
     QString dirPath;
     const QStringList args = app.arguments();
@@ -125,6 +126,8 @@ int main(int argc, char **argv) {
         else if (args[i] == "--size")
             size = QSize(args[i + 1].section('x', 0, 0).toInt(),
                          args[i + 1].section('x', 1, 1).toInt());
+        else if (args[i] == "--rounds")
+            rounds = qMax(1, args[i + 1].toInt());
         else if (args[i] == "--dir")
             dirPath = args[i + 1];
     }
@@ -167,8 +170,13 @@ int main(int argc, char **argv) {
                 Ours(files.mid(0, qMin(4, int(files.size()))), out.path(), box, threads);
                 warmed = true;
             }
-            const double ours = Ours(files, out.path(), box, threads);
-            const double theirs = vips.isEmpty() ? 0 : Vips(vips, files, out.path(), box, threads);
+            // Best of a few rounds: the machine may be busy with other work.
+            double ours = 0, theirs = 0;
+            for (int round = 0; round < rounds; ++round) {
+                ours = qMax(ours, Ours(files, out.path(), box, threads));
+                if (!vips.isEmpty())
+                    theirs = qMax(theirs, Vips(vips, files, out.path(), box, threads));
+            }
             if (vips.isEmpty())
                 std::printf("%-10d %-8d %14.1f %16s\n", box, threads, ours, "not installed");
             else
