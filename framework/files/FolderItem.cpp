@@ -510,6 +510,37 @@ bool FolderItem::SameItem(const FolderItem &other) const {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+namespace {
+// The path with every link resolved, for items that may not exist yet: the
+// nearest existing ancestor is resolved and the rest appended.
+QString resolvedPath(const QString &path) {
+    QString head = path;
+    QStringList tail;
+    for (;;) {
+        const QString canonical = QFileInfo(head).canonicalFilePath();
+        if (!canonical.isEmpty()) {
+            QString out = canonical;
+            for (auto it = tail.crbegin(); it != tail.crend(); ++it)
+                out = joinPath(out, *it);
+            return out;
+        }
+        const int slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return path;
+        tail << head.mid(slash + 1);
+        head = head.left(slash);
+    }
+}
+} // namespace
+
+bool FolderItem::LiesInside(const FolderItem &folder) const {
+    const QString me = resolvedPath(path_);
+    QString base = resolvedPath(folder.path_);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return me.startsWith(base) && me.size() > base.size();
+}
+
 QString FolderItem::MacType() const {
     auto info = MacMetadata::ReadFinderInfo(path_);
     return info && info->Type ? Text::TextFromCode(info->Type) : QString();
@@ -835,6 +866,11 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() {
 Ref<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileTypeName) {
     if (Directory()) {
         LastErrorCode = FileError::InUse;
+        return nullptr;
+    }
+    Ref<FolderItem> parent = Parent();
+    if (!parent || !parent->Directory()) {
+        LastErrorCode = FileError::DestinationMissing;
         return nullptr;
     }
     std::optional<FileType> type;

@@ -84,6 +84,10 @@ class FolderItem {
     qint64 ResourceForkLength() const; // size of the resource fork, 0 when none
     QDateTime ModificationDate() const;
     bool SameItem(const FolderItem &other) const; // same file (device and inode)
+    // True when this item, with every link resolved, lies inside folder (also
+    // with links resolved); an item that does not exist is judged by where
+    // its name would be. The folder itself does not lie inside itself.
+    bool LiesInside(const FolderItem &folder) const;
 
     // --- Mac metadata (the Finder info attribute, see FinderInfo.h)
     // Four-character codes; "" when the file has none.

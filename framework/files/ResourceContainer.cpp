@@ -149,7 +149,11 @@ std::vector<Resource> Read(const QString &path, quint32 *applicationID) {
     return out;
 }
 
-void Write(const QString &path, quint32 applicationID, const std::vector<Resource> &resources) {
+void Write(const QString &givenPath, quint32 applicationID,
+           const std::vector<Resource> &resources) {
+    // A link keeps pointing at the container: the file it names is replaced.
+    const QFileInfo given(givenPath);
+    const QString path = given.isSymLink() ? given.symLinkTarget() : givenPath;
     QFileInfo target(path);
     const QString dir = target.absolutePath();
     QTemporaryFile temp(dir + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));

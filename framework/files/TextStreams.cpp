@@ -18,6 +18,9 @@ std::shared_ptr<TextInputStream> TextInputStream::Open(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw IOException(QStringLiteral("cannot open %1: %2").arg(path, f.errorString()));
+    // Text files of the program are small; a huge file is not one of them.
+    if (f.size() > 256LL * 1024 * 1024)
+        throw IOException(QStringLiteral("%1 is too large for a text file").arg(path));
     QByteArray data = f.readAll();
     if (f.error() != QFile::NoError)
         throw IOException(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));

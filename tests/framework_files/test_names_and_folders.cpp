@@ -282,3 +282,26 @@ TEST(SpecialFolder, TemporaryIsPrivateToThisRun) {
     EXPECT_EQ(Volume(0)->AbsolutePath(), "/");
     EXPECT_TRUE(Volume(-1).IsNil());
 }
+
+TEST(FolderItem, LiesInsideResolvesLinks) {
+    Scratch s;
+    ASSERT_TRUE(QDir().mkpath(s.path("library/frames")));
+    ASSERT_TRUE(QDir().mkpath(s.path("elsewhere")));
+    ASSERT_EQ(::symlink(QFile::encodeName(s.path("elsewhere")).constData(),
+                        QFile::encodeName(s.path("library/escape")).constData()),
+              0);
+    auto library = s.item("library");
+    struct Case {
+        const char *path;
+        bool inside;
+    } cases[] = {
+        {"library/frames", true},
+        {"library/frames/missing.png", true},
+        {"library/escape/x.png", false}, // a link out of the library
+        {"library", false},
+        {"library2/x", false},
+        {"elsewhere", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(s.item(c.path)->LiesInside(*library), c.inside) << c.path;
+}
