@@ -44,7 +44,8 @@ bool LooksLikeJPEG(const QByteArray &head) {
 struct JpegErrorManager {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
-    bool reachedEnd;
+    bool reachedEnd;  // the codec asked for bytes past the end of the file
+    bool missingData; // and rows were made up because of it
     char message[JMSG_LENGTH_MAX];
 };
 
@@ -56,10 +57,14 @@ extern "C" void JpegErrorExit(j_common_ptr cinfo) {
 
 extern "C" void JpegEmitMessage(j_common_ptr cinfo, int level) {
     // Warnings about odd but readable data are common in camera files and
-    // are ignored; the one that matters is the data running out.
+    // are ignored; what matters is the data running out.
     auto *err = reinterpret_cast<JpegErrorManager *>(cinfo->err);
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
         err->reachedEnd = true;
+    else if (cinfo->err->msg_code == JWRN_HIT_MARKER)
+        err->missingData = true;
 }
 
 struct JpegJob {
@@ -80,6 +85,7 @@ bool DecodeJpeg(JpegJob *job) {
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.emit_message = JpegEmitMessage;
     err.reachedEnd = false;
+    err.missingData = false;
     err.message[0] = 0;
     if (setjmp(err.jump)) {
         std::memcpy(job->message, err.message, sizeof err.message);
@@ -149,7 +155,11 @@ bool DecodeJpeg(JpegJob *job) {
             out[x] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
         }
     }
-    if (err.reachedEnd) {
+    // A file that lacks only its end marker is whole: the codec's read-ahead
+    // ran into the end, but every row came from real data. A progressive file
+    // cut between two passes cannot be told from one without its marker, so
+    // there any early end counts.
+    if (err.reachedEnd && (err.missingData || cinfo.progressive_mode)) {
         std::snprintf(job->message, sizeof job->message, "the file ends before the picture does");
         jpeg_destroy_decompress(&cinfo);
         *job->out = QImage();

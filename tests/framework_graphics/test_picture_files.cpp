@@ -241,6 +241,8 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
         QByteArray bytes;
     } cases[] = {
         {"half.jpg", jpeg.left(jpeg.size() / 2)},
+        {"tenth.jpg", jpeg.left(jpeg.size() / 10)},
+        {"most.jpg", jpeg.left(jpeg.size() * 9 / 10)},
         {"header-only.jpg", jpeg.left(700)},
         {"soi-only.jpg", jpeg.left(3)},
         {"half.png", png.left(png.size() / 2)},
@@ -270,6 +272,14 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
         EXPECT_FALSE(why.isEmpty()) << c.name;
         EXPECT_TRUE(OpenPictureScaled(path, 40, 30).IsNil()) << c.name;
     }
+    // A JPEG without its end marker still holds every row: it reads.
+    const QString noEnd = dir.filePath("no-end-marker.jpg");
+    ASSERT_TRUE(jpeg.endsWith("\xFF\xD9"));
+    WriteBytes(noEnd, jpeg.left(jpeg.size() - 2));
+    Ref<Picture> whole = OpenPicture(noEnd);
+    ASSERT_FALSE(whole.IsNil());
+    EXPECT_EQ(whole->Pixel(319, 239), OpenPicture(good)->Pixel(319, 239));
+
     // The header of a truncated JPEG is whole, so its size is still known;
     // only the pixels are missing.
     EXPECT_EQ(PictureFileSize(dir.filePath("broken-half.jpg")), QSize(320, 240));
