@@ -2,14 +2,12 @@
 
 #include "app/AppInfo.h"
 #include "core/settings/ZuvuroErreursTexts.h"
-#include "framework/threads/Thread.h"
+#include "framework/ui/MessageDialog.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QMessageBox>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -64,15 +62,12 @@ void Message(int level, const QString &message, const QString &code) {
         return;
     }
     RequestAttentionOnce();
-    RunOnMainContext([&] {
-        QMessageBox box(QMessageBox::Warning, AppInfo::Name(), heading, QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.setObjectName(QStringLiteral("ZuvuroErreursMessage"));
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(message);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("Ok"));
-        box.exec();
-    });
+    MessageDialog dialog;
+    dialog.Icon = MessageDialog::GraphicCaution;
+    dialog.Message = heading;
+    dialog.Explanation = message;
+    dialog.ActionButton.Caption = QStringLiteral("Ok");
+    dialog.ShowModal();
 }
 
 void StartNotify(const QString &name, const QString &title, const QString &description) {

@@ -42,10 +42,11 @@ namespace {
 void AddLinesOf(const Ref<FolderItem> &folder, bool skipped, bool readerAtWork,
                 const QHash<QString, Ref<MyImageItemType>> &byPath, const QStringList &former,
                 int &position, QStringList &lines) {
-    const int count = folder->Count();
-    for (int i = 1; i <= count; ++i) {
-        Ref<FolderItem> entry = folder->TrueItem(i);
-        if (entry && Filtrer(entry)) {
+    // The entries as they are now, whatever changes while this gives way.
+    const QStringList names = folder->EntryNames();
+    for (const QString &name : names) {
+        Ref<FolderItem> entry = MakeRef<FolderItem>(folder->NativePath() + QLatin1Char('/') + name);
+        if (Filtrer(entry)) {
             const auto found = byPath.constFind(entry->AbsolutePath());
             if (found != byPath.constEnd()) {
                 const QString text = FolderRules::DescriptionLine((*found)->Description);

@@ -29,6 +29,11 @@ const char *const kToolbarOn[] = {
     "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
     "resizecanvas", "horizontal", "vertical", "zoom",      "resize",   "save"};
 
+// The entry called name of folder, taken as it is (links not resolved).
+Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
+    return MakeRef<FolderItem>(folder->NativePath() + QLatin1Char('/') + name);
+}
+
 } // namespace
 
 QString ReadOrigin::EventTitle() {
@@ -96,7 +101,10 @@ void ReadOrigin::ReadFolder() {
         return;
     }
 
-    const int c = folder->Count();
+    // The entries as they are now: a descriptions file written meanwhile must
+    // not shift the entries still to come.
+    const QStringList entries = folder->EntryNames();
+    const int c = int(entries.size());
     QStringList lines;
     if (ReadDescriptionLines(folder, lines) == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
@@ -141,7 +149,7 @@ void ReadOrigin::ReadFolder() {
 
     for (int i = 0; i < c; ++i) {
         ZuvuroInterface::FixValueProgress(i);
-        Ref<FolderItem> entry = folder->TrueItem(i + 1);
+        Ref<FolderItem> entry = EntryOf(folder, entries.at(i));
         if (Filtrer(entry))
             append(entry, true);
         giveWay();
@@ -149,10 +157,10 @@ void ReadOrigin::ReadFolder() {
 
     const Ref<FolderItem> skipped = SkippedFolderItem;
     if (skipped && skipped->Exists()) {
-        const int count = skipped->Count();
-        for (int j = 0; j < count; ++j) {
+        const QStringList skippedEntries = skipped->EntryNames();
+        for (int j = 0; j < skippedEntries.size(); ++j) {
             ZuvuroInterface::FixValueProgress(j);
-            Ref<FolderItem> entry = skipped->TrueItem(j + 1);
+            Ref<FolderItem> entry = EntryOf(skipped, skippedEntries.at(j));
             if (Filtrer(entry))
                 append(entry, false);
             giveWay();

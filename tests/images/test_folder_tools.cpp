@@ -1,8 +1,10 @@
 #include "ImagesTestSupport.h"
+#include "app/ZuvuroErreurs.h"
 #include "core/images/BundlePaths.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
@@ -186,4 +188,15 @@ TEST_F(FolderTools, ResourceFolderAndUserOverlay) {
     EXPECT_TRUE(GetPluginsItem({"..", "texts"}).IsNil()); // never leaves the library
     qunsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(FolderTools, AlertHeadingCarriesTheSixLetterPlace) {
+    EXPECT_EQ(ZuvuroErreurs::AlertHeading("READOR"), ZuvuroErreurs::ErreurType() + " (READOR)");
+    EXPECT_EQ(ZuvuroErreurs::AlertHeading("Oops"), "Oops");
+    EXPECT_EQ(ZuvuroErreurs::AlertHeading("SEVENCH"), "SEVENCH");
+    ZuvuroErreurs::Message(1, "explained", "SELORG");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].heading, ZuvuroErreurs::ErreurType() + " (SELORG)");
+    EXPECT_EQ(alerts[0].explanation, "explained");
+    EXPECT_FALSE(ZuvuroErreurs::ErreurType().isEmpty());
 }

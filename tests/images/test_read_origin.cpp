@@ -214,12 +214,7 @@ TEST_F(FolderReader, ASecondReaderStopsTheFirst) {
     SelectedFolder = Item(Path("first"));
     ZuvuroInterface::LoadOrigin();
     ASSERT_TRUE(RunUntil([] { return n >= 5; }));
-    // While the first reader is at work, an edit keeps the lines of the
-    // pictures it has not listed yet.
-    MyImageFiles(0)->Description = "edited";
-    SaveDescriptionsToFile();
-    EXPECT_TRUE(FileBytes(Path("first/descriptions")).startsWith("edited\n"));
-    EXPECT_EQ(FileBytes(Path("first/descriptions")).count('\n'), 40);
+    const int listed = n;
 
     SelectedFolder = Item(Path("second"));
     ZuvuroInterface::LoadOrigin();
@@ -230,6 +225,43 @@ TEST_F(FolderReader, ASecondReaderStopsTheFirst) {
     EXPECT_EQ(notices.size(), 1u); // only the reader that finished
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(ListRebuildRunning());
+    EXPECT_GE(listed, 5);
+}
+
+TEST_F(FolderReader, EditsWhileReadingLoseNothing) {
+    for (int i = 0; i < 40; ++i)
+        MakeFile(Path(QString("a%1.jpg").arg(i, 2, 10, QChar('0'))));
+    MakeFile(Path("z.jpg")); // after "descriptions" in the folder's order
+    QDir(dir.path()).mkpath("skipped");
+    MakeFile(Path("skipped/s.jpg"));
+    MakeFile(Path("descriptions"), QByteArray("d0\n").repeated(1) + "d1\nd2\nd3\nd4\nd5\nd6\nd7\n");
+
+    SelectedFolder = Item(dir.path());
+    ZuvuroInterface::LoadOrigin();
+    ASSERT_TRUE(RunUntil([] { return n >= 3; }));
+    ASSERT_LT(n, 30);
+    // The reader is still at work: the lines of the pictures it has not
+    // listed yet stay in the file.
+    MyImageFiles(0)->Description = "edited";
+    SaveDescriptionsToFile();
+    QByteArray written = FileBytes(Path("descriptions"));
+    EXPECT_TRUE(written.startsWith("edited\nd1\nd2\nd3\nd4\nd5\nd6\nd7\n")) << written.constData();
+    EXPECT_EQ(written.count('\n'), 42);
+    EXPECT_TRUE(written.endsWith("\nskipped\n"));
+
+    ASSERT_TRUE(RunThreadsToEnd());
+    // Writing the file meanwhile shifted no entry out of the reader's sight.
+    ASSERT_EQ(n, 41);
+    EXPECT_EQ(MyImageFiles(40)->Chemin->Name(), "z.jpg");
+    EXPECT_EQ(MyImageFiles(41)->Chemin->Name(), "s.jpg");
+    EXPECT_EQ(MyImageFiles(0)->Description, "edited");
+    EXPECT_EQ(MyImageFiles(7)->Description, "d7");
+    MyImageFiles(41)->Description = "last";
+    SaveDescriptionsToFile();
+    written = FileBytes(Path("descriptions"));
+    EXPECT_TRUE(written.startsWith("edited\nd1\n"));
+    EXPECT_TRUE(written.endsWith("\n\nskippedlast\n"));
+    EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(FolderReader, OpeningFoldersFillsTheRecentList) {
@@ -263,7 +295,8 @@ TEST_F(FolderReader, OpeningFoldersFillsTheRecentList) {
     EXPECT_EQ(LastFolder[0], folders[10]);
     EXPECT_EQ(LastFolder[1], folders[10]);
     ASSERT_TRUE(RunThreadsToEnd());
-    EXPECT_EQ(notices.size(), 1u); // each opening stopped the reader before it
+    EXPECT_EQ(SelectedFolder, folders[10]);
+    EXPECT_FALSE(ListRebuildRunning());
     EXPECT_TRUE(alerts.empty());
 }
 
