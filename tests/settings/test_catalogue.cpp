@@ -28,7 +28,7 @@ QJsonObject ShippedFile(const QString &language) {
 }
 
 // Catalogue files written for the test, so that each lookup rule shows.
-class CatalogueRules : public ::testing::Test {
+class SettingsCatalogueRules : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -45,7 +45,7 @@ class CatalogueRules : public ::testing::Test {
     QTemporaryDir dir;
 };
 
-TEST_F(CatalogueRules, CatalogueTextThenBuiltInTextThenEmpty) {
+TEST_F(SettingsCatalogueRules, CatalogueTextThenBuiltInTextThenEmpty) {
     // 1. The catalogue's text wins over the built-in one.
     EXPECT_EQ(ZuvuroStrings::rename(), "Rename the pictures");
     // 2. Without a catalogue text the built-in text stands, exactly.
@@ -58,7 +58,7 @@ TEST_F(CatalogueRules, CatalogueTextThenBuiltInTextThenEmpty) {
     EXPECT_EQ(ZuvuroInterface::savemessage(), "");
 }
 
-TEST_F(CatalogueRules, EachCallSeesTheLanguageInEffect) {
+TEST_F(SettingsCatalogueRules, EachCallSeesTheLanguageInEffect) {
     EXPECT_EQ(ZuvuroStrings::rename(), "Rename the pictures");
     Localization::SetLanguage("fr");
     EXPECT_EQ(ZuvuroStrings::rename(), "Renommer");
@@ -67,7 +67,7 @@ TEST_F(CatalogueRules, EachCallSeesTheLanguageInEffect) {
     EXPECT_EQ(ZuvuroInterface::Oui(), "Yes");
 }
 
-TEST_F(CatalogueRules, LanguagesWithoutAFileReadEnglish) {
+TEST_F(SettingsCatalogueRules, LanguagesWithoutAFileReadEnglish) {
     struct Case {
         const char *requested, *effective;
     } cases[] = {{"fr", "fr"}, {"fr_FR", "fr"}, {"fr-CA", "fr"},
@@ -80,13 +80,13 @@ TEST_F(CatalogueRules, LanguagesWithoutAFileReadEnglish) {
     EXPECT_EQ(ZuvuroStrings::rename(), "Rename the pictures");
 }
 
-TEST_F(CatalogueRules, BrokenFileFallsBackToBuiltInTexts) {
+TEST_F(SettingsCatalogueRules, BrokenFileFallsBackToBuiltInTexts) {
     WriteFile(dir.filePath("en.json"), "{\"ZuvuroStrings.rename\": \"cut off");
     Localization::SetTextsFolder(dir.path());
     EXPECT_EQ(ZuvuroStrings::rename(), "Rename images");
 }
 
-TEST(ShippedCatalogue, ResourceFolderHoldsTheTexts) {
+TEST(SettingsShippedCatalogue, ResourceFolderHoldsTheTexts) {
     EXPECT_TRUE(QFile::exists(ResourceFolderPath() + "/texts/en.json"))
         << ResourceFolderPath().toStdString();
     const QStringList shipped = Localization::ShippedLanguages();
@@ -94,7 +94,7 @@ TEST(ShippedCatalogue, ResourceFolderHoldsTheTexts) {
     EXPECT_TRUE(shipped.contains("fr"));
 }
 
-TEST(ShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
+TEST(SettingsShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
     const QJsonObject en = ShippedFile("en"), fr = ShippedFile("fr");
     ASSERT_EQ(TextCatalogue::Keys().size(), 311u);
     int withoutBuiltIn = 0;
@@ -119,7 +119,7 @@ TEST(ShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
     }
 }
 
-TEST(ShippedCatalogue, FilesAreValidUtf8JsonForPython) {
+TEST(SettingsShippedCatalogue, FilesAreValidUtf8JsonForPython) {
     if (!TestSupport::HasTool("python3"))
         GTEST_SKIP() << "python3 missing";
     for (const char *language : {"en", "fr"}) {
@@ -137,7 +137,7 @@ TEST(ShippedCatalogue, FilesAreValidUtf8JsonForPython) {
     }
 }
 
-TEST(ShippedCatalogue, TextsUsedAsDataKeepTheirForm) {
+TEST(SettingsShippedCatalogue, TextsUsedAsDataKeepTheirForm) {
     for (const char *language : {"en", "fr"}) {
         Localization::SetLanguage(language);
         bool ok = false;
@@ -153,7 +153,7 @@ TEST(ShippedCatalogue, TextsUsedAsDataKeepTheirForm) {
     Localization::SetLanguage({});
 }
 
-TEST(NoneText, IsOneOfTheTwoLiteralsInEachLanguage) {
+TEST(SettingsNoneText, IsOneOfTheTwoLiteralsInEachLanguage) {
     Localization::SetLanguage("en");
     EXPECT_EQ(ZuvuroStrings::none(), "<none>");
     EXPECT_EQ(ZuvuroStrings::NoneName(), "<none>");
@@ -163,7 +163,7 @@ TEST(NoneText, IsOneOfTheTwoLiteralsInEachLanguage) {
     Localization::SetLanguage({});
 }
 
-TEST(NoneText, PredicateKnowsNamesStoredInEitherLanguage) {
+TEST(SettingsNoneText, PredicateKnowsNamesStoredInEitherLanguage) {
     struct Case {
         const char *name;
         bool isNone;

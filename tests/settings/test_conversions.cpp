@@ -12,7 +12,7 @@ struct TextCase {
     const char *expected;
 };
 
-TEST(StringConversions, StringOfRepeatsAndStopsAtZero) {
+TEST(SettingsStringConversions, StringOfRepeatsAndStopsAtZero) {
     const TextCase cases[] = {
         {"0", 3, "000"}, {"ab", 1, "ab"}, {"x", 0, ""}, {"x", -2, ""}, {"", 5, ""}};
     for (const auto &c : cases)
@@ -20,7 +20,7 @@ TEST(StringConversions, StringOfRepeatsAndStopsAtZero) {
             << c.input << " x " << c.n;
 }
 
-TEST(StringConversions, GaucheKeepsTheWholeTextForNoLength) {
+TEST(SettingsStringConversions, GaucheKeepsTheWholeTextForNoLength) {
     const TextCase cases[] = {{"photo.jpg", 5, "photo"},
                               {"photo.jpg", 0, "photo.jpg"},
                               {"photo.jpg", -1, "photo.jpg"},
@@ -32,7 +32,7 @@ TEST(StringConversions, GaucheKeepsTheWholeTextForNoLength) {
             << c.input << " " << c.n;
 }
 
-TEST(StringConversions, BodyAndExtensionAreCutAtDifferentDots) {
+TEST(SettingsStringConversions, BodyAndExtensionAreCutAtDifferentDots) {
     struct Case {
         const char *name, *body, *extension;
     } cases[] = {
@@ -50,7 +50,7 @@ TEST(StringConversions, BodyAndExtensionAreCutAtDifferentDots) {
     }
 }
 
-TEST(StringConversions, FormatSizeInBothLanguages) {
+TEST(SettingsStringConversions, FormatSizeInBothLanguages) {
     struct Case {
         const char *language;
         int bytes;
@@ -69,7 +69,7 @@ TEST(StringConversions, FormatSizeInBothLanguages) {
     Localization::SetLanguage({});
 }
 
-TEST(LogicConversions, BooleansNumbersAndStoredTexts) {
+TEST(SettingsLogicConversions, BooleansNumbersAndStoredTexts) {
     EXPECT_EQ(ZuvuroLogic::B2I(true), 1);
     EXPECT_EQ(ZuvuroLogic::B2I(false), 0);
     for (int i : {1, -1, 7, 255})
@@ -86,7 +86,7 @@ TEST(LogicConversions, BooleansNumbersAndStoredTexts) {
         EXPECT_FALSE(ZuvuroLogic::Str2B(s)) << '"' << s << '"';
 }
 
-TEST(LogicConversions, HexPaddingAndMinimumWithZero) {
+TEST(SettingsLogicConversions, HexPaddingAndMinimumWithZero) {
     struct Case {
         const char *h, *expected;
     } hex[] = {{"0", "00"},  {"A", "0A"},  {"F", "0F"}, {"10", "10"},

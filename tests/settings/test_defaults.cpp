@@ -104,7 +104,7 @@ Value Sentinel(const Value &like) {
     return QString("sentinel");
 }
 
-TEST(SettingsModel, StartsInTheZeroState) {
+TEST(SettingsModelState, StartsInTheZeroState) {
     EXPECT_FALSE(S::DirtyDoc);
     EXPECT_FALSE(S::ShowSettingsWindow);
     EXPECT_EQ(S::Version, 0);
@@ -120,7 +120,7 @@ TEST(SettingsModel, StartsInTheZeroState) {
     EXPECT_EQ(F::LastFolder.size(), 1u);
 }
 
-TEST(Preferences, TableCoversEveryPreferenceWithItsIfMissingValue) {
+TEST(SettingsPreferences, TableCoversEveryPreferenceWithItsIfMissingValue) {
     EXPECT_EQ(PreferenceTable::Entries().size(), std::size(kPreferences));
     for (const PrefCase &c : kPreferences) {
         const auto *e = PreferenceTable::Find(c.name);
@@ -130,7 +130,7 @@ TEST(Preferences, TableCoversEveryPreferenceWithItsIfMissingValue) {
     }
 }
 
-TEST(Preferences, DefaultsAssignTheTableAndLeaveTheRest) {
+TEST(SettingsPreferences, DefaultsAssignTheTableAndLeaveTheRest) {
     for (const PrefCase &c : kPreferences)
         PreferenceTable::Assign(*PreferenceTable::Find(c.name), Sentinel(c.ifMissing));
     S::ThumbsAvailable = true;
@@ -154,7 +154,7 @@ TEST(Preferences, DefaultsAssignTheTableAndLeaveTheRest) {
     EXPECT_EQ(S::Version, 4);
 }
 
-TEST(Preferences, WindowPlacesComeFromTheAvailableArea) {
+TEST(SettingsPreferences, WindowPlacesComeFromTheAvailableArea) {
     F::PrefsParDefaut();
     const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(In::DialogPrevTop, a.top() + 66);
@@ -165,7 +165,7 @@ TEST(Preferences, WindowPlacesComeFromTheAvailableArea) {
     EXPECT_EQ(In::ZoomWindowLeft, a.left() + a.width() - 400);
 }
 
-TEST(Preferences, TableStoresIntoTheNamedGlobal) {
+TEST(SettingsPreferences, TableStoresIntoTheNamedGlobal) {
     using PreferenceTable::Assign;
     using PreferenceTable::Find;
     Assign(*Find("ZuvuroStrings.typeDAVI"), false);
@@ -293,9 +293,9 @@ std::vector<SettingCase> GalleryDefaults(const QString &none, const QString &pre
     };
 }
 
-class GalleryDefaultsTest : public ::testing::TestWithParam<const char *> {};
+class SettingsGalleryDefaultsTest : public ::testing::TestWithParam<const char *> {};
 
-TEST_P(GalleryDefaultsTest, ResetGivesEverySettingItsDefault) {
+TEST_P(SettingsGalleryDefaultsTest, ResetGivesEverySettingItsDefault) {
     const QString language = GetParam();
     Localization::SetLanguage(language);
     const bool fr = language == "fr";
@@ -325,9 +325,10 @@ TEST_P(GalleryDefaultsTest, ResetGivesEverySettingItsDefault) {
     Localization::SetLanguage({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GalleryDefaultsTest, ::testing::Values("en", "fr"));
+INSTANTIATE_TEST_SUITE_P(SettingsLanguages, SettingsGalleryDefaultsTest,
+                         ::testing::Values("en", "fr"));
 
-TEST(GalleryDefaults, DecorationNamesAreNeverEmptyWithoutACatalogue) {
+TEST(SettingsGalleryDefaults, DecorationNamesAreNeverEmptyWithoutACatalogue) {
     QTemporaryDir empty;
     Localization::SetTextsFolder(empty.path());
     F::SettingsParDefaut();

@@ -15,7 +15,7 @@ int Grey(const Ref<Picture> &p, int x, int y) {
     return p->Pixel(x, y).Red;
 }
 
-TEST(InterfacePictures, EveryShippedPictureLoads) {
+TEST(SettingsInterfacePictures, EveryShippedPictureLoads) {
     const auto files = IP::FileNames();
     EXPECT_EQ(files.size(), 67u);
     for (const QString &file : files)
@@ -30,7 +30,7 @@ TEST(InterfacePictures, EveryShippedPictureLoads) {
     EXPECT_EQ(IP::wizardwindow()->Height(), 400);
 }
 
-TEST(InterfacePictures, ShippedFilesArePicturesForImageMagick) {
+TEST(SettingsInterfacePictures, ShippedFilesArePicturesForImageMagick) {
     if (!TestSupport::HasTool("identify"))
         GTEST_SKIP() << "ImageMagick missing";
     for (const QString &file : IP::FileNames()) {
@@ -40,7 +40,7 @@ TEST(InterfacePictures, ShippedFilesArePicturesForImageMagick) {
     }
 }
 
-TEST(InterfacePictures, LoadedOnceAndShared) {
+TEST(SettingsInterfacePictures, LoadedOnceAndShared) {
     Ref<Picture> first = IP::crop();
     ASSERT_FALSE(first.IsNil());
     EXPECT_EQ(IP::crop(), first);
@@ -50,7 +50,7 @@ TEST(InterfacePictures, LoadedOnceAndShared) {
     EXPECT_FALSE(IP::cancelpic().IsNil());
 }
 
-TEST(InterfacePictures, MasksComeFromTheirMaskPictures) {
+TEST(SettingsInterfacePictures, MasksComeFromTheirMaskPictures) {
     // A pixel outside the drawn shape is white in the mask picture, so
     // transparent in the picture's mask; the centre of the shape is opaque.
     Ref<Picture> save = IP::save();
@@ -71,7 +71,7 @@ TEST(InterfacePictures, MasksComeFromTheirMaskPictures) {
         EXPECT_FALSE(p->HasMask());
 }
 
-TEST(InterfacePictures, Step3IsItsOwnMask) {
+TEST(SettingsInterfacePictures, Step3IsItsOwnMask) {
     Ref<Picture> step3 = IP::step3();
     ASSERT_FALSE(step3.IsNil());
     ASSERT_TRUE(step3->HasMask());
@@ -82,7 +82,7 @@ TEST(InterfacePictures, Step3IsItsOwnMask) {
     EXPECT_LT(Grey(step3->Mask(), 16, 3), 128);
 }
 
-TEST(InterfacePictures, MissingFileIsTriedAgainOnTheNextCall) {
+TEST(SettingsInterfacePictures, MissingFileIsTriedAgainOnTheNextCall) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     qputenv("VIGNORA_RESOURCES", folder.path().toUtf8());
