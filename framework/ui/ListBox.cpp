@@ -4,7 +4,9 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/EventHook.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -53,8 +55,56 @@ class ListBox::Delegate : public QStyledItemDelegate {
     ListBox *owner_;
 };
 
+// The Qt list, with the program's drop: a dragged row is offered to the
+// DragReorderRows event before the list moves it.
+class ListBox::Tree_ : public QTreeWidget {
+  public:
+    explicit Tree_(ListBox *owner) : owner_(owner) {}
+
+  protected:
+    // A drag of one of this list's own rows. (A drag that comes from no
+    // widget of the program cannot carry the item views' own format.)
+    bool ownRows(const QDropEvent *event) const {
+        return owner_->dragReorder_ && (event->source() == this || !event->source()) &&
+               event->mimeData()->hasFormat(
+                   QStringLiteral("application/x-qabstractitemmodeldatalist"));
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override {
+        if (ownRows(event))
+            event->acceptProposedAction();
+        else
+            QTreeWidget::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override {
+        QTreeWidget::dragMoveEvent(event);
+        if (ownRows(event))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override {
+        if (!ownRows(event)) {
+            QTreeWidget::dropEvent(event);
+            return;
+        }
+        // Insertion position in the list before the move: the row in front
+        // of which the row lands, or the row count after the last row.
+        const QPoint pos = event->position().toPoint();
+        int position = owner_->ListCount();
+        if (QTreeWidgetItem *at = itemAt(pos)) {
+            const int row = owner_->rowOf(at);
+            position = pos.y() > visualItemRect(at).center().y() ? row + 1 : row;
+        }
+        // The move is done here; Qt must not remove the dragged row after.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        owner_->dropSelectedRow(position);
+    }
+
+  private:
+    ListBox *owner_;
+};
+
 ListBox::ListBox(Window *window, const QString &name, int index) : Control(window, name, index) {
-    auto *t = new QTreeWidget;
+    auto *t = new Tree_(this);
     t->setColumnCount(1);
     t->headerItem()->setText(0, QString());
     t->setHeaderHidden(true);
@@ -575,6 +625,43 @@ void ListBox::SetScrollPosition(int row) {
         return;
     row = std::clamp(row, 0, ListCount() - 1);
     Tree()->scrollToItem(item(row), QAbstractItemView::PositionAtTop);
+}
+
+// ---- reordering ----------------------------------------------------------
+
+void ListBox::SetEnableDragReorder(bool v) {
+    dragReorder_ = v;
+    QTreeWidget *t = Tree();
+    t->setDragEnabled(v);
+    t->setAcceptDrops(v);
+    t->viewport()->setAcceptDrops(v);
+    t->setDropIndicatorShown(v);
+    t->setDragDropMode(v ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+}
+
+void ListBox::dropSelectedRow(int position) {
+    const int old = ListIndex();
+    if (old < 0)
+        return;
+    bool handled = false;
+    Guarded([&] { handled = DragReorderRows(position, -1); });
+    if (handled || old >= ListCount())
+        return;
+    const int target = old < position ? position - 1 : position;
+    if (target == old)
+        return;
+    QTreeWidgetItem *it = item(old);
+    if (it->parent())
+        return; // rows move among the top rows only
+    Internal in(internal_);
+    QTreeWidget *t = Tree();
+    t->selectionModel()->clearCurrentIndex();
+    t->takeTopLevelItem(t->indexOfTopLevelItem(it));
+    t->insertTopLevelItem(std::clamp(target, 0, t->topLevelItemCount()), it);
+    rowsDirty_ = true;
+    // The moved row stays the selected one; the selection did not change.
+    t->selectionModel()->setCurrentIndex(t->indexFromItem(it), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
 }
 
 // ---- hierarchy ------------------------------------------------------------

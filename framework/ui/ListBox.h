@@ -98,6 +98,14 @@ class ListBox : public Control {
     // does.
     void EditCell(int row, int column);
 
+    // The user may drag the selected row to another place: DragReorderRows
+    // (position, parent row) comes first, with the insertion position
+    // counted before the move (the row in front of which it lands, the row
+    // count after the last); true means the handler did the move itself,
+    // false lets the list move the row, which stays selected.
+    bool EnableDragReorder() const { return dragReorder_; }
+    void SetEnableDragReorder(bool v);
+
     // Hierarchical rows.
     bool Hierarchical() const { return hierarchical_; }
     void SetHierarchical(bool v);
@@ -119,6 +127,7 @@ class ListBox : public Control {
     Event<bool(int column)> SortColumn;
     Event<void(int row)> ExpandRow;
     Event<void(int row)> CollapseRow;
+    Event<bool(int position, int parentRow)> DragReorderRows;
 
     QTreeWidget *Tree() const;
 
@@ -127,6 +136,8 @@ class ListBox : public Control {
 
   private:
     class Delegate;
+    class Tree_;
+    void dropSelectedRow(int position);
     QTreeWidgetItem *item(int row) const;
     void checkColumn(int column) const;
     const std::vector<QTreeWidgetItem *> &rows() const;
@@ -150,6 +161,7 @@ class ListBox : public Control {
     std::vector<int> columnTypes_;
     int selectionType_ = SelectionSingle;
     bool hierarchical_ = false;
+    bool dragReorder_ = false;
     int lastIndex_ = -1;
     int internal_ = 0;
     mutable bool rowsDirty_ = true;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
@@ -342,5 +343,53 @@ TEST(TabPanel, PagesHoldControlsAtTheirWindowPlaces) {
     TestSupport::ProcessEvents();
     EXPECT_EQ(tabs->Width(), 393 + 100);
     EXPECT_EQ(windowPlace(check), QRect(105, 195, 60, 18));
+    w->Close();
+}
+
+TEST(ListBox, DroppedRowMovesAfterDragReorderRows) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListPreview"));
+    list->SetPlace(10, 10, 200, 200);
+    list->SetEnableDragReorder(true);
+    for (const char *name : {"a", "b", "c", "d"})
+        list->AddRow(QString::fromLatin1(name));
+    QList<int> positions;
+    bool refuse = false;
+    list->DragReorderRows = [&](int position, int) {
+        positions << position;
+        return refuse;
+    };
+    int changes = 0;
+    list->Change = [&] { ++changes; };
+    TestSupport::ProcessEvents();
+    auto drop = [&](int beforeRow) {
+        QTreeWidget *tree = list->Tree();
+        QRect r = tree->visualItemRect(tree->topLevelItem(beforeRow));
+        QMimeData *data = tree->model()->mimeData({tree->model()->index(list->ListIndex(), 0)});
+        const QPoint at(r.center().x(), r.top() + 2);
+        QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        QDropEvent ev(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &ev);
+        delete data;
+    };
+    auto order = [&] {
+        QString s;
+        for (int i = 0; i < list->ListCount(); ++i)
+            s += list->List(i);
+        return s;
+    };
+    list->SetListIndex(0);
+    changes = 0;
+    drop(2); // "a" dropped in front of "c"
+    EXPECT_EQ(positions, QList<int>({2}));
+    EXPECT_EQ(order(), QStringLiteral("bacd"));
+    EXPECT_EQ(list->ListIndex(), 1) << "the moved row stays selected";
+    EXPECT_EQ(changes, 0);
+    refuse = true;
+    drop(0);
+    EXPECT_EQ(order(), QStringLiteral("bacd")) << "a handler that answers true moves it itself";
     w->Close();
 }
