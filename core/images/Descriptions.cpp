@@ -5,10 +5,10 @@
 #include "core/images/FolderRules.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
-#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/TextStreams.h"
 #include "framework/threads/Thread.h"
@@ -16,6 +16,23 @@
 #include <QHash>
 
 namespace ZuvuroFichiers {
+
+QString DescriptionsUnreadableText(const Ref<FolderItem> &file) {
+    return Localization::GetLocalizedString(
+               QStringLiteral("ZuvuroFichiers.DescriptionsUnreadable"),
+               QStringLiteral("The descriptions file of this folder could not be read. The "
+                              "pictures are listed without descriptions, and the file is left "
+                              "as it is.")) +
+           QStringLiteral("\n") + file->NativePath();
+}
+
+QString DescriptionsNotWrittenText(const Ref<FolderItem> &file) {
+    return Localization::GetLocalizedString(
+               QStringLiteral("ZuvuroFichiers.DescriptionsNotWritten"),
+               QStringLiteral("The descriptions could not be written into the descriptions "
+                              "file of this folder. The former file is left as it is.")) +
+           QStringLiteral("\n") + file->NativePath();
+}
 
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines) {
     lines.clear();
@@ -73,8 +90,7 @@ void SaveDescriptionsToFile() {
     // replaced.
     QStringList former;
     if (ReadDescriptionLines(folder, former) == DescriptionsRead::Unreadable) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(),
-                               QStringLiteral("SAVDSC"));
+        ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
         return;
     }
 
@@ -91,10 +107,9 @@ void SaveDescriptionsToFile() {
     if (skipped && skipped->Exists() && skipped->Directory())
         AddLinesOf(skipped, true, readerAtWork, byPath, former, position, lines);
 
-    Ref<TextOutputStream> out = file ? file->CreateTextFile() : Ref<TextOutputStream>();
+    Ref<TextOutputStream> out = file->CreateTextFile();
     if (!out) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(),
-                               QStringLiteral("SAVDSC"));
+        ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
         return;
     }
     try {
@@ -104,8 +119,7 @@ void SaveDescriptionsToFile() {
     } catch (IOException &) {
         // The former file is still whole: the new one replaces it only on a
         // successful close.
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(),
-                               QStringLiteral("SAVDSC"));
+        ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
     }
 }
 

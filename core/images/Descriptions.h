@@ -15,6 +15,10 @@ inline const QString kDescriptionsFileName = QStringLiteral("descriptions");
 // Outcome of reading a folder's descriptions file.
 enum class DescriptionsRead { Read, Missing, Unreadable };
 
+// The explanations of the alerts about a descriptions file, with its path.
+QString DescriptionsUnreadableText(const Ref<FolderItem> &file);
+QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
+
 // The lines of folder's descriptions file, line endings removed.
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
 

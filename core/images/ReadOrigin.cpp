@@ -109,9 +109,7 @@ void ReadOrigin::ReadFolder() {
     if (ReadDescriptionLines(folder, lines) == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
         // as it is: the writer will not replace a file it cannot read.
-        ZuvuroErreurs::Message(1,
-                               ZuvuroStrings::TextUnreadable() + QStringLiteral(": ") +
-                                   folder->Child(kDescriptionsFileName)->NativePath(),
+        ZuvuroErreurs::Message(1, DescriptionsUnreadableText(folder->Child(kDescriptionsFileName)),
                                kPlace);
         if (!IsCurrentRebuild(ticket))
             throw Superseded{};

@@ -166,7 +166,8 @@ TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
     Read(dir.path());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].heading.endsWith("(READOR)"));
-    EXPECT_TRUE(alerts[0].explanation.contains("descriptions"));
+    EXPECT_TRUE(alerts[0].explanation.contains(Path("descriptions")));
+    EXPECT_TRUE(alerts[0].explanation.contains("left as it is"));
     EXPECT_EQ(ListNames(), (QStringList{"one.jpg", "two.jpg"}));
     EXPECT_EQ(ListDescriptions(), (QStringList{"", ""}));
     ASSERT_EQ(notices.size(), 1u);
