@@ -165,6 +165,16 @@ TEST(MacFormats, CompanionFromTheOriginalSystemOpensThroughFolderItem) {
     EXPECT_EQ(old->StorageKind(), ResourceFork::Kind::Plain);
     EXPECT_EQ(old->GetResource("TEXT", 128), "Hi there");
     EXPECT_EQ(old->GetResource("TEXT", 999), "");
+    // Written back in its own form: still a plain resource file, old and new
+    // resources side by side.
+    old->AddResource("added", "STR ", 1, "new");
+    old->Close();
+    const QByteArray rewritten = readFile(s.path("Vignora preferences 3.0"));
+    EXPECT_TRUE(LooksLikeResourceFile(rewritten));
+    auto back = ParseResourceFile(rewritten);
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[3].Data, "added");
+    EXPECT_EQ(back[0].Attributes, 0x20);
 
     // An ordinary data file has no fork.
     writeFile(s.path("plain.txt"), QByteArray(400, 'x'));
