@@ -40,6 +40,9 @@ constexpr int Other = 199;
 // counted from 1. AppleDouble companions ("._name") are never entries; they
 // travel with their file on copy, move, rename, trash and delete, as does the
 // Finder info attribute.
+//
+// One reference is used by one OS thread at a time (the program's workers are
+// fibers of the GUI thread); distinct references may be used anywhere.
 class FolderItem {
   public:
     // path must be absolute; "." and ".." steps and repeated "/" are resolved
