@@ -36,8 +36,22 @@ inline void WriteBytes(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
+inline QString SourceDir() {
+    if (qEnvironmentVariableIsSet("VIGNORA_SOURCE_DIR"))
+        return TestSupport::SourceDir();
+#ifdef PLIST_TEST_SOURCE_DIR
+    return QStringLiteral(PLIST_TEST_SOURCE_DIR);
+#else
+    return TestSupport::SourceDir();
+#endif
+}
+
+inline QString Fixture(const QString &relative) {
+    return SourceDir() + QStringLiteral("/tests/fixtures/") + relative;
+}
+
 inline QString ToolScript() {
-    return TestSupport::SourceDir() + QStringLiteral("/tests/plist/plist_tool.py");
+    return SourceDir() + QStringLiteral("/tests/plist/plist_tool.py");
 }
 
 inline bool HasPython() {

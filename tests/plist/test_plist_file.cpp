@@ -357,9 +357,15 @@ TEST(PlistFile, BadInputIsRecordedAndNothingIsLost) {
 }
 
 TEST(PlistFile, UnwritableFolderLeavesTheFile) {
+    Dir d;
+    // A file whose folder is missing cannot be created.
+    plist missing(d.Path("no such folder/p.plist"));
+    missing.root->SetString(QStringLiteral("k"), QStringLiteral("v"));
+    missing.Save();
+    EXPECT_EQ(missing.errorMessage, QStringLiteral("Could not open file for saving"));
+
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
-    Dir d;
     const QString path = d.Path("p.plist");
     const QByteArray original = kHead + "\t<key>k</key>\n\t<string>v</string>\n" + kTail;
     WriteBytes(path, original);

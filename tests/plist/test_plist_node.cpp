@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -164,6 +165,23 @@ TEST(PlistNode, GettersAcrossTypes) {
 }
 
 TEST(PlistNode, DatesAreStoredInUtc) {
+    // A zone half an hour off any whole-hour zone, so local fields written
+    // as if they were UTC would show.
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "XST-05:30");
+    tzset();
+    struct Restore {
+        QByteArray tz;
+        bool had;
+        ~Restore() {
+            if (had)
+                qputenv("TZ", tz);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+    } restore{oldTz, hadTz};
     Store s;
     // 5 January 2009 00:00:07 UTC, whatever the local time zone is.
     const QDateTime utc(QDate(2009, 1, 5), QTime(0, 0, 7), Qt::UTC);
@@ -173,6 +191,8 @@ TEST(PlistNode, DatesAreStoredInUtc) {
     const Ref<Date> back = s.root->GetDate(QStringLiteral("when"));
     ASSERT_FALSE(back.IsNil());
     EXPECT_EQ(back->ToQDateTime().toUTC(), utc);
+    EXPECT_EQ(back->Hour(), 5); // handed over in local time
+    EXPECT_EQ(back->Minute(), 30);
 
     // Text written elsewhere in UTC reads as that moment.
     s.root->values.Set(QStringLiteral("when"), QStringLiteral("2008-03-14T09:05:00Z"));

@@ -12,7 +12,7 @@ using namespace PlistTest;
 namespace {
 
 QString FixturePath() {
-    return TestSupport::Fixture(QStringLiteral("plist/preferences.plist"));
+    return PlistTest::Fixture(QStringLiteral("plist/preferences.plist"));
 }
 
 // A tree with the values that trip writers up.
@@ -110,6 +110,16 @@ TEST(PlistTools, OutsideToolsReadWhatWeWrite) {
     FillTricky(*p.root);
     p.Save();
     const QJsonObject ours = TreeJson(p.root);
+
+    // Loading and saving our own output changes no byte.
+    const QByteArray written = ReadBytes(path);
+    {
+        plist again(path);
+        EXPECT_FALSE(again.error) << again.errorMessage.toStdString();
+        EXPECT_EQ(TreeJson(again.root), ours);
+        again.Save();
+    }
+    EXPECT_EQ(ReadBytes(path), written);
 
     QByteArray err;
     const QJsonValue py = PythonRead(path, &err);
