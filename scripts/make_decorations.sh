@@ -283,4 +283,41 @@ watermark 320 240 "roundrectangle 30,70 290,210 24,24 circle 160,140 160,94 \
     -font DejaVu-Sans-Bold -fill '#ffffff' -annotate +306+43 'Vignora' \
     -resize '149x15!' -quality 95 "${OUT_OPTS[@]}" "$RES/madewithvignora.jpg"
 
+# ------------------------------------------------------ small program icons --
+
+# The 16 x 16 icons of the edit dialogs' and the viewer's buttons, by the ids
+# the program asks for: 240-247 the anchor arrows clockwise from "up", 214
+# keep proportions, 256 next, 257 previous, 259 remove, 264 close.
+ICONS="$RES/icons"
+mkdir -p "$ICONS"
+rm -f "$ICONS"/ics*.png
+INK='#3a3d42'
+small_icon() { # <out id> <drawing at 64 x 64>
+    "$IM" "$2" -resize 16x16 "${OUT_OPTS[@]}" "PNG32:$ICONS/ics$1.png"
+}
+"$IM" -size 64x64 xc:none -fill "$INK" \
+    -draw "polygon 32,5 56,31 41,31 41,59 23,59 23,31 8,31" "$TMP/arrow.png"
+for i in 0 1 2 3 4 5 6 7; do
+    "$IM" "$TMP/arrow.png" -virtual-pixel transparent -distort SRT $((i * 45)) "$TMP/arrow$i.png"
+    small_icon $((240 + i)) "$TMP/arrow$i.png"
+done
+# Keep proportions: two links of a chain.
+"$IM" -size 64x64 xc:none -fill none -stroke "$INK" -strokewidth 8 \
+    -draw "roundrectangle 6,20 38,44 12,12" -draw "roundrectangle 26,20 58,44 12,12" \
+    -virtual-pixel transparent -distort SRT -45 "$TMP/chain.png"
+small_icon 214 "$TMP/chain.png"
+"$IM" -size 64x64 xc:none -fill "$INK" -draw "polygon 16,8 54,32 16,56" "$TMP/next.png"
+small_icon 256 "$TMP/next.png"
+"$IM" "$TMP/next.png" -flop "$TMP/prev.png"
+small_icon 257 "$TMP/prev.png"
+# Remove: a waste bin.
+"$IM" -size 64x64 xc:none -fill "$INK" -draw "rectangle 10,12 54,18 rectangle 26,6 38,12" \
+    -draw "polygon 14,22 50,22 46,60 18,60" -fill none -stroke white -strokewidth 3 \
+    -draw "line 25,28 26,54 line 32,28 32,54 line 39,28 38,54" "$TMP/bin.png"
+small_icon 259 "$TMP/bin.png"
+# Close: a cross in a disc.
+"$IM" -size 64x64 xc:none -fill "$INK" -draw "circle 32,32 32,3" -stroke white -strokewidth 8 \
+    -draw "stroke-linecap round line 21,21 43,43 line 43,21 21,43" "$TMP/close.png"
+small_icon 264 "$TMP/close.png"
+
 echo "decorations written to $LIB"

@@ -1,0 +1,41 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QSize>
+#include <QString>
+
+class FolderItem;
+class Picture;
+
+namespace ZuvuroFichiers {
+
+// The thumbnail's file name of a picture: the name's body (before the first
+// ".", the whole name when there is none or it begins with "."), the affix
+// ZuvuroStrings::small after or before it (ZuvuroStrings::after), ".jpg", cut
+// to Val(MaxFileName) characters. Alerts "THMNAM" and answers "" on failure.
+QString TheMiniName(const Ref<FolderItem> &picture);
+
+// The thumbnail file of a picture: TheMiniName in the thumbnails folder
+// (ZuvuroStrings::minidir resolved against the picture's folder). It need not
+// exist. Alerts "THEMIN" and answers nil on failure.
+Ref<FolderItem> TheMini(const Ref<FolderItem> &picture);
+
+// The size a W x H picture gets for size S in a sizing mode: 0 width S,
+// 1 height S, 2 longer side S (never enlarged), 3 S percent; any other mode
+// 0 x 0. The page writers announce thumbnails with it.
+QSize MiniSize(int width, int height, int size, int mode);
+
+// Reads source (a movie's poster frame when it is a movie), reduces it by
+// MiniSize and writes it with ExportJPEG as dest's name body + ".jpg" in
+// dest's folder. A source that is no readable picture writes nothing and
+// reports nothing. dest may be source itself: the picture is read whole
+// before anything is written, and a failed export leaves it untouched.
+void CreateOneMini(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
+                   int size, int mode);
+
+// A new 32-bit width x height picture holding the whole of pic drawn scaled;
+// nil for a nil pic. Alerts "RDRIMG" and answers nil when the new picture
+// cannot be made (a size that is not positive).
+Ref<Picture> ReduireImage(const Ref<Picture> &pic, int width, int height);
+
+} // namespace ZuvuroFichiers
