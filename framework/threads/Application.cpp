@@ -101,13 +101,15 @@ void Application::Quit() {
     if (quitRequested_)
         return;
     quitRequested_ = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+    // Looked up again when it runs: the object may be gone by then.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
         if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
             QApplication::closeAllWindows();
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (w->isVisible() && w->isWindow()) {
                     // A window refused to close: the program keeps running.
-                    quitRequested_ = false;
+                    if (g_application)
+                        g_application->quitRequested_ = false;
                     return;
                 }
             }
