@@ -1,7 +1,9 @@
 #include "framework/ui/Window.h"
 
 #include "framework/core/Strings.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/EventHook.h"
 #include "framework/ui/PushButton.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
@@ -69,6 +73,12 @@ class WindowWidget : public QMainWindow {
         if (event->type() == QEvent::ActivationChange && owner_->created_)
             owner_->activationChanged(isActiveWindow());
     }
+    // Keys that no control took come here, from the focused control or
+    // straight when nothing has the focus.
+    void keyPressEvent(QKeyEvent *event) override {
+        if (!owner_->keyDown(event))
+            QMainWindow::keyPressEvent(event);
+    }
 
   private:
     Window *owner_;
@@ -78,6 +88,7 @@ class ContentArea : public QWidget {
   public:
     ContentArea(Window *owner, QWidget *parent) : QWidget(parent), owner_(owner) {
         setObjectName(QStringLiteral("content"));
+        setMouseTracking(true);
     }
 
   protected:
@@ -85,18 +96,33 @@ class ContentArea : public QWidget {
         QWidget::resizeEvent(event);
         owner_->contentResized(size());
     }
-    // Keys that no control took: Return and Enter press the default button,
-    // Escape the cancel button.
-    void keyPressEvent(QKeyEvent *event) override {
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            if (owner_->pressDefault(false))
-                return;
-        } else if (plain && event->key() == Qt::Key_Escape) {
-            if (owner_->pressDefault(true))
-                return;
-        }
-        QWidget::keyPressEvent(event);
+    void paintEvent(QPaintEvent *) override {
+        if (!owner_->created_)
+            return;
+        QPainter p(this);
+        Graphics g(&p, width(), height());
+        g.ClearColor = Color::FromQColor(palette().color(QPalette::Window));
+        CallGuarded([&] { owner_->Event_Paint(g); });
+    }
+    void mousePressEvent(QMouseEvent *e) override {
+        const QPoint pt = e->position().toPoint();
+        bool track = false;
+        CallGuarded([&] { track = owner_->Event_MouseDown(pt.x(), pt.y()); });
+        owner_->tracking_ = track;
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        const QPoint pt = e->position().toPoint();
+        if (owner_->tracking_)
+            CallGuarded([&] { owner_->Event_MouseDrag(pt.x(), pt.y()); });
+        else if (e->buttons() == Qt::NoButton)
+            CallGuarded([&] { owner_->Event_MouseMove(pt.x(), pt.y()); });
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (!owner_->tracking_ || e->buttons() != Qt::NoButton)
+            return;
+        owner_->tracking_ = false;
+        const QPoint pt = e->position().toPoint();
+        CallGuarded([&] { owner_->Event_MouseUp(pt.x(), pt.y()); });
     }
 
   private:
@@ -369,6 +395,78 @@ void Window::placeOnScreen(Window *parent) {
     widget_->move(g.topLeft());
 }
 
+bool Window::keyDown(QKeyEvent *event) {
+    const QString key = ::Control::KeyText(event);
+    if (!created_ || key.isEmpty())
+        return false;
+    bool handled = false;
+    CallGuarded([&] { handled = Event_KeyDown(key); });
+    if (handled)
+        return true;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        return pressDefault(false);
+    if (plain && event->key() == Qt::Key_Escape)
+        return pressDefault(true);
+    return false;
+}
+
+void Window::ShowWithin(Window *parent, int facing) {
+    if (!parent || parent == this || !parent->widget_) {
+        Show();
+        return;
+    }
+    if (!created_) {
+        suppressShow_ = true;
+        Create();
+        suppressShow_ = false;
+    }
+    if (closed_ || !widget_)
+        return;
+    facing_ = facing;
+    if (attachedTo_ != parent->widget_) {
+        const bool wasVisible = widget_->isVisible();
+        if (wasVisible)
+            widget_->hide();
+        // A tool window of the parent stays above it and goes with it.
+        widget_->setParent(parent->widget_,
+                           (widget_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+        attachedTo_ = parent->widget_;
+        detail::EventHook::Install(
+            parent->widget_, [this, guard = QPointer<QWidget>(widget_)](QObject *, QEvent *e) {
+                if (guard && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+                    followParent();
+                return false;
+            });
+    }
+    wantVisible_ = true;
+    placed_ = true;
+    followParent();
+    widget_->show();
+    // The frame is known only once the window shows.
+    followParent();
+}
+
+void Window::followParent() {
+    if (!widget_ || !attachedTo_ || widget_->parentWidget() != attachedTo_)
+        return;
+    const QRect p = attachedTo_->frameGeometry();
+    const QRect mine = widget_->frameGeometry();
+    bool left = facing_ == 0;
+    if (facing_ == -1) {
+        if (QScreen *s = attachedTo_->screen())
+            left = p.right() + mine.width() > s->availableGeometry().right() &&
+                   p.left() - mine.width() >= s->availableGeometry().left();
+    }
+    const int x = left ? p.left() - mine.width() : p.right() + 1;
+    // The content areas line up at the top.
+    const int parentContentTop =
+        attachedTo_->geometry().top() +
+        static_cast<QMainWindow *>(attachedTo_.data())->centralWidget()->y();
+    const int frameToContent = widget_->geometry().top() - mine.top() + content_->y();
+    widget_->move(x, parentContentTop - frameToContent);
+}
+
 void Window::Show() {
     if (closed_ || !widget_)
         return;
@@ -418,6 +516,7 @@ bool Window::Close(bool quitting) {
     }
     if (widget_)
         widget_->hide();
+    detachFromParent();
     endModal();
     unlistOpen();
     if (failure)
@@ -444,8 +543,27 @@ void Window::widgetClosing(bool *accept) {
     if (created_)
         CallGuarded([this] { Event_Close(); });
     *accept = true;
+    // Qt hides the widget after this; leaving the parent can wait for that.
+    if (attachedTo_)
+        QMetaObject::invokeMethod(
+            widget_,
+            [w = weak_from_this()] {
+                if (auto self = w.lock())
+                    self->detachFromParent();
+            },
+            Qt::QueuedConnection);
     endModal();
     unlistOpen();
+}
+
+void Window::detachFromParent() {
+    if (!widget_ || !attachedTo_)
+        return;
+    attachedTo_ = nullptr;
+    widget_->hide();
+    // A window of its own again, so that the parent's end never takes this
+    // window's widget with it.
+    widget_->setParent(nullptr, widget_->windowFlags());
 }
 
 void Window::activationChanged(bool active) {

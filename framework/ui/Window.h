@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QMainWindow;
 class QWidget;
 class PushButton;
+class Graphics;
 namespace detail {
 class WindowWidget;
 class ContentArea;
@@ -122,6 +124,11 @@ class Window : public std::enable_shared_from_this<Window> {
     // Returns when the sheet has been closed or hidden.
     void ShowModalWithin(Window *parent);
     bool IsModal() const { return modalDepth_ > 0; }
+    // Shows the window non-modally attached to the side of parent, the way
+    // a drawer slides out of its window; it follows the parent while it moves
+    // or resizes. facing -1 lets the framework choose the side (the right one
+    // when there is room on the screen).
+    void ShowWithin(Window *parent, int facing = -1);
 
     // The "modified" mark in the title bar.
     bool Modified() const { return modified_; }
@@ -197,6 +204,24 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
     virtual void Event_EnableMenuItems() {}
+    // Keys that no control took (see Control::KeyText); true when handled.
+    // Return, Enter and Escape not handled here press the default and cancel
+    // buttons.
+    virtual bool Event_KeyDown(const QString &key) {
+        (void)key;
+        return false;
+    }
+    // The mouse on the window's own background, in content coordinates.
+    // MouseDown answering true is followed by MouseDrag and MouseUp.
+    virtual bool Event_MouseDown(int x, int y) {
+        (void)x, (void)y;
+        return false;
+    }
+    virtual void Event_MouseDrag(int x, int y) { (void)x, (void)y; }
+    virtual void Event_MouseUp(int x, int y) { (void)x, (void)y; }
+    virtual void Event_MouseMove(int x, int y) { (void)x, (void)y; }
+    // Draws the window's background, under its controls.
+    virtual void Event_Paint(Graphics &g) { (void)g; }
 
   private:
     friend class ::Control;
@@ -217,6 +242,9 @@ class Window : public std::enable_shared_from_this<Window> {
     void setCancelButton(PushButton *b, bool on);
     bool pressDefault(bool cancel);
     void placeOnScreen(Window *parent);
+    void followParent();
+    void detachFromParent();
+    bool keyDown(QKeyEvent *event);
     QSize chromeSize() const;
     void listOpen();
     void unlistOpen();
@@ -247,6 +275,9 @@ class Window : public std::enable_shared_from_this<Window> {
     PushButton *defaultButton_ = nullptr;
     PushButton *cancelButton_ = nullptr;
     MenuHandlerTable menuHandlers_;
+    QPointer<QWidget> attachedTo_;
+    int facing_ = -1;
+    bool tracking_ = false;
 };
 
 // The one instance of a window class, made and built on first use. Closing

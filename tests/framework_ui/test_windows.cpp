@@ -1,3 +1,4 @@
+#include "framework/graphics/Graphics.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/ListBox.h"
@@ -8,8 +9,10 @@
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -294,4 +297,81 @@ TEST(Window, ScreenshotOfAWindowIsWritten) {
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size() / shot.devicePixelRatio(), w->NativeWindow()->size());
     w->Close();
+}
+
+namespace {
+
+// A window that draws its own background and takes keys and the mouse,
+// like the full-screen viewer.
+class ViewerWindow : public Window {
+  public:
+    QStringList seen;
+
+  protected:
+    void Layout() override {
+        SetName(QStringLiteral("DialogFullPreview"));
+        SetSize(200, 150);
+    }
+    bool Event_KeyDown(const QString &key) override {
+        seen << QStringLiteral("key %1").arg(key.at(0).unicode());
+        return key == QStringLiteral("x");
+    }
+    bool Event_MouseDown(int x, int y) override {
+        seen << QStringLiteral("down %1,%2").arg(x).arg(y);
+        return true;
+    }
+    void Event_MouseDrag(int x, int y) override {
+        seen << QStringLiteral("drag %1,%2").arg(x).arg(y);
+    }
+    void Event_MouseUp(int x, int y) override { seen << QStringLiteral("up %1,%2").arg(x).arg(y); }
+    void Event_Paint(Graphics &g) override {
+        g.ForeColor = Color(0, 0, 0);
+        g.FillRect(0, 0, g.Width(), g.Height());
+    }
+};
+
+} // namespace
+
+TEST(Window, OwnKeysMouseAndPaint) {
+    auto w = MakeRef<ViewerWindow>();
+    w->Create();
+    QWidget *content = w->ContentWidget();
+    QTest::keyClick(w->NativeWindow(), Qt::Key_X);
+    QTest::keyClick(w->NativeWindow(), Qt::Key_Left);
+    QTest::mousePress(content, Qt::LeftButton, Qt::NoModifier, QPoint(10, 12));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 32), content->mapToGlobal(QPointF(30, 32)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(content, &move);
+    QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, QPoint(30, 32));
+    EXPECT_EQ(w->seen, QStringList({QStringLiteral("key 120"), QStringLiteral("key 28"),
+                                    QStringLiteral("down 10,12"), QStringLiteral("drag 30,32"),
+                                    QStringLiteral("up 30,32")}));
+    const QImage shot = w->NativeWindow()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(100, 75)), QColor(Qt::black));
+    w->Close();
+}
+
+TEST(Window, ShowWithinAttachesToTheParentsSide) {
+    auto parent = MakeForm(true);
+    parent->SetLeft(100);
+    parent->SetTop(80);
+    auto drawer = MakeRef<ViewerWindow>();
+    drawer->SetVisible(false);
+    drawer->Create();
+    drawer->ShowWithin(parent.raw());
+    TestSupport::ProcessEvents();
+    EXPECT_TRUE(drawer->Visible());
+    const QRect p = parent->NativeWindow()->frameGeometry();
+    EXPECT_EQ(drawer->NativeWindow()->frameGeometry().left(), p.right() + 1);
+    EXPECT_EQ(drawer->Top(), parent->Top());
+    parent->SetLeft(150);
+    TestSupport::ProcessEvents();
+    EXPECT_EQ(drawer->NativeWindow()->frameGeometry().left(),
+              parent->NativeWindow()->frameGeometry().right() + 1)
+        << "the drawer follows its window";
+    drawer->Hide();
+    EXPECT_FALSE(drawer->Visible());
+    drawer->Close();
+    EXPECT_EQ(drawer->NativeWindow()->parentWidget(), nullptr);
+    parent->Close();
 }
