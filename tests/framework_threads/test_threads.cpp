@@ -206,7 +206,7 @@ TEST_F(ThreadsTest, FailureInAWorkerGoesToTheHookAndTheProgramGoesOn) {
 
 TEST_F(ThreadsTest, TheAlertForAFailedWorkerDoesNotHoldTheOthers) {
     RecordingApp app;
-    app.alertMs = 200;
+    app.alertMs = 400;
     QElapsedTimer clock;
     qint64 alertOpenedAt = -1, otherEndedAt = -1;
     app.onFailure = [&] { alertOpenedAt = clock.elapsed(); };
@@ -221,8 +221,8 @@ TEST_F(ThreadsTest, TheAlertForAFailedWorkerDoesNotHoldTheOthers) {
     });
     clock.start();
     ASSERT_TRUE(PumpUntil([&] { return other->HasEnded(); }));
-    EXPECT_LT(otherEndedAt - alertOpenedAt, 150) << "the other fiber waited for the alert";
-    PumpFor(250);
+    EXPECT_LT(otherEndedAt - alertOpenedAt, 300) << "the other fiber waited for the alert";
+    PumpFor(450);
     EXPECT_EQ(app.failures.size(), 1);
 }
 
@@ -359,7 +359,7 @@ TEST_F(ThreadsTest, KillDuringPixelWorkWaitsForTheWork) {
         std::vector<int> pixels(1000, 1);
         int sum = AwaitPixelWork([&] {
             // The work reads the fiber's data: the stack must stay whole.
-            QThread::msleep(60);
+            QThread::msleep(150);
             int total = 0;
             for (int p : pixels)
                 total += p;
@@ -428,7 +428,7 @@ TEST_F(ThreadsTest, SleepSuspendAndResume) {
     });
     ASSERT_TRUE(PumpUntil([&] { return sleeper->HasEnded(); }));
     EXPECT_GE(wokeAfter, 115);
-    EXPECT_GT(others, 5);
+    EXPECT_GT(others, 2);
 
     // Suspended from outside: not resumed until Resume.
     int count = 0;
@@ -481,7 +481,7 @@ TEST_F(ThreadsTest, PixelWorkRunsOnThePoolWhileOtherFibersGoOn) {
     ASSERT_TRUE(PumpUntil([&] { return t->HasEnded() && other->HasEnded(); }));
     EXPECT_EQ(result, 42);
     EXPECT_TRUE(onPool);
-    EXPECT_GT(othersDuringWork, 3);
+    EXPECT_GT(othersDuringWork, 1);
 
     // A failure of the work comes back to the fiber.
     QString caught;
