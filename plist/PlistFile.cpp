@@ -213,7 +213,9 @@ void plist::Save(bool cleanup) {
     const QString target = isBinary ? binaryPath : savePath;
     if (loadFailed) {
         // Never write over a file that was not read in whole.
-        if (QFileInfo::exists(readPath) && SameFile(readPath, target) && !MoveAside(readPath)) {
+        const QFileInfo there(readPath);
+        if (there.exists() && SameFile(readPath, target) &&
+            (there.isDir() || !MoveAside(readPath))) {
             Record(QStringLiteral("Could not open file for saving"));
             return;
         }

@@ -358,6 +358,15 @@ TEST(PlistFile, BadInputIsRecordedAndNothingIsLost) {
 
 TEST(PlistFile, UnwritableFolderLeavesTheFile) {
     Dir d;
+    // A folder in the file's place is neither read nor moved nor replaced.
+    const QString folder = d.Path("folder.plist");
+    QDir().mkpath(folder + QStringLiteral("/inside"));
+    plist onFolder(folder);
+    EXPECT_TRUE(onFolder.LoadFailed());
+    onFolder.Save();
+    EXPECT_EQ(onFolder.errorMessage, QStringLiteral("Could not open file for saving"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+
     // A file whose folder is missing cannot be created.
     plist missing(d.Path("no such folder/p.plist"));
     missing.root->SetString(QStringLiteral("k"), QStringLiteral("v"));
