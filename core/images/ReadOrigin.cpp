@@ -46,6 +46,11 @@ QString ReadOrigin::EventDescription() {
 
 ReadOrigin::ReadOrigin() : ticket_(ZuvuroFichiers::BeginListRebuild()) {}
 
+// A reader dropped without running ends its turn too.
+ReadOrigin::~ReadOrigin() {
+    ZuvuroFichiers::EndListRebuild(ticket_);
+}
+
 void ReadOrigin::Event_Run() {
     const int ticket = ticket_;
     // The turn ends however the run does, a kill of the thread included.

@@ -13,10 +13,11 @@
 // made, and one that finds, when it starts or after giving way, that a later
 // rebuild of the list was begun (another folder opened, a document read)
 // stops there and leaves the list, the window and the progress bar to that
-// one. A reader that is made must therefore be run.
+// one.
 class ReadOrigin : public Thread {
   public:
     ReadOrigin();
+    ~ReadOrigin() override;
 
   protected:
     void Event_Run() override;
