@@ -39,6 +39,21 @@ int ElementNumber(const QString &key) {
     return n;
 }
 
+// The number at the start of a value text ("12", "-0.5", "1e300", "1.5abc"),
+// 0 when there is none. Read in the C locale: strtod follows LC_NUMERIC,
+// which the application object sets from the user's locale, and a German
+// one would read "1.5" as 1.
+double ReadNumber(const QString &text) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double v = m.captured(1).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
 int ToInt32(double v) {
     if (std::isnan(v))
         return 0;
@@ -348,7 +363,7 @@ int plistDict::GetInteger(const QString &key, int defaultValue) {
         SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
         return -1;
     }
-    return ToInt32(Text::Val(GetValue(key)));
+    return ToInt32(ReadNumber(GetValue(key)));
 }
 
 double plistDict::GetDouble(const QString &key) {
@@ -364,7 +379,7 @@ double plistDict::GetDouble(const QString &key, double defaultValue) {
         SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
         return -1;
     }
-    return Text::Val(GetValue(key));
+    return ReadNumber(GetValue(key));
 }
 
 double plistDict::GetReal(const QString &key) {
@@ -380,7 +395,7 @@ double plistDict::GetReal(const QString &key, double defaultValue) {
         SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
         return -1;
     }
-    return Text::Val(GetValue(key));
+    return ReadNumber(GetValue(key));
 }
 
 bool plistDict::GetBoolean(const QString &key) {
@@ -429,9 +444,9 @@ Ref<Date> plistDict::GetDate(const QString &key, const Ref<Date> &defaultValue) 
     QTime time(0, 0, 0);
     if (ok && !timePart.isEmpty()) {
         const QStringList f = timePart.split(QLatin1Char(':'));
-        const int hour = ToInt32(Text::Val(f.value(0)));
-        const int minute = ToInt32(Text::Val(f.value(1)));
-        const int second = ToInt32(Text::Val(f.value(2)));
+        const int hour = ToInt32(ReadNumber(f.value(0)));
+        const int minute = ToInt32(ReadNumber(f.value(1)));
+        const int second = ToInt32(ReadNumber(f.value(2)));
         ok = QTime::isValid(hour, minute, second);
         if (ok)
             time = QTime(hour, minute, second);

@@ -164,6 +164,27 @@ TEST(PlistNode, GettersAcrossTypes) {
     EXPECT_FALSE(loose.Exists(QStringLiteral("k2")));
 }
 
+TEST(PlistNode, NumbersReadFromTheirText) {
+    const struct {
+        const char *text;
+        double real;
+        int integer;
+    } cases[] = {
+        {"1.5", 1.5, 1},     {"  -0.25", -0.25, 0},
+        {"1e3", 1000, 1000}, {"2.9kg", 2.9, 2},
+        {"abc", 0, 0},       {"", 0, 0},
+        {"-7", -7, -7},      {".5", 0.5, 0},
+        {"1e400", 0, 0},     {"99999999999", 99999999999.0, 2147483647},
+    };
+    Store s;
+    for (const auto &c : cases) {
+        s.root->values.Set(QStringLiteral("r"), QString::fromLatin1(c.text));
+        s.root->types.Set(QStringLiteral("r"), QStringLiteral("real"));
+        EXPECT_DOUBLE_EQ(s.root->GetDouble(QStringLiteral("r")), c.real) << c.text;
+        EXPECT_EQ(s.root->GetInteger(QStringLiteral("r")), c.integer) << c.text;
+    }
+}
+
 TEST(PlistNode, DatesAreStoredInUtc) {
     // A zone half an hour off any whole-hour zone, so local fields written
     // as if they were UTC would show.
