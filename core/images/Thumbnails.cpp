@@ -96,15 +96,33 @@ void CreateOneMini(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, i
             return;
         const QString path = source->NativePath();
         const bool movie = FiltrerMovie(source);
-        // Decoding is pure pixel work: other workers run meanwhile.
-        Ref<Picture> pic = AwaitPixelWork([path, movie]() -> Ref<Picture> {
-            return movie ? MoviePosterFrame(path) : OpenPicture(path);
+        // Decoding is pure pixel work: other workers run meanwhile. A JPEG
+        // much larger than its thumbnail is decoded straight at the smaller
+        // size by the codec, which is many times faster.
+        struct Decoded {
+            Ref<Picture> picture;
+            QSize full; // the size the sizing modes are computed from
+        };
+        const Decoded decoded = AwaitPixelWork([path, movie, size, mode]() -> Decoded {
+            if (movie) {
+                Ref<Picture> poster = MoviePosterFrame(path);
+                return {poster, poster ? QSize(poster->Width(), poster->Height()) : QSize()};
+            }
+            const QSize full = PictureFileSize(path);
+            if (!full.isValid())
+                return {};
+            const QSize to = MiniSize(full.width(), full.height(), size, mode);
+            if (to.width() > 0 && to.height() > 0 && to.width() < full.width() &&
+                to.height() < full.height()) {
+                if (Ref<Picture> scaled = OpenPictureScaled(path, to.width(), to.height()))
+                    return {scaled, full};
+            }
+            return {OpenPicture(path), full};
         });
-        if (!pic)
+        if (!decoded.picture)
             return; // not a picture we can read: skipped without a word
-        const QSize to = MiniSize(pic->Width(), pic->Height(), size, mode);
-        Ref<Picture> reduced = ReduireImage(pic, to.width(), to.height());
-        pic = nullptr; // the full-size picture is not needed any longer
+        const QSize to = MiniSize(decoded.full.width(), decoded.full.height(), size, mode);
+        Ref<Picture> reduced = ReduireImage(decoded.picture, to.width(), to.height());
         ExportJPEG(dest, reduced, quality);
     } catch (NilObjectException &) {
         Report(ZuvuroErreurs::ErreurNil(), "CRONMN");
