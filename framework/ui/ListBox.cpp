@@ -151,7 +151,9 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
         }
     });
     WatchKeys(t, [this](const QString &key) { return KeyDown(key); });
-    detail::EventHook::Install(t, [this](QObject *, QEvent *e) {
+    // The viewport's own resize comes after the list has placed it (and
+    // after a scroll bar came or went).
+    detail::EventHook::Install(t->viewport(), [this](QObject *, QEvent *e) {
         if (e->type() == QEvent::Resize)
             applyColumnWidths();
         return false;

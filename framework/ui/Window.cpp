@@ -274,10 +274,10 @@ void Window::applyWindowSize() {
     widget_->resize(total);
     widget_->layout()->invalidate();
     widget_->layout()->activate();
-    settingSize_ = false;
     // The content area's resize event comes late for a hidden window; the
     // controls follow the requested size at once.
     contentResized(contentSize_);
+    settingSize_ = false;
 }
 
 void Window::contentResized(const QSize &size) {

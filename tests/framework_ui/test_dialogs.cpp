@@ -68,6 +68,17 @@ TEST(MessageDialog, ReturnsThePressedButton) {
     }
 }
 
+TEST(MessageDialog, WatchersAnswerDialogsInTurn) {
+    auto first = TestSupport::AnswerNextDialog(QStringLiteral("No"));
+    auto second = TestSupport::AnswerNextDialog(QStringLiteral("OK"));
+    MessageDialog d = Question();
+    EXPECT_EQ(d.ShowModal(), &d.AlternateActionButton);
+    MsgBox(QStringLiteral("Done"));
+    EXPECT_TRUE(first->Answered);
+    EXPECT_TRUE(second->Answered);
+    EXPECT_TRUE(second->Texts.contains(QStringLiteral("Done")));
+}
+
 TEST(MessageDialog, HiddenButtonsCannotBePressedAndEscapeNeedsACancelButton) {
     MessageDialog d;
     d.Message = QStringLiteral("Only OK");

@@ -167,6 +167,8 @@ TEST(Window, EdgeLocksFollowResizes) {
         }
         if (shown) {
             EXPECT_GT(w->resized, 0);
+        } else {
+            EXPECT_EQ(w->resized, int(std::size(cases))) << "one Resized per new size";
         }
         w->Close();
     }

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTimer>
+#include <algorithm>
+#include <deque>
 
 namespace TestSupport {
 
@@ -58,13 +60,31 @@ void dismiss(QWidget *w) {
 
 } // namespace
 
+namespace {
+// Watchers armed one after the other answer the dialogs in that order: only
+// the oldest waiting one acts.
+std::deque<std::shared_ptr<DialogAnswer>> &waiting() {
+    static std::deque<std::shared_ptr<DialogAnswer>> queue;
+    return queue;
+}
+void done(const std::shared_ptr<DialogAnswer> &a) {
+    auto &q = waiting();
+    q.erase(std::remove(q.begin(), q.end(), a), q.end());
+}
+} // namespace
+
 std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeoutMs) {
     auto answer = std::make_shared<DialogAnswer>();
+    waiting().push_back(answer);
     auto *timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        if (waiting().empty() || waiting().front() != answer) {
+            clock->restart(); // its time starts when its turn comes
+            return;
+        }
         QWidget *dialog = modalWidget();
         if (dialog) {
             if (QAbstractButton *b = findButton(dialog, button)) {
@@ -78,6 +98,7 @@ std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeou
                         answer->Texts << l->text();
                 answer->Pressed = b->objectName().isEmpty() ? b->text() : b->objectName();
                 answer->Answered = true;
+                done(answer);
                 timer->stop();
                 timer->deleteLater();
                 b->click();
@@ -86,6 +107,7 @@ std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeou
         }
         if (clock->elapsed() > timeoutMs) {
             answer->TimedOut = true;
+            done(answer);
             timer->stop();
             timer->deleteLater();
             if (dialog) {

@@ -27,7 +27,8 @@ struct DialogAnswer {
 // or caption (mnemonic marks ignored, case ignored) is button. Call it just
 // before the code that shows the dialog. When no such button appears within
 // timeoutMs, a modal dialog still showing is dismissed so that the test
-// cannot hang, and TimedOut is set.
+// cannot hang, and TimedOut is set. Several watchers armed in a row answer
+// the coming dialogs in that order, each timing out from its own turn.
 std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeoutMs = 5000);
 
 // Processes events until condition holds or the time is up; answers the
