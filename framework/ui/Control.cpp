@@ -1,6 +1,7 @@
 #include "framework/ui/Control.h"
 
 #include "framework/threads/Application.h"
+#include "framework/ui/EventHook.h"
 #include "framework/ui/Window.h"
 
 #include <QApplication>
@@ -24,7 +25,38 @@ void Control::SetWidget(QWidget *widget) {
     widget->setProperty("controlIndex", index_);
     applyFont();
     applyGeometry();
+    installHooks();
     widget->setVisible(visible_);
+}
+
+void Control::installHooks() {
+    detail::EventHook::Install(widget_, [this](QObject *, QEvent *e) {
+        if (e->type() == QEvent::FocusIn)
+            Guarded([this] { GotFocus(); });
+        else if (e->type() == QEvent::FocusOut)
+            Guarded([this] { LostFocus(); });
+        return false;
+    });
+    if (drops_.Any())
+        detail::WatchDrops(widget_, &drops_,
+                           [this](DragItem &item, int action) { DropObject(item, action); });
+}
+
+void Control::AcceptFileDrop(const QString &fileType) {
+    const bool first = !drops_.Any();
+    if (!drops_.fileTypes.contains(fileType, Qt::CaseInsensitive))
+        drops_.fileTypes << fileType;
+    if (first && widget_)
+        detail::WatchDrops(widget_, &drops_,
+                           [this](DragItem &item, int action) { DropObject(item, action); });
+}
+
+void Control::AcceptTextDrop() {
+    const bool first = !drops_.Any();
+    drops_.text = true;
+    if (first && widget_)
+        detail::WatchDrops(widget_, &drops_,
+                           [this](DragItem &item, int action) { DropObject(item, action); });
 }
 
 void Control::ReplaceWidget(QWidget *widget) {
@@ -39,6 +71,7 @@ void Control::ReplaceWidget(QWidget *widget) {
     SetHelpTag(helpTag_);
     applyFont();
     applyGeometry();
+    installHooks();
     if (old) {
         widget->stackUnder(old);
         delete old.data();

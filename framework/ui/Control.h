@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/ui/DropWatch.h"
 #include "framework/ui/Event.h"
 
 #include <QPointer>
@@ -104,6 +105,14 @@ class Control {
     // Raised once, after all controls of the window exist and before the
     // window's own Open event.
     Event<void()> Open;
+    Event<void()> GotFocus;
+    Event<void()> LostFocus;
+
+    // Drops the control takes (see detail::DropRules for the file types);
+    // each raises DropObject with what was dropped and the drop action.
+    void AcceptFileDrop(const QString &fileType);
+    void AcceptTextDrop();
+    Event<void(DragItem &item, int action)> DropObject;
 
     QWidget *Widget() const { return widget_; }
 
@@ -141,6 +150,7 @@ class Control {
     friend class Window;
     void applyFont();
     void applyGeometry();
+    void installHooks();
     void applyLocks(int dw, int dh);
 
     Window *window_;
@@ -157,4 +167,5 @@ class Control {
     QString textFont_ = QStringLiteral("System");
     int textSize_ = 0;
     bool bold_ = false, italic_ = false, underline_ = false;
+    detail::DropRules drops_;
 };

@@ -705,6 +705,15 @@ bool Window::pressDefault(bool cancel) {
     return true;
 }
 
+void Window::AcceptFileDrop(const QString &fileType) {
+    const bool first = !drops_.Any();
+    if (!drops_.fileTypes.contains(fileType, Qt::CaseInsensitive))
+        drops_.fileTypes << fileType;
+    if (first && content_)
+        detail::WatchDrops(content_, &drops_,
+                           [this](DragItem &item, int action) { Event_DropObject(item, action); });
+}
+
 void Window::AddMenuHandler(const QString &itemName, MenuHandler handler) {
     menuHandlers_.AddMenuHandler(itemName, std::move(handler));
 }

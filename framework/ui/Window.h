@@ -170,6 +170,10 @@ class Window : public std::enable_shared_from_this<Window> {
     PushButton *DefaultButton() const { return defaultButton_; }
     PushButton *CancelButton() const { return cancelButton_; }
 
+    // Files (see detail::DropRules for the types) dropped on the window's
+    // background or on a control that takes none raise Event_DropObject.
+    void AcceptFileDrop(const QString &fileType);
+
     // Menu commands served by this window while it is the front window.
     void AddMenuHandler(const QString &itemName, MenuHandler handler);
     MenuHandlerTable &MenuHandlers() { return menuHandlers_; }
@@ -220,6 +224,7 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void Event_MouseDrag(int x, int y) { (void)x, (void)y; }
     virtual void Event_MouseUp(int x, int y) { (void)x, (void)y; }
     virtual void Event_MouseMove(int x, int y) { (void)x, (void)y; }
+    virtual void Event_DropObject(DragItem &item, int action) { (void)item, (void)action; }
     // Draws the window's background, under its controls.
     virtual void Event_Paint(Graphics &g) { (void)g; }
 
@@ -276,6 +281,7 @@ class Window : public std::enable_shared_from_this<Window> {
     PushButton *cancelButton_ = nullptr;
     MenuHandlerTable menuHandlers_;
     QPointer<QWidget> attachedTo_;
+    detail::DropRules drops_;
     int facing_ = -1;
     bool tracking_ = false;
 };
