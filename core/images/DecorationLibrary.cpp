@@ -219,7 +219,10 @@ Ref<Picture> GetCopyrightPictureFromString(const QString &name) {
         Ref<Picture> pic = OpenPicture(file->NativePath());
         if (png && !pic)
             throw NilObjectException(QStringLiteral("unreadable PNG ") + file->NativePath());
-        // A PNG's transparency is already the picture's mask.
+        // A PNG's transparency is already the picture's mask; an opaque PNG
+        // gets a mask that shows every pixel, so a watermark always has one.
+        if (png)
+            pic->Mask(true);
         return pic;
     });
 }
