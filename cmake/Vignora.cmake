@@ -18,17 +18,37 @@ endfunction()
 
 # vignora_test(<name> SOURCES <files>... [LIBS <libs>...] [LABELS <labels>...])
 # A GoogleTest executable whose cases ctest runs one by one, in parallel.
-# The shared main starts a QApplication on the offscreen platform.
+# The shared main starts a QApplication on the offscreen platform and sets
+# VIGNORA_SOURCE_DIR and VIGNORA_BINARY_DIR for the tests.
 function(vignora_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # A test whose files are still being written is left out (with a warning)
+  # instead of breaking the configuration for everyone else.
+  set(present)
+  foreach(src ${ARG_SOURCES})
+    if(IS_ABSOLUTE ${src})
+      set(full ${src})
+    else()
+      set(full ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(EXISTS ${full})
+      list(APPEND present ${src})
+    else()
+      message(WARNING "${name}: ${src} is missing; the test is not built")
+      # A stand-in target keeps the folder's further target_* calls valid.
+      file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_missing.cpp "int main() { return 1; }\n")
+      add_executable(${name} EXCLUDE_FROM_ALL ${CMAKE_CURRENT_BINARY_DIR}/${name}_missing.cpp)
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${present})
   target_link_libraries(${name} PRIVATE vg_test_support ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VIGNORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VIGNORA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -23,18 +24,23 @@ double Val(const QString &s) {
         quint64 v = t.mid(2, end - 2).toULongLong(&ok, 16);
         return ok ? static_cast<double>(v) : 0.0;
     }
-    // strtod reads the longest leading number and ignores the rest; the "C"
-    // locale of std::string conversion keeps "." the decimal point.
+    // The longest leading decimal number, always with "." as the point: the
+    // user's locale must never change what a settings file means.
     std::string latin = t.toStdString();
     const char *begin = latin.c_str();
-    char *end = nullptr;
-    double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v))
+    const char *last = begin + latin.size();
+    bool negative = false;
+    if (begin < last && (*begin == '+' || *begin == '-')) {
+        negative = *begin == '-';
+        ++begin;
+    }
+    if (begin == last || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '.'))
         return 0.0;
-    // strtod also accepts "inf", "nan" and hex floats; the program never means those.
-    if (latin.find_first_of("xXnN") < static_cast<size_t>(end - begin))
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(begin, last, v, std::chars_format::general);
+    if (ec != std::errc() || end == begin || !std::isfinite(v))
         return 0.0;
-    return v;
+    return negative ? -v : v;
 }
 
 QString Str(double value) {

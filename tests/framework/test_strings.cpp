@@ -1,14 +1,17 @@
 #include "framework/core/Ref.h"
 #include "framework/core/Strings.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(Strings, ValReadsTheLeadingNumber) {
     struct Case {
         const char *in;
         double out;
     } cases[] = {{"12abc", 12}, {"  3.5", 3.5}, {"-7", -7}, {"", 0},     {"abc", 0},
-                 {"&hFF", 255}, {"1e3", 1000},  {"inf", 0}, {"0x10", 0}, {"nan", 0}};
+                 {"&hFF", 255}, {"1e3", 1000},  {"inf", 0}, {"0x10", 0}, {"nan", 0},
+                 {"+4", 4},     {".5", 0.5},    {"-", 0}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Text::Val(QString::fromUtf8(c.in)), c.out) << c.in;
 }
@@ -53,4 +56,15 @@ TEST(Ref, NilRaisesNilObject) {
     EXPECT_THROW(r->size(), NilObjectException);
     Ref<QString> s = MakeRef<QString>("x");
     EXPECT_EQ(s->size(), 1);
+}
+
+TEST(Strings, ValIgnoresTheUserLocale) {
+    // QApplication sets LC_NUMERIC from the environment; a German locale must
+    // not turn "1.5" into 1.
+    const char *old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale installed";
+    EXPECT_DOUBLE_EQ(Text::Val("1.5"), 1.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
