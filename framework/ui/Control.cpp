@@ -214,6 +214,16 @@ void Control::SetFocus() {
         widget_->setFocus(Qt::OtherFocusReason);
 }
 
+void Control::SetMouseCursor(const QCursor &cursor) {
+    if (widget_)
+        widget_->setCursor(cursor);
+}
+
+void Control::ResetMouseCursor() {
+    if (widget_)
+        widget_->unsetCursor();
+}
+
 bool Control::HasFocus() const {
     return widget_ && widget_->hasFocus();
 }

@@ -2,6 +2,7 @@
 #include "framework/ui/DropWatch.h"
 #include "framework/ui/Event.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -99,6 +100,10 @@ class Control {
 
     void SetFocus();
     bool HasFocus() const;
+    // The pointer's shape while it is over the control; ResetMouseCursor
+    // goes back to the window's (the arrow).
+    void SetMouseCursor(const QCursor &cursor);
+    void ResetMouseCursor();
     // Redraws the control at the next paint.
     virtual void Refresh();
 

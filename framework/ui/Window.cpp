@@ -476,7 +476,10 @@ void Window::Show() {
         return;
     }
     placeOnScreen(nullptr);
-    widget_->show();
+    if (fullScreen_)
+        widget_->showFullScreen();
+    else
+        widget_->show();
     widget_->raise();
     widget_->activateWindow();
 }
@@ -622,7 +625,10 @@ void Window::runModal(Window *parent) {
     QEventLoop loop;
     modalQuit_.push_back([&loop] { loop.quit(); });
     ++modalDepth_;
-    widget_->show();
+    if (fullScreen_ && !parent)
+        widget_->showFullScreen();
+    else
+        widget_->show();
     widget_->raise();
     widget_->activateWindow();
     if (widget_->isVisible() && !closed_)
@@ -644,6 +650,45 @@ void Window::runModal(Window *parent) {
 void Window::endModal() {
     if (!modalQuit_.empty())
         modalQuit_.back()();
+}
+
+void Window::SetFullScreen(bool v) {
+    fullScreen_ = v;
+    if (!widget_ || !widget_->isVisible())
+        return;
+    if (v)
+        widget_->showFullScreen();
+    else
+        widget_->showNormal();
+}
+
+void Window::SetBackColor(Color c) {
+    backColor_ = c;
+    SetHasBackColor(hasBackColor_);
+}
+
+void Window::SetHasBackColor(bool v) {
+    hasBackColor_ = v;
+    if (!content_)
+        return;
+    QPalette p = content_->palette();
+    if (v)
+        p.setColor(QPalette::Window, backColor_.ToQColor());
+    else
+        p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    content_->setPalette(p);
+    content_->setAutoFillBackground(v);
+    content_->update();
+}
+
+void Window::SetMouseCursor(const QCursor &cursor) {
+    if (content_)
+        content_->setCursor(cursor);
+}
+
+void Window::ResetMouseCursor() {
+    if (content_)
+        content_->unsetCursor();
 }
 
 void Window::SetModified(bool v) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Exceptions.h"
 #include "framework/core/Ref.h"
+#include "framework/graphics/Color.h"
 #include "framework/threads/Application.h"
 #include "framework/ui/Control.h"
 
@@ -129,6 +130,17 @@ class Window : public std::enable_shared_from_this<Window> {
     // or resizes. facing -1 lets the framework choose the side (the right one
     // when there is room on the screen).
     void ShowWithin(Window *parent, int facing = -1);
+
+    // Covering the whole screen, without frame (the full-screen viewer).
+    bool FullScreen() const { return fullScreen_; }
+    void SetFullScreen(bool v);
+    // A background colour of the window's own; without one the desktop's.
+    bool HasBackColor() const { return hasBackColor_; }
+    Color BackColor() const { return backColor_; }
+    void SetBackColor(Color c);
+    void SetHasBackColor(bool v);
+    void SetMouseCursor(const QCursor &cursor);
+    void ResetMouseCursor();
 
     // The "modified" mark in the title bar.
     bool Modified() const { return modified_; }
@@ -284,6 +296,9 @@ class Window : public std::enable_shared_from_this<Window> {
     detail::DropRules drops_;
     int facing_ = -1;
     bool tracking_ = false;
+    bool fullScreen_ = false;
+    bool hasBackColor_ = false;
+    Color backColor_ = Color(255, 255, 255);
 };
 
 // The one instance of a window class, made and built on first use. Closing

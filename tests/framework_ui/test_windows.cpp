@@ -10,10 +10,12 @@
 #include "tests/support/GuiHarness.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -376,4 +378,22 @@ TEST(Window, ShowWithinAttachesToTheParentsSide) {
     drawer->Close();
     EXPECT_EQ(drawer->NativeWindow()->parentWidget(), nullptr);
     parent->Close();
+}
+
+TEST(Window, FullScreenCoversTheScreenAndLocksFollow) {
+    auto w = MakeForm();
+    w->SetFullScreen(true);
+    w->SetHasBackColor(true);
+    w->SetBackColor(Color(0, 0, 0));
+    w->Show();
+    TestSupport::ProcessEvents(20);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(w->Width(), screen.width());
+    EXPECT_EQ(w->Height(), screen.height());
+    Control *save = w->Control(QStringLiteral("PushSave")); // locked right and bottom
+    EXPECT_EQ(save->Left(), 237 + screen.width() - 419);
+    EXPECT_EQ(save->Top(), 314 + screen.height() - 350);
+    const QImage shot = w->NativeWindow()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(2, screen.height() / 2)), QColor(Qt::black));
+    w->Close();
 }
