@@ -219,6 +219,12 @@ TEST_F(FolderReader, ASecondReaderStopsTheFirst) {
 
     SelectedFolder = Item(Path("second"));
     ZuvuroInterface::LoadOrigin();
+    // One round of the threads: the first reader stops at once, and only
+    // the second one's pictures are listed from here on.
+    Yield();
+    EXPECT_LE(Thread::ActiveCount(), 1);
+    for (const QString &name : ListNames())
+        EXPECT_TRUE(name.startsWith("s")) << name.toStdString();
     ASSERT_TRUE(RunThreadsToEnd());
     EXPECT_EQ(ListNames(), (QStringList{"s1.jpg", "s2.jpg"}));
     EXPECT_EQ(ListDescriptions(), (QStringList{"s one", "s two"}));
