@@ -214,3 +214,13 @@ TEST(ReduireImage, NilAndSizes) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].heading.contains("RDRIMG"));
 }
+
+TEST(ThumbnailNames, NoPictureIsAMissingObject) {
+    std::vector<Alert> alerts;
+    Reset(&alerts);
+    EXPECT_EQ(ZuvuroFichiers::TheMiniName(nullptr), QString());
+    EXPECT_FALSE(ZuvuroFichiers::TheMini(nullptr));
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_TRUE(alerts[0].heading.contains("THMNAM"));
+    EXPECT_TRUE(alerts[1].heading.contains("THEMIN"));
+}
