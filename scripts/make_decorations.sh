@@ -96,7 +96,7 @@ wood_frame() {
     "$IM" -seed $SEED -size 1x$H xc:gray50 +noise Gaussian -colorspace Gray \
         -blur 0x0.6 -resize "${W}x${H}!" "$TMP/grain_row.png"
     "$IM" -size 1x256 gradient:'#1c110a-#7a4d2b' "$TMP/woodclut.png"
-    "$IM" "$TMP/grain_row.png" -level 18%,82% "$TMP/woodclut.png" -clut "$TMP/wood_h.png"
+    "$IM" "$TMP/grain_row.png" -auto-level -level 12%,88% "$TMP/woodclut.png" -clut "$TMP/wood_h.png"
     "$IM" "$TMP/wood_h.png" -transpose "$TMP/wood_v.png"
     # Mitre masks: white where the top and bottom sides are.
     "$IM" -size ${W}x${H} xc:black -fill white \
