@@ -1,17 +1,336 @@
 #include "persistence/SettingsSets.h"
 
 #include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/BundlePaths.h"
+#include "core/images/DecorationLibrary.h"
+#include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroLogic.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FileNames.h"
+#include "framework/files/FolderItem.h"
+#include "persistence/SettingsSetTable.h"
+
+#include <cmath>
+#include <limits>
 
 namespace ZuvuroFichiers {
 
-void ReadSettings() {
-    // Named settings files are not read yet: every folder starts from the
-    // default settings.
+namespace {
+
+using SettingsSetTable::Form;
+using SettingsSetTable::Row;
+
+const QString kSettingsFolder = QStringLiteral("Settings");
+
+int ToInt32(const QString &text) {
+    const double v = Text::Val(text);
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+quint8 Component(const QString &text) {
+    const int v = ToInt32(text);
+    return quint8(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+QString ValueText(const Row &row) {
+    switch (row.Kind) {
+    case Form::Integer:
+        return QString::number(*static_cast<int *>(row.Target));
+    case Form::Boolean:
+        return ZuvuroLogic::B2Str(*static_cast<bool *>(row.Target));
+    case Form::Text:
+        return *static_cast<QString *>(row.Target);
+    case Form::Red:
+        return QString::number(static_cast<Color *>(row.Target)->Red);
+    case Form::Green:
+        return QString::number(static_cast<Color *>(row.Target)->Green);
+    case Form::Blue:
+        return QString::number(static_cast<Color *>(row.Target)->Blue);
+    }
+    return {};
+}
+
+int Last() {
+    return ZuvuroFichiers::n;
+}
+
+void ReloadFrames() {
+    // The pages use the frame pictures only while a frame set is chosen.
+    if (ZuvuroStrings::IsNoneName(CadreName))
+        return;
+    FrameTop = GetCadreFromString(QStringLiteral("top"));
+    FrameTopLeft = GetCadreFromString(QStringLiteral("topleft"));
+    FrameTopRight = GetCadreFromString(QStringLiteral("topright"));
+    FrameLeft = GetCadreFromString(QStringLiteral("left"));
+    FrameRight = GetCadreFromString(QStringLiteral("right"));
+    FrameBottom = GetCadreFromString(QStringLiteral("bottom"));
+    FrameBottomLeft = GetCadreFromString(QStringLiteral("bottomleft"));
+    FrameBottomRight = GetCadreFromString(QStringLiteral("bottomright"));
+    FrameBottomCenterLeft = GetCadreFromString(QStringLiteral("bottomcenterleft"));
+    FrameBottomCenterRight = GetCadreFromString(QStringLiteral("bottomcenterright"));
+}
+
+// The default settings, leaving alone what a set does not carry.
+void DefaultsUnderSet() {
+    const bool dirty = ZuvuroStrings::DirtyDoc;
+    const QString movieDir = MovieDir;
+    const QString crea = ZuvuroStrings::Crea;
     SettingsParDefaut();
+    ZuvuroStrings::DirtyDoc = dirty;
+    MovieDir = movieDir;
+    ZuvuroStrings::Crea = crea;
+}
+
+bool MakeFolder(const Ref<FolderItem> &folder) {
+    if (!folder)
+        return false;
+    if (folder->Exists())
+        return folder->Directory();
+    return folder->CreateAsFolder();
+}
+
+// The user's settings folder, made with its parents when missing.
+Ref<FolderItem> UserSettingsFolder() {
+    Ref<FolderItem> plugins = PluginsOverlayFolder();
+    if (!plugins)
+        throw NilObjectException(QStringLiteral("no folder for the user's settings sets"));
+    if (!MakeFolder(plugins->Parent()) || !MakeFolder(plugins))
+        throw IOException(QStringLiteral("cannot create ") + plugins->NativePath());
+    Ref<FolderItem> settings = plugins->Child(kSettingsFolder);
+    if (!MakeFolder(settings))
+        throw IOException(QStringLiteral("cannot create ") + settings->NativePath());
+    return settings;
+}
+
+// Closes a fork on every path out; while an exception unwinds, the fork is
+// dropped without writing anything.
+struct ForkGuard {
+    Ref<ResourceFork> fork;
+    bool closed = false;
+    void Close() {
+        closed = true;
+        if (fork)
+            fork->Close();
+    }
+    ~ForkGuard() {
+        if (!closed && fork && std::uncaught_exceptions() == 0) {
+            try {
+                fork->Close();
+            } catch (...) {
+            }
+        }
+    }
+};
+
+} // namespace
+
+void SaveSettingsInResource(const Ref<ResourceFork> &fork, const QString &type) {
+    ZuvuroInterface::FixValueProgress(2 * Last() + 3);
+    if (!fork)
+        throw NilObjectException(QStringLiteral("no resource fork for the settings set"));
+    for (const Row &row : SettingsSetTable::Rows()) {
+        switch (row.Id) {
+        case 14:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 4);
+            break;
+        case 30:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 5);
+            break;
+        case 50:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 6);
+            break;
+        case 63:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 7);
+            break;
+        default:
+            break;
+        }
+        fork->AddResource(ValueText(row), type, row.Id, QString::fromLatin1(row.Name));
+    }
+}
+
+void ReadSettingsFromResource(const Ref<ResourceFork> &fork, const QString &type) {
+    if (!fork)
+        throw NilObjectException(QStringLiteral("no resource fork for the settings set"));
+    DefaultsUnderSet();
+
+    Color *pendingTarget = nullptr;
+    Color pending;
+    auto component = [&](const Row &row) -> Color & {
+        Color *target = static_cast<Color *>(row.Target);
+        if (pendingTarget != target) {
+            pendingTarget = target;
+            pending = *target;
+        }
+        return pending;
+    };
+
+    for (const Row &row : SettingsSetTable::Rows()) {
+        if (row.Id == 0)
+            continue; // the set's version is never read back
+        const bool present = fork->HasResource(type, row.Id);
+        const QString text = present ? fork->GetResource(type, row.Id) : QString();
+        // A row the set lacks keeps its default; the two that have none read
+        // as nothing, like every row did before the defaults came first.
+        const bool take = present || !row.HasDefault;
+        switch (row.Kind) {
+        case Form::Integer:
+            if (take)
+                *static_cast<int *>(row.Target) = ToInt32(text);
+            break;
+        case Form::Boolean:
+            if (take)
+                *static_cast<bool *>(row.Target) = ZuvuroLogic::Str2B(text);
+            break;
+        case Form::Text:
+            if (take) {
+                QString value = text;
+                if (row.Fallback && value.isEmpty())
+                    value = QString::fromLatin1(row.Fallback);
+                *static_cast<QString *>(row.Target) = value;
+            }
+            break;
+        case Form::Red:
+            if (present)
+                component(row).Red = Component(text);
+            else
+                component(row);
+            break;
+        case Form::Green:
+            if (present)
+                component(row).Green = Component(text);
+            else
+                component(row);
+            break;
+        case Form::Blue: {
+            Color &c = component(row);
+            if (present)
+                c.Blue = Component(text);
+            *static_cast<Color *>(row.Target) = c;
+            pendingTarget = nullptr;
+            break;
+        }
+        }
+
+        switch (row.Id) {
+        case 32:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 5);
+            break;
+        case 49:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 6);
+            break;
+        case 62:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 7);
+            break;
+        case 67:
+            ZuvuroInterface::FixValueProgress(2 * Last() + 8);
+            break;
+        case 78:
+            ReloadFrames();
+            break;
+        case 88:
+            BackPlane = GetBackPlaneFromString(BackPlaneName);
+            break;
+        case 94:
+            NextPicture = GetNextFromString(NextPreviousName);
+            PreviousPicture = GetPreviousFromString(NextPreviousName);
+            break;
+        case 97:
+            HomePicture = GetHomeFromString(HomeName);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+Ref<FolderItem> GetSettingsFileFromName(const QString &name) {
+    const QString fileName = name + QStringLiteral(".vgs");
+    if (!Files::IsOneComponent(fileName))
+        return {};
+    Ref<FolderItem> userFile;
+    for (const Ref<FolderItem> &library : PluginsFolders()) {
+        if (!library)
+            continue;
+        Ref<FolderItem> settings = library->Child(kSettingsFolder);
+        Ref<FolderItem> file = settings ? settings->Child(fileName) : Ref<FolderItem>();
+        if (!file)
+            continue;
+        if (file->Exists())
+            return file;
+        if (!userFile)
+            userFile = file; // the overlay comes first
+    }
+    return userFile;
+}
+
+void SaveSettingsInFile(const QString &name) {
+    const QString fileName = name + QStringLiteral(".vgs");
+    if (!Files::IsOneComponent(fileName))
+        throw NilObjectException(QStringLiteral("not a settings set name: ") + name);
+    Ref<FolderItem> file = UserSettingsFolder()->Child(fileName);
+    if (!file)
+        throw NilObjectException(QStringLiteral("no settings file for ") + name);
+
+    ForkGuard guard;
+    if (file->Exists())
+        guard.fork = file->OpenResourceFork();
+    if (!guard.fork)
+        guard.fork = file->CreateResourceFork(QStringLiteral("settings"));
+    if (!guard.fork)
+        throw IOException(QStringLiteral("cannot create ") + file->NativePath());
+
+    ZuvuroInterface::FixMaxProgress(2 * Last() + 8);
+    ZuvuroInterface::FixValueProgress(0);
+    SaveSettingsInResource(guard.fork, QStringLiteral("DFLT"));
+    ZuvuroInterface::FixNullProgress();
+    guard.Close();
+}
+
+void ReadSettings() {
+    Ref<FolderItem> file;
+    if (ZuvuroStrings::SelectedSettingsNumber != 0)
+        file = GetSettingsFileFromName(ZuvuroStrings::SelectedSettingsName);
+    if (!file || !file->Exists()) {
+        SettingsParDefaut();
+        return;
+    }
+    ZuvuroStrings::LastIndex = -1;
+    Ref<ResourceFork> fork;
+    try {
+        fork = file->OpenResourceFork();
+    } catch (RuntimeException &) {
+        SettingsParDefaut();
+        ZuvuroErreurs::Message(1,
+                               Localization::GetLocalizedString(
+                                   QStringLiteral("ZuvuroFichiers.ErreurReadSettings"),
+                                   QStringLiteral("The settings set \"%1\" could not be read; the "
+                                                  "default settings are used instead."))
+                                   .arg(ZuvuroStrings::SelectedSettingsName),
+                               QStringLiteral("RDSETS"));
+        return;
+    }
+    if (!fork || fork->ResourceCount(QStringLiteral("DFLT")) == 0) {
+        SettingsParDefaut();
+    } else {
+        ZuvuroInterface::FixMaxProgress(2 * Last() + 8);
+        ZuvuroInterface::FixValueProgress(0);
+        ReadSettingsFromResource(fork, QStringLiteral("DFLT"));
+        ZuvuroInterface::FixNullProgress();
+    }
     ZuvuroStrings::DirtyDoc = true;
-    ZuvuroInterface::SetTheDocWindowModified(true);
 }
 
 } // namespace ZuvuroFichiers

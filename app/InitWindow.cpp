@@ -1,0 +1,60 @@
+#include "app/InitWindow.h"
+
+#include "app/FolderLoader.h"
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FolderItem.h"
+#include "ui/browser/DialogPrev.h"
+
+namespace ZuvuroInterface {
+
+namespace {
+const char *const kItems[] = {"step2",      "step3",     "slideshow", "delete",     "next",
+                              "back",       "crop",      "contrast",  "bw",         "sepia",
+                              "rotate90",   "rotate270", "checkall",  "uncheckall", "resizecanvas",
+                              "horizontal", "vertical",  "zoom",      "resize",     "save",
+                              "restore",    "cancel"};
+} // namespace
+
+void InitWindow(bool keep) {
+    try {
+        if (!keep) {
+            ZuvuroFichiers::SelectedFolder = nullptr;
+            ZuvuroFichiers::Doc = nullptr;
+            // A reader still filling the list stops at its next turn.
+            ZuvuroFichiers::EndListRebuild(ZuvuroFichiers::BeginListRebuild());
+            ZuvuroFichiers::MyImageFiles.Clear();
+            ZuvuroFichiers::n = -1;
+            ZuvuroStrings::LastIndex = -1;
+        }
+        ZuvuroStrings::DirtyDoc = keep;
+        SetTheDocWindowModified(keep);
+        if (ZuvuroFichiers::SelectedFolder)
+            ZuvuroFichiers::ResolveSourceSpecialFolders();
+        for (const char *name : kItems)
+            EnableToolbarItem(QString::fromLatin1(name), keep);
+        auto window = DialogPrev();
+        if (!keep) {
+            window->ListPreview->DeleteAllRows();
+            FixWindowName(ZuvuroStrings::TextUntitledDoc());
+        }
+        window->Show();
+        RefreshSettingsWindow();
+        RefreshHTMLPreview();
+        FixNullProgress();
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("INIWDW"));
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("INIWDW"));
+    } catch (...) {
+    }
+}
+
+} // namespace ZuvuroInterface

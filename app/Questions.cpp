@@ -1,0 +1,84 @@
+#include "app/Questions.h"
+
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "framework/ui/MessageDialog.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QFileDialog>
+#include <QMainWindow>
+
+namespace ZuvuroInterface {
+
+namespace {
+QuestionAnswerer questionHook;
+OpenChooser openHook;
+SaveChooser saveHook;
+
+QString RunFileDialog(bool save, const QString &prompt, const QString &suggested) {
+    QString path;
+    RunOnMainContext([&] {
+        QFileDialog dialog(DialogPrev()->NativeWindow(), prompt);
+        dialog.setObjectName(save ? QStringLiteral("MySaveFolderitemMethod")
+                                  : QStringLiteral("MyOpenFolderItemMethod"));
+        dialog.setWindowModality(Qt::WindowModal);
+        if (save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.selectFile(suggested);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
+    });
+    return path;
+}
+} // namespace
+
+void SetQuestionAnswerer(QuestionAnswerer answerer) {
+    questionHook = std::move(answerer);
+}
+void SetOpenChooser(OpenChooser chooser) {
+    openHook = std::move(chooser);
+}
+void SetSaveChooser(SaveChooser chooser) {
+    saveHook = std::move(chooser);
+}
+
+int AskUserWithin(const QString &message, const QString &explanation, const QString &action,
+                  const QString &alternate, const QString &cancel, Window *window) {
+    if (questionHook)
+        return questionHook({message, explanation, action, alternate, cancel});
+    MessageDialog d;
+    d.Icon = MessageDialog::GraphicCaution;
+    d.Message = message;
+    d.Explanation = explanation;
+    d.ActionButton = {action, true};
+    d.AlternateActionButton = {alternate, !alternate.isEmpty()};
+    d.CancelButton = {cancel, !cancel.isEmpty()};
+    MessageDialogButton *pressed = d.ShowModalWithin(window);
+    if (pressed == &d.ActionButton)
+        return 1;
+    if (pressed == &d.CancelButton)
+        return -1;
+    return 0;
+}
+
+Ref<FolderItem> MyOpenFolderItemMethod(const QString &fileTypeName, const QString &prompt) {
+    if (openHook)
+        return openHook(fileTypeName, prompt);
+    const QString path = RunFileDialog(false, prompt, {});
+    return path.isEmpty() ? Ref<FolderItem>() : GetFolderItem(path);
+}
+
+Ref<FolderItem> MySaveFolderitemMethod(const QString &fileTypeName, const QString &suggestedName,
+                                       const QString &prompt) {
+    if (saveHook)
+        return saveHook(fileTypeName, suggestedName, prompt);
+    const QString path = RunFileDialog(true, prompt, suggestedName);
+    return path.isEmpty() ? Ref<FolderItem>() : GetFolderItem(path);
+}
+
+} // namespace ZuvuroInterface

@@ -1,0 +1,47 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QString>
+#include <functional>
+
+class FolderItem;
+class Window;
+
+// The shell's questions and file dialogs as the document commands use them.
+// Each can be answered by a hook instead of a dialog (tests, scripted runs).
+namespace ZuvuroInterface {
+
+// A message dialog with the caution icon as a sheet on window (application-
+// modal when window is nil); the cancel and alternate buttons only when their
+// captions are not empty. 1 for the action button, 0 for the alternate one,
+// -1 for cancel (0 when it ended otherwise).
+int AskUserWithin(const QString &message, const QString &explanation, const QString &action,
+                  const QString &alternate, const QString &cancel, Window *window);
+
+// The open dialog as a sheet on the browser window, with that prompt; the
+// chosen file, or nil when cancelled. fileTypeName names the registered file
+// type the program looks for (a file of another kind is refused later, when
+// it is read: the desktop's dialogs cannot filter by Mac type).
+Ref<FolderItem> MyOpenFolderItemMethod(const QString &fileTypeName, const QString &prompt);
+
+// The save dialog within the browser window, suggesting suggestedName; the
+// chosen file (which may exist: the dialog asked about replacing it), or nil
+// when cancelled.
+Ref<FolderItem> MySaveFolderitemMethod(const QString &fileTypeName, const QString &suggestedName,
+                                       const QString &prompt);
+
+// What the hooks are given.
+struct Question {
+    QString Message, Explanation, Action, Alternate, Cancel;
+};
+using QuestionAnswerer = std::function<int(const Question &)>;
+using OpenChooser =
+    std::function<Ref<FolderItem>(const QString &fileTypeName, const QString &prompt)>;
+using SaveChooser = std::function<Ref<FolderItem>(
+    const QString &fileTypeName, const QString &suggestedName, const QString &prompt)>;
+// nullptr (an empty function) gives the dialogs back.
+void SetQuestionAnswerer(QuestionAnswerer answerer);
+void SetOpenChooser(OpenChooser chooser);
+void SetSaveChooser(SaveChooser chooser);
+
+} // namespace ZuvuroInterface

@@ -1,0 +1,181 @@
+#include "persistence/DocumentCommands.h"
+
+#include "app/EditedPicture.h"
+#include "app/InitWindow.h"
+#include "app/ProgressHelpers.h"
+#include "app/Questions.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterfaceTexts.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+#include "persistence/ProjectDocument.h"
+#include "persistence/RecentLists.h"
+#include "persistence/SettingsSets.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace ZuvuroFichiers {
+
+namespace {
+
+bool readerRunning = false;
+
+QString Text(const char *key, const char *builtIn) {
+    return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(builtIn));
+}
+
+int Ask(const QString &explanation) {
+    return ZuvuroInterface::AskUserWithin(ZuvuroInterface::savemessage(), explanation,
+                                          ZuvuroInterface::Oui(), ZuvuroInterface::Non(),
+                                          ZuvuroInterface::cancel(), DialogPrev().raw());
+}
+
+// False when the user cancelled.
+bool AskAboutEditedPicture() {
+    if (!ZuvuroStrings::Dirty)
+        return true;
+    const QString explanation = ZuvuroStrings::StaticSaveModifiedImage() +
+                                MyImageFiles(ZuvuroStrings::LastIndex)->Chemin->Name() +
+                                QStringLiteral(" ?");
+    switch (Ask(explanation)) {
+    case 1:
+        ZuvuroInterface::SavePreviewImage();
+        return true;
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// False when the command must end: cancelled, or a save that did not happen.
+bool AskAboutModifiedDocument(const QString &endMark) {
+    if (!ZuvuroStrings::DirtyDoc || ZuvuroStrings::Quitting || ZuvuroStrings::NeverSaveVNPDocs)
+        return true;
+    const QString explanation = ZuvuroStrings::StaticSaveThisDoc() +
+                                (Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc()) + endMark;
+    switch (Ask(explanation)) {
+    case 1:
+        SauverDoc();
+        // Going on after a failed save would drop the work it was to keep.
+        return Doc && !ZuvuroStrings::DirtyDoc;
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RefuseSecondReader() {
+    ZuvuroErreurs::Message(1,
+                           Text("ZuvuroFichiers.ErreurReaderRunning",
+                                "A document is still being read. Open the next one when it is "
+                                "done."),
+                           QStringLiteral("OPNDOC"));
+}
+
+struct RunningFlag {
+    ~RunningFlag() { readerRunning = false; }
+};
+
+} // namespace
+
+QString StaticSupport() {
+    return Text("ZuvuroFichiers.StaticSupport", "Put an icon \"Made with Vignora\" in each index");
+}
+QString OpenRecent() {
+    return Text("ZuvuroFichiers.OpenRecent", "Open recent");
+}
+QString TextIndexName() {
+    return Text("ZuvuroFichiers.TextIndexName", "Index page name");
+}
+QString TextIndexFolder() {
+    return Text("ZuvuroFichiers.TextIndexFolder", "Index file(s)");
+}
+
+bool DocumentReaderRunning() {
+    return readerRunning;
+}
+
+void NewDoc() {
+    if (!AskAboutEditedPicture())
+        return;
+    if (!AskAboutModifiedDocument(QStringLiteral("?")))
+        return;
+    ReadSettings();
+    ZuvuroInterface::InitWindow(false);
+}
+
+void OpenDoc() {
+    if (readerRunning) {
+        RefuseSecondReader();
+        return;
+    }
+    if (!AskAboutEditedPicture())
+        return;
+    if (!AskAboutModifiedDocument(QStringLiteral(" ?")))
+        return;
+    Ref<FolderItem> chosen = ZuvuroInterface::MyOpenFolderItemMethod(
+        QStringLiteral("document"), ZuvuroStrings::HelpOpenDocument());
+    if (!chosen)
+        return;
+    StartReadDocument(chosen);
+}
+
+bool StartReadDocument(const Ref<FolderItem> &file) {
+    if (readerRunning) {
+        RefuseSecondReader();
+        return false;
+    }
+    auto reader = MakeRef<ReadDocument>();
+    reader->FormerDoc = Doc;
+    Doc = file;
+    readerRunning = true;
+    reader->Run();
+    return true;
+}
+
+void ReadDocument::Event_Run() {
+    RunningFlag flag;
+    try {
+        switch (LireDoc()) {
+        case ReadOutcome::Read:
+            AddMenuItem();
+            break;
+        case ReadOutcome::NotRead:
+            Doc = FormerDoc;
+            break;
+        case ReadOutcome::Partial:
+            Doc = nullptr;
+            ZuvuroStrings::DirtyDoc = true;
+            ZuvuroInterface::SetTheDocWindowModified(true);
+            break;
+        case ReadOutcome::Superseded:
+            break;
+        }
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("READOC"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("READOC"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (std::exception &) { // a killed thread's unwinding passes on
+        ZuvuroInterface::FixNullProgress();
+    }
+}
+
+void LaunchFolderItem(const Ref<FolderItem> &file) {
+    if (!file)
+        throw NilObjectException(QStringLiteral("no file to open"));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file->NativePath()));
+}
+
+} // namespace ZuvuroFichiers

@@ -1,0 +1,54 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "framework/threads/Thread.h"
+
+#include <QString>
+
+class FolderItem;
+
+namespace ZuvuroFichiers {
+
+// Localized texts of the module that no other code owns.
+QString StaticSupport();
+QString OpenRecent();
+QString TextIndexName();
+QString TextIndexFolder();
+
+// New document: asks about an edited picture and about the modified
+// document (Yes saves first and goes on only when the save succeeded),
+// applies the chosen settings set and readies the browser window for an
+// untitled, unmodified document.
+void NewDoc();
+
+// Open: the same questions, then the open dialog; the chosen document is
+// read by a ReadDocument worker. A cancelled dialog changes nothing and
+// starts nothing; while a reader runs, a second open is refused with an
+// alert.
+void OpenDoc();
+
+// Opens file with the desktop's application for it. A nil file raises
+// NilObjectException.
+void LaunchFolderItem(const Ref<FolderItem> &file);
+
+// True while a document reader is running.
+bool DocumentReaderRunning();
+
+// Makes file the current document and starts a reader on it (the open
+// command and the recent-documents entries come here). Answers false, with
+// an alert, when a reader is already running. When the file turns out
+// unreadable the former document stays current; a read that fails part-way
+// leaves the document untitled and modified, so that nothing overwrites the
+// file that could not be read.
+bool StartReadDocument(const Ref<FolderItem> &file);
+
+// The document reader: reads Doc, then puts it first in the recent
+// documents when it was read.
+class ReadDocument : public Thread {
+  public:
+    Ref<FolderItem> FormerDoc; // current again when the file is not read
+
+  protected:
+    void Event_Run() override;
+};
+
+} // namespace ZuvuroFichiers

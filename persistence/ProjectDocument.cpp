@@ -1,0 +1,375 @@
+#include "persistence/ProjectDocument.h"
+
+#include "app/FolderLoader.h"
+#include "app/ProgressHelpers.h"
+#include "app/Questions.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/FileIcons.h"
+#include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroLogic.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
+#include "framework/files/AliasRecord.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "framework/threads/Thread.h"
+#include "persistence/RecentLists.h"
+#include "persistence/SettingsSets.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ZuvuroFichiers {
+
+namespace {
+
+const QString kStr = QStringLiteral("#STR");
+const QString kCode = QStringLiteral("ECRDOC");
+const QString kReadCode = QStringLiteral("LIRDOC");
+
+// A read that a newer list rebuild has overtaken stops here.
+struct Superseded {};
+
+int ToInt32(const QString &text) {
+    const double v = Text::Val(text);
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+void AddAlias(ResourceFork &fork, const QString &type, int id, const Ref<FolderItem> &item) {
+    if (!item)
+        throw NilObjectException(QStringLiteral("no file for resource %1 %2").arg(type).arg(id));
+    fork.AddResourceData(AliasRecord::Create(item), type, id, item->AbsolutePath());
+}
+
+void AddValue(ResourceFork &fork, const QString &type, int id, const QString &name,
+              const QString &data) {
+    fork.AddResource(data, type, id, name);
+}
+
+QString Numbered(const char *stem, int i) {
+    return QString::fromLatin1(stem) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+}
+
+QString Text(const char *key, const char *builtIn) {
+    return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(builtIn));
+}
+
+const char *const kToolbarEnabled[] = {
+    "slideshow", "delete",   "next",      "back",     "crop",       "contrast",     "bw",
+    "sepia",     "rotate90", "rotate270", "checkall", "uncheckall", "resizecanvas", "horizontal",
+    "vertical",  "zoom",     "resize",    "save",     "restore",    "cancel"};
+
+// Ends the list rebuild on every path out of the reader.
+struct RebuildTicket {
+    int ticket;
+    RebuildTicket() : ticket(BeginListRebuild()) {}
+    ~RebuildTicket() { EndListRebuild(ticket); }
+    void YieldAndCheck() const {
+        Yield();
+        if (!IsCurrentRebuild(ticket))
+            throw Superseded{};
+    }
+};
+
+} // namespace
+
+QString FileCopy() {
+    return Text("ZuvuroFichiers.FileCopy", " copy");
+}
+
+QString EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("ZuvuroFichiers.EventTitle"));
+}
+
+QString EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("ZuvuroFichiers.EventDescription"));
+}
+
+void SauverDoc() {
+    if (Doc)
+        EcrireDoc();
+    else
+        EcrireDocSous();
+}
+
+void EcrireDocSous() {
+    const QString suggested = Doc ? Doc->Name() + FileCopy() : ZuvuroStrings::TextUntitledDoc();
+    Doc = ZuvuroInterface::MySaveFolderitemMethod(QStringLiteral("document"), suggested,
+                                                  ZuvuroStrings::HelpSaveDocument());
+    if (Doc)
+        EcrireDoc();
+}
+
+bool EcrireDoc() {
+    bool createdHere = false;
+    Ref<FolderItem> target = Doc;
+    try {
+        if (!target)
+            throw NilObjectException(QStringLiteral("no document file"));
+        // The list as it stands now: the yields below let other threads run.
+        const std::vector<Ref<MyImageItemType>> items(MyImageFiles.begin(), MyImageFiles.end());
+        const int last = int(items.size()) - 1;
+        const bool thumbs = ZuvuroStrings::ThumbsAvailable;
+
+        ZuvuroInterface::FixMaxProgress(2 * last + 8);
+        if (!SelectedFolder) {
+            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurAucunDossierSelectionne(), kCode);
+            ZuvuroInterface::FixNullProgress();
+            return false;
+        }
+        if (target->Locked()) {
+            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurDiskWriteProtected(), kCode);
+            ZuvuroInterface::FixNullProgress();
+            return false;
+        }
+
+        createdHere = !target->Exists();
+        // The new fork takes the former document's place only when closed.
+        Ref<ResourceFork> fork = target->CreateResourceFork(QStringLiteral("document"));
+        if (!fork) {
+            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(), kCode);
+            ZuvuroStrings::DirtyDoc = true;
+            ZuvuroInterface::SetTheDocWindowModified(true);
+            ZuvuroInterface::FixNullProgress();
+            return false;
+        }
+
+        ZuvuroInterface::FixValueProgress(0);
+        AddValue(*fork, kStr, 1, QStringLiteral("n"), QString::number(last));
+        AddValue(*fork, kStr, 2, QStringLiteral("ThumbsAvailable"), ZuvuroLogic::B2Str(thumbs));
+        AddAlias(*fork, QStringLiteral("fold"), 0, SelectedFolder);
+
+        for (int i = 0; i <= last; ++i) {
+            ZuvuroInterface::FixValueProgress(i + 1);
+            const Ref<MyImageItemType> &item = items[size_t(i)];
+            if (item->Checked) {
+                AddValue(*fork, QStringLiteral("widt"), i, Numbered("width", i),
+                         QString::number(item->Width));
+                AddValue(*fork, QStringLiteral("heit"), i, Numbered("height", i),
+                         QString::number(item->Height));
+                AddValue(*fork, QStringLiteral("seiz"), i, Numbered("SizeImages", i), item->Size);
+            }
+            AddAlias(*fork, QStringLiteral("imgs"), i, item->Chemin);
+            AddValue(*fork, QStringLiteral("chek"), i, Numbered("checked", i),
+                     ZuvuroLogic::B2Str(item->Checked));
+            AddValue(*fork, QStringLiteral("desc"), i, Numbered("description", i),
+                     item->Description);
+            Yield();
+        }
+        if (thumbs) {
+            for (int i = 0; i <= last; ++i) {
+                ZuvuroInterface::FixValueProgress(last + 2 + i);
+                const Ref<MyImageItemType> &item = items[size_t(i)];
+                AddValue(*fork, QStringLiteral("wdmn"), i, Numbered("widthMini", i),
+                         QString::number(item->WidthMini));
+                AddValue(*fork, QStringLiteral("htmn"), i, Numbered("heightMini", i),
+                         QString::number(item->HeightMini));
+                if (item->Checked)
+                    AddAlias(*fork, QStringLiteral("mini"), i, item->Mini);
+                Yield();
+            }
+        }
+        AddValue(*fork, kStr, 11, QStringLiteral("PageTitle"), ZuvuroStrings::PageTitle);
+        SaveSettingsInResource(fork, kStr);
+        AddValue(*fork, kStr, 3, QStringLiteral("SettingsName"),
+                 ZuvuroStrings::SelectedSettingsName);
+        AddValue(*fork, kStr, 4, QStringLiteral("SettingsNumber"),
+                 QString::number(ZuvuroStrings::SelectedSettingsNumber));
+        fork->Close(); // one transaction, then the rename over the former file
+
+        ZuvuroStrings::DirtyDoc = false;
+        ZuvuroInterface::FixWindowName(target->Name());
+        ZuvuroInterface::SetTheDocWindowModified(ZuvuroStrings::DirtyDoc);
+        ZuvuroInterface::FixValueProgress(2 * last + 8);
+        ZuvuroInterface::FixNullProgress();
+        AddMenuItem();
+        return true;
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), kCode);
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), kCode);
+    } catch (RuntimeException &e) {
+        // A write that did not reach the disk (full disk, no permission...).
+        ZuvuroErreurs::Message(1,
+                               Text("ZuvuroFichiers.ErreurWriteDoc",
+                                    "The document could not be written; the file on disk is "
+                                    "unchanged.") +
+                                   QStringLiteral("\n") + e.Message(),
+                               kCode);
+    } catch (std::exception &) { // a killed thread's unwinding passes on
+    }
+    if (createdHere && target && target->Exists())
+        target->Delete(); // only the empty file made for this write
+    ZuvuroInterface::FixNullProgress();
+    return false;
+}
+
+ReadOutcome LireDoc() {
+    const Ref<FolderItem> file = Doc;
+    if (!file) {
+        ZuvuroErreurs::StartNotify(QStringLiteral("Document read"), EventTitle(),
+                                   EventDescription());
+        return ReadOutcome::NotRead;
+    }
+    bool changed = false;
+    try {
+        // Everything that can refuse the file is looked at before anything
+        // on screen changes.
+        Ref<ResourceFork> fork;
+        try {
+            fork = file->OpenResourceFork();
+        } catch (RuntimeException &) {
+            fork = nullptr;
+        }
+        if (!fork ||
+            (!fork->HasResource(kStr, 1) && !fork->HasResource(QStringLiteral("fold"), 0))) {
+            ZuvuroErreurs::Message(1,
+                                   Text("ZuvuroFichiers.ErreurReadDoc",
+                                        "\"%1\" is not a Vignora document, or it is damaged. "
+                                        "Nothing was changed.")
+                                       .arg(file->Name()),
+                                   kReadCode);
+            return ReadOutcome::NotRead;
+        }
+        const QByteArray fold = fork->GetResourceData(QStringLiteral("fold"), 0);
+        Ref<FolderItem> folder;
+        if (!fold.isEmpty()) {
+            folder = AliasRecord::Resolve(fold);
+            if (!folder) {
+                ZuvuroErreurs::Message(
+                    1,
+                    Text("ZuvuroFichiers.ErreurDocFolderMissing",
+                         "The source folder of \"%1\" cannot be found: %2. Nothing was changed.")
+                        .arg(file->Name(), AliasRecord::RecordedPath(fold)),
+                    kReadCode);
+                return ReadOutcome::NotRead;
+            }
+        }
+
+        // No more stored entries than the document holds pictures for.
+        int stored = ToInt32(fork->GetResource(kStr, 1));
+        int highest = -1;
+        for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
+            for (int k = 0, c = fork->ResourceCount(type); k < c; ++k)
+                highest = std::max(highest, fork->ResourceID(type, k));
+        stored = std::min(stored, highest);
+
+        RebuildTicket ticket;
+        changed = true;
+        SettingsParDefaut();
+        ZuvuroInterface::FixMaxProgress(2 * stored + 8);
+        ZuvuroStrings::ThumbsAvailable = ZuvuroLogic::Str2B(fork->GetResource(kStr, 2));
+        if (folder) {
+            SelectedFolder = folder;
+            DialogPrev()->ListBoxFolder->Go2Folder(folder->AbsolutePath(), false);
+        }
+
+        ListBox *list = DialogPrev()->ListPreview;
+        MyImageFiles.Clear();
+        n = -1;
+        list->DeleteAllRows();
+        std::vector<int> entryOf; // stored entry of each list position
+        for (int i = 0; i <= stored; ++i) {
+            ZuvuroInterface::FixValueProgress(i + 2);
+            auto item = MakeRef<MyImageItemType>();
+            item->Checked = ZuvuroLogic::Str2B(fork->GetResource(QStringLiteral("chek"), i));
+            item->Description = fork->GetResource(QStringLiteral("desc"), i);
+            const QByteArray imgs = fork->GetResourceData(QStringLiteral("imgs"), i);
+            if (!imgs.isEmpty())
+                item->Chemin = AliasRecord::Resolve(imgs);
+            if (item->Chemin && item->Chemin->Exists()) {
+                const int j = int(entryOf.size());
+                try {
+                    item->icon = fileicon(item->Chemin, 16);
+                    item->icon->Transparent = 1;
+                } catch (RuntimeException &) {
+                    item->icon = nullptr; // a row without its icon still lists the picture
+                }
+                if (item->Checked) {
+                    item->Width = ToInt32(fork->GetResource(QStringLiteral("widt"), i));
+                    item->Height = ToInt32(fork->GetResource(QStringLiteral("heit"), i));
+                    item->WidthMini = ToInt32(fork->GetResource(QStringLiteral("wdmn"), i));
+                    item->HeightMini = ToInt32(fork->GetResource(QStringLiteral("htmn"), i));
+                    item->Size = fork->GetResource(QStringLiteral("seiz"), i);
+                }
+                MyImageFiles.Append(item);
+                n = j;
+                entryOf.push_back(i);
+                list->AddRow(QString());
+                list->SetCell(j, 1, item->Chemin->Name());
+                list->SetRowPicture(j, item->icon);
+                list->SetCell(j, 2, item->Description);
+                if (item->Checked)
+                    list->SetCellCheck(j, 0, true);
+                if (j == 0)
+                    list->SetListIndex(0);
+            }
+            ticket.YieldAndCheck();
+        }
+        n = int(entryOf.size()) - 1;
+
+        if (ZuvuroStrings::ThumbsAvailable) {
+            for (int k = 0; k <= n; ++k) {
+                ZuvuroInterface::FixValueProgress(n + 2 + k);
+                const QByteArray mini =
+                    fork->GetResourceData(QStringLiteral("mini"), entryOf[size_t(k)]);
+                if (!mini.isEmpty())
+                    MyImageFiles(k)->Mini = AliasRecord::Resolve(mini);
+                ticket.YieldAndCheck();
+            }
+        }
+
+        ZuvuroInterface::FixValueProgress(2 * n + 2);
+        ZuvuroStrings::SelectedSettingsName = fork->GetResource(kStr, 3);
+        ZuvuroStrings::SelectedSettingsNumber = ToInt32(fork->GetResource(kStr, 4));
+        ZuvuroStrings::PageTitle = fork->GetResource(kStr, 11);
+        ReadSettingsFromResource(fork, kStr);
+        fork->Close();
+        ZuvuroStrings::DirtyDoc = false;
+
+        ZuvuroInterface::FixNullProgress();
+        ZuvuroInterface::FixWindowName(file->Name());
+        ZuvuroInterface::SetTheDocWindowModified(false);
+        ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
+        ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
+        for (const char *name : kToolbarEnabled)
+            ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
+
+        // The drawer's refresh may mark the thumbnails stale; the document's
+        // word on them stands.
+        const bool thumbs = ZuvuroStrings::ThumbsAvailable;
+        ZuvuroInterface::RefreshSettingsWindow();
+        ZuvuroInterface::RefreshHTMLPreview();
+        ZuvuroStrings::ThumbsAvailable = thumbs;
+        ResolveSourceSpecialFolders();
+
+        ZuvuroErreurs::StartNotify(QStringLiteral("Document read"), EventTitle(),
+                                   EventDescription());
+        return ReadOutcome::Read;
+    } catch (Superseded &) {
+        ZuvuroInterface::FixNullProgress();
+        return ReadOutcome::Superseded;
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), kReadCode);
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), kReadCode);
+    } catch (std::exception &) { // a killed thread's unwinding passes on
+    }
+    ZuvuroInterface::FixNullProgress();
+    return changed ? ReadOutcome::Partial : ReadOutcome::NotRead;
+}
+
+} // namespace ZuvuroFichiers
