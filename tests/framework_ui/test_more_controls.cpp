@@ -1,0 +1,125 @@
+#include "framework/graphics/Picture.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/PagePanel.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/Separator.h"
+#include "framework/ui/StaticText.h"
+#include "framework/ui/UpDownArrows.h"
+#include "framework/ui/Window.h"
+#include "tests/support/GuiHarness.h"
+
+#include <QFrame>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A drawer-like form: a row of sticky page buttons over a page panel.
+class PagesWindow : public Window {
+  public:
+    std::vector<BevelButton *> pages;
+    PagePanel *panel = nullptr;
+    QStringList seen;
+
+  protected:
+    void Layout() override {
+        SetName(QStringLiteral("FloatSettings"));
+        SetSize(288, 300);
+    }
+    void CreateControls() override {
+        panel = NewControl<PagePanel>(QStringLiteral("TabPanelSection"));
+        panel->SetPlace(0, 70, 288, 200);
+        panel->SetPanelCount(3);
+        const Color colours[] = {Color(200, 40, 40), Color(40, 160, 40), Color(40, 40, 200)};
+        for (int p = 0; p < 3; ++p) {
+            auto *b = NewControl<BevelButton>(QStringLiteral("BevelSettings"), p);
+            b->SetPlace(36 * p, 15, 36, 48);
+            b->SetButtonType(BevelButton::TypeSticky);
+            b->SetBevel(BevelButton::NoBevel);
+            b->SetCaptionPlacement(BevelButton::PlacementBelow);
+            b->SetTextSize(8);
+            b->SetCaption(QStringLiteral("Page %1").arg(p));
+            auto icon = NewPicture(24, 24);
+            icon->Graphics().ForeColor = colours[p];
+            icon->Graphics().FillOval(0, 0, 24, 24);
+            b->SetIcon(icon);
+            b->Action = [this, p] {
+                for (int i = 0; i < 3; ++i)
+                    if (i != p)
+                        pages[size_t(i)]->SetValue(false);
+                panel->SetValue(p);
+            };
+            pages.push_back(b);
+            auto *label = NewControl<StaticText>(QStringLiteral("StaticPage"), p);
+            label->SetParent(panel, p);
+            label->SetPlace(10, 80 + 20 * p, 200, 16);
+            label->SetText(QStringLiteral("On page %1").arg(p));
+        }
+        auto *line = NewControl<Separator>(QStringLiteral("Separator1"));
+        line->SetPlace(0, 66, 288, 4);
+        auto *arrows = NewControl<UpDownArrows>(QStringLiteral("DimensionArrows"));
+        arrows->SetPlace(152, 280, 13, 23);
+        arrows->Up = [this] { seen << QStringLiteral("up"); };
+        arrows->Down = [this] { seen << QStringLiteral("down"); };
+        panel->Change = [this] { seen << QStringLiteral("page %1").arg(panel->Value()); };
+    }
+};
+
+} // namespace
+
+TEST(BevelButton, StickyPageButtonsDrivePages) {
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    TestSupport::ProcessEvents();
+    auto label = [&](int p) { return w->Get<StaticText>(QStringLiteral("StaticPage"), p); };
+    EXPECT_TRUE(label(0)->Widget()->isVisible());
+    EXPECT_FALSE(label(1)->Widget()->isVisible());
+    EXPECT_EQ(QRect(label(2)->Widget()->mapTo(w->ContentWidget(), QPoint(0, 0)),
+                    label(2)->Widget()->size()),
+              QRect(10, 120, 200, 16));
+
+    QTest::mouseClick(w->pages[1]->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(w->pages[1]->Value());
+    QTest::mouseClick(w->pages[1]->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(w->pages[1]->Value()) << "a sticky button stays pressed";
+    QTest::mouseClick(w->pages[2]->Widget(), Qt::LeftButton);
+    EXPECT_FALSE(w->pages[1]->Value());
+    EXPECT_TRUE(w->pages[2]->Value());
+    EXPECT_TRUE(label(2)->Widget()->isVisible());
+    EXPECT_FALSE(label(0)->Widget()->isVisible());
+
+    auto *arrows = w->Get<UpDownArrows>(QStringLiteral("DimensionArrows"));
+    QTest::mouseClick(arrows->Widget()->findChild<QToolButton *>(QStringLiteral("Up")),
+                      Qt::LeftButton);
+    QTest::mouseClick(arrows->Widget()->findChild<QToolButton *>(QStringLiteral("Down")),
+                      Qt::LeftButton);
+    EXPECT_EQ(w->seen, QStringList({QStringLiteral("page 1"), QStringLiteral("page 2"),
+                                    QStringLiteral("up"), QStringLiteral("down")}));
+    auto *line = static_cast<QFrame *>(w->Control(QStringLiteral("Separator1"))->Widget());
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+    EXPECT_THROW(w->panel->SetValue(3), OutOfBoundsException);
+
+    const QString path = TestSupport::SaveScreenshot(*w, QStringLiteral("framework_ui_pages"));
+    EXPECT_FALSE(path.isEmpty());
+    w->Close();
+}
+
+TEST(BevelButton, PushAndToggleKinds) {
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *b = w->pages[0];
+    int actions = 0;
+    b->Action = [&] { ++actions; };
+    b->SetButtonType(BevelButton::TypeToggle);
+    QTest::mouseClick(b->Widget(), Qt::LeftButton);
+    QTest::mouseClick(b->Widget(), Qt::LeftButton);
+    EXPECT_FALSE(b->Value()) << "a toggle goes back up at the second click";
+    b->SetButtonType(BevelButton::TypePush);
+    QTest::mouseClick(b->Widget(), Qt::LeftButton);
+    EXPECT_FALSE(b->Value());
+    b->SetValue(true); // from code: no Action
+    EXPECT_EQ(actions, 3);
+    w->Close();
+}
