@@ -214,6 +214,11 @@ void Control::SetFocus() {
         widget_->setFocus(Qt::OtherFocusReason);
 }
 
+void Control::SetTabIndex(int v) {
+    tabIndex_ = v;
+    window_->applyTabOrder();
+}
+
 void Control::SetMouseCursor(const QCursor &cursor) {
     if (widget_)
         widget_->setCursor(cursor);

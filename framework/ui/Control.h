@@ -100,6 +100,10 @@ class Control {
 
     void SetFocus();
     bool HasFocus() const;
+    // Place in the window's keyboard order (Tab); controls with equal numbers
+    // keep their creation order.
+    int TabIndex() const { return tabIndex_; }
+    void SetTabIndex(int v);
     // The pointer's shape while it is over the control; ResetMouseCursor
     // goes back to the window's (the arrow).
     void SetMouseCursor(const QCursor &cursor);
@@ -172,5 +176,6 @@ class Control {
     QString textFont_ = QStringLiteral("System");
     int textSize_ = 0;
     bool bold_ = false, italic_ = false, underline_ = false;
+    int tabIndex_ = 0;
     detail::DropRules drops_;
 };

@@ -164,6 +164,7 @@ void Window::Create() {
     CreateControls();
     relayoutControls();
     created_ = true;
+    applyTabOrder();
     listOpen();
     for (size_t i = 0; i < controls_.size(); ++i)
         controls_[i]->Open();
@@ -303,6 +304,31 @@ void Window::relayoutControls() {
     // child is placed after its container's own place is known.
     for (auto &c : controls_)
         c->applyGeometry();
+}
+
+void Window::applyTabOrder() {
+    if (!created_)
+        return; // once, when all controls exist
+    std::vector<::Control *> order;
+    for (auto &c : controls_)
+        if (c->Widget() && c->Widget()->focusPolicy() & Qt::TabFocus)
+            order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](::Control *a, ::Control *b) { return a->TabIndex() < b->TabIndex(); });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
+::Control *Window::Focus() const {
+    // The window's own focus, also while another window is active.
+    QWidget *f = widget_ ? widget_->focusWidget() : nullptr;
+    if (!f)
+        return nullptr;
+    for (QWidget *w = f; w && w != content_; w = w->parentWidget())
+        for (auto &c : controls_)
+            if (c->Widget() == w)
+                return c.get();
+    return nullptr;
 }
 
 void Window::SetFrame(int kind) {

@@ -177,6 +177,9 @@ class Window : public std::enable_shared_from_this<Window> {
         return raw;
     }
 
+    // The control that has the keyboard focus, nullptr when none has.
+    ::Control *Focus() const;
+
     // The push buttons that Return/Enter and Escape press (a PushButton with
     // Default or Cancel set registers itself).
     PushButton *DefaultButton() const { return defaultButton_; }
@@ -251,6 +254,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void applyWindowSize();
     void contentResized(const QSize &size);
     void relayoutControls();
+    void applyTabOrder();
     void widgetClosing(bool *accept);
     void activationChanged(bool active);
     void runModal(Window *parent);

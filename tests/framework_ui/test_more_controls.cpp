@@ -123,3 +123,29 @@ TEST(BevelButton, PushAndToggleKinds) {
     EXPECT_EQ(actions, 3);
     w->Close();
 }
+
+TEST(Window, TabOrderFollowsTabIndex) {
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *a = w->NewControl<CheckBox>(QStringLiteral("CheckA"));
+    auto *b = w->NewControl<CheckBox>(QStringLiteral("CheckB"));
+    auto *c = w->NewControl<PopupMenu>(QStringLiteral("PopupC"));
+    a->SetPlace(10, 280, 20, 18);
+    b->SetPlace(40, 280, 20, 18);
+    c->SetPlace(70, 280, 60, 18);
+    a->SetTabIndex(3);
+    b->SetTabIndex(1);
+    c->SetTabIndex(2);
+    b->SetFocus();
+    EXPECT_EQ(w->Focus(), b);
+    // The focus chain from b, looking only at the three controls.
+    QList<QWidget *> chain;
+    QWidget *at = b->Widget();
+    for (int i = 0; i < 200 && chain.size() < 2; ++i) {
+        at = at->nextInFocusChain();
+        if (at == a->Widget() || at == c->Widget() || at == b->Widget())
+            chain << at;
+    }
+    EXPECT_EQ(chain, QList<QWidget *>({c->Widget(), a->Widget()}));
+    w->Close();
+}
