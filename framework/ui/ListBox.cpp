@@ -217,12 +217,17 @@ void ListBox::prepareItem(QTreeWidgetItem *it) {
 void ListBox::addItem(QTreeWidgetItem *it) {
     Internal in(internal_);
     prepareItem(it);
-    if (expanding_)
+    if (expanding_) {
         expanding_->addChild(it);
-    else
+        rowsDirty_ = true;
+        lastIndex_ = rowOf(it);
+    } else {
+        // A new top row is the last row: filling a long list stays linear.
         Tree()->addTopLevelItem(it);
-    rowsDirty_ = true;
-    lastIndex_ = rowOf(it);
+        if (!rowsDirty_)
+            rows_.push_back(it);
+        lastIndex_ = int(rows().size()) - 1;
+    }
 }
 
 void ListBox::AddRow(const QString &text) {

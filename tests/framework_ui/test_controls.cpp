@@ -11,6 +11,7 @@
 #include "tests/support/GuiHarness.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -391,5 +392,26 @@ TEST(ListBox, DroppedRowMovesAfterDragReorderRows) {
     refuse = true;
     drop(0);
     EXPECT_EQ(order(), QStringLiteral("bacd")) << "a handler that answers true moves it itself";
+    w->Close();
+}
+
+TEST(ListBox, ALongListFillsQuickly) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListPreview"));
+    list->SetPlace(10, 10, 200, 200);
+    list->SetColumnCount(3);
+    list->SetColumnType(0, ListBox::TypeCheckbox);
+    QElapsedTimer clock;
+    clock.start();
+    const int n = 5000;
+    for (int i = 0; i < n; ++i) {
+        list->AddRow(QString());
+        list->SetCell(list->LastIndex(), 1, QString::number(i));
+        list->SetCellCheck(list->LastIndex(), 0, i % 2);
+    }
+    EXPECT_EQ(list->ListCount(), n);
+    EXPECT_EQ(list->Cell(n - 1, 1), QString::number(n - 1));
+    EXPECT_LT(clock.elapsed(), 5000)
+        << "filling the list must not grow with the square of its rows";
     w->Close();
 }
