@@ -1,0 +1,103 @@
+#include "batch/BatchPictures.h"
+
+#include "core/images/Filters.h"
+#include "core/images/MoviePoster.h"
+#include "core/images/PictureExport.h"
+#include "core/images/Thumbnails.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+#include "framework/threads/PixelWork.h"
+
+namespace BatchTools {
+
+Ref<Picture> OpenBatchPicture(const Ref<FolderItem> &file, bool asMovie, QString *reason) {
+    const QString path = file->NativePath();
+    const bool movie = asMovie && ZuvuroFichiers::FiltrerMovie(file);
+    QString why;
+    Ref<Picture> pic = AwaitPixelWork([path, movie, &why]() -> Ref<Picture> {
+        return movie ? MoviePosterFrame(path, &why) : OpenPicture(path, &why);
+    });
+    if (reason)
+        *reason = why;
+    return pic;
+}
+
+bool ExportNameTaken(const Ref<FolderItem> &dest, const Ref<FolderItem> &source) {
+    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(dest);
+    if (!target->Exists())
+        return false;
+    if (target->Directory())
+        return true;
+    const bool isDest = dest->Exists() && target->SameItem(*dest);
+    const bool isSource = source && source->Exists() && target->SameItem(*source);
+    return !isDest && !isSource;
+}
+
+WriteResult ReduceToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
+                         int size, int mode, QString *reason, Ref<Picture> decoded) {
+    if (ExportNameTaken(dest, source)) {
+        if (reason)
+            *reason = ZuvuroFichiers::ExportTarget(dest)->Name();
+        return WriteResult::NameTaken;
+    }
+    const QString path = source->NativePath();
+    const bool movie = ZuvuroFichiers::FiltrerMovie(source);
+    QSize full;
+    if (!decoded) {
+        struct Decoded {
+            Ref<Picture> picture;
+            QSize full;
+            QString why;
+        };
+        // A JPEG much larger than the target is decoded at a fraction of its
+        // size by the codec itself, which is many times faster.
+        Decoded d = AwaitPixelWork([path, movie, size, mode]() -> Decoded {
+            Decoded out;
+            if (movie) {
+                out.picture = MoviePosterFrame(path, &out.why);
+                if (out.picture)
+                    out.full = QSize(out.picture->Width(), out.picture->Height());
+                return out;
+            }
+            out.full = PictureFileSize(path, &out.why);
+            if (!out.full.isValid())
+                return out;
+            const QSize to =
+                ZuvuroFichiers::MiniSize(out.full.width(), out.full.height(), size, mode);
+            if (to.width() > 0 && to.height() > 0 && to.width() < out.full.width() &&
+                to.height() < out.full.height())
+                out.picture = OpenPictureScaled(path, to.width(), to.height(), &out.why);
+            if (!out.picture)
+                out.picture = OpenPicture(path, &out.why);
+            return out;
+        });
+        if (!d.picture) {
+            if (reason)
+                *reason = d.why;
+            return WriteResult::Unreadable;
+        }
+        decoded = d.picture;
+        full = d.full;
+    } else {
+        full = QSize(decoded->Width(), decoded->Height());
+    }
+    const QSize to = ZuvuroFichiers::MiniSize(full.width(), full.height(), size, mode);
+    if (to.width() <= 0 || to.height() <= 0)
+        return WriteResult::NotWritten;
+    Ref<Picture> reduced = decoded;
+    // A picture with transparency is drawn onto white, as a JPEG has none.
+    if (to != QSize(decoded->Width(), decoded->Height()) || decoded->HasTransparency()) {
+        reduced = NewPicture(to.width(), to.height(), 32);
+        if (!reduced)
+            return WriteResult::NotWritten;
+        AwaitPixelWork([decoded, reduced, to] {
+            reduced->Graphics().DrawPicture(*decoded, 0, 0, to.width(), to.height(), 0, 0,
+                                            decoded->Width(), decoded->Height());
+        });
+    }
+    return ZuvuroFichiers::ExportJPEG(dest, reduced, quality) ? WriteResult::Written
+                                                              : WriteResult::NotWritten;
+}
+
+} // namespace BatchTools

@@ -1,0 +1,180 @@
+#include "batch/BatchWorker.h"
+
+#include "app/FolderLoader.h"
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/Filters.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace BatchTools {
+
+namespace {
+std::function<void()> &PictureListRefresher() {
+    static std::function<void()> refresher;
+    return refresher;
+}
+Launcher &CurrentLauncher() {
+    static Launcher launcher;
+    return launcher;
+}
+} // namespace
+
+bool IsOpenFolder(const Ref<FolderItem> &folder) {
+    const Ref<FolderItem> open = ZuvuroFichiers::SelectedFolder;
+    if (!open || !folder)
+        return false;
+    if (open->AbsolutePath() == folder->AbsolutePath())
+        return true;
+    // Paths that differ only in case name one folder only where the file
+    // system takes them for the same one.
+    return Text::Equals(open->AbsolutePath(), folder->AbsolutePath()) && open->Exists() &&
+           folder->Exists() && open->SameItem(*folder);
+}
+
+void RefreshDialogPrev(const Ref<FolderItem> &folder, bool refresh, bool reload) {
+    if (!IsOpenFolder(folder))
+        return;
+    if (reload)
+        ZuvuroInterface::LoadOrigin();
+    else if (refresh && PictureListRefresher())
+        PictureListRefresher()();
+}
+
+void SetPictureListRefresher(std::function<void()> refresher) {
+    PictureListRefresher() = std::move(refresher);
+}
+
+void SetLauncher(Launcher launcher) {
+    CurrentLauncher() = std::move(launcher);
+}
+
+void Launch(const Ref<FolderItem> &file) {
+    const QString path = file->NativePath();
+    if (CurrentLauncher()) {
+        CurrentLauncher()(path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace BatchTools
+
+bool BatchWorker::IsSelectedFolder() const {
+    return BatchTools::IsOpenFolder(MyImagesFolder);
+}
+
+void BatchWorker::GiveWay() {
+    if (OnFiber())
+        Yield();
+}
+
+std::vector<Ref<FolderItem>> BatchWorker::GatherWorkList() {
+    std::vector<Ref<FolderItem>> list;
+    SinglePass([&](const Ref<FolderItem> &file) { list.push_back(file); });
+    return list;
+}
+
+void BatchWorker::SinglePass(const std::function<void(const Ref<FolderItem> &file)> &work) {
+    if (IsSelectedFolder()) {
+        walked_ = ZuvuroFichiers::n + 1;
+        ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);
+        // The list may change between two yields: its length and items are
+        // read again at every position.
+        for (int j = 0; j <= ZuvuroFichiers::n; ++j) {
+            ZuvuroInterface::FixValueProgress(j);
+            Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(j);
+            if (item->Checked) {
+                // An item without a file is a missing object.
+                Ref<FolderItem> file = item->Chemin;
+                file.get();
+                work(file);
+            }
+            GiveWay();
+        }
+        return;
+    }
+    // The entries as they are when the pass begins (a special folder made at
+    // the start among them), whatever the work does to the folder meanwhile.
+    const QString base = MyImagesFolder->NativePath();
+    const QStringList names = MyImagesFolder->EntryNames();
+    const int c = int(names.size());
+    walked_ = c;
+    ZuvuroInterface::FixMaxProgress(c);
+    int accepted = 0;
+    for (int k = 1; k <= c; ++k) {
+        ZuvuroInterface::FixValueProgress(accepted - 1);
+        Ref<FolderItem> entry = MakeRef<FolderItem>(base + QLatin1Char('/') + names[k - 1]);
+        if (ZuvuroFichiers::Filtrer(entry)) {
+            ++accepted;
+            work(entry);
+        }
+        GiveWay();
+    }
+}
+
+void BatchWorker::EndOfRun(const EndOptions &options, const QString &notification,
+                           const QString &title, const QString &description) {
+    ZuvuroInterface::FixNullProgress();
+    if (options.Refresh || options.Reload)
+        BatchTools::RefreshDialogPrev(MyImagesFolder, options.Refresh, options.Reload);
+    if (options.MarkModified) {
+        ZuvuroStrings::DirtyDoc = true;
+        ZuvuroInterface::SetTheDocWindowModified(true);
+    }
+    ZuvuroErreurs::StartNotify(notification, title, description);
+}
+
+void BatchWorker::RunGuarded(const QString &placeCode, const std::function<void()> &body) {
+    try {
+        body();
+        return;
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), placeCode);
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), placeCode);
+    } catch (...) {
+    }
+    ZuvuroInterface::FixNullProgress();
+}
+
+void BatchWorker::NoteUnreadable(const Ref<FolderItem> &file, const QString &reason) {
+    QString line = file ? file->NativePath() : QString();
+    if (!reason.isEmpty())
+        line += QStringLiteral(" (") + reason + QStringLiteral(")");
+    unreadable_ << line;
+}
+
+void BatchWorker::NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason) {
+    leftAlone_ << (file ? file->NativePath() : QString()) + QStringLiteral(": ") + reason;
+}
+
+void BatchWorker::ReportProblems(const QString &placeCode) {
+    // One alert for the whole run: a folder of broken files must not hold
+    // the worker with one alert per file.
+    QStringList parts;
+    if (!unreadable_.isEmpty())
+        parts << Localization::GetLocalizedString(
+                     QStringLiteral("ZuvuroErreurs.ErreurUnreadablePictures"),
+                     QStringLiteral("These files could not be read as pictures. They were "
+                                    "left as they are:")) +
+                     QStringLiteral("\n") + unreadable_.join(QLatin1Char('\n'));
+    if (!leftAlone_.isEmpty())
+        parts << Localization::GetLocalizedString(
+                     QStringLiteral("ZuvuroErreurs.ErreurPicturesLeftAlone"),
+                     QStringLiteral("These pictures were left as they are:")) +
+                     QStringLiteral("\n") + leftAlone_.join(QLatin1Char('\n'));
+    unreadable_.clear();
+    leftAlone_.clear();
+    if (!parts.isEmpty())
+        ZuvuroErreurs::Message(1, parts.join(QStringLiteral("\n\n")), placeCode);
+}

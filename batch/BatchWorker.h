@@ -1,0 +1,97 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "framework/threads/Thread.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class FolderItem;
+
+// What every batch worker shares: the folder it works on, which files it
+// works on (the checked pictures of the image list when the folder is the one
+// open in the browser window, else every picture and movie of the folder),
+// the progress bar, one yield per pass, the end of a run and its one handler
+// of failures.
+//
+// A worker is started by its command starter:
+//     auto worker = MakeRef<ResizeImages>();
+//     worker->MyImagesFolder = folder;
+//     worker->Run(); // returns at once; the worker lives until its run ends
+class BatchWorker : public Thread {
+  public:
+    // The folder of pictures to work on; set before Run, never changed.
+    Ref<FolderItem> MyImagesFolder;
+
+  protected:
+    // MyImagesFolder is the folder open in the browser window.
+    bool IsSelectedFolder() const;
+
+    // The work list: the checked items' files of the image list (the list is
+    // read afresh at every position, so a list that got shorter meanwhile
+    // raises OutOfBoundsException), or the folder's accepted entries as they
+    // are when the pass begins. One progress value and one yield per position.
+    std::vector<Ref<FolderItem>> GatherWorkList();
+    // The same walk, doing work on each accepted entry at once; the progress
+    // value is the entry's position in the walk.
+    void SinglePass(const std::function<void(const Ref<FolderItem> &file)> &work);
+    // The number of positions the last gathering walk went through.
+    int WalkedPositions() const { return walked_; }
+
+    // The end of a run that did not fail: the progress bar reset and hidden,
+    // the browser window refreshed (when asked: reload reads the folder again,
+    // refresh rebuilds the picture list from the image list), the document
+    // marked modified (when asked), and the notification.
+    struct EndOptions {
+        bool Refresh = false;
+        bool Reload = false;
+        bool MarkModified = false;
+    };
+    void EndOfRun(const EndOptions &options, const QString &notification, const QString &title,
+                  const QString &description);
+
+    // The one handler of a run: a missing object or an index out of range
+    // gives the alert with the place code; any failure then resets and hides
+    // the progress bar and ends the run. Nothing is passed on.
+    void RunGuarded(const QString &placeCode, const std::function<void()> &body);
+
+    // Files that could not be read as pictures were left as they are; the
+    // run tells the user once, at its end, which ones (ReportUnreadable).
+    void NoteUnreadable(const Ref<FolderItem> &file, const QString &reason = {});
+    // Files that were passed over for another reason (a backup that could
+    // not be made, a name that belongs to another picture).
+    void NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason);
+    void ReportProblems(const QString &placeCode);
+    const QStringList &UnreadableFiles() const { return unreadable_; }
+
+    // The background-task yield of every pass.
+    static void GiveWay();
+
+  private:
+    int walked_ = 0;
+    QStringList unreadable_;
+    QStringList leftAlone_;
+};
+
+namespace BatchTools {
+
+// The end refresh of the workers: acts only when folder is the folder open in
+// the browser window; reload has it read again into the image list, else
+// refresh rebuilds the window's picture list from the image list.
+void RefreshDialogPrev(const Ref<FolderItem> &folder, bool refresh, bool reload);
+
+// folder names the same folder as the open source folder.
+bool IsOpenFolder(const Ref<FolderItem> &folder);
+
+// Where a rebuild of the browser window's picture list goes (the window
+// installs it once it has one); nullptr for none.
+void SetPictureListRefresher(std::function<void()> refresher);
+
+// Opens a file with the desktop's default application. Tests set a launcher
+// of their own so that nothing opens on their screen.
+using Launcher = std::function<void(const QString &path)>;
+void SetLauncher(Launcher launcher);
+void Launch(const Ref<FolderItem> &file);
+
+} // namespace BatchTools

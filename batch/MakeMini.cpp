@@ -1,0 +1,68 @@
+#include "batch/MakeMini.h"
+
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "batch/BatchPictures.h"
+#include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
+#include "core/images/Thumbnails.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+
+QString MakeMini::EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeMini.EventTitle"));
+}
+QString MakeMini::EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeMini.EventDescription"));
+}
+
+void MakeMini::Event_Run() {
+    RunGuarded(QStringLiteral("MAKMIN"), [this] {
+        Ref<FolderItem> minis =
+            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
+        if (minis && !minis->Exists())
+            minis->CreateAsFolder();
+
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        for (size_t i = 0; i < work.size(); ++i) {
+            ZuvuroInterface::FixValueProgress(int(i));
+            const Ref<FolderItem> &e = work[i];
+            // The thumbnails folder is needed from the first entry on: one
+            // that cannot be resolved is a missing object here.
+            const QString name = ZuvuroFichiers::TheMiniName(e);
+            if (!name.isEmpty()) {
+                Ref<FolderItem> dest = minis->Child(name);
+                QString reason;
+                switch (BatchTools::ReduceToJPEG(dest, e, ZuvuroFichiers::ImageQuality,
+                                                 ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs,
+                                                 &reason)) {
+                case BatchTools::WriteResult::Unreadable:
+                    NoteUnreadable(e, reason);
+                    break;
+                case BatchTools::WriteResult::NameTaken:
+                    NoteLeftAlone(e, reason);
+                    break;
+                default:
+                    break;
+                }
+            }
+            GiveWay();
+        }
+        ZuvuroInterface::FixNullProgress();
+
+        if (IsSelectedFolder()) {
+            ZuvuroStrings::ThumbsAvailable = true;
+            for (int k = 0; k <= ZuvuroFichiers::n; ++k) {
+                Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(k);
+                if (item->Checked)
+                    item->Mini = ZuvuroFichiers::TheMini(item->Chemin);
+                GiveWay();
+            }
+        }
+        ReportProblems(QStringLiteral("MAKMIN"));
+        ZuvuroErreurs::StartNotify(QStringLiteral("Thumbs created"), EventTitle(),
+                                   EventDescription());
+    });
+}

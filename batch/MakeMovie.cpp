@@ -1,0 +1,166 @@
+#include "batch/MakeMovie.h"
+
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "batch/CompressionDialog.h"
+#include "batch/MovieWriter.h"
+#include "core/images/Filters.h"
+#include "core/images/MoviePoster.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+#include "framework/threads/PixelWork.h"
+
+#include <QPainter>
+#include <algorithm>
+
+QString MakeMovie::EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeMovie.EventTitle"));
+}
+QString MakeMovie::EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeMovie.EventDescription"));
+}
+
+int MakeMovie::StillFrames(int durationRow) {
+    return (durationRow + 1) * 12;
+}
+
+int MakeMovie::TransitionFrames(const QString &framesPerEffect) {
+    const double v = Text::Val(framesPerEffect);
+    return v > 0 ? static_cast<int>(v) : 0;
+}
+
+namespace {
+
+struct Canvas {
+    QImage image; // null when the entry does not open
+    QString why;
+};
+
+// The entry's picture (a movie's poster frame) centred on a W x H canvas.
+// Pure pixel work.
+Canvas MakeCanvas(const QString &path, bool movie, int W, int H) {
+    Canvas c;
+    Ref<Picture> pic = movie ? MoviePosterFrame(path, &c.why) : OpenPicture(path, &c.why);
+    if (!pic)
+        return c;
+    QImage canvas(W, H, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage(W / 2 - pic->Width() / 2, H / 2 - pic->Height() / 2, pic->Composited());
+    painter.end();
+    c.image = canvas;
+    return c;
+}
+
+} // namespace
+
+void MakeMovie::Event_Run() {
+    RunGuarded(QStringLiteral("MAKMOV"), [this] {
+        // 1. The movie folder.
+        ZuvuroFichiers::MovieDir = QStringLiteral("Movies");
+        Ref<FolderItem> movies =
+            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::MovieDir, MyImagesFolder);
+        if (movies && !movies->Exists())
+            movies->CreateAsFolder();
+
+        // 2. The work list.
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+
+        // 3. Size pass: from the headers alone.
+        int W = 0, H = 0;
+        std::vector<bool> isMovie;
+        for (const Ref<FolderItem> &e : work) {
+            const bool movie = ZuvuroFichiers::FiltrerMovie(e);
+            isMovie.push_back(movie);
+            const QString path = e->NativePath();
+            const QSize size = AwaitPixelWork(
+                [path, movie] { return movie ? MovieFrameSize(path) : PictureFileSize(path); });
+            if (size.isValid()) {
+                W = std::max(W, size.width());
+                H = std::max(H, size.height());
+            }
+            GiveWay();
+        }
+
+        // 4. The movie file (the movie folder is needed here).
+        Ref<FolderItem> file = movies->Child(MyImagesFolder->Name() + QStringLiteral(".mov"));
+        file.get();
+        if (W <= 0 || H <= 0) {
+            // Nothing to show: no movie is made.
+            for (const Ref<FolderItem> &e : work)
+                NoteUnreadable(e);
+            ZuvuroInterface::FixNullProgress();
+            ReportProblems(QStringLiteral("MAKMOV"));
+            return;
+        }
+
+        // 5. The compression, asked for from inside the run.
+        BatchTools::CompressionSettings settings;
+        const bool accepted = BatchTools::SelectCompressionSettings(settings);
+        MovieWriter writer;
+        QString error;
+        if (!writer.Open(file->NativePath(), W, H, kFramesPerSecond, settings.Codec,
+                         settings.Quality, &error))
+            throw IOException(error);
+
+        if (accepted) {
+            // 6-7. The frames.
+            const int D = StillFrames(ZuvuroStrings::QuicktimeDuration);
+            const int N = TransitionFrames(ZuvuroStrings::QuicktimeFramePerEffect);
+            ZuvuroInterface::FixMaxProgress(int(work.size()) - 1);
+            auto append = [&](const QImage &frame) {
+                if (!AwaitPixelWork([&] { return writer.Append(frame, &error); }))
+                    throw IOException(error);
+                GiveWay();
+            };
+            auto startCanvas = [&](size_t j) {
+                const QString path = work[j]->NativePath();
+                const bool movie = isMovie[j];
+                return StartPixelWork(
+                    [path, movie, W, H] { return MakeCanvas(path, movie, W, H); });
+            };
+            // Each canvas is prepared on the pool while the one before is
+            // being encoded. A file that does not open is left out.
+            QImage previous;
+            PixelTask<Canvas> next = startCanvas(0);
+            for (size_t j = 0; j < work.size(); ++j) {
+                ZuvuroInterface::FixValueProgress(int(j));
+                Canvas current = next.Await();
+                if (j + 1 < work.size())
+                    next = startCanvas(j + 1);
+                if (current.image.isNull()) {
+                    NoteUnreadable(work[j], current.why);
+                    GiveWay();
+                    continue;
+                }
+                if (!previous.isNull())
+                    for (int f = 1; f <= N; ++f) {
+                        const double t = double(f) / (N + 1);
+                        append(AwaitPixelWork([&previous, &current, t] {
+                            return CrossFade(previous, current.image, t);
+                        }));
+                    }
+                for (int k = 0; k < D; ++k)
+                    append(current.image);
+                previous = current.image;
+                GiveWay();
+            }
+        }
+        if (!writer.Finish(&error))
+            throw IOException(error);
+
+        // 8. Opened and notified before the progress bar goes.
+        BatchTools::Launch(file);
+        ReportProblems(QStringLiteral("MAKMOV"));
+        ZuvuroErreurs::StartNotify(QStringLiteral("Quicktime movie created"), EventTitle(),
+                                   EventDescription());
+        ZuvuroInterface::FixNullProgress();
+    });
+}

@@ -1,0 +1,38 @@
+#include "batch/ModifyCreator.h"
+
+#include "app/ProgressHelpers.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+
+QString ModifyCreator::EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("ModifyCreator.EventTitle"));
+}
+QString ModifyCreator::EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("ModifyCreator.EventDescription"));
+}
+
+QString ModifyCreator::StoredCode(const QString &code) {
+    if (code.isEmpty())
+        return QString();
+    QString c = code.left(4);
+    while (c.size() < 4)
+        c += QLatin1Char(' ');
+    return c;
+}
+
+void ModifyCreator::Event_Run() {
+    RunGuarded(QStringLiteral("MODCRE"), [this] {
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        ZuvuroInterface::FixMaxProgress(WalkedPositions());
+        const QString code = StoredCode(MyCreator);
+        for (size_t p = 0; p < work.size(); ++p) {
+            ZuvuroInterface::FixValueProgress(int(p));
+            // Where the file system keeps no extended attributes the code is
+            // simply not kept.
+            work[p]->SetMacCreator(code);
+            GiveWay();
+        }
+        EndOfRun({.Refresh = false, .Reload = true}, QStringLiteral("Creators changed"),
+                 EventTitle(), EventDescription());
+    });
+}

@@ -1,0 +1,87 @@
+#include "batch/ResizeImages.h"
+
+#include "batch/BatchPictures.h"
+#include "core/images/Filters.h"
+#include "core/images/PictureExport.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+
+QString ResizeImages::EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("ResizeImages.EventTitle"));
+}
+QString ResizeImages::EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("ResizeImages.EventDescription"));
+}
+
+namespace {
+QString BackupFailedText() {
+    return Localization::GetLocalizedString(
+        QStringLiteral("ZuvuroErreurs.ErreurBackupFailed"),
+        QStringLiteral("no backup copy could be made in the originals folder"));
+}
+QString NameTakenText(const QString &name) {
+    return Localization::GetLocalizedString(
+               QStringLiteral("ZuvuroErreurs.ErreurJPEGNameTaken"),
+               QStringLiteral("its JPEG name belongs to another file, which is kept:")) +
+           QStringLiteral(" ") + name;
+}
+} // namespace
+
+void ResizeImages::Event_Run() {
+    RunGuarded(QStringLiteral("RSZIMG"), [this] {
+        Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
+            ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        originals.get(); // no originals folder: the run fails at once
+        const bool backups = !ZuvuroStrings::BackupImages;
+        if (backups && !originals->Exists())
+            originals->CreateAsFolder();
+
+        SinglePass([&](const Ref<FolderItem> &p) {
+            if (ZuvuroFichiers::FiltrerMovie(p))
+                return;
+            if (BatchTools::ExportNameTaken(p, p)) {
+                NoteLeftAlone(p, NameTakenText(ZuvuroFichiers::ExportTarget(p)->Name()));
+                return;
+            }
+            // Read first: a file that is no picture gets neither a backup nor
+            // a new version, and stays exactly as it is.
+            QString reason;
+            Ref<Picture> pic = BatchTools::OpenBatchPicture(p, false, &reason);
+            if (!pic) {
+                NoteUnreadable(p, reason);
+                return;
+            }
+            Ref<FolderItem> b = originals->Child(p->Name());
+            const bool isOwnBackup = b->Exists() && b->SameItem(*p);
+            if (backups && !isOwnBackup && !(b->Exists() && !b->Directory())) {
+                // The first backup of a name is never replaced; a picture
+                // whose backup fails is not touched either.
+                if (b->Exists() || !p->CopyFileTo(originals) ||
+                    !originals->Child(p->Name())->Exists()) {
+                    NoteLeftAlone(p, BackupFailedText());
+                    return;
+                }
+            }
+            switch (BatchTools::ReduceToJPEG(p, p, ZuvuroFichiers::ImageQualityAll,
+                                             ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
+                                             &reason, pic)) {
+            case BatchTools::WriteResult::Unreadable:
+                NoteUnreadable(p, reason);
+                break;
+            case BatchTools::WriteResult::NameTaken:
+                NoteLeftAlone(p, NameTakenText(reason));
+                break;
+            default:
+                break;
+            }
+        });
+        ReportProblems(QStringLiteral("RSZIMG"));
+        EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},
+                 QStringLiteral("All images resized"), EventTitle(), EventDescription());
+    });
+}

@@ -1,0 +1,109 @@
+#include "batch/RestoreAllImages.h"
+
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+#include "framework/files/MacMetadata.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString RestoreAllImages::EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("RestoreAllImages.EventTitle"));
+}
+QString RestoreAllImages::EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("RestoreAllImages.EventDescription"));
+}
+
+namespace BatchTools {
+
+namespace {
+QByteArray Native(const QString &path) {
+    return QFile::encodeName(path);
+}
+bool RenameOver(const QString &from, const QString &to) {
+    return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+}
+bool Exists(const QString &path) {
+    struct stat st;
+    return ::lstat(Native(path).constData(), &st) == 0;
+}
+} // namespace
+
+bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup) {
+    const QString target = picture->NativePath();
+    const QString source = backup->NativePath();
+    const QString targetCompanion = MacMetadata::CompanionPath(target);
+    const QString sourceCompanion = MacMetadata::CompanionPath(source);
+
+    if (RenameOver(source, target)) {
+        // The data took its place in one step; the fork follows it.
+        if (Exists(sourceCompanion))
+            RenameOver(sourceCompanion, targetCompanion);
+        else if (Exists(targetCompanion))
+            ::unlink(Native(targetCompanion).constData());
+        return true;
+    }
+    if (errno != EXDEV)
+        return false;
+
+    // Another file system: a complete copy beside the picture first (with the
+    // companion and the Finder info), then the rename over it.
+    Ref<FolderItem> folder = picture->Parent();
+    QString temp;
+    for (int i = 0; i < 1000 && temp.isEmpty(); ++i) {
+        const QString candidate =
+            folder->NativePath() + QStringLiteral("/.vignora-restore-%1-%2").arg(::getpid()).arg(i);
+        if (!Exists(candidate))
+            temp = candidate;
+    }
+    if (temp.isEmpty())
+        return false;
+    Ref<FolderItem> copy = MakeRef<FolderItem>(temp);
+    if (!backup->CopyFileTo(copy)) {
+        copy->Delete();
+        return false;
+    }
+    const QString tempCompanion = MacMetadata::CompanionPath(temp);
+    if (!RenameOver(temp, target)) {
+        copy->Delete();
+        return false;
+    }
+    if (Exists(tempCompanion))
+        RenameOver(tempCompanion, targetCompanion);
+    else if (Exists(targetCompanion))
+        ::unlink(Native(targetCompanion).constData());
+    backup->Delete();
+    return true;
+}
+
+} // namespace BatchTools
+
+void RestoreAllImages::Event_Run() {
+    RunGuarded(QStringLiteral("RESIMG"), [this] {
+        Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
+            ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        originals.get(); // no originals folder: the run fails at once
+
+        SinglePass([&](const Ref<FolderItem> &p) {
+            Ref<FolderItem> b = originals->Child(p->Name());
+            if (!b->Exists() || b->Directory())
+                return;
+            if (b->AbsolutePath() == p->AbsolutePath() || b->SameItem(*p))
+                return; // the picture is its own "backup"
+            BatchTools::ReplaceWithBackup(p, b);
+        });
+
+        if (originals->Exists() && originals->Directory() &&
+            originals->AbsolutePath() != MyImagesFolder->AbsolutePath() &&
+            !originals->SameItem(*MyImagesFolder) && originals->Count() == 0)
+            originals->Delete();
+
+        EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},
+                 QStringLiteral("Originals restored"), EventTitle(), EventDescription());
+    });
+}

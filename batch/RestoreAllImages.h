@@ -1,0 +1,21 @@
+#pragma once
+#include "batch/BatchWorker.h"
+
+// Restoring the originals: every picture with a namesake in the originals
+// folder gets it back. The backup takes the picture's place in one step (a
+// rename over it, or across file systems a complete copy renamed over it),
+// so the picture is never missing. The originals folder goes when it is left
+// empty. Started by ZuvuroInterface::MakeRestoreAll.
+class RestoreAllImages : public BatchWorker {
+  protected:
+    void Event_Run() override;
+    static QString EventTitle();
+    static QString EventDescription();
+};
+
+namespace BatchTools {
+// Puts backup in picture's place, with backup's companion and Finder info;
+// backup leaves its folder. picture keeps its former content when anything
+// fails. Answers whether the backup took the place.
+bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup);
+} // namespace BatchTools
