@@ -24,6 +24,7 @@ bool IsKillUnwind(const std::exception_ptr &error);
 namespace {
 Application *g_application = nullptr;
 Application::FrontWindowMenuLookup g_frontLookup;
+std::function<void()> g_menuUpdateCycle;
 
 QString TypeName(const std::type_info &type) {
     int status = 0;
@@ -123,7 +124,19 @@ void Application::OpenDocument(const QString &absolutePath) {
 }
 
 void Application::EnableMenuItems() {
+    if (g_menuUpdateCycle) {
+        CallGuarded(g_menuUpdateCycle);
+        return;
+    }
+    RaiseEnableMenuItems();
+}
+
+void Application::RaiseEnableMenuItems() {
     RaiseGuarded([this] { Event_EnableMenuItems(); });
+}
+
+void Application::SetMenuUpdateCycle(std::function<void()> cycle) {
+    g_menuUpdateCycle = std::move(cycle);
 }
 
 bool Application::HandleMenuItem(const QString &itemName, int index) {

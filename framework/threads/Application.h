@@ -58,8 +58,13 @@ class Application {
     // file dropped on the program, a second launch).
     void OpenDocument(const QString &absolutePath);
 
-    // Asks for a menu update, which raises Event_EnableMenuItems now.
+    // Asks for a menu update. With a menu bar installed (SetMenuUpdateCycle)
+    // that is the bar's whole update cycle, which raises Event_EnableMenuItems
+    // in its turn; without one it raises Event_EnableMenuItems alone.
     void EnableMenuItems();
+    // Raises Event_EnableMenuItems alone; the menu bar's update cycle calls it.
+    void RaiseEnableMenuItems();
+    static void SetMenuUpdateCycle(std::function<void()> cycle);
 
     // The application's own menu handlers.
     MenuHandlerTable &MenuHandlers() { return menuHandlers_; }

@@ -44,6 +44,11 @@ void installMenuLookup() {
     });
 }
 
+Window::MenuBarAttacher &menuBarAttacher() {
+    static Window::MenuBarAttacher attacher;
+    return attacher;
+}
+
 } // namespace
 
 namespace detail {
@@ -161,6 +166,10 @@ void Window::Create() {
         ~Done() { w->creating_ = false; }
     } done{this};
     Layout();
+    if (const MenuBarAttacher &attach = menuBarAttacher()) {
+        attach(*this);
+        applyWindowSize();
+    }
     CreateControls();
     relayoutControls();
     created_ = true;
@@ -819,6 +828,10 @@ void Window::unlistOpen() {
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app, [held = std::move(last)]() mutable { held.reset(); }, Qt::QueuedConnection);
+}
+
+void Window::SetMenuBarAttacher(MenuBarAttacher attacher) {
+    menuBarAttacher() = std::move(attacher);
 }
 
 int Window::WindowCount() {

@@ -198,6 +198,13 @@ class Window : public std::enable_shared_from_this<Window> {
     QMainWindow *NativeWindow() const;
     QWidget *ContentWidget() const;
 
+    // The program's menu bar goes on through this hook: it runs for every
+    // window that is built from then on, after Layout and before the
+    // controls, so that the sizes the layout set stay those of the content
+    // area.
+    using MenuBarAttacher = std::function<void(Window &)>;
+    static void SetMenuBarAttacher(MenuBarAttacher attacher);
+
     // Open windows, front-most first.
     static int WindowCount();
     static Ref<Window> WindowAt(int i);
