@@ -328,6 +328,12 @@ void Window::applyTabOrder() {
         QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
 }
 
+::Timer *Window::NewTimer(const QString &name) {
+    auto *t = new ::Timer(widget_);
+    t->setObjectName(name);
+    return t;
+}
+
 ::Control *Window::Focus() const {
     // The window's own focus, also while another window is active.
     QWidget *f = widget_ ? widget_->focusWidget() : nullptr;

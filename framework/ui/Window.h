@@ -3,6 +3,7 @@
 #include "framework/core/Ref.h"
 #include "framework/graphics/Color.h"
 #include "framework/threads/Application.h"
+#include "framework/threads/Timer.h"
 #include "framework/ui/Control.h"
 
 #include <QPointer>
@@ -179,6 +180,10 @@ class Window : public std::enable_shared_from_this<Window> {
 
     // The control that has the keyboard focus, nullptr when none has.
     ::Control *Focus() const;
+
+    // A timer of the window (off until given a mode), named as designed; it
+    // ends with the window.
+    ::Timer *NewTimer(const QString &name);
 
     // The push buttons that Return/Enter and Escape press (a PushButton with
     // Default or Cancel set registers itself).

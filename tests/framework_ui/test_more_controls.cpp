@@ -10,6 +10,8 @@
 #include "tests/support/GuiHarness.h"
 
 #include <QFrame>
+#include <QMainWindow>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -148,4 +150,21 @@ TEST(Window, TabOrderFollowsTabIndex) {
     }
     EXPECT_EQ(chain, QList<QWidget *>({c->Widget(), a->Widget()}));
     w->Close();
+}
+
+TEST(Window, TimersFireOnTheEventLoopAndEndWithTheWindow) {
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    ::Timer *t = w->NewTimer(QStringLiteral("TimerMouse"));
+    EXPECT_EQ(w->NativeWindow()->findChild<::Timer *>(QStringLiteral("TimerMouse")), t);
+    int ticks = 0;
+    t->Action = [&] { ++ticks; };
+    t->SetPeriod(10);
+    t->SetMode(::Timer::ModeMultiple);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return ticks >= 2; }, 2000));
+    QPointer<::Timer> alive(t);
+    w->Close();
+    w = nullptr;
+    TestSupport::ProcessEvents();
+    EXPECT_TRUE(alive.isNull());
 }
