@@ -106,7 +106,7 @@ TextOutputStream::~TextOutputStream() {
 void TextOutputStream::Write(const QString &text) {
     if (closed_)
         throw IOException(QStringLiteral("%1 is closed").arg(path_));
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = Encoder ? Encoder(text) : text.toUtf8();
     QFileDevice *dev = save_ ? static_cast<QFileDevice *>(save_.get()) : append_.get();
     if (dev->write(bytes) != bytes.size()) {
         QString why = dev->errorString();

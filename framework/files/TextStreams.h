@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSaveFile;
@@ -30,7 +31,7 @@ class TextInputStream {
     qsizetype pos_ = 0;
 };
 
-// Writes a text file in UTF-8. A stream made by Create replaces the file only
+// Writes a text file in UTF-8 (or through Encoder). A stream made by Create replaces the file only
 // when Close succeeds (temporary file in the same folder, then a rename), so a
 // failure part-way leaves the former file whole; the Finder info of the former
 // file is carried over. A stream dropped without Close while an exception
@@ -46,6 +47,9 @@ class TextOutputStream {
     void Write(const QString &text);
     void WriteLine(const QString &text); // text, then Delimiter
     QString Delimiter = QStringLiteral("\n");
+    // How text becomes bytes; UTF-8 while unset. A file that declares another
+    // character set (web pages in ISO-8859-1) gives the matching encoder.
+    std::function<QByteArray(const QString &)> Encoder;
     void Close();
 
   private:

@@ -1,0 +1,20 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "framework/threads/Thread.h"
+
+#include <QString>
+
+class FolderItem;
+
+// Copies the next or the previous button of the chosen button set from the decoration
+// library into the site's files folder, under the name the pages use.
+// Started by the make-pages command beside the make-all worker; nothing
+// waits for it.
+class CopyNextPrevious : public Thread {
+  public:
+    Ref<FolderItem> MyImagesFolder; // the picture folder the site is made for
+    QString nam;
+
+  protected:
+    void Event_Run() override;
+};

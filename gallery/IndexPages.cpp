@@ -1,0 +1,320 @@
+// The index pages: the paged entrance of a gallery, each page a table (or a
+// run) of thumbnails linked to their pictures, with captions and the links to
+// the other pages and to the slideshow.
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/DecorationLibrary.h"
+#include "core/images/PageAssets.h"
+#include "core/images/Thumbnails.h"
+#include "core/images/Trash.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "gallery/HTMLHelpers.h"
+#include "gallery/MakeAllHTML.h"
+
+namespace {
+
+void GiveWay() {
+    if (OnFiber())
+        Yield();
+}
+
+void WriteIfAny(Ref<TextOutputStream> &stream, const QString &text, bool asHTML) {
+    if (!text.isEmpty())
+        stream->WriteLine(asHTML ? text : ZuvuroHTML::Htmlize(text));
+}
+
+} // namespace
+
+void MakeAllHTML::MakeIndexPages() {
+    IndexPage page;
+    try {
+        // The head of every index page asks for "js/" beside the page itself,
+        // so that is where the scripts go (the picture folder by default).
+        if (ZuvuroHTML::ImagesInHTML == 4)
+            ZuvuroFichiers::CreateLightbox(MyIndexFolder);
+        else if (ZuvuroHTML::ImagesInHTML == 5)
+            ZuvuroFichiers::CreateLightbox2(MyIndexFolder);
+
+        for (page.PageIndex = 0; page.PageIndex < NumberPages; ++page.PageIndex) {
+            const int p = page.PageIndex;
+            const int perPage = ZuvuroStrings::NumberImagePage;
+            if (ZuvuroStrings::LimitImagePage && perPage > 0) {
+                page.PageFirstItem = p * perPage;
+                page.PageLastItem = (p + 1) * perPage - 1;
+                if (p == NumberPages - 1)
+                    page.PageLastItem = z;
+            } else {
+                page.PageFirstItem = 0;
+                page.PageLastItem = z;
+            }
+            page.PreviousPageURL.clear();
+            page.NextPageURL.clear();
+            if (ZuvuroStrings::LimitImagePage && NumberPages >= 2) {
+                PageNum = ZuvuroHTML::NumeroIndex(NumberPages, p + 1);
+                if (p > 0)
+                    page.PreviousPageURL = ZuvuroHTML::OSize(
+                        ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, p)));
+                if (p < NumberPages - 1)
+                    page.NextPageURL = ZuvuroHTML::OSize(
+                        ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, p + 2)));
+            }
+
+            const QString name = ZuvuroHTML::NumeroteIndex(PageNum);
+            page.PageFile = MyIndexFolder->Child(name);
+            // A file of that name may be the user's own page: it goes to the
+            // Trash rather than being overwritten.
+            if (page.PageFile->Exists() && ZuvuroFichiers::MoveFileToTrash(page.PageFile))
+                page.PageFile = MyIndexFolder->Child(name);
+            page.PageStream = ZuvuroHTML::CreatePageFile(page.PageFile);
+            if (!page.PageStream) {
+                ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(),
+                                       QStringLiteral("MKALIX"));
+                return;
+            }
+            WriteIndexPage(page);
+            page.PageStream->Close();
+            page.PageStream = nullptr;
+            page.PageFile->SetMacCreator(ZuvuroStrings::Brows);
+            ZuvuroInterface::FixNullProgress();
+            GiveWay();
+        }
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALIX"));
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("MKALIX"));
+    } catch (...) {
+    }
+    // After a failure: the page stays as far as it got.
+    ZuvuroInterface::FixNullProgress();
+    if (page.PageStream) {
+        try {
+            page.PageStream->Close();
+        } catch (...) {
+        }
+        page.PageStream = nullptr;
+    }
+}
+
+void MakeAllHTML::WriteIndexPage(IndexPage &page) {
+    Ref<TextOutputStream> &out = page.PageStream;
+    out->WriteLine(QStringLiteral("<HTML>"));
+    EcrireHEAD(out, ZuvuroStrings::PageTitle, true, QString(), 0);
+    out->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_IdxF_PictF));
+    WriteIfAny(out, ZuvuroHTML::Entete, ZuvuroStrings::HTMLinEntetePiedPage);
+    EcrireTitle(MyImagesFolder, out, true, Dif_IdxF_PictF);
+    out->WriteLine(QStringLiteral("<div align=\"center\">"));
+    ZuvuroInterface::FixMaxProgress(maxi);
+    if (ZuvuroStrings::ThumbsInTable)
+        WriteThumbnailTable(page);
+    else
+        WriteInlineThumbnails(page);
+    WriteIndexNavigation(page);
+    WriteIfAny(out, ZuvuroHTML::PiedPage, ZuvuroStrings::HTMLinEntetePiedPage);
+    EcrireSupport(out, MyImagesFolder, true, Dif_IdxF_PictF);
+    out->WriteLine(QStringLiteral("</BODY>"));
+    out->WriteLine(QStringLiteral("</HTML>"));
+}
+
+MakeAllHTML::ThumbLink MakeAllHTML::IndexLinkTarget(int itemIndex, bool forCaption) {
+    const Ref<MyImageItemType> item = MyImgFiles(itemIndex);
+    const Ref<FolderItem> file = item->Chemin;
+    const QString name = file->Name();
+    const int mode = ZuvuroHTML::ImagesInHTML;
+    ThumbLink link;
+
+    if (mode == 0 || mode == 4 || mode == 5 || mode < 0 || mode > 5) {
+        link.Address = ZuvuroHTML::OSize(DifFold(MyIndexFolder, file));
+        if (mode == 4)
+            link.Attributes = QStringLiteral(" rel=\"lightbox\"");
+        else if (mode == 5)
+            link.Attributes = forCaption ? QStringLiteral(" rel=\"lightbox[txt]\"")
+                                         : QStringLiteral(" rel=\"lightbox[minis]\"");
+        return link;
+    }
+
+    QString address;
+    if (mode == 1) {
+        address = ZuvuroHTML::OSize(Dif_IdxF_HTMLF + PicturePageName(itemIndex));
+    } else {
+        // The picture's name travels as a query value: escaped, so that no
+        // name can end the value (or the script call of the pop-up form);
+        // the server-side page receives it decoded.
+        const QString page =
+            mode == 2 ? QStringLiteral("images.php?img=") : QStringLiteral("images.asp?img=");
+        address = ZuvuroHTML::OSize(Dif_IdxF_HTMLF) + page + ZuvuroHTML::OSize(name) +
+                  QStringLiteral("&width=") + Text::Str(item->Width) + QStringLiteral("&height=") +
+                  Text::Str(item->Height) + QStringLiteral("&index=") + PageNum;
+    }
+    switch (ZuvuroStrings::PutTargetWindow) {
+    case 1:
+        link.Address = address;
+        link.Attributes = QStringLiteral(" target=\"_blank\"");
+        break;
+    case 2:
+        link.Address = QStringLiteral("javascript:OpenWindow('") + address + QStringLiteral("','") +
+                       Text::Str(item->Width + 30) + QStringLiteral("','") +
+                       Text::Str(item->Height + 150) + QStringLiteral("')");
+        break;
+    default:
+        link.Address = address;
+    }
+    return link;
+}
+
+void MakeAllHTML::WriteThumbnailTable(IndexPage &page) {
+    Ref<TextOutputStream> &out = page.PageStream;
+    out->WriteLine(QStringLiteral("<TABLE border=\"") + Text::Str(ZuvuroStrings::TableBorder) +
+                   QStringLiteral("\" cellpadding=\"") + Text::Str(ZuvuroHTML::CellPadding) +
+                   QStringLiteral("\" cellspacing=\"") + Text::Str(ZuvuroHTML::CellSpacing) +
+                   QStringLiteral("\">"));
+    out->WriteLine(QStringLiteral("<TR>"));
+    const bool captions = ZuvuroStrings::PutDescription || ZuvuroFichiers::ImagesAndTexts ||
+                          ZuvuroFichiers::ImagesDimensions || ZuvuroStrings::FilesSizes;
+    // The drawer offers 1 to 10 columns; a row needs at least one.
+    auto columns = [] { return std::max(1, ZuvuroStrings::NumberColumns); };
+    for (int itemIndex = page.PageFirstItem; itemIndex <= page.PageLastItem;
+         itemIndex += columns()) {
+        ZuvuroInterface::FixValueProgress(itemIndex);
+        for (int j = 0; j < columns(); ++j) {
+            if (itemIndex + j <= page.PageLastItem)
+                WriteFramedCell(page, itemIndex + j);
+            GiveWay();
+        }
+        if (captions)
+            WriteCaptionRow(page, itemIndex);
+        if (itemIndex + columns() <= page.PageLastItem) {
+            out->WriteLine(QStringLiteral("</TR>"));
+            out->WriteLine(QStringLiteral("<TR>"));
+        }
+        GiveWay();
+    }
+    out->WriteLine(QStringLiteral("</TR>"));
+    out->WriteLine(QStringLiteral("</TABLE>"));
+    out->WriteLine(QStringLiteral("</div>"));
+}
+
+void MakeAllHTML::WriteThumbnailCell(IndexPage &page, int itemIndex) {
+    Ref<TextOutputStream> &out = page.PageStream;
+    const Ref<MyImageItemType> item = MyImgFiles(itemIndex);
+    const ThumbLink link = IndexLinkTarget(itemIndex, false);
+    QString picture, width, height;
+    if (ZuvuroStrings::CreaMin) {
+        picture = ZuvuroHTML::OSize(DifFold(MyIndexFolder, ZuvuroFichiers::TheMini(item->Chemin)));
+        width = Text::Str(item->WidthMini);
+        height = Text::Str(item->HeightMini);
+    }
+    out->WriteLine(QStringLiteral("<TD valign=\"") +
+                   ZuvuroHTML::HtmlAttribute(ZuvuroStrings::PosInTable) + QStringLiteral("\">"));
+    out->WriteLine(QStringLiteral("<div align=\"center\">"));
+    out->WriteLine(ZuvuroHTML::HtmlLink(link.Address, QString(), item->Description, QString(),
+                                        link.Attributes, picture, width, height,
+                                        ZuvuroStrings::ThumbsBorder, false) +
+                   QStringLiteral("</A> "));
+    out->WriteLine(QStringLiteral("</div>"));
+    out->WriteLine(QStringLiteral("</TD>"));
+}
+
+void MakeAllHTML::WriteCaptionRow(IndexPage &page, int itemIndex) {
+    Ref<TextOutputStream> &out = page.PageStream;
+    out->WriteLine(QStringLiteral("</TR>"));
+    out->WriteLine(QStringLiteral("<TR>"));
+    const int columns = std::max(1, ZuvuroStrings::NumberColumns);
+    for (int j = 0; j < columns; ++j) {
+        const int index = itemIndex + j;
+        if (index <= page.PageLastItem) {
+            const Ref<MyImageItemType> item = MyImgFiles(index);
+            const QString fileName = item->Chemin->Name();
+            const QString shown = ZuvuroHTML::ImagesInHTML == 0 ? fileName : PicturePageName(index);
+            QString caption;
+            if (ZuvuroStrings::PutDescription && !item->Description.isEmpty())
+                caption += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(item->Description);
+            if (ZuvuroFichiers::ImagesAndTexts)
+                caption += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(shown);
+            if (ZuvuroFichiers::ImagesDimensions)
+                caption += QStringLiteral("<br>") + Text::Str(item->Width) + QLatin1Char('x') +
+                           Text::Str(item->Height);
+            if (ZuvuroStrings::FilesSizes)
+                caption += QStringLiteral("<br>(") + item->Size + QLatin1Char(')');
+            caption = caption.mid(4);
+            const ThumbLink link = IndexLinkTarget(index, true);
+            out->WriteLine(QStringLiteral("<TD align=\"center\" valign=\"bottom\">"));
+            out->WriteLine(ZuvuroHTML::HtmlLink(link.Address, caption, item->Description, QString(),
+                                                link.Attributes, QString(), QString(), QString(),
+                                                ZuvuroStrings::ThumbsBorder, true));
+            out->WriteLine(QStringLiteral("</TD>"));
+        }
+        GiveWay();
+    }
+}
+
+void MakeAllHTML::WriteIndexNavigation(IndexPage &page) {
+    Ref<TextOutputStream> &out = page.PageStream;
+    const bool buttons = !ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName);
+    auto pageLink = [&](const QString &address, const QString &label, const QString &button,
+                        const Ref<Picture> &picture) {
+        if (buttons) {
+            const QString src = ZuvuroHTML::OSize(
+                Dif_IdxF_PictF + ZuvuroFichiers::GetDestinationNextPreviousName(button));
+            return ZuvuroHTML::HtmlLink(address, QString(), label, QString(), QString(), src,
+                                        Text::Str(picture->Width()), Text::Str(picture->Height()),
+                                        0, true);
+        }
+        return ZuvuroHTML::HtmlLink(address, ZuvuroHTML::Htmlize(label), label, QString(),
+                                    QString(), QString(), QString(), QString(), 0, true);
+    };
+
+    const QString empty = QStringLiteral("<P><div align=\"center\"></div></P>");
+    QString line = QStringLiteral("<P><div align=\"center\">");
+    if (NumberPages > 1) {
+        if (page.PageIndex > 0)
+            line += pageLink(page.PreviousPageURL, ZuvuroStrings::StringPrevious,
+                             QStringLiteral("previous"), ZuvuroFichiers::PreviousPicture) +
+                    QLatin1Char(' ');
+        for (int k = 0; k < NumberPages; ++k) {
+            if (k == page.PageIndex) {
+                line += QStringLiteral("<A>") + Text::Str(k + 1) + QStringLiteral(" </A> ");
+            } else {
+                const QString address = ZuvuroHTML::OSize(
+                    ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, k + 1)));
+                line += ZuvuroHTML::HtmlLink(address, Text::Str(k + 1), QString(), QString(),
+                                             QString(), QString(), QString(), QString(), 0, true) +
+                        QLatin1Char(' ');
+            }
+            GiveWay();
+        }
+        if (page.PageIndex < NumberPages - 1)
+            line += pageLink(page.NextPageURL, ZuvuroStrings::StringNext, QStringLiteral("next"),
+                             ZuvuroFichiers::NextPicture);
+    }
+    line += QStringLiteral("</div></P>");
+    if (line != empty)
+        out->WriteLine(line);
+
+    // Without a published item no slideshow page exists to link to.
+    if (ZuvuroStrings::MakeSlideshow && z >= 0) {
+        const QString first = ZuvuroHTML::OSize(ZuvuroHTML::NewNameSlideshowHTML(0, z));
+        const QString folder = ZuvuroHTML::OSize(Dif_IdxF_HTMLF);
+        QString address, attributes;
+        if (ZuvuroStrings::PutTargetWindow == 2) {
+            address = QStringLiteral("javascript:OpenWindow('") + folder + first +
+                      QStringLiteral("','") + Text::Str(MaxWidth + 30) + QStringLiteral("','") +
+                      Text::Str(MaxHeight + 150) + QStringLiteral("')");
+        } else {
+            address = folder + first;
+            if (ZuvuroStrings::PutTargetWindow == 1)
+                attributes = QStringLiteral(" target=\"_blank\"");
+        }
+        const QString label = ZuvuroStrings::StringSlideshow;
+        out->WriteLine(QStringLiteral("<div align=\"center\"><P>") +
+                       ZuvuroHTML::HtmlLink(address, ZuvuroHTML::Htmlize(label), label, QString(),
+                                            attributes, QString(), QString(), QString(), 0, true) +
+                       QStringLiteral("</div></P>"));
+    }
+}

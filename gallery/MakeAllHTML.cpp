@@ -1,0 +1,298 @@
+#include "gallery/MakeAllHTML.h"
+
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/Descriptions.h"
+#include "core/images/Filters.h"
+#include "core/images/MoviePoster.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/PictureFiles.h"
+#include "gallery/HTMLHelpers.h"
+
+#include <QStringList>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// size x side / other with the product in integers and the fraction dropped.
+int Scaled(int size, int side, int other) {
+    if (other == 0)
+        return 0;
+    return static_cast<int>(static_cast<double>(static_cast<long long>(size) * side) / other);
+}
+
+QStringList PathElements(const QString &folderPath) {
+    return folderPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// Two leading runs of path elements name the same folder: the same text, or
+// texts that differ only in case on a file system that takes them for one
+// folder. Paths that differ in case name two folders on most Linux file
+// systems, and treating them as one would give addresses that lead nowhere.
+bool SameFolderElement(const QStringList &a, const QStringList &b, int count) {
+    if (a[count - 1] == b[count - 1])
+        return true;
+    if (!Text::Equals(a[count - 1], b[count - 1]))
+        return false;
+    FolderItem fa(QLatin1Char('/') + QStringList(a.mid(0, count)).join(QLatin1Char('/')));
+    FolderItem fb(QLatin1Char('/') + QStringList(b.mid(0, count)).join(QLatin1Char('/')));
+    return fa.Exists() && fb.Exists() && fa.SameItem(fb);
+}
+
+void GiveWay() {
+    if (OnFiber())
+        Yield();
+}
+
+} // namespace
+
+void ThumbnailGeometry(int width, int height, int size, int mode, int &widthMini, int &heightMini) {
+    const int w = width, h = height, t = size;
+    switch (mode) {
+    case 0:
+        widthMini = t;
+        heightMini = Scaled(t, h, w);
+        break;
+    case 1:
+        widthMini = Scaled(t, w, h);
+        heightMini = t;
+        break;
+    case 2:
+        if (w <= h && t <= h) {
+            widthMini = Scaled(t, w, h);
+            heightMini = t;
+        } else if (h <= w && t <= w) {
+            widthMini = t;
+            heightMini = Scaled(t, h, w);
+        } else {
+            widthMini = w;
+            heightMini = h;
+        }
+        break;
+    case 3:
+        widthMini = Scaled(t, w, 100);
+        heightMini = Scaled(t, h, 100);
+        break;
+    default:
+        break;
+    }
+}
+
+int IndexPageCount(int count, bool limit, int perPage) {
+    if (!limit || perPage <= 0)
+        return 1;
+    const int pages = static_cast<int>(std::ceil(static_cast<double>(count) / perPage));
+    return pages < 1 ? 1 : pages;
+}
+
+QString MakeAllHTML::EventTitle() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeAllHTML.EventTitle"));
+}
+QString MakeAllHTML::EventDescription() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeAllHTML.EventDescription"));
+}
+QString MakeAllHTML::EventTitleResize() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeAllHTML.EventTitleResize"));
+}
+QString MakeAllHTML::EventDescriptionResize() {
+    return Localization::GetLocalizedString(QStringLiteral("MakeAllHTML.EventDescriptionResize"));
+}
+
+bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
+    const Ref<FolderItem> open = ZuvuroFichiers::SelectedFolder;
+    if (!open || !folder)
+        return false;
+    if (open->AbsolutePath() == folder->AbsolutePath())
+        return true;
+    // A path that differs in case is the open folder only where the file
+    // system takes both for the same folder; elsewhere it is another folder,
+    // whose pictures the image list does not hold.
+    return Text::Equals(open->AbsolutePath(), folder->AbsolutePath()) && open->Exists() &&
+           folder->Exists() && open->SameItem(*folder);
+}
+
+void MakeAllHTML::Event_Run() {
+    try {
+        // 1-3. The entries are taken once: the counts and the walk of another
+        // folder agree even when files come and go meanwhile.
+        const QStringList entries = MyImagesFolder->EntryNames();
+        maxi = int(entries.size()) - 1;
+        ZuvuroInterface::FixNullProgress();
+        ZuvuroInterface::FixMaxProgress(maxi);
+
+        // 4-5.
+        GatherItems(int(entries.size()));
+        MeasureItems();
+
+        // 6-8.
+        SetUpSiteFolders();
+        ZuvuroInterface::FixNullProgress();
+        CountPages();
+        AssignPageNames();
+
+        // 9-10. Each writer reports its own failures; the run goes on.
+        if (ZuvuroStrings::ResizeImagesWhileAll)
+            ResizeAllImages();
+        MakeImagesPages();
+        MakeSlideShowFiles();
+        MakeIndexPages();
+
+        // 11-14.
+        PageNum = FirstPageNumber();
+        Ref<FolderItem> first = MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
+        ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
+        if (IsOpenFolder(MyImagesFolder))
+            ZuvuroFichiers::index = first;
+        ZuvuroErreurs::StartNotify(QStringLiteral("Make all completed"), EventTitle(),
+                                   EventDescription());
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALHT"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("MKALHT"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (...) {
+        ZuvuroInterface::FixNullProgress();
+    }
+}
+
+void MakeAllHTML::GatherItems(int entryCount) {
+    if (IsOpenFolder(MyImagesFolder)) {
+        const int n = ZuvuroFichiers::n;
+        ZuvuroInterface::FixMaxProgress(n + 1);
+        for (int i = 0; i <= n; ++i) {
+            ZuvuroInterface::FixValueProgress(i);
+            Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
+            if (item->Checked)
+                MyImgFiles.Append(item);
+            GiveWay();
+        }
+    } else {
+        // Another folder: every accepted file is published, with the lines
+        // of its descriptions file matched in order to the accepted files.
+        QStringList lines;
+        ZuvuroFichiers::ReadDescriptionLines(MyImagesFolder, lines);
+        int nextLine = 0;
+        const QStringList names = MyImagesFolder->EntryNames();
+        for (int i = 1; i <= entryCount && i <= names.size(); ++i) {
+            ZuvuroInterface::FixValueProgress(i);
+            Ref<FolderItem> entry =
+                MakeRef<FolderItem>(MyImagesFolder->NativePath() + QLatin1Char('/') + names[i - 1]);
+            if (ZuvuroFichiers::Filtrer(entry)) {
+                auto item = MakeRef<MyImageItemType>();
+                item->Chemin = entry;
+                if (nextLine < lines.size())
+                    item->Description = lines[nextLine++];
+                MyImgFiles.Append(item);
+            }
+            GiveWay();
+        }
+    }
+    z = MyImgFiles.Count() - 1;
+}
+
+void MakeAllHTML::MeasureItems() {
+    for (int i = 0; i <= z; ++i) {
+        Ref<MyImageItemType> item = MyImgFiles(i);
+        const Ref<FolderItem> file = item->Chemin;
+        QSize size;
+        if (ZuvuroFichiers::FiltrerMovie(file))
+            size = MovieFrameSize(file->NativePath());
+        else
+            size = PictureFileSize(file); // the header holds the size
+        item->Width = size.isValid() ? size.width() : 0;
+        item->Height = size.isValid() ? size.height() : 0;
+        MaxWidth = std::max(MaxWidth, item->Width);
+        MaxHeight = std::max(MaxHeight, item->Height);
+        const qint64 bytes = file->Length() + file->ResourceForkLength();
+        item->Size = ZuvuroStrings::FormatSize(bytes > INT_MAX ? INT_MAX : int(bytes));
+        ThumbnailGeometry(item->Width, item->Height, ZuvuroStrings::Taille,
+                          ZuvuroStrings::Size4Thumbs, item->WidthMini, item->HeightMini);
+        GiveWay();
+    }
+}
+
+void MakeAllHTML::SetUpSiteFolders() {
+    const Ref<FolderItem> f = MyImagesFolder;
+    MyHTMLFolder = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::htmldir, f);
+    if (MyHTMLFolder && !MyHTMLFolder->Exists())
+        MyHTMLFolder->CreateAsFolder();
+    MyOriginalsFolder =
+        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, f);
+    MyIndexFolder = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, f);
+    if (MyIndexFolder && !MyIndexFolder->Exists())
+        MyIndexFolder->CreateAsFolder();
+    const Ref<FolderItem> files =
+        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, f);
+
+    // These are folders whether or not they exist yet: the files folder and
+    // the originals folder come when something is written into them, and
+    // the pages address them as folders all the same.
+    Dif_IdxF_HTMLF = FolderAddress(MyIndexFolder, MyHTMLFolder);
+    Dif_HTMLF_IdxF = FolderAddress(MyHTMLFolder, MyIndexFolder);
+    Dif_IdxF_PictF = FolderAddress(MyIndexFolder, files);
+    Dif_HTMLF_PictF = FolderAddress(MyHTMLFolder, files);
+    Dif_HTMLF_OrigF = FolderAddress(MyHTMLFolder, MyOriginalsFolder);
+    Dif_HTMLF_ImgF = FolderAddress(MyHTMLFolder, f);
+}
+
+void MakeAllHTML::CountPages() {
+    NumberPages =
+        IndexPageCount(z + 1, ZuvuroStrings::LimitImagePage, ZuvuroStrings::NumberImagePage);
+}
+
+QString MakeAllHTML::FirstPageNumber() const {
+    if (NumberPages <= 1)
+        return {};
+    return ZuvuroStrings::StringOf(QStringLiteral("0"), Text::Str(NumberPages).length() - 1) +
+           QStringLiteral("1");
+}
+
+QString MakeAllHTML::DifFold(const Ref<FolderItem> &from, const Ref<FolderItem> &target) {
+    if (!from || !target)
+        throw NilObjectException(QStringLiteral("DifFold without a folder"));
+    return RelativeAddress(FolderPathOf(from, false), FolderPathOf(target, false),
+                           target->Directory() ? QString() : target->Name());
+}
+
+QString MakeAllHTML::FolderAddress(const Ref<FolderItem> &from, const Ref<FolderItem> &folder) {
+    if (!from || !folder)
+        throw NilObjectException(QStringLiteral("no folder for a site address"));
+    return RelativeAddress(FolderPathOf(from, true), FolderPathOf(folder, true), QString());
+}
+
+QString MakeAllHTML::FolderPathOf(const Ref<FolderItem> &item, bool isFolder) {
+    // A folder that does not exist is no folder for DifFold: its holding
+    // folder counts, and as a target its name comes last.
+    if (isFolder || item->Directory()) {
+        QString path = item->AbsolutePath();
+        if (!path.endsWith(QLatin1Char('/')))
+            path += QLatin1Char('/');
+        return path;
+    }
+    Ref<FolderItem> parent = item->Parent();
+    return parent ? parent->AbsolutePath() : QStringLiteral("/");
+}
+
+QString MakeAllHTML::RelativeAddress(const QString &fromFolder, const QString &toFolder,
+                                     const QString &fileName) {
+    const QStringList a = PathElements(fromFolder);
+    const QStringList b = PathElements(toFolder);
+    int common = 0;
+    while (common < a.size() && common < b.size() && SameFolderElement(a, b, common + 1)) {
+        ++common;
+        GiveWay();
+    }
+    QString r = ZuvuroStrings::StringOf(QStringLiteral("../"), int(a.size()) - common);
+    for (int i = common; i < b.size(); ++i)
+        r += b[i] + QLatin1Char('/');
+    return r + fileName;
+}

@@ -1,0 +1,151 @@
+#pragma once
+#include "core/images/ImageList.h"
+#include "framework/core/Ref.h"
+#include "framework/threads/Thread.h"
+
+#include <QString>
+#include <QStringList>
+
+class FolderItem;
+class TextOutputStream;
+
+// The make-all worker: builds the whole web site of one picture folder on a
+// cooperative thread. The make-pages starter creates one, sets
+// MyImagesFolder (and IsMetaFolder) and calls Run once; the worker lives
+// until its run ends.
+//
+// A run gathers the items to publish with their sizes, resolves and creates
+// the site's folders and the relative addresses between them, writes the
+// picture pages, the slideshow pages and the index pages, then records the
+// first index page, enables the step that opens it and posts "Make all
+// completed".
+class MakeAllHTML : public Thread {
+  public:
+    Ref<FolderItem> MyImagesFolder;
+    bool IsMetaFolder = false; // nothing depends on it
+    // The items to publish, 0 to z. For the folder open in the browser
+    // window these are the image list's own items, so the sizes the run
+    // measures are seen there too.
+    ImageItemList MyImgFiles;
+    QString PageNum; // number text of the index page being written
+    Ref<FolderItem> MyIndexFolder;
+    Ref<FolderItem> MyHTMLFolder;
+    Ref<FolderItem> MyOriginalsFolder;
+    int NumberPages = 0;
+
+  protected:
+    void Event_Run() override;
+
+    // Page parts that every page writer shares.
+    void EcrireSupport(Ref<TextOutputStream> &stream, const Ref<FolderItem> &imagesFolder,
+                       bool isIndexPage, const QString &prefix);
+    void EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headTitle, bool withScript,
+                    const QString &refreshURL, int refreshDelay);
+    void EcrireTitle(const Ref<FolderItem> &imagesFolder, Ref<TextOutputStream> &stream,
+                     bool isIndexPage, const QString &prefix);
+    QString LegendeInImage(int itemIndex, const QString &shownName, int pictureWidth,
+                           int pictureHeight, const QString &sizeText,
+                           const QString &descriptionText);
+
+    void MakeSlideShowFiles();
+    void MakeImagesPages();
+    void MakeIndexPages();
+    // The relative address from a page in from (a folder, or the folder of a
+    // file) to target: "../" per folder of from below the common part, the
+    // folders down to target's each followed by "/", and a file's name last.
+    // Unescaped. A nil argument raises NilObjectException.
+    QString DifFold(const Ref<FolderItem> &from, const Ref<FolderItem> &target);
+    void ResizeAllImages();
+    // DifFold between two folders that the site uses as folders, made or
+    // not yet made (the files and originals folders come later).
+    QString FolderAddress(const Ref<FolderItem> &from, const Ref<FolderItem> &folder);
+    static QString FolderPathOf(const Ref<FolderItem> &item, bool isFolder);
+    static QString RelativeAddress(const QString &fromFolder, const QString &toFolder,
+                                   const QString &fileName);
+
+    // Notification texts of the run and of the resize step.
+    static QString EventTitle();
+    static QString EventDescription();
+    static QString EventTitleResize();
+    static QString EventDescriptionResize();
+
+    int z = -1;   // last position in MyImgFiles
+    int maxi = 0; // entries of the picture folder minus one
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+    QString Dif_IdxF_HTMLF;
+    QString Dif_HTMLF_IdxF;
+    QString Dif_HTMLF_PictF;
+    QString Dif_IdxF_PictF;
+    QString Dif_HTMLF_OrigF;
+    QString Dif_HTMLF_ImgF;
+
+    // --- steps of the run
+    // True when folder is the folder open in the browser window.
+    bool IsOpenFolder(const Ref<FolderItem> &folder) const;
+    void GatherItems(int entryCount);
+    void MeasureItems();
+    void SetUpSiteFolders();
+    void CountPages();
+    QString FirstPageNumber() const;
+
+    // --- the index pages
+    struct IndexPage {
+        int PageIndex = 0;
+        int PageFirstItem = 0;
+        int PageLastItem = -1;
+        QString PreviousPageURL;
+        QString NextPageURL;
+        Ref<FolderItem> PageFile;
+        Ref<TextOutputStream> PageStream;
+    };
+    void WriteIndexPage(IndexPage &page);
+    void WriteThumbnailTable(IndexPage &page);
+    void WriteThumbnailCell(IndexPage &page, int itemIndex);
+    void WriteCaptionRow(IndexPage &page, int itemIndex);
+    void WriteInlineThumbnails(IndexPage &page);
+    void WriteIndexNavigation(IndexPage &page);
+    // Where an index thumbnail (or its caption) leads, and the relation
+    // attribute it carries; the new-window target is one more attribute.
+    struct ThumbLink {
+        QString Address;
+        QString Attributes;
+    };
+    ThumbLink IndexLinkTarget(int itemIndex, bool forCaption);
+    void WriteFramedCell(IndexPage &page, int itemIndex);
+
+    // --- the picture pages
+    // The page name of each item, fixed once per run. Pictures whose names
+    // agree up to their first dot (a.jpg and a.png) would share a page; the
+    // later ones get names of their own, and every page that links to a
+    // picture page asks here.
+    QStringList PageNames;
+    void AssignPageNames();
+    QString PicturePageName(int itemIndex) const;
+    struct Neighbours {
+        QString Previous; // P
+        QString Next;     // N
+        QString Home;     // H
+    };
+    Neighbours PictureNeighbours(int itemIndex);
+    QString PictureNavigation(const Neighbours &links);
+    QString PictureClickAddress(int itemIndex, const Neighbours &links);
+    QString PictureLine(int itemIndex, const QString &pageName, const Neighbours &links);
+    QString MovieBlock(const QString &source, int width, int height, int border, bool autoplay);
+    QString SoundBlock(const QString &source, int width, int border);
+    void WriteServerPage();
+    // Measures the items again after the resize step changed their files.
+    void RemeasureItems();
+};
+
+// The sound that accompanies a picture: the picture's name up to its first
+// "." followed by ".wav", beside the picture itself. It need not exist.
+Ref<FolderItem> CompanionSound(const Ref<FolderItem> &picture);
+
+// Thumbnail size that the pages announce for a W x H picture: mode 0 by
+// width, 1 by height, 2 by the longer side (never enlarged), 3 in percent.
+// A side of 0 (a file that did not open) gives 0 where the rule would divide
+// by it. Any other mode leaves the size as it is.
+void ThumbnailGeometry(int width, int height, int size, int mode, int &widthMini, int &heightMini);
+// The number of index pages for count items, perPage per page when limit.
+int IndexPageCount(int count, bool limit, int perPage);

@@ -1,0 +1,284 @@
+// One page per published picture in the site's html folder: the picture at
+// its own size (or the movie player), its caption, a companion sound and the
+// way to its neighbours and back to its index page.
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/DecorationLibrary.h"
+#include "core/images/Filters.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "gallery/HTMLHelpers.h"
+#include "gallery/MakeAllHTML.h"
+#include "gallery/SiteInfo.h"
+
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+void GiveWay() {
+    if (OnFiber())
+        Yield();
+}
+
+QString Body(const QString &name) {
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return dot <= 0 ? name : name.left(dot);
+}
+
+} // namespace
+
+Ref<FolderItem> CompanionSound(const Ref<FolderItem> &picture) {
+    Ref<FolderItem> folder = picture->Parent();
+    return folder ? folder->Child(Body(picture->Name()) + QStringLiteral(".wav")) : nullptr;
+}
+
+void MakeAllHTML::AssignPageNames() {
+    PageNames.clear();
+    // Names compared without regard to case: the site may be served from a
+    // file system that does not tell them apart.
+    QSet<QString> taken;
+    auto isTaken = [&](const QString &name) { return taken.contains(name.toCaseFolded()); };
+    if (ZuvuroStrings::MakeSlideshow)
+        for (int i = 0; i <= z; ++i)
+            taken.insert(ZuvuroHTML::NewNameSlideshowHTML(i, z).toCaseFolded());
+    taken.insert(QStringLiteral("images.php"));
+    taken.insert(QStringLiteral("images.asp"));
+    for (int i = 0; i <= z; ++i) {
+        const QString file = MyImgFiles(i)->Chemin->Name();
+        QString name = ZuvuroHTML::NewNameHTML(file);
+        if (isTaken(name))
+            name = file + QStringLiteral(".html");
+        for (int k = 2; isTaken(name); ++k)
+            name = Body(file) + QLatin1Char('-') + Text::Str(k) + QStringLiteral(".html");
+        taken.insert(name.toCaseFolded());
+        PageNames << name;
+    }
+}
+
+QString MakeAllHTML::PicturePageName(int itemIndex) const {
+    if (itemIndex < 0 || itemIndex >= PageNames.size()) {
+        // Items appended after the names were given (never in a run) fall
+        // back to the plain rule.
+        return ZuvuroHTML::NewNameHTML(MyImgFiles(itemIndex)->Chemin->Name());
+    }
+    return PageNames[itemIndex];
+}
+
+MakeAllHTML::Neighbours MakeAllHTML::PictureNeighbours(int i) {
+    Neighbours n;
+    if (i > 0)
+        n.Previous = ZuvuroHTML::OSize(PicturePageName(i - 1));
+    if (i < z)
+        n.Next = ZuvuroHTML::OSize(PicturePageName(i + 1));
+    n.Home = ZuvuroHTML::OSize(Dif_HTMLF_IdxF + ZuvuroHTML::NumeroteIndex(PageNum)) +
+             QLatin1Char('#') + ZuvuroHTML::OSize(MyImgFiles(i)->Chemin->Name());
+    return n;
+}
+
+QString MakeAllHTML::PictureNavigation(const Neighbours &links) {
+    if (ZuvuroStrings::PutTargetWindow == 2)
+        return QStringLiteral("<P>") +
+               ZuvuroHTML::HtmlLink(QStringLiteral("javascript:close()"),
+                                    ZuvuroHTML::Htmlize(ZuvuroStrings::TextClose()), QString(),
+                                    QString(), QString(), QString(), QString(), QString(), 0, true);
+    const bool set = !ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName);
+    const bool home = !ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName);
+    const bool textToo = !ZuvuroHTML::InsertTextWhenNoImage;
+    auto button = [&](const QString &address, const QString &label, const QString &picture,
+                      const Ref<Picture> &pic) {
+        return ZuvuroHTML::HtmlLink(address, QString(), label, QString(), QString(),
+                                    ZuvuroHTML::OSize(Dif_HTMLF_PictF + picture),
+                                    Text::Str(pic->Width()), Text::Str(pic->Height()), 0, true);
+    };
+    auto text = [](const QString &address, const QString &label) {
+        return ZuvuroHTML::HtmlLink(address, ZuvuroHTML::Htmlize(label), label, QString(),
+                                    QString(), QString(), QString(), QString(), 0, true);
+    };
+
+    QString line = QStringLiteral("<P>");
+    if (!links.Previous.isEmpty() && set)
+        line += button(links.Previous, ZuvuroStrings::StringPrevious,
+                       ZuvuroFichiers::GetDestinationNextPreviousName(QStringLiteral("previous")),
+                       ZuvuroFichiers::PreviousPicture) +
+                QLatin1Char(' ');
+    if (home)
+        line += button(links.Home, ZuvuroStrings::StringHome, ZuvuroFichiers::HomeName,
+                       ZuvuroFichiers::HomePicture) +
+                QLatin1Char(' ');
+    if (!links.Next.isEmpty() && set)
+        line += button(links.Next, ZuvuroStrings::StringNext,
+                       ZuvuroFichiers::GetDestinationNextPreviousName(QStringLiteral("next")),
+                       ZuvuroFichiers::NextPicture);
+    if (set || home)
+        line += QStringLiteral("<br>");
+    if (!links.Previous.isEmpty() && (!set || textToo))
+        line += text(links.Previous, ZuvuroStrings::StringPrevious) + QLatin1Char(' ');
+    if (!home || textToo)
+        line += text(links.Home, ZuvuroStrings::StringHome) + QLatin1Char(' ');
+    if (!links.Next.isEmpty() && (!set || textToo))
+        line += text(links.Next, ZuvuroStrings::StringNext);
+    return line;
+}
+
+QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
+    if (ZuvuroStrings::PutTargetWindow == 2)
+        return QStringLiteral("javascript:close()");
+    switch (ZuvuroHTML::LinksOnImages) {
+    case 1:
+        return links.Previous.isEmpty() ? links.Home : links.Previous;
+    case 2:
+        return links.Next.isEmpty() ? links.Home : links.Next;
+    case 3:
+        return links.Home;
+    case 4:
+        return ZuvuroHTML::OSize(DifFold(MyHTMLFolder, MyImgFiles(i)->Chemin));
+    case 5:
+        return ZuvuroHTML::OSize(Dif_HTMLF_OrigF + MyImgFiles(i)->Chemin->Name());
+    case 6:
+        return ZuvuroHTML::PersonnalizedLink;
+    default:
+        return {};
+    }
+}
+
+QString MakeAllHTML::MovieBlock(const QString &source, int width, int height, int border,
+                                bool autoplay) {
+    const QString w = Text::Str(width), h = Text::Str(height);
+    const QString s = ZuvuroHTML::HtmlAttribute(source);
+    return QStringLiteral("<P><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
+           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
+           w + QStringLiteral("\" height=\"") + h + QStringLiteral("\">") +
+           QStringLiteral("<PARAM name=\"SRC\" value=\"") + s +
+           QStringLiteral("\"><PARAM name=\"CONTROLLER\" value=\"true\">") +
+           QStringLiteral(
+               "<PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"AUTOPLAY\" value=\"true\">") +
+           QStringLiteral(
+               "<PARAM name=\"border\" value=\"0\"><PARAM name=\"target\" value=\"myself\">") +
+           QStringLiteral("<PARAM name=\"href\"><EMBED height=\"") + h +
+           QStringLiteral("\" autoplay=\"") +
+           (autoplay ? QStringLiteral("true") : QStringLiteral("false")) +
+           QStringLiteral("\" target=\"myself\" bgcolor=\"#000000\" ") +
+           QStringLiteral("controller=\"true\" scale=\"Aspect\" pluginspage=\"") +
+           SiteInfo::PlayerPluginPage() + QStringLiteral("\"width=\"") + w +
+           QStringLiteral("\" border=\"") + Text::Str(border) + QStringLiteral("\" src=\"") + s +
+           QStringLiteral("\"></EMBED></OBJECT></P><A name=\"NOFOCUS\"></A></TD>");
+}
+
+QString MakeAllHTML::SoundBlock(const QString &source, int width, int border) {
+    const QString w = Text::Str(width);
+    const QString s = ZuvuroHTML::HtmlAttribute(source);
+    return QStringLiteral("</A><br><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
+           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
+           w + QStringLiteral("\" height=\"16\">") +
+           QStringLiteral("<PARAM name=\"SRC\" value=\"") + s +
+           QStringLiteral("\"><PARAM name=\"CONTROLLER\" value=\"true\">") +
+           QStringLiteral(
+               "<PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"AUTOPLAY\" value=\"true\">") +
+           QStringLiteral(
+               "<PARAM name=\"border\" value=\"0\"><PARAM name=\"target\" value=\"myself\">") +
+           QStringLiteral("<PARAM name=\"href\"><EMBED height=\"16\" autoplay=\"false\" "
+                          "target=\"myself\" bgcolor=\"#000000\" ") +
+           QStringLiteral("controller=\"true\" scale=\"Aspect\" pluginspage=\"") +
+           SiteInfo::PlayerPluginPage() + QStringLiteral("\"width=\"") + w +
+           QStringLiteral("\" border=\"") + Text::Str(border) + QStringLiteral("\" src=\"") + s +
+           QStringLiteral("\"></EMBED></OBJECT>");
+}
+
+QString MakeAllHTML::PictureLine(int i, const QString &pageName, const Neighbours &links) {
+    const Ref<MyImageItemType> item = MyImgFiles(i);
+    const QString source = ZuvuroHTML::OSize(DifFold(MyHTMLFolder, item->Chemin));
+    if (ZuvuroFichiers::FiltrerMovie(item->Chemin))
+        return MovieBlock(source, item->Width, item->Height, ZuvuroHTML::ImagesBorder, false);
+    const QString click = PictureClickAddress(i, links);
+    const QString caption =
+        LegendeInImage(i, pageName, item->Width, item->Height, item->Size, item->Description);
+    QString text = caption;
+    const Ref<FolderItem> sound = CompanionSound(item->Chemin);
+    if (sound && sound->Exists() && !sound->Directory())
+        text = SoundBlock(ZuvuroHTML::OSize(DifFold(MyHTMLFolder, sound)), item->Width,
+                          ZuvuroHTML::ImagesBorder) +
+               ZuvuroHTML::HtmlLink(click, QString(), QString(), QString(), QString(), QString(),
+                                    QString(), QString(), 0, false) +
+               caption;
+    return QStringLiteral("<P>") +
+           ZuvuroHTML::HtmlLink(click, text, QString(), QString(), QString(), source,
+                                Text::Str(item->Width), Text::Str(item->Height),
+                                ZuvuroHTML::ImagesBorder, true) +
+           QStringLiteral("</P>");
+}
+
+void MakeAllHTML::MakeImagesPages() {
+    Ref<TextOutputStream> stream;
+    try {
+        const int mode = ZuvuroHTML::ImagesInHTML;
+        if (mode == 2 || mode == 3) {
+            WriteServerPage();
+            return;
+        }
+        if (mode != 1)
+            return;
+        ZuvuroInterface::FixMaxProgress(maxi);
+        for (int i = 0; i <= z; ++i) {
+            ZuvuroInterface::FixValueProgress(i);
+            const int perPage = ZuvuroStrings::NumberImagePage;
+            if (ZuvuroStrings::LimitImagePage && perPage > 0 && NumberPages > 1)
+                PageNum = ZuvuroHTML::NumeroIndex(
+                    NumberPages, static_cast<int>(std::ceil(double(i + 1) / perPage)));
+            const QString pageName = PicturePageName(i);
+            const Neighbours links = PictureNeighbours(i);
+
+            Ref<FolderItem> file = MyHTMLFolder->Child(pageName);
+            // The new page takes the former one's place only once complete.
+            stream = ZuvuroHTML::CreatePageFile(file);
+            stream.get(); // a page that cannot be made is a missing object
+            stream->WriteLine(QStringLiteral("<HTML>"));
+            EcrireHEAD(stream, pageName, false, QString(), 0);
+            stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
+            const bool asHTML = ZuvuroStrings::HTMLinEntetePiedPage;
+            if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::Entete.isEmpty())
+                stream->WriteLine(asHTML ? ZuvuroHTML::Entete
+                                         : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
+            stream->WriteLine(QStringLiteral("<div align=\"center\">"));
+            EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
+            const int where = ZuvuroHTML::LinksInImageHTML;
+            if ((where == 1 || where == 3) && ZuvuroStrings::PutTargetWindow != 2)
+                stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
+            stream->WriteLine(PictureLine(i, pageName, links));
+            if (where == 2 || where == 3)
+                stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
+            EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
+            stream->WriteLine(QStringLiteral("</div>"));
+            if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::PiedPage.isEmpty())
+                stream->WriteLine(asHTML ? ZuvuroHTML::PiedPage
+                                         : ZuvuroHTML::Htmlize(ZuvuroHTML::PiedPage));
+            stream->WriteLine(QStringLiteral("</BODY>"));
+            stream->WriteLine(QStringLiteral("</HTML>"));
+            stream->Close();
+            stream = nullptr;
+            file->SetMacCreator(ZuvuroStrings::Brows);
+            GiveWay();
+        }
+        return;
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALIM"));
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("MKALIM"));
+    } catch (...) {
+    }
+    ZuvuroInterface::FixNullProgress();
+    // The page being written stays as far as it got.
+    if (stream) {
+        try {
+            stream->Close();
+        } catch (...) {
+        }
+    }
+}

@@ -1,0 +1,152 @@
+// The resize step of a make-all run: every published picture is backed up
+// into the originals folder and saved again at the resize-all size.
+//
+// The user's pictures are what matters here, so:
+// - the backup is taken before anything is written, and a picture whose
+//   backup cannot be made (or would be the picture itself) is not resized;
+// - a JPEG picture is saved again under its own name, whatever its name;
+// - a picture of another kind keeps its file; its reduced JPEG goes beside
+//   it under its name's body + ".jpg", and only when no other file holds
+//   that name.
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/Filters.h"
+#include "core/images/PictureExport.h"
+#include "core/images/SpecialFolders.h"
+#include "core/images/Thumbnails.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+#include "framework/threads/PixelWork.h"
+#include "gallery/MakeAllHTML.h"
+
+#include <QSize>
+
+namespace {
+
+void GiveWay() {
+    if (OnFiber())
+        Yield();
+}
+
+bool IsJPEG(const Ref<FolderItem> &file) {
+    const QString name = file->Name();
+    return file->MacType() == QLatin1String("JPEG") ||
+           name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
+// The backup of picture in originals: true when one is there (an earlier
+// run's, which keeps the first state) or has just been made.
+bool EnsureBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &originals) {
+    if (!originals || !originals->Directory())
+        return false;
+    Ref<FolderItem> parent = picture->Parent();
+    // The picture's own folder cannot hold its backup: the file would be
+    // its own copy and the resize would leave nothing of the original.
+    if (parent && (parent->AbsolutePath() == originals->AbsolutePath() ||
+                   (parent->Exists() && parent->SameItem(*originals))))
+        return false;
+    Ref<FolderItem> copy = originals->Child(picture->Name());
+    if (copy && copy->Exists())
+        return true;
+    return picture->CopyFileTo(originals) && copy && copy->Exists() &&
+           copy->Length() == picture->Length();
+}
+
+// Reads picture and saves it reduced; false when nothing was written.
+bool ResizeOne(const Ref<FolderItem> &picture) {
+    const QString path = picture->NativePath();
+    Ref<Picture> pic = AwaitPixelWork([path]() -> Ref<Picture> { return OpenPicture(path); });
+    if (!pic)
+        return false; // not a picture we can read: left as it is
+    const QSize to = ZuvuroFichiers::MiniSize(pic->Width(), pic->Height(), ZuvuroStrings::TailleAll,
+                                              ZuvuroStrings::Size4Pics);
+    Ref<Picture> reduced = ZuvuroFichiers::ReduireImage(pic, to.width(), to.height());
+    pic = nullptr;
+    if (!reduced)
+        return false;
+    const int quality = ZuvuroFichiers::ImageQualityAll;
+    if (IsJPEG(picture))
+        return AwaitPixelWork(
+            [reduced, path, quality] { return SavePictureAsJPEG(*reduced, path, quality); });
+    // ExportJPEG refuses a name that belongs to another picture.
+    return ZuvuroFichiers::ExportJPEG(picture, reduced, quality);
+}
+
+} // namespace
+
+void MakeAllHTML::ResizeAllImages() {
+    try {
+        const bool backups = !ZuvuroStrings::BackupImages;
+        Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
+            ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        if (backups && originals && !originals->Exists())
+            originals->CreateAsFolder();
+
+        std::vector<Ref<FolderItem>> pictures;
+        if (IsOpenFolder(MyImagesFolder)) {
+            ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);
+            for (int i = 0; i <= ZuvuroFichiers::n; ++i) {
+                ZuvuroInterface::FixValueProgress(i);
+                Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
+                if (item->Checked && !ZuvuroFichiers::FiltrerMovie(item->Chemin))
+                    pictures.push_back(item->Chemin);
+                GiveWay();
+            }
+        } else {
+            const QStringList names = MyImagesFolder->EntryNames();
+            ZuvuroInterface::FixMaxProgress(int(names.size()));
+            for (int i = 0; i < names.size(); ++i) {
+                ZuvuroInterface::FixValueProgress(i + 1);
+                Ref<FolderItem> entry =
+                    MakeRef<FolderItem>(MyImagesFolder->NativePath() + QLatin1Char('/') + names[i]);
+                if (ZuvuroFichiers::Filtrer(entry) && !ZuvuroFichiers::FiltrerMovie(entry))
+                    pictures.push_back(entry);
+                GiveWay();
+            }
+        }
+
+        int withoutBackup = 0;
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            const Ref<FolderItem> &picture = pictures[k];
+            ZuvuroInterface::FixValueProgress(int(k));
+            if (backups && !EnsureBackup(picture, originals)) {
+                ++withoutBackup;
+            } else {
+                ResizeOne(picture);
+            }
+            GiveWay();
+        }
+
+        ZuvuroInterface::FixNullProgress();
+        ZuvuroStrings::DirtyDoc = true;
+        ZuvuroInterface::SetTheDocWindowModified(true);
+        // The pages announce the pictures as they now are.
+        RemeasureItems();
+        if (withoutBackup > 0)
+            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(),
+                                   QStringLiteral("RSZIMG"));
+        ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
+                                   EventDescriptionResize());
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("RSZIMG"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("RSZIMG"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (...) {
+        ZuvuroInterface::FixNullProgress();
+    }
+}
+
+void MakeAllHTML::RemeasureItems() {
+    MaxWidth = 0;
+    MaxHeight = 0;
+    MeasureItems();
+}

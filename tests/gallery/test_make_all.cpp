@@ -1,0 +1,287 @@
+// Whole make-all runs on small folders of pictures, checked with outside
+// readers: Python's HTML parser and headless Chromium.
+#include "GalleryTestSupport.h"
+#include "TestSupport.h"
+#include "app/ProgressHelpers.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace GalleryTest;
+
+namespace {
+
+// A folder of small pictures, one with a blank and an accent in its name,
+// and their thumbnails as the thumbnail worker makes them.
+QStringList MakePictures(const QString &folder, int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const QString name = i == 1 ? QString::fromUtf8("été %1.jpg").arg(i)
+                                    : QStringLiteral("photo%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_TRUE(MakeImage(folder + "/" + name, 160 + 8 * i, 120,
+                              i % 2 ? "gradient:orange-purple" : "gradient:skyblue-tan"));
+        names << name;
+    }
+    MakeThumbnails(folder);
+    return names;
+}
+
+// Every address of every page resolves to a file.
+void ExpectLinksResolve(const QString &page) {
+    QStringList links;
+    const QStringList broken = BrokenLinks(page, &links);
+    EXPECT_TRUE(broken.isEmpty()) << page << ": " << broken;
+    EXPECT_FALSE(links.isEmpty()) << page;
+}
+
+QString Chromium() {
+    for (const char *name : {"chromium", "chromium-browser"})
+        if (TestSupport::HasTool(name))
+            return name;
+    return {};
+}
+
+QStringList ChromiumArgs(const QString &profile) {
+    QStringList args = {"--headless",
+                        "--disable-gpu",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
+                        "--user-data-dir=" + profile};
+    if (geteuid() == 0)
+        args << "--no-sandbox";
+    return args;
+}
+
+bool NeedTools() {
+    return TestSupport::HasTool("convert") && TestSupport::HasTool("python3");
+}
+
+TEST(MakeAll, DefaultSettingsWriteABrowsableIndex) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    const QStringList names = MakePictures(photos, 3);
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading << box.alerts[0].explanation;
+
+    const QString index = photos + "/index.html";
+    ASSERT_TRUE(QFileInfo::exists(index));
+    EXPECT_FALSE(QFileInfo::exists(photos + "/index2.html"));
+    ExpectLinksResolve(index);
+
+    const QString html = QString::fromLatin1(ReadFile(index));
+    // One thumbnail per picture, with the size the pages announce.
+    EXPECT_EQ(html.count("<IMG width=\"100\" height=\"75\" SRC=\"mini/photo00small.jpg\""), 1)
+        << html;
+    EXPECT_EQ(html.count(QRegularExpression("SRC=\"mini/")), 3);
+    EXPECT_TRUE(html.contains("SRC=\"mini/%C3%A9t%C3%A9%201small.jpg\"")) << html;
+    EXPECT_TRUE(html.contains("HREF=\"html/%C3%A9t%C3%A9%201.html\""));
+    EXPECT_TRUE(html.contains("support.jpg"));
+    EXPECT_TRUE(html.contains("<TABLE border=\"0\" cellpadding=\"2\" cellspacing=\"2\">"));
+    EXPECT_TRUE(html.endsWith("</BODY>\n</HTML>\n"));
+
+    // The resize step (on by default) ends first, after backing every
+    // picture up.
+    EXPECT_EQ(box.notifications, (QStringList{"All images resized", "Make all completed"}));
+    for (const QString &name : names)
+        EXPECT_TRUE(QFileInfo::exists(photos + "/originals/" + name)) << name;
+    EXPECT_TRUE(ZuvuroInterface::ToolbarItemEnabled("step3"));
+    EXPECT_FALSE(ZuvuroFichiers::index); // not the open folder
+}
+
+TEST(MakeAll, PagesHoldAtMostTheirShareAndLinkEachOther) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    MakePictures(photos, 7);
+    ZuvuroStrings::NumberImagePage = 3;
+    ZuvuroStrings::NumberColumns = 2;
+    Ref<OpenMakeAll> worker;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos), &worker));
+    EXPECT_TRUE(box.alerts.empty());
+    EXPECT_EQ(worker->NumberPages, 3);
+    EXPECT_EQ(worker->PageNum, "1");
+    const QStringList pages = {"index.html", "index2.html", "index3.html"};
+    const int thumbs[] = {3, 3, 1};
+    for (int p = 0; p < 3; ++p) {
+        const QString path = photos + "/" + pages[p];
+        ASSERT_TRUE(QFileInfo::exists(path)) << pages[p];
+        ExpectLinksResolve(path);
+        const QString html = QString::fromLatin1(ReadFile(path));
+        EXPECT_EQ(html.count(QRegularExpression("SRC=\"mini/")), thumbs[p]) << pages[p];
+        // The other pages are linked, the current one is not.
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(html.contains("HREF=\"" + pages[k] + "\""), k != p) << pages[p];
+        EXPECT_TRUE(html.contains(QString("<A>%1 </A> ").arg(p + 1)));
+    }
+    // Two columns: the first page's rows are 2 + 1 cells, each with captions.
+    const QString first = QString::fromLatin1(ReadFile(photos + "/index.html"));
+    EXPECT_EQ(first.count("<TD valign=\"middle\">"), 3);
+    EXPECT_EQ(first.count("<TD align=\"center\" valign=\"bottom\">"), 3);
+}
+
+TEST(MakeAll, OpenFolderPublishesTheCheckedItemsAndRecordsTheIndex) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    const QStringList names = MakePictures(photos, 3);
+    Ref<FolderItem> folder = GetFolderItem(photos);
+    ZuvuroFichiers::SelectedFolder = folder;
+    for (int i = 0; i < 3; ++i) {
+        auto item = MakeRef<MyImageItemType>();
+        item->Chemin = folder->Child(names[i]);
+        item->Checked = i != 2;
+        item->Description = i == 0 ? QString::fromUtf8("Sea \"&\" <sun>") : QString();
+        ZuvuroFichiers::MyImageFiles.Append(item);
+    }
+    ZuvuroFichiers::n = 2;
+    ASSERT_TRUE(RunMakeAll(folder));
+    const QString html = QString::fromLatin1(ReadFile(photos + "/index.html"));
+    EXPECT_EQ(html.count(QRegularExpression("SRC=\"mini/")), 2);
+    EXPECT_FALSE(html.contains("photo02"));
+    // The sizes land in the list's own items.
+    EXPECT_EQ(ZuvuroFichiers::MyImageFiles(0)->Width, 160);
+    EXPECT_EQ(ZuvuroFichiers::MyImageFiles(0)->HeightMini, 75);
+    EXPECT_EQ(ZuvuroFichiers::MyImageFiles(2)->Width, 0); // not published, not measured
+    ASSERT_TRUE(ZuvuroFichiers::index);
+    EXPECT_EQ(ZuvuroFichiers::index->NativePath(), photos + "/index.html");
+    // A description stays inside its attribute and is markup in the caption.
+    EXPECT_TRUE(html.contains("title=\"Sea &quot;&amp;&quot; &lt;sun&gt;\"")) << html;
+    EXPECT_TRUE(html.contains(">Sea \"&amp;\" <sun><br>photo00.html<br>160x120<br>("));
+}
+
+TEST(MakeAll, AnotherFolderTakesItsDescriptionsFile) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    MakePictures(photos, 2);
+    QFile f(photos + "/descriptions");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("first\nsecond\nsurplus\n");
+    f.close();
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(box.MakeFolder("Other"));
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    const QString html = QString::fromLatin1(ReadFile(photos + "/index.html"));
+    EXPECT_TRUE(
+        html.contains("title=\"first\"><IMG width=\"100\" height=\"75\" SRC=\"mini/photo00"))
+        << html;
+    EXPECT_TRUE(html.contains("title=\"second\""));
+    EXPECT_FALSE(html.contains("surplus"));
+    EXPECT_FALSE(ZuvuroFichiers::index);
+}
+
+TEST(MakeAll, PagesAreLatin1WithCharacterReferences) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    MakePictures(photos, 1);
+    ZuvuroStrings::PageTitle = QString::fromUtf8("Café €");
+    ZuvuroStrings::TitleAsBanner = false;
+    ZuvuroStrings::Keywords = QString::fromUtf8("naïve €");
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    const QByteArray bytes = ReadFile(photos + "/index.html");
+    EXPECT_TRUE(bytes.contains("<TITLE>Caf&eacute; &#8364;</TITLE>")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\">Caf&eacute; &#8364;</FONT>"));
+    EXPECT_TRUE(bytes.contains("content=\"na\xEFve &#8364;\""));
+    EXPECT_TRUE(bytes.contains("charset=ISO-8859-1"));
+    // Nothing but Latin-1: no UTF-8 sequence anywhere in the page.
+    EXPECT_FALSE(bytes.contains("\xC3")) << bytes.constData();
+
+    // Python reads the page in the character set it declares and gets the
+    // title back whole.
+    QByteArray out;
+    ASSERT_EQ(
+        TestSupport::Run("python3",
+                         {"-c",
+                          "import sys,html.parser\n"
+                          "class P(html.parser.HTMLParser):\n"
+                          "  t=None\n"
+                          "  def handle_starttag(s,tag,a): s.on=(tag=='title')\n"
+                          "  def handle_data(s,d):\n"
+                          "    if getattr(s,'on',False) and s.t is None: s.t=d\n"
+                          "p=P(); p.feed(open(sys.argv[1],'rb').read().decode('iso-8859-1'))\n"
+                          "sys.stdout.buffer.write(p.t.encode('utf-8'))",
+                          photos + "/index.html"},
+                         &out),
+        0);
+    EXPECT_EQ(QString::fromUtf8(out), QString::fromUtf8("Café €"));
+}
+
+TEST(MakeAll, FormerIndexGoesToTheTrashAndUnwritableFolderIsReported) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    MakePictures(photos, 1);
+    {
+        QFile f(photos + "/index.html");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my own page");
+    }
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    EXPECT_TRUE(QString::fromLatin1(ReadFile(photos + "/index.html")).startsWith("<HTML>"));
+    EXPECT_EQ(ReadFile(box.Root() + "/data/Trash/files/index.html"), QByteArray("my own page"));
+
+    if (geteuid() == 0)
+        return; // root writes into any folder
+    ZuvuroFichiers::IndexFolder = "locked";
+    QDir().mkpath(photos + "/locked");
+    QFile::setPermissions(photos + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    box.notifications.clear();
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    QFile::setPermissions(photos + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_FALSE(box.alerts.empty());
+    EXPECT_TRUE(box.alerts.back().heading.contains("MKALIX"));
+    EXPECT_EQ(box.notifications.last(), "Make all completed");
+}
+
+TEST(MakeAll, ChromiumShowsTheThumbnails) {
+    const QString chromium = Chromium();
+    if (chromium.isEmpty() || !NeedTools())
+        GTEST_SKIP() << "needs chromium, ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    MakePictures(photos, 6);
+    ZuvuroStrings::PageTitle = QString::fromUtf8("Été à la mer €");
+    ZuvuroStrings::TitleAsBanner = false;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+
+    QByteArray dom;
+    const QString url = "file://" + photos + "/index.html";
+    ASSERT_EQ(TestSupport::Run(chromium,
+                               ChromiumArgs(box.Root() + "/profile") << "--dump-dom" << url, &dom),
+              0);
+    const QString text = QString::fromUtf8(dom);
+    EXPECT_EQ(text.count(QRegularExpression("<img [^>]*src=\"mini/")), 6) << text;
+    EXPECT_TRUE(text.contains(QString::fromUtf8("<title>Été à la mer €</title>"))) << text;
+
+    // A picture of the page for a look by eye (kept when VIGNORA_SHOT is set).
+    const QString shot = qEnvironmentVariableIsSet("VIGNORA_SHOT")
+                             ? qEnvironmentVariable("VIGNORA_SHOT")
+                             : box.Root() + "/index.png";
+    ASSERT_EQ(TestSupport::Run(chromium, ChromiumArgs(box.Root() + "/profile2")
+                                             << "--screenshot=" + shot << "--window-size=900,600"
+                                             << url),
+              0);
+    EXPECT_TRUE(QFileInfo(shot).size() > 0);
+}
+
+} // namespace
