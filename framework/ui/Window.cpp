@@ -284,6 +284,7 @@ void Window::applyWindowSize() {
     widget_->resize(total);
     widget_->layout()->invalidate();
     widget_->layout()->activate();
+    lastChrome_ = chrome;
     // The content area's resize event comes late for a hidden window; the
     // controls follow the requested size at once.
     contentResized(contentSize_);
@@ -293,6 +294,22 @@ void Window::applyWindowSize() {
 void Window::contentResized(const QSize &size) {
     if (size == appliedSize_)
         return;
+    if (!settingSize_ && widget_ && !fullScreen_ && !widget_->isMaximized()) {
+        const QSize chrome = widget_->size() - size;
+        if (chrome != lastChrome_ && chrome.width() >= 0 && chrome.height() >= 0) {
+            // A menu bar or toolbar came or went: the window, not its content
+            // area, takes up the difference, so the controls keep their places.
+            lastChrome_ = chrome;
+            QMetaObject::invokeMethod(
+                widget_,
+                [w = QPointer<detail::WindowWidget>(widget_), this] {
+                    if (w)
+                        applyWindowSize();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
     const int dw = size.width() - appliedSize_.width();
     const int dh = size.height() - appliedSize_.height();
     appliedSize_ = size;

@@ -288,6 +288,7 @@ class Window : public std::enable_shared_from_this<Window> {
     QString title_;
     QSize contentSize_{400, 300};
     QSize appliedSize_{400, 300};
+    QSize lastChrome_{0, 0};
     QSize minSize_{64, 64};
     QSize maxSize_{32000, 32000};
     bool resizeable_ = true;

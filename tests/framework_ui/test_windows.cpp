@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -396,4 +397,27 @@ TEST(Window, FullScreenCoversTheScreenAndLocksFollow) {
     const QImage shot = w->NativeWindow()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(2, screen.height() / 2)), QColor(Qt::black));
     w->Close();
+}
+
+TEST(Window, AMenuBarAddedLaterKeepsTheContentArea) {
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        auto w = MakeForm(shown);
+        TestSupport::ProcessEvents();
+        auto *bar = new QMenuBar;
+        bar->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Close"));
+        w->NativeWindow()->setMenuBar(bar);
+        if (!shown)
+            w->Show();
+        TestSupport::ProcessEvents(30);
+        EXPECT_EQ(w->ContentWidget()->size(), QSize(419, 350));
+        EXPECT_EQ(w->Width(), 419);
+        EXPECT_EQ(w->Height(), 350);
+        EXPECT_GT(w->NativeWindow()->height(), 350) << "the window grew by the bar";
+        for (const Place &p : kPlaces) {
+            SCOPED_TRACE(p.name);
+            EXPECT_EQ(w->Control(QString::fromLatin1(p.name))->Widget()->geometry(), Designed(p));
+        }
+        w->Close();
+    }
 }
