@@ -2,12 +2,17 @@
 
 #include "framework/threads/Application.h"
 #include "framework/ui/EventHook.h"
+#include "framework/ui/Menu.h"
 #include "framework/ui/Window.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextDocument>
 #include <algorithm>
+#include <map>
 
 Control::Control(Window *window, const QString &name, int index)
     : window_(window), name_(name), index_(index) {}
@@ -29,6 +34,53 @@ void Control::SetWidget(QWidget *widget) {
     widget->setVisible(visible_);
 }
 
+namespace {
+
+// The Qt menu of a contextual menu's items, each action named after its
+// item.
+void fillMenu(QMenu *menu, const Ref<MenuItem> &base, std::map<QAction *, Ref<MenuItem>> &items) {
+    for (int i = 0; i < base->Count(); ++i) {
+        Ref<MenuItem> item = base->Item(i);
+        if (item->IsSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        QString text = item->Text;
+        text.replace(QStringLiteral("&"), QStringLiteral("&&"));
+        if (item->Count() > 0) {
+            QMenu *sub = menu->addMenu(text);
+            sub->setObjectName(item->Name);
+            fillMenu(sub, item, items);
+            continue;
+        }
+        QAction *a = menu->addAction(text);
+        a->setObjectName(item->Name);
+        a->setCheckable(item->Checked);
+        a->setChecked(item->Checked);
+        items[a] = item;
+    }
+}
+
+} // namespace
+
+bool Control::ShowContextualMenu(int x, int y) {
+    if (!widget_)
+        return false;
+    auto base = MakeRef<MenuItem>();
+    if (!ConstructContextualMenu(base, x, y) || base->Count() == 0)
+        return false;
+    QMenu menu(widget_);
+    menu.setObjectName(QStringLiteral("ContextualMenu"));
+    std::map<QAction *, Ref<MenuItem>> items;
+    fillMenu(&menu, base, items);
+    QAction *chosen = menu.exec(widget_->mapToGlobal(QPoint(x, y)));
+    auto it = items.find(chosen);
+    if (it == items.end())
+        return false;
+    ContextualMenuAction(it->second);
+    return true;
+}
+
 void Control::installHooks() {
     detail::EventHook::Install(widget_, [this](QObject *, QEvent *e) {
         if (e->type() == QEvent::FocusIn)
@@ -36,6 +88,17 @@ void Control::installHooks() {
         else if (e->type() == QEvent::FocusOut)
             Guarded([this] { LostFocus(); });
         return false;
+    });
+    // Scroll areas get the contextual click on their viewport.
+    QWidget *clickTarget = widget_;
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget_.data()))
+        clickTarget = area->viewport();
+    detail::EventHook::Install(clickTarget, [this, clickTarget](QObject *, QEvent *e) {
+        if (e->type() != QEvent::ContextMenu || !ConstructContextualMenu.IsHandled())
+            return false;
+        const QPoint at = clickTarget->mapTo(widget_, static_cast<QContextMenuEvent *>(e)->pos());
+        Guarded([&] { ShowContextualMenu(at.x(), at.y()); });
+        return true;
     });
     if (drops_.Any())
         detail::WatchDrops(widget_, &drops_,

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/core/Ref.h"
 #include "framework/ui/DropWatch.h"
 #include "framework/ui/Event.h"
 
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 class Window;
+class MenuItem;
 class QKeyEvent;
 
 // A control on a window. The program places every control at its designed
@@ -122,6 +124,17 @@ class Control {
     void AcceptFileDrop(const QString &fileType);
     void AcceptTextDrop();
     Event<void(DragItem &item, int action)> DropObject;
+
+    // A contextual click (right button) on the control: the handler fills
+    // base with items (x, y relative to the control) and answers true to
+    // show them; the chosen item then comes to ContextualMenuAction. The
+    // items show enabled. Without a handler the widget's own menu, if any,
+    // shows.
+    Event<bool(const Ref<MenuItem> &base, int x, int y)> ConstructContextualMenu;
+    Event<bool(const Ref<MenuItem> &item)> ContextualMenuAction;
+    // Builds and shows the contextual menu as a right click at (x, y) does;
+    // answers whether an item was chosen.
+    bool ShowContextualMenu(int x, int y);
 
     QWidget *Widget() const { return widget_; }
 

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -62,6 +63,13 @@ class ListBox::Tree_ : public QTreeWidget {
     explicit Tree_(ListBox *owner) : owner_(owner) {}
 
   protected:
+    // The contextual menus work on the selected row: a right click selects
+    // nothing.
+    void mousePressEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::RightButton)
+            return;
+        QTreeWidget::mousePressEvent(event);
+    }
     // A drag of one of this list's own rows. (A drag that comes from no
     // widget of the program cannot carry the item views' own format.)
     bool ownRows(const QDropEvent *event) const {

@@ -345,7 +345,7 @@ void MenuBar::UpdateCycle() {
     Ref<Window> front = Window::FrontWindow();
     const bool modalFront = !front.IsNil() && front->IsModal();
     if (app && !modalFront) {
-        app->RaiseEnableMenuItems();
+        RaiseApplicationEnabling(*app);
         EnableServed(*this, app->MenuHandlers());
     }
     if (!front.IsNil()) {
@@ -358,6 +358,10 @@ void MenuBar::UpdateCycle() {
             title->Enabled = true;
     }
     Refresh();
+}
+
+void MenuBar::RaiseApplicationEnabling(Application &app) {
+    app.RaiseEnableMenuItems();
 }
 
 void MenuBar::Refresh() {

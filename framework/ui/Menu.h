@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class Application;
 class QMainWindow;
 class Window;
 
@@ -131,6 +132,10 @@ class MenuBar : public MenuItem {
     // enabled). Answers whether a handler took it.
     bool Choose(const Ref<MenuItem> &item);
     bool Choose(const QString &name, int index = -1);
+
+  protected:
+    // Step two of the cycle: the application object's enabling event.
+    virtual void RaiseApplicationEnabling(Application &app);
 
   private:
     struct View;

@@ -4,6 +4,7 @@
 #include "framework/ui/EditField.h"
 #include "framework/ui/GroupBox.h"
 #include "framework/ui/ListBox.h"
+#include "framework/ui/Menu.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/TabPanel.h"
@@ -11,6 +12,7 @@
 #include "tests/support/GuiHarness.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -413,5 +415,41 @@ TEST(ListBox, ALongListFillsQuickly) {
     EXPECT_EQ(list->Cell(n - 1, 1), QString::number(n - 1));
     EXPECT_LT(clock.elapsed(), 5000)
         << "filling the list must not grow with the square of its rows";
+    w->Close();
+}
+
+TEST(ListBox, ContextualMenuWorksOnTheSelectedRow) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListBoxFolder"));
+    list->SetPlace(10, 10, 200, 200);
+    for (const char *name : {"Photos", "Holidays", "Family"})
+        list->AddRow(QString::fromLatin1(name));
+    list->SetListIndex(1);
+    list->ConstructContextualMenu = [](const Ref<MenuItem> &base, int, int) {
+        base->Append(MakeRef<MenuItem>(QStringLiteral("SelectThisFolder"),
+                                       QStringLiteral("Select this folder")));
+        base->Append(MakeRef<MenuItem>(QStringLiteral("sep"), QStringLiteral("-")));
+        base->Append(
+            MakeRef<MenuItem>(QStringLiteral("Reveal"), QStringLiteral("Reveal in finder")));
+        return true;
+    };
+    QString chosenOn;
+    list->ContextualMenuAction = [&](const Ref<MenuItem> &item) {
+        chosenOn = item->Name + QStringLiteral(" on ") + list->Text();
+        return true;
+    };
+    TestSupport::ProcessEvents();
+    // A right click on row 0: the menu acts on the selected row 1.
+    QTreeWidget *tree = list->Tree();
+    const QPoint p = tree->visualItemRect(tree->topLevelItem(0)).center();
+    QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, p);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, p);
+    auto choice = TestSupport::ChooseNextMenuItem(QStringLiteral("Reveal in finder"));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, p, tree->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(tree->viewport(), &click);
+    EXPECT_TRUE(choice->Chosen);
+    EXPECT_EQ(choice->Items.size(), 3);
+    EXPECT_EQ(chosenOn, QStringLiteral("Reveal on Holidays"));
+    EXPECT_EQ(list->ListIndex(), 1) << "a right click leaves the selection";
     w->Close();
 }

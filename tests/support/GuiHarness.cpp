@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
@@ -118,6 +120,46 @@ std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeou
     });
     timer->start();
     return answer;
+}
+
+std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutMs) {
+    auto choice = std::make_shared<MenuChoice>();
+    auto *timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu) {
+            QAction *found = nullptr;
+            choice->Items.clear();
+            for (QAction *a : menu->actions()) {
+                choice->Items << a->objectName();
+                if (!found && a->isEnabled() &&
+                    (a->objectName().compare(item, Qt::CaseInsensitive) == 0 ||
+                     sameCaption(a->text(), item)))
+                    found = a;
+            }
+            if (found) {
+                choice->Chosen = true;
+                timer->stop();
+                timer->deleteLater();
+                menu->setActiveAction(found);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(menu, &press);
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            choice->TimedOut = true;
+            timer->stop();
+            timer->deleteLater();
+            if (menu)
+                menu->close();
+        }
+    });
+    timer->start();
+    return choice;
 }
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {

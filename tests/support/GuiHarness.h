@@ -31,6 +31,17 @@ struct DialogAnswer {
 // the coming dialogs in that order, each timing out from its own turn.
 std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeoutMs = 5000);
 
+// What ChooseNextMenuItem saw and did.
+struct MenuChoice {
+    bool Chosen = false;
+    QStringList Items;     // objectNames of the menu's actions, in order
+    bool TimedOut = false; // no such item came in time; the menu was closed
+};
+
+// Waits for the next pop-up menu (a contextual menu) and chooses its item
+// whose objectName or text is item, as the user's click does.
+std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutMs = 5000);
+
 // Processes events until condition holds or the time is up; answers the
 // condition's last value.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
