@@ -219,3 +219,29 @@ TEST_F(Decorations, CopyUnderTheSiteName) {
     EXPECT_THROW(ZF::CopyFileAndRenameDestination(nullptr, Item(files), "x.png"),
                  NilObjectException);
 }
+
+TEST_F(Decorations, OverlayEntriesComeFirstAndHideShippedNamesakes) {
+    if (!TestSupport::HasTool(QStringLiteral("convert")))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    PutFrameSet("Aaa Mine", ".png");
+    PutFrameSet("whitemat", ".png"); // the user's own version of a shipped set
+    Put("Home/.hidden.gif", 4, 4, "GIF");
+    Put("Home/MyHome.gif", 4, 4, "GIF");
+    const auto frames = ZF::DecorationEntries("Frames");
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[0]->Name(), QStringLiteral("Aaa Mine"));
+    EXPECT_EQ(frames[1]->Name(), QStringLiteral("whitemat"));
+    int whiteMats = 0;
+    for (const auto &f : frames)
+        whiteMats += f->Name().compare("WhiteMat", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(whiteMats, 1);
+    // The overlay's set is the one read.
+    ZF::CadreName = QStringLiteral("WhiteMat");
+    EXPECT_EQ(ZF::GetCadreFromString("top")->Width(), 6);
+
+    QStringList homes;
+    for (const auto &h : ZF::DecorationEntries("home"))
+        homes << h->Name();
+    EXPECT_EQ(homes.first(), QStringLiteral("MyHome.gif"));
+    EXPECT_FALSE(homes.contains(".hidden.gif"));
+}
