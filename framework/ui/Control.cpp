@@ -1,6 +1,7 @@
 #include "framework/ui/Control.h"
 
 #include "framework/threads/Application.h"
+#include "framework/ui/ContextMenu.h"
 #include "framework/ui/EventHook.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/Window.h"
@@ -34,50 +35,16 @@ void Control::SetWidget(QWidget *widget) {
     widget->setVisible(visible_);
 }
 
-namespace {
-
-// The Qt menu of a contextual menu's items, each action named after its
-// item.
-void fillMenu(QMenu *menu, const Ref<MenuItem> &base, std::map<QAction *, Ref<MenuItem>> &items) {
-    for (int i = 0; i < base->Count(); ++i) {
-        Ref<MenuItem> item = base->Item(i);
-        if (item->IsSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        QString text = item->Text;
-        text.replace(QStringLiteral("&"), QStringLiteral("&&"));
-        if (item->Count() > 0) {
-            QMenu *sub = menu->addMenu(text);
-            sub->setObjectName(item->Name);
-            fillMenu(sub, item, items);
-            continue;
-        }
-        QAction *a = menu->addAction(text);
-        a->setObjectName(item->Name);
-        a->setCheckable(item->Checked);
-        a->setChecked(item->Checked);
-        items[a] = item;
-    }
-}
-
-} // namespace
-
 bool Control::ShowContextualMenu(int x, int y) {
     if (!widget_)
         return false;
     auto base = MakeRef<MenuItem>();
     if (!ConstructContextualMenu(base, x, y) || base->Count() == 0)
         return false;
-    QMenu menu(widget_);
-    menu.setObjectName(QStringLiteral("ContextualMenu"));
-    std::map<QAction *, Ref<MenuItem>> items;
-    fillMenu(&menu, base, items);
-    QAction *chosen = menu.exec(widget_->mapToGlobal(QPoint(x, y)));
-    auto it = items.find(chosen);
-    if (it == items.end())
+    Ref<MenuItem> chosen = detail::PopUpMenu(widget_, QPoint(x, y), base);
+    if (chosen.IsNil())
         return false;
-    ContextualMenuAction(it->second);
+    ContextualMenuAction(chosen);
     return true;
 }
 

@@ -3,11 +3,14 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/ContextMenu.h"
 #include "framework/ui/EventHook.h"
+#include "framework/ui/Menu.h"
 #include "framework/ui/PushButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -108,6 +111,17 @@ class ContentArea : public QWidget {
         Graphics g(&p, width(), height());
         g.ClearColor = Color::FromQColor(palette().color(QPalette::Window));
         CallGuarded([&] { owner_->Event_Paint(g); });
+    }
+    void contextMenuEvent(QContextMenuEvent *e) override {
+        const QPoint pt = e->pos();
+        CallGuarded([&] {
+            auto base = MakeRef<MenuItem>();
+            if (!owner_->Event_ConstructContextualMenu(base, pt.x(), pt.y()) || base->Count() == 0)
+                return;
+            Ref<MenuItem> chosen = detail::PopUpMenu(this, pt, base);
+            if (!chosen.IsNil())
+                owner_->Event_ContextualMenuAction(chosen);
+        });
     }
     void mousePressEvent(QMouseEvent *e) override {
         const QPoint pt = e->position().toPoint();

@@ -16,6 +16,7 @@ class QKeyEvent;
 class QMainWindow;
 class QWidget;
 class PushButton;
+class MenuItem;
 class Graphics;
 namespace detail {
 class WindowWidget;
@@ -252,6 +253,17 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void Event_MouseUp(int x, int y) { (void)x, (void)y; }
     virtual void Event_MouseMove(int x, int y) { (void)x, (void)y; }
     virtual void Event_DropObject(DragItem &item, int action) { (void)item, (void)action; }
+    // A contextual click on the window's background: fill base and answer
+    // true to show its items; the chosen one comes to
+    // Event_ContextualMenuAction.
+    virtual bool Event_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y) {
+        (void)base, (void)x, (void)y;
+        return false;
+    }
+    virtual bool Event_ContextualMenuAction(const Ref<MenuItem> &item) {
+        (void)item;
+        return false;
+    }
     // Draws the window's background, under its controls.
     virtual void Event_Paint(Graphics &g) { (void)g; }
 

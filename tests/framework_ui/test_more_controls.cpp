@@ -1,6 +1,7 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/Menu.h"
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/Separator.h"
@@ -9,6 +10,8 @@
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QMainWindow>
 #include <QPointer>
@@ -167,4 +170,37 @@ TEST(Window, TimersFireOnTheEventLoopAndEndWithTheWindow) {
     w = nullptr;
     TestSupport::ProcessEvents();
     EXPECT_TRUE(alive.isNull());
+}
+
+namespace {
+
+class MenuWindow : public Window {
+  public:
+    QString chosen;
+
+  protected:
+    void Layout() override { SetSize(200, 100); }
+    bool Event_ConstructContextualMenu(const Ref<MenuItem> &base, int, int) override {
+        base->Append(MakeRef<MenuItem>(QStringLiteral("Paste"), QStringLiteral("Paste & go")));
+        return true;
+    }
+    bool Event_ContextualMenuAction(const Ref<MenuItem> &item) override {
+        chosen = item->Name;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(Window, ContextualMenuOnTheBackground) {
+    auto w = MakeRef<MenuWindow>();
+    w->Create();
+    auto choice = TestSupport::ChooseNextMenuItem(QStringLiteral("Paste & go"));
+    QWidget *content = w->ContentWidget();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(50, 50),
+                            content->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(content, &click);
+    EXPECT_TRUE(choice->Chosen);
+    EXPECT_EQ(w->chosen, QStringLiteral("Paste"));
+    w->Close();
 }
