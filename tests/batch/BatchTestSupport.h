@@ -1,0 +1,66 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "framework/threads/Thread.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+class FolderItem;
+
+inline std::ostream &operator<<(std::ostream &os, const QString &s) {
+    return os << s.toStdString();
+}
+inline std::ostream &operator<<(std::ostream &os, const QStringList &l) {
+    return os << l.join(QStringLiteral(", ")).toStdString();
+}
+
+namespace BatchTest {
+
+// What the run showed and posted instead of dialogs and notifications.
+struct Record {
+    QStringList alerts;        // heading + "|" + explanation
+    QStringList notifications; // names
+    QStringList launched;      // paths opened in their application
+};
+
+// Gallery settings at their defaults, no folder open, alerts, notifications
+// and launches recorded.
+void Reset(Record *record);
+
+// Starts the worker and drives the event loop until its run has ended.
+bool RunWorker(const std::shared_ptr<Thread> &worker, int timeoutMs = 60000);
+
+bool MakeImage(const QString &path, int width, int height,
+               const QString &spec = QStringLiteral("gradient:skyblue-tan"));
+void WriteFile(const QString &path, const QByteArray &data);
+QByteArray ReadFile(const QString &path);
+QByteArray Digest(const QString &path);
+QSize Identify(const QString &path);
+QString IdentifyFormat(const QString &path, const QString &format);
+// Names in a folder, sorted by bytes, hidden ones included.
+QStringList Entries(const QString &folder);
+Ref<FolderItem> Item(const QString &path);
+// True when the folder's file system keeps user extended attributes.
+bool XattrsWork(const QString &folder);
+// The Finder info attribute's 32 bytes as getfattr reads them; empty when
+// there is none (or getfattr is missing).
+QByteArray FinderInfoOf(const QString &path);
+
+// A test with a fresh temporary folder and ImageMagick at hand.
+class BatchFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString Path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    Ref<FolderItem> Folder() const;
+    QTemporaryDir dir;
+    Record record;
+};
+
+} // namespace BatchTest

@@ -1,0 +1,122 @@
+// Renaming in series: the names made, collisions that must never replace a
+// file, companions that go along, and descriptions that follow their
+// pictures.
+#include "BatchTestSupport.h"
+#include "TestSupport.h"
+#include "batch/ChangeNameImages.h"
+#include "batch/CustomIcons.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+
+#include <QDir>
+
+using namespace BatchTest;
+
+namespace {
+
+class Renaming : public BatchFixture {};
+
+std::shared_ptr<ChangeNameImages> Renamer(const Ref<FolderItem> &folder, const QString &base) {
+    auto w = std::make_shared<ChangeNameImages>();
+    w->MyImagesFolder = folder;
+    w->Reference = base;
+    return w;
+}
+
+} // namespace
+
+TEST(RenameNames, NumbersExtensionsAndLengthCut) {
+    Reset(nullptr);
+    struct Case {
+        QString base;
+        int digits;
+        int start;
+        QString name;
+        int j;
+        QString expected;
+    } cases[] = {
+        {"Holiday", 2, 1, "a.jpg", 0, "Holiday01.jpg"},
+        {"Holiday", 2, 1, "b.png", 1, "Holiday02.png"},
+        {"Holiday", 1, 1, "c.gif", 9, "Holiday10.gif"},
+        {"Holiday", 3, 98, "a.jpg", 0, "Holiday098.jpg"},
+        {"Holiday", 3, 98, "a.jpg", 3, "Holiday101.jpg"},
+        {"Holiday", 2, 1, "x.jpg", 99, "Holiday100.jpg"},
+        {"", 2, 1, "a.jpg", 0, "01.jpg"},
+        {"Holiday", 2, 1, "my.photo.jpg", 0, "Holiday01.jpg"},
+        {"Holiday", 2, 1, "README", 0, "Holiday01."},
+    };
+    for (const Case &c : cases) {
+        ZuvuroStrings::NumChiffres = c.digits;
+        ZuvuroStrings::StartNumbering = c.start;
+        ChangeNameImages w;
+        w.Reference = c.base;
+        EXPECT_EQ(w.NewName(c.name, c.j), c.expected) << c.name << " " << c.j;
+    }
+    // A base too long for 254 characters is cut once and stays cut.
+    ZuvuroStrings::NumChiffres = 2;
+    ZuvuroStrings::StartNumbering = 1;
+    ChangeNameImages w;
+    w.Reference = QString(300, 'b');
+    const QString first = w.NewName(QStringLiteral("a.jpg"), 0);
+    EXPECT_EQ(first.size(), 254);
+    EXPECT_TRUE(first.endsWith("01.jpg"));
+    EXPECT_EQ(w.Reference.size(), 254 - 2 - 4);
+    EXPECT_EQ(w.NewName(QStringLiteral("b.jpeg"), 1).size(), 254);
+}
+
+TEST_F(Renaming, SeriesInTheFolderOrder) {
+    ASSERT_TRUE(MakeImage(Path("c.gif"), 8, 8));
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 8, 8));
+    ASSERT_TRUE(MakeImage(Path("B.png"), 8, 8));
+    WriteFile(Path("notes.txt"), "not a picture");
+    auto w = Renamer(Folder(), QStringLiteral("Holiday"));
+    ASSERT_TRUE(RunWorker(w));
+    EXPECT_EQ(Entries(dir.path()),
+              QStringList({"Holiday01.jpg", "Holiday02.png", "Holiday03.gif", "notes.txt"}));
+    EXPECT_EQ(record.notifications, QStringList({"Images renamed"}));
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+}
+
+TEST_F(Renaming, ATakenNameNeverReplacesTheFileThere) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 8, 8, "xc:red"));
+    ASSERT_TRUE(MakeImage(Path("b.jpg"), 8, 8, "xc:green"));
+    ASSERT_TRUE(MakeImage(Path("Holiday02.jpg"), 8, 8, "xc:blue"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Holiday04.jpg")); // a folder, never worked on
+    ASSERT_TRUE(MakeImage(Path("x.jpg"), 8, 8, "xc:white"));
+    const QByteArray a = Digest(Path("a.jpg")), b = Digest(Path("b.jpg")),
+                     h = Digest(Path("Holiday02.jpg")), x = Digest(Path("x.jpg"));
+    // Lines for a, b, Holiday02, x in the folder's order.
+    WriteFile(Path("descriptions"), "of a\nof b\nof h\nof x\n");
+
+    auto w = Renamer(Folder(), QStringLiteral("Holiday"));
+    ASSERT_TRUE(RunWorker(w));
+    // a -> 01; b finds 02 taken and stays; Holiday02 -> 03; x finds a folder
+    // at 04 and stays.
+    EXPECT_EQ(Entries(dir.path()), QStringList({"Holiday01.jpg", "Holiday03.jpg", "Holiday04.jpg",
+                                                "b.jpg", "descriptions", "x.jpg"}));
+    EXPECT_EQ(Digest(Path("Holiday01.jpg")), a);
+    EXPECT_EQ(Digest(Path("b.jpg")), b);
+    EXPECT_EQ(Digest(Path("Holiday03.jpg")), h);
+    EXPECT_EQ(Digest(Path("x.jpg")), x);
+    // The folder's order is now b, Holiday01, Holiday03, x: each line still
+    // goes with its picture.
+    EXPECT_EQ(ReadFile(Path("descriptions")), QByteArray("of b\nof a\nof h\nof x\n"));
+}
+
+TEST_F(Renaming, CompanionAndFinderInfoGoAlong) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 16, 16));
+    Ref<FolderItem> a = Item(Path("a.jpg"));
+    ASSERT_EQ(BatchTools::AddCustomIcon(a, QByteArray("icns\0\0\0\x08", 8)), 0);
+    ASSERT_TRUE(QFile::exists(Path("._a.jpg")));
+    const bool xattrs = XattrsWork(dir.path());
+    if (xattrs)
+        ASSERT_TRUE(a->SetMacCreator(QStringLiteral("ABCD")));
+
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("P"))));
+    EXPECT_FALSE(QFile::exists(Path("._a.jpg")));
+    EXPECT_TRUE(QFile::exists(Path("._P01.jpg")));
+    Ref<FolderItem> renamed = Item(Path("P01.jpg"));
+    EXPECT_TRUE(renamed->FinderFlags() & BatchTools::kHasCustomIcon);
+    if (xattrs)
+        EXPECT_EQ(FinderInfoOf(Path("P01.jpg")).mid(4, 4), QByteArray("ABCD"));
+}

@@ -1,0 +1,152 @@
+// Resizing all pictures with their backups, and restoring the originals.
+#include "BatchTestSupport.h"
+#include "batch/ResizeImages.h"
+#include "batch/RestoreAllImages.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace BatchTest;
+
+namespace {
+
+class ResizeRestore : public BatchFixture {
+  protected:
+    bool Resize() {
+        auto w = std::make_shared<ResizeImages>();
+        w->MyImagesFolder = Folder();
+        return RunWorker(w);
+    }
+    bool Restore() {
+        auto w = std::make_shared<RestoreAllImages>();
+        w->MyImagesFolder = Folder();
+        return RunWorker(w);
+    }
+};
+
+} // namespace
+
+TEST_F(ResizeRestore, SizeRulesOnRealPictures) {
+    struct Case {
+        int mode;
+        int size;
+        QSize from;
+        QSize to;
+    } cases[] = {
+        {0, 50, {100, 60}, {50, 30}}, {1, 30, {100, 60}, {50, 30}},    {2, 50, {100, 60}, {50, 30}},
+        {2, 50, {60, 100}, {30, 50}}, {2, 200, {100, 60}, {100, 60}},  {2, 40, {80, 80}, {40, 40}},
+        {3, 50, {100, 60}, {50, 30}}, {0, 200, {100, 60}, {200, 120}},
+    };
+    ZuvuroStrings::BackupImages = true; // no backups: only the sizes matter here
+    for (const Case &c : cases) {
+        const QString p = Path("pic.png");
+        QFile::remove(Path("pic.jpg"));
+        ASSERT_TRUE(MakeImage(p, c.from.width(), c.from.height()));
+        ZuvuroStrings::Size4Pics = c.mode;
+        ZuvuroStrings::TailleAll = c.size;
+        ASSERT_TRUE(Resize());
+        EXPECT_EQ(Identify(Path("pic.jpg")), c.to) << "mode " << c.mode << " size " << c.size;
+        EXPECT_EQ(IdentifyFormat(Path("pic.jpg"), "%m"), QStringLiteral("JPEG"));
+        QFile::remove(p);
+    }
+    EXPECT_FALSE(QFile::exists(Path("originals")));
+}
+
+TEST_F(ResizeRestore, BackupsAreMadeOnceAndRestoredAtomically) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 120, 80));
+    ASSERT_TRUE(MakeImage(Path("b.jpg"), 80, 120));
+    const QByteArray a = Digest(Path("a.jpg")), b = Digest(Path("b.jpg"));
+    ZuvuroStrings::Size4Pics = 2;
+    ZuvuroStrings::TailleAll = 60;
+
+    ASSERT_TRUE(Resize());
+    EXPECT_EQ(Identify(Path("a.jpg")), QSize(60, 40));
+    EXPECT_EQ(Identify(Path("b.jpg")), QSize(40, 60));
+    EXPECT_EQ(Digest(Path("originals/a.jpg")), a);
+    EXPECT_EQ(Digest(Path("originals/b.jpg")), b);
+    EXPECT_EQ(record.notifications, QStringList({"All images resized"}));
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+
+    // A second run keeps the first backups.
+    ZuvuroStrings::TailleAll = 30;
+    ASSERT_TRUE(Resize());
+    EXPECT_EQ(Identify(Path("a.jpg")), QSize(30, 20));
+    EXPECT_EQ(Digest(Path("originals/a.jpg")), a);
+
+    ASSERT_TRUE(Restore());
+    EXPECT_EQ(Digest(Path("a.jpg")), a);
+    EXPECT_EQ(Digest(Path("b.jpg")), b);
+    EXPECT_FALSE(QFile::exists(Path("originals")));
+    EXPECT_EQ(Entries(dir.path()), QStringList({"a.jpg", "b.jpg"}));
+    EXPECT_EQ(record.notifications.last(), QStringLiteral("Originals restored"));
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+}
+
+TEST_F(ResizeRestore, AnotherPicturesNameIsNeverWrittenOver) {
+    // photo.jpg is a picture of its own: resizing photo.png must not replace it.
+    ASSERT_TRUE(MakeImage(Path("photo.png"), 100, 100));
+    ASSERT_TRUE(MakeImage(Path("photo.jpg"), 90, 90, "xc:red"));
+    ASSERT_TRUE(MakeImage(Path("other.png"), 100, 100));
+    const QByteArray png = Digest(Path("photo.png"));
+    ZuvuroStrings::TailleAll = 50;
+    ASSERT_TRUE(Resize());
+    EXPECT_EQ(Digest(Path("photo.png")), png);
+    EXPECT_EQ(Identify(Path("photo.jpg")), QSize(50, 50)); // resized itself, not replaced
+    EXPECT_EQ(Identify(Path("other.jpg")), QSize(50, 50)); // written beside other.png
+    EXPECT_TRUE(QFile::exists(Path("other.png")));
+    EXPECT_FALSE(QFile::exists(Path("originals/photo.png"))); // left alone entirely
+    ASSERT_EQ(record.alerts.size(), 1);
+    EXPECT_TRUE(record.alerts[0].contains("photo.png")) << record.alerts;
+
+    // Restoring puts other.png back; the JPEG written beside it stays.
+    ASSERT_TRUE(Restore());
+    EXPECT_TRUE(QFile::exists(Path("other.jpg")));
+    EXPECT_FALSE(QFile::exists(Path("originals")));
+}
+
+TEST_F(ResizeRestore, ABrokenPictureIsNamedAndLeftAsItIs) {
+    ASSERT_TRUE(MakeImage(Path("good.jpg"), 100, 100));
+    WriteFile(Path("broken.jpg"), QByteArray("\xFF\xD8\xFF\xE0 this is not really a JPEG", 30));
+    const QByteArray broken = Digest(Path("broken.jpg"));
+    ZuvuroStrings::TailleAll = 50;
+    ASSERT_TRUE(Resize());
+    EXPECT_EQ(Identify(Path("good.jpg")), QSize(50, 50));
+    EXPECT_EQ(Digest(Path("broken.jpg")), broken);
+    EXPECT_FALSE(QFile::exists(Path("originals/broken.jpg")));
+    ASSERT_EQ(record.alerts.size(), 1);
+    EXPECT_TRUE(record.alerts[0].contains("(RSZIMG)")) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains(Path("broken.jpg"))) << record.alerts;
+    EXPECT_EQ(record.notifications, QStringList({"All images resized"}));
+}
+
+TEST_F(ResizeRestore, NoResizeWhenTheBackupCannotBeMade) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 100, 100));
+    const QByteArray a = Digest(Path("a.jpg"));
+    // A file where the originals folder should be: no backup can be made.
+    WriteFile(Path("originals"), "in the way");
+    ZuvuroStrings::TailleAll = 50;
+    ASSERT_TRUE(Resize());
+    EXPECT_EQ(Digest(Path("a.jpg")), a);
+    ASSERT_EQ(record.alerts.size(), 1);
+    EXPECT_TRUE(record.alerts[0].contains(Path("a.jpg"))) << record.alerts;
+}
+
+TEST_F(ResizeRestore, RestoreKeepsWhatMatchesNoPicture) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 100, 100));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("originals"));
+    ASSERT_TRUE(MakeImage(Path("originals/a.jpg"), 30, 30));
+    ASSERT_TRUE(MakeImage(Path("originals/lost.jpg"), 20, 20));
+    const QByteArray backup = Digest(Path("originals/a.jpg"));
+    ASSERT_TRUE(Restore());
+    EXPECT_EQ(Digest(Path("a.jpg")), backup);
+    EXPECT_EQ(Entries(Path("originals")), QStringList({"lost.jpg"}));
+
+    // ":" names the picture folder itself: nothing is its own backup.
+    ZuvuroFichiers::OriginalsFolderName = QStringLiteral(":");
+    ASSERT_TRUE(Restore());
+    EXPECT_EQ(Digest(Path("a.jpg")), backup);
+    EXPECT_TRUE(QFile::exists(dir.path()));
+}

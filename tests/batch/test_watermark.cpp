@@ -1,0 +1,168 @@
+// The watermark: text and picture marks at the seven places, transparency,
+// and the backup of the unchanged picture.
+#include "BatchTestSupport.h"
+#include "TestSupport.h"
+#include "batch/MakeCopyright.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Fonts.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRect>
+#include <array>
+
+using namespace BatchTest;
+
+namespace {
+
+constexpr int W = 240, H = 120;
+
+class Watermark : public BatchFixture {
+  protected:
+    void SetUp() override {
+        BatchFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (FontCount() == 0)
+            GTEST_SKIP() << "no fonts installed";
+        ZuvuroStrings::BackupImages = true;
+        ZuvuroFichiers::CopyrightPolice = 0;
+        ZuvuroFichiers::CopyrightTextSize = 12; // 30 points
+        ZuvuroFichiers::CopyrightColor = Color(0, 0, 0);
+        ZuvuroFichiers::CopyrightTransparency = 0;
+        ZuvuroFichiers::CopyrightPictureIndex = 0;
+        ZuvuroFichiers::ImageQualitySave = 1024;
+    }
+    // Stamps a fresh grey picture and answers the written JPEG.
+    QImage Stamp(const QString &text = QStringLiteral("WW")) {
+        QFile::remove(Path("p.jpg"));
+        EXPECT_TRUE(MakeImage(Path("p.png"), W, H, "xc:#808080"));
+        auto w = std::make_shared<MakeCopyright>();
+        w->MyImagesFolder = Folder();
+        w->MyCopyright = text;
+        EXPECT_TRUE(RunWorker(w));
+        QFile::remove(Path("p.png"));
+        EXPECT_EQ(Identify(Path("p.jpg")), QSize(W, H));
+        return QImage(Path("p.jpg"));
+    }
+};
+
+// The seven places as regions of a 3 x 3 grid: row, column.
+const std::array<QRect, 7> kRegions = {
+    QRect(0, 0, 80, 40),   QRect(80, 0, 80, 40),   QRect(160, 0, 80, 40), QRect(0, 80, 80, 40),
+    QRect(80, 80, 80, 40), QRect(160, 80, 80, 40), QRect(80, 40, 80, 40),
+};
+
+// How much darker than the grey the region came out, on average.
+double Darkening(const QImage &img, const QRect &r) {
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            sum += qGray(img.pixel(x, y));
+    return 128.0 - sum / (r.width() * r.height());
+}
+
+} // namespace
+
+TEST_F(Watermark, TextLandsInItsPlace) {
+    for (int code = 0; code < 7; ++code) {
+        ZuvuroFichiers::CopyrightPosition = code;
+        const QImage img = Stamp();
+        ASSERT_FALSE(img.isNull());
+        for (int r = 0; r < 7; ++r) {
+            const double d = Darkening(img, kRegions[r]);
+            if (r == code)
+                EXPECT_GT(d, 8.0) << "code " << code;
+            else
+                EXPECT_LT(d, 3.0) << "code " << code << " region " << r;
+        }
+    }
+    // A place outside 0 to 6 stamps nothing; the picture is written all the same.
+    ZuvuroFichiers::CopyrightPosition = 7;
+    const QImage img = Stamp();
+    for (const QRect &r : kRegions)
+        EXPECT_LT(Darkening(img, r), 3.0);
+    EXPECT_EQ(record.notifications.last(), QStringLiteral("Copyrights inserted into images"));
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+}
+
+TEST_F(Watermark, TransparencyThinsTheText) {
+    ZuvuroFichiers::CopyrightPosition = 5;
+    const double opaque = Darkening(Stamp(), kRegions[5]);
+    ZuvuroFichiers::CopyrightTransparency = 50;
+    const double half = Darkening(Stamp(), kRegions[5]);
+    ZuvuroFichiers::CopyrightTransparency = 100;
+    const double none = Darkening(Stamp(), kRegions[5]);
+    EXPECT_GT(opaque, 8.0);
+    EXPECT_GT(half, opaque * 0.3);
+    EXPECT_LT(half, opaque * 0.7);
+    EXPECT_LT(none, 1.5);
+}
+
+TEST_F(Watermark, PictureMarkThroughItsMask) {
+    // Left half opaque red, right half fully transparent.
+    const QString mark = Path("mark.png");
+    ASSERT_EQ(TestSupport::Run("convert", {"-size", "40x20", "xc:none", "-fill", "red", "-draw",
+                                           "rectangle 0,0 19,19", mark}),
+              0);
+    ZuvuroFichiers::CopyrightPicture = OpenPicture(mark);
+    ASSERT_TRUE(ZuvuroFichiers::CopyrightPicture);
+    QFile::rename(mark, Path("mark.dat")); // not a picture of the folder
+    ZuvuroFichiers::CopyrightPictureIndex = 1;
+    const int w = 40, h = 20;
+    const QPoint places[7] = {
+        {0, 0},         {(W - w) / 2, 0},          {W - w, 0}, {0, H - h}, {(W - w) / 2, H - h},
+        {W - w, H - h}, {(W - w) / 2, (H - h) / 2}};
+    for (int code = 0; code < 7; ++code) {
+        ZuvuroFichiers::CopyrightPosition = code;
+        const QImage img = Stamp();
+        ASSERT_FALSE(img.isNull());
+        const QPoint at = places[code];
+        const QRgb opaque = img.pixel(at.x() + 10, at.y() + 10);
+        const QRgb clear = img.pixel(at.x() + 30, at.y() + 10);
+        EXPECT_GT(qRed(opaque), 200) << "code " << code;
+        EXPECT_LT(qGreen(opaque), 60) << "code " << code;
+        EXPECT_NEAR(qRed(clear), 128, 6) << "code " << code;
+        EXPECT_NEAR(qGreen(clear), 128, 6) << "code " << code;
+        // Far from the mark the picture is unchanged.
+        const QPoint away((at.x() + W / 2) % W, (at.y() + H / 2) % H);
+        EXPECT_NEAR(qGreen(img.pixel(away)), 128, 6) << "code " << code;
+    }
+    ZuvuroFichiers::CopyrightPicture = nullptr;
+}
+
+TEST_F(Watermark, BackupKeepsTheUnchangedFile) {
+    ZuvuroStrings::BackupImages = false;
+    ZuvuroFichiers::CopyrightPosition = 0;
+    ASSERT_TRUE(MakeImage(Path("a.png"), W, H, "xc:#808080"));
+    ASSERT_TRUE(MakeImage(Path("b.jpg"), W, H, "xc:#808080"));
+    WriteFile(Path("broken.jpg"), "no picture at all");
+    const QByteArray a = Digest(Path("a.png")), b = Digest(Path("b.jpg")),
+                     broken = Digest(Path("broken.jpg"));
+    auto run = [&] {
+        auto w = std::make_shared<MakeCopyright>();
+        w->MyImagesFolder = Folder();
+        w->MyCopyright = QStringLiteral("WW");
+        return RunWorker(w);
+    };
+    ASSERT_TRUE(run());
+    EXPECT_EQ(Digest(Path("originals/a.png")), a);
+    EXPECT_EQ(Digest(Path("originals/b.jpg")), b);
+    EXPECT_FALSE(QFile::exists(Path("a.png"))); // its stamped JPEG took its place
+    EXPECT_GT(Darkening(QImage(Path("a.jpg")), kRegions[0]), 8.0);
+    EXPECT_GT(Darkening(QImage(Path("b.jpg")), kRegions[0]), 8.0);
+    EXPECT_EQ(Digest(Path("broken.jpg")), broken);
+    EXPECT_FALSE(QFile::exists(Path("originals/broken.jpg")));
+    ASSERT_EQ(record.alerts.size(), 1);
+    EXPECT_TRUE(record.alerts[0].contains(Path("broken.jpg"))) << record.alerts;
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+
+    // A second run stamps again but keeps the first backups.
+    ASSERT_TRUE(run());
+    EXPECT_EQ(Digest(Path("originals/b.jpg")), b);
+    EXPECT_EQ(Digest(Path("originals/a.png")), a);
+}
