@@ -66,6 +66,34 @@ int AskUserWithin(const QString &message, const QString &explanation, const QStr
     return 0;
 }
 
+int AskUser(const QString &message, const QString &explanation, const QString &action,
+            const QString &alternate, const QString &cancel) {
+    return AskUserWithin(message, explanation, action, alternate, cancel, nullptr);
+}
+
+QString GetCrea(const Ref<FolderItem> &item) {
+    if (!item)
+        return {};
+    try {
+        QString result = item->MacCreator();
+        Ref<FolderItem> contents = item->Child(QStringLiteral("Contents"));
+        if (contents && contents->Exists() && contents->Directory()) {
+            Ref<FolderItem> info = contents->Child(QStringLiteral("PkgInfo"));
+            if (!info || !info->Exists())
+                return {};
+            Ref<TextInputStream> in = info->OpenAsTextFile();
+            if (!in)
+                return {};
+            const QString line = in->ReadLine();
+            in->Close();
+            result = line.mid(4);
+        }
+        return result;
+    } catch (...) {
+        return {};
+    }
+}
+
 Ref<FolderItem> MyOpenFolderItemMethod(const QString &fileTypeName, const QString &prompt) {
     if (openHook)
         return openHook(fileTypeName, prompt);

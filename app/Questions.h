@@ -17,6 +17,14 @@ namespace ZuvuroInterface {
 // -1 for cancel (0 when it ended otherwise).
 int AskUserWithin(const QString &message, const QString &explanation, const QString &action,
                   const QString &alternate, const QString &cancel, Window *window);
+// The same question application-modal (the alert uses it with one "Ok").
+int AskUser(const QString &message, const QString &explanation, const QString &action,
+            const QString &alternate, const QString &cancel);
+
+// The creator code of item: its own, or for an application bundle the one
+// its Contents/PkgInfo names after the four-character type; empty for nil and
+// whenever it cannot be read.
+QString GetCrea(const Ref<FolderItem> &item);
 
 // The open dialog as a sheet on the browser window, with that prompt; the
 // chosen file, or nil when cancelled. fileTypeName names the registered file

@@ -1,24 +1,44 @@
 #include "app/ZuvuroErreurs.h"
 
 #include "app/AppInfo.h"
+#include "app/Questions.h"
 #include "core/settings/ZuvuroErreursTexts.h"
-#include "framework/ui/MessageDialog.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QVariantMap>
 #include <QWidget>
 
 namespace ZuvuroErreurs {
 
+Ref<NotificationService> MyGrowl;
+
 namespace {
 AlertSink alertSink;
 NotificationSink notificationSink;
-bool attentionAsked = false;
+bool notificationFlag = false; // the attention request of this run was made
 
 const QString kNotifyService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotifyPath = QStringLiteral("/org/freedesktop/Notifications");
+
+QWidget *WindowForAttention() {
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow())
+            return w;
+    return nullptr;
+}
+
+// The front test of the alert and the notice.
+void AttentionIfNotInFront() {
+    const QString name = AppInfo::Name();
+    if (GetFrontProcessName().left(name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        NotifyStart(QString());
+}
 } // namespace
 
 void SetAlertSink(AlertSink sink) {
@@ -35,60 +55,85 @@ QString AlertHeading(const QString &code) {
     return code;
 }
 
-void RequestAttentionOnce() {
-    if (attentionAsked || !qApp)
+QString GetFrontProcessName() {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return {};
+    return QApplication::applicationState() == Qt::ApplicationActive ? AppInfo::Name() : QString();
+}
+
+void NotifyStart(const QString &text) {
+    (void)text;
+    if (notificationFlag)
         return;
-    if (QApplication::applicationState() == Qt::ApplicationActive)
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    attentionAsked = true;
-    QWidget *window = QApplication::activeWindow();
-    if (!window) {
-        const auto tops = QApplication::topLevelWidgets();
-        for (QWidget *w : tops)
-            if (w->isVisible()) {
-                window = w;
-                break;
-            }
-    }
-    if (window)
+    notificationFlag = true;
+    // QApplication::alert marks the window until the user activates the
+    // program; made once per run, as the desktop would otherwise keep
+    // flashing for every later alert.
+    if (QWidget *window = WindowForAttention())
         QApplication::alert(window);
+    else
+        QApplication::alert(nullptr);
+}
+
+void RequestAttentionOnce() {
+    AttentionIfNotInFront();
+}
+
+bool AttentionRequested() {
+    return notificationFlag;
 }
 
 void Message(int level, const QString &message, const QString &code) {
     (void)level;
     const QString heading = AlertHeading(code);
+    AttentionIfNotInFront();
     if (alertSink) {
         alertSink(heading, message);
         return;
     }
-    RequestAttentionOnce();
-    MessageDialog dialog;
-    dialog.Icon = MessageDialog::GraphicCaution;
-    dialog.Message = heading;
-    dialog.Explanation = message;
-    dialog.ActionButton.Caption = QStringLiteral("Ok");
-    dialog.ShowModal();
+    ZuvuroInterface::AskUser(heading, message, QStringLiteral("Ok"), QString(), QString());
+}
+
+bool NotificationService::IsInstalled() const {
+    return QDBusConnection::sessionBus().isConnected();
+}
+
+bool NotificationService::IsRunning() const {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    if (bus.interface()->isServiceRegistered(kNotifyService))
+        return true;
+    QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(kNotifyService);
+}
+
+void NotificationService::PostNotification(const QString &name, const QString &title,
+                                           const QString &description) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kNotifyService, kNotifyPath, kNotifyService,
+                                                       QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("x-vignora-name"), name);
+    hints.insert(QStringLiteral("desktop-entry"), AppInfo::Identifier());
+    const QString appName = ApplicationName.isEmpty() ? AppInfo::Name() : ApplicationName;
+    call << appName << uint(0) << AppInfo::Identifier() << title << description << QStringList()
+         << hints << int(-1);
+    // The reply is not awaited: a notice must never hold up the work.
+    QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
 }
 
 void StartNotify(const QString &name, const QString &title, const QString &description) {
-    RequestAttentionOnce();
+    AttentionIfNotInFront();
     if (notificationSink) {
         notificationSink(name, title, description);
         return;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() ||
-        !bus.interface()->isServiceRegistered(kNotifyService))
-        return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kNotifyService, QStringLiteral("/org/freedesktop/Notifications"), kNotifyService,
-        QStringLiteral("Notify"));
-    QVariantMap hints;
-    hints.insert(QStringLiteral("x-vignora-name"), name);
-    call << AppInfo::Name() << uint(0) << QString() << title << description << QStringList()
-         << hints << int(-1);
-    // The reply is not awaited: a notice must never hold up the work.
-    bus.call(call, QDBus::NoBlock);
+    if (!MyGrowl)
+        MyGrowl = MakeRef<NotificationService>();
+    if (MyGrowl->IsInstalled() && MyGrowl->IsRunning())
+        MyGrowl->PostNotification(name, title, description);
 }
 
 } // namespace ZuvuroErreurs

@@ -1,27 +1,68 @@
 #pragma once
+#include "framework/core/Ref.h"
+
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-// The program's one alert and its end-of-task notice.
+// The program's one alert, its end-of-task notice and the attention request.
 namespace ZuvuroErreurs {
 
 // Shows the alert: heading the error heading text and " (code)" when code has
 // six characters, code itself otherwise; explanation the message; one "Ok"
 // button. Modal; returns when dismissed. From a worker thread the alert is
 // shown by the main context while the worker waits. level is not used.
+// Asks for the user's attention first when the program is not in front.
 void Message(int level, const QString &message, const QString &code);
 
 // The heading Message shows for a place code.
 QString AlertHeading(const QString &code);
 
+// The desktop's notification service (freedesktop notifications on the
+// session bus), as the end-of-task notices use it.
+class NotificationService {
+  public:
+    // A session bus to reach the service on.
+    bool IsInstalled() const;
+    // The service is on the bus (or can be started by it).
+    bool IsRunning() const;
+
+    QString ApplicationName;
+    QStringList DefaultNotifications;
+    QStringList AllNotifications;
+    // Notification services keep no list of names; the names are kept here
+    // so that a notice under a name never registered is caught.
+    void Register() { registered_ = true; }
+    bool Registered() const { return registered_; }
+
+    // Posts summary title and body description, with name in the hint
+    // "x-vignora-name"; does not wait for the reply.
+    void PostNotification(const QString &name, const QString &title, const QString &description);
+
+  private:
+    bool registered_ = false;
+};
+
+// Made by the application's Open event; made on first use otherwise.
+extern Ref<NotificationService> MyGrowl;
+
 // Posts the desktop notification name (title, description) when the
-// notification service is on the session bus; first asks for the user's
-// attention when the program is not the active one.
+// notification service is there; first asks for the user's attention when
+// the program is not in front.
 void StartNotify(const QString &name, const QString &title, const QString &description);
 
-// Asks once per run for the user's attention when the program is not the
-// active one.
+// The attention request: asks the desktop once per run to draw the user's
+// attention to the program. text is not shown by this desktop.
+void NotifyStart(const QString &text);
+// What Message and StartNotify do first: NotifyStart when the program is not
+// in front.
 void RequestAttentionOnce();
+// Whether the attention request of this run has been made.
+bool AttentionRequested();
+
+// The name of the program in front: the program's own name while one of its
+// windows is active, else empty (other programs' names are not known here).
+QString GetFrontProcessName();
 
 // Where alerts go instead of a dialog while set (runs without a screen, and
 // tests that check what was reported); nullptr restores the dialog.

@@ -1,0 +1,93 @@
+#include "app/AppleEvent.h"
+
+#include "app/VignoraApp.h"
+#include "framework/files/FileNames.h"
+#include "framework/files/FolderItem.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+struct CommandRow {
+    const char *Class;
+    const char *ID;
+    const char *Extra; // the one text parameter it takes, or nullptr
+};
+
+// The commands in the order the handler tests them.
+const CommandRow kCommands[] = {
+    {"aevt", "pref", nullptr}, {"VgNa", "MKPG", nullptr}, {"VgNa", "RIMG", "NAME"},
+    {"VgNa", "MKIC", nullptr}, {"VgNa", "ERIC", nullptr}, {"VgNa", "MKTS", nullptr},
+    {"VgNa", "MKCP", "NAME"},  {"VgNa", "RSZI", nullptr}, {"VgNa", "MKQT", nullptr},
+    {"VgNa", "CCRE", "CREA"},  {"VgNa", "RORG", nullptr},
+};
+
+const CommandRow *FindCommand(const QString &eventClass, const QString &eventID) {
+    for (const CommandRow &row : kCommands)
+        if (eventClass == QLatin1String(row.Class) && eventID == QLatin1String(row.ID))
+            return &row;
+    return nullptr;
+}
+
+bool Refuse(QString *why, const QString &text) {
+    if (why)
+        *why = text;
+    return false;
+}
+
+} // namespace
+
+bool CheckCommandEvent(const AppleEvent &event, QString *why) {
+    // Four-character codes are compared exactly, as the codes on disk are.
+    const CommandRow *row = FindCommand(event.Class, event.ID);
+    if (!row)
+        return Refuse(why, QStringLiteral("unknown command %1/%2").arg(event.Class, event.ID));
+    const QString direct = QStringLiteral("----");
+    const QString extra = row->Extra ? QString::fromLatin1(row->Extra) : QString();
+    for (auto it = event.Params.cbegin(); it != event.Params.cend(); ++it) {
+        if (it.key() == extra)
+            continue;
+        if (it.key() == direct && event.Class == CommandClass())
+            continue;
+        return Refuse(
+            why, QStringLiteral("parameter \"%1\" is not taken by %2").arg(it.key(), event.ID));
+    }
+    if (event.Class != CommandClass())
+        return true;
+
+    const QString path = event.StringParam(direct);
+    Ref<FolderItem> folder = GetFolderItem(path);
+    if (!folder || !folder->Exists() || !folder->Directory())
+        return Refuse(why,
+                      QStringLiteral("\"----\" must be the absolute path of an existing folder"));
+
+    if (event.ID == QLatin1String("RIMG")) {
+        // The base of the new file names: it must stay inside the folder.
+        if (!Files::IsOneComponent(event.StringParam(extra)))
+            return Refuse(why, QStringLiteral("\"NAME\" must be one file name"));
+    } else if (event.ID == QLatin1String("CCRE")) {
+        const QString code = event.StringParam(extra);
+        if (code.size() > 4)
+            return Refuse(why, QStringLiteral("\"CREA\" must have at most four characters"));
+        for (QChar c : code)
+            if (c.unicode() > 0xFF || c.unicode() == 0)
+                return Refuse(why, QStringLiteral("\"CREA\" must be a four-character code"));
+    }
+    return true;
+}
+
+bool AppleEvent::Send() const {
+    if (!CheckCommandEvent(*this) || !CommandAvailable(Class, ID))
+        return false;
+    if (!QCoreApplication::instance() || !VignoraApp::Exists())
+        return false;
+    const AppleEvent copy = *this;
+    // Delivered by the event loop: the sender goes on first, as it would
+    // with an event sent to the program itself.
+    QTimer::singleShot(0, QCoreApplication::instance(), [copy] {
+        if (VignoraApp::Exists())
+            App()->HandleAppleEvent(copy);
+    });
+    return true;
+}

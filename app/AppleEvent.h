@@ -1,0 +1,48 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+// The command bus: the program starts every gallery build and batch
+// operation by sending itself an event of class "VgNa" whose direct
+// parameter "----" is the source folder's absolute path. Events are plain
+// records; Send delivers them to the application object's event handler
+// through the event loop, so the handler runs on the main context after the
+// sender has gone on. Outside scripts reach the same handler over the session
+// bus (CommandBusService.h).
+class AppleEvent {
+  public:
+    AppleEvent() = default;
+    AppleEvent(const QString &eventClass, const QString &eventID)
+        : Class(eventClass), ID(eventID) {}
+
+    QString Class;
+    QString ID;
+    QHash<QString, QString> Params;
+
+    void SetStringParam(const QString &key, const QString &value) { Params.insert(key, value); }
+    // The empty text for a parameter the event does not carry.
+    QString StringParam(const QString &key) const { return Params.value(key); }
+    bool HasParam(const QString &key) const { return Params.contains(key); }
+
+    // Checks the event (CheckCommandEvent) and queues it for the application
+    // object. True when it was queued; false when it was refused or there is
+    // no application object to receive it. The event is handled later, on
+    // the main context.
+    bool Send() const;
+};
+
+// The creator code of the program: the class of its own command events.
+inline QString CommandClass() {
+    return QStringLiteral("VgNa");
+}
+
+// What an event must satisfy before anything starts: the class and ID of one
+// known command; for the "VgNa" commands a direct parameter naming an
+// existing folder by its absolute path; "NAME" of a rename one file name;
+// "CREA" at most four characters; no parameter the command does not take.
+// On refusal why (when given) says what was wrong.
+bool CheckCommandEvent(const AppleEvent &event, QString *why = nullptr);
+
+// Whether the program can carry out the command now (its workers are part of
+// the program). Only such commands are accepted from the bus.
+bool CommandAvailable(const QString &eventClass, const QString &eventID);

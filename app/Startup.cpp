@@ -1,0 +1,24 @@
+#include "app/Startup.h"
+
+#include "app/AppFileTypes.h"
+#include "app/CommandBusService.h"
+#include "app/VignoraApp.h"
+
+#include <QStringList>
+
+namespace Startup {
+
+int Main(const QStringList &items) {
+    // Every step relies on the ones before it: the file types are named by
+    // the windows and documents, the handlers need the application object.
+    InitFileTypes();
+    VignoraApp app;
+    ApplicationAddMenuHandlers();
+    // Scripts reach the command bus once the application object can take
+    // its events; without a session bus the program runs all the same.
+    CommandBusService bus;
+    bus.Publish();
+    return app.Run(items);
+}
+
+} // namespace Startup

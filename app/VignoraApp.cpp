@@ -1,0 +1,270 @@
+#include "app/VignoraApp.h"
+
+#include "app/AppInfo.h"
+#include "app/AppleEvent.h"
+#include "app/CommandStarters.h"
+#include "app/InitWindow.h"
+#include "app/Questions.h"
+#include "app/ZuvuroErreurs.h"
+#include "app/ZuvuroSysteme.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "core/settings/ZuvuroInterfaceTexts.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FolderItem.h"
+#include "framework/files/ResourceContainer.h"
+#include "framework/ui/MessageDialog.h"
+#include "persistence/DocumentCommands.h"
+#include "persistence/Preferences.h"
+#include "persistence/ProjectDocument.h"
+#include "persistence/RecentLists.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QDebug>
+
+namespace {
+
+VignoraApp *theApp = nullptr;
+
+void ReadPreferences() {
+    ZuvuroFichiers::PrefsRead();
+}
+
+void NewUntitledWindow() {
+    ZuvuroInterface::InitWindow(false);
+}
+
+// A document of the program: creator and type in the Finder info, or, where
+// the file system keeps no such attribute, the container's own type code.
+bool IsProgramDocument(const Ref<FolderItem> &item) {
+    if (item->MacCreator() == QLatin1String("VgNa") && item->MacType() == QLatin1String("VgNd"))
+        return true;
+    return ResourceContainer::ApplicationID(item->NativePath()) == 0x56674E64u; // 'VgNd'
+}
+
+} // namespace
+
+const QStringList &NotificationNames() {
+    static const QStringList names = {
+        QStringLiteral("Folder read"),
+        QStringLiteral("Document read"),
+        QStringLiteral("Thumbs created"),
+        QStringLiteral("Index pages files created"),
+        QStringLiteral("Images pages files created"),
+        QStringLiteral("Quicktime movie created"),
+        QStringLiteral("Copyrights inserted into images"),
+        QStringLiteral("All images resized"),
+        QStringLiteral("All icons created"),
+        QStringLiteral("All icons cleared"),
+        QStringLiteral("Images renamed"),
+        QStringLiteral("Creators changed"),
+        QStringLiteral("Originals restored"),
+        QStringLiteral("Slideshows files created"),
+        QStringLiteral("Make all completed"),
+    };
+    return names;
+}
+
+VignoraApp::VignoraApp() {
+    theApp = this;
+}
+
+VignoraApp::~VignoraApp() {
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+bool VignoraApp::Exists() {
+    return theApp != nullptr;
+}
+
+VignoraApp *App() {
+    if (!theApp)
+        throw NilObjectException();
+    return theApp;
+}
+
+void VignoraApp::Event_Open() {
+    // There is no help book to register on this system.
+    ZuvuroSysteme::TestSystem();
+    if (QuitRequested())
+        return;
+    ZuvuroFichiers::OpenPreferences();
+    ReadPreferences();
+    EnableMenuItems();
+
+    ZuvuroErreurs::MyGrowl = MakeRef<ZuvuroErreurs::NotificationService>();
+    auto &growl = ZuvuroErreurs::MyGrowl;
+    if (!growl->IsInstalled() || !growl->IsRunning())
+        return;
+    growl->ApplicationName = AppInfo::Name();
+    growl->DefaultNotifications = NotificationNames();
+    growl->AllNotifications = NotificationNames();
+    growl->Register();
+}
+
+void VignoraApp::Event_NewDocument() {
+    if (QuitRequested())
+        return;
+    ZuvuroFichiers::NewDoc();
+    // The start-up assistant follows here unless DoNotShowAssistantAtStartup
+    // once its window is part of the program.
+}
+
+void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
+    const QString code = QStringLiteral("APOPDO");
+    try {
+        ReadPreferences();
+        Ref<FolderItem> item = GetFolderItem(absolutePath);
+        if (!item) {
+            NewUntitledWindow();
+            return;
+        }
+        if (item->Directory()) {
+            DialogPrev()->ListBoxFolder->Go2Folder(item->AbsolutePath(), true);
+            return;
+        }
+        if (item->Exists() && IsProgramDocument(item)) {
+            ZuvuroFichiers::Doc = item;
+            ZuvuroFichiers::LireDoc();
+            EnableMenuItems();
+            ZuvuroFichiers::AddMenuItem();
+        }
+        // Any other file is not ours to open.
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), code);
+    } catch (...) {
+    }
+}
+
+void VignoraApp::Event_Close() {
+    ZuvuroFichiers::PrefsWrite();
+}
+
+bool VignoraApp::Event_UnhandledException(std::exception_ptr error) {
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (NilObjectException &) {
+        text = ZuvuroErreurs::ErreurNil();
+    } catch (OutOfBoundsException &) {
+        text = ZuvuroErreurs::ErreurOutOfBounds();
+    } catch (...) {
+        text = QStringLiteral("unknown error, please forward to Zelvaro");
+    }
+    qWarning().noquote() << "Vignora: uncaught failure:" << DescribeException(error);
+    try {
+        ZuvuroErreurs::Message(1, text, QStringLiteral("VNPAPP"));
+    } catch (...) {
+        // A failure while reporting a failure ends the report.
+    }
+    return true;
+}
+
+bool VignoraApp::HandleAppleEvent(const AppleEvent &event) {
+    return Event_HandleAppleEvent(event, event.Class, event.ID);
+}
+
+bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &eventClass,
+                                        const QString &eventID) {
+    // The senders checked the event; it is checked again here, the one place
+    // every command passes, so that nothing starts on a bad parameter.
+    if (!CheckCommandEvent(event) || !CommandAvailable(eventClass, eventID))
+        return false;
+    if (eventClass != CommandClass())
+        return false;
+    Ref<FolderItem> folder = GetFolderItem(event.StringParam(QStringLiteral("----")));
+    using namespace ZuvuroInterface;
+    if (eventID == QLatin1String("MKPG"))
+        MakePages(folder, false);
+    else if (eventID == QLatin1String("RIMG"))
+        MakeNames(folder, event.StringParam(QStringLiteral("NAME")));
+    else if (eventID == QLatin1String("MKIC"))
+        MakeAddIcons(folder);
+    else if (eventID == QLatin1String("ERIC"))
+        MakeRemoveIcons(folder);
+    else if (eventID == QLatin1String("MKTS"))
+        MakeThumbs(folder);
+    else if (eventID == QLatin1String("MKCP"))
+        MakeAddCopyright(folder, event.StringParam(QStringLiteral("NAME")));
+    else if (eventID == QLatin1String("RSZI"))
+        MakeResize(folder);
+    else if (eventID == QLatin1String("MKQT"))
+        MakeQuicktime(folder);
+    else if (eventID == QLatin1String("CCRE"))
+        MakeChangeCreator(folder, event.StringParam(QStringLiteral("CREA")));
+    else if (eventID == QLatin1String("RORG"))
+        MakeRestoreAll(folder);
+    else
+        return false;
+    return true;
+}
+
+namespace {
+// The two menu senders differ only in the command they send.
+void SendFolderCommand(const QString &eventID) {
+    if (!ZuvuroFichiers::SelectedFolder)
+        return;
+    AppleEvent event(CommandClass(), eventID);
+    event.SetStringParam(QStringLiteral("----"), ZuvuroFichiers::SelectedFolder->AbsolutePath());
+    if (!event.Send())
+        MsgBox(QStringLiteral(
+            "Error while sending Apple Event. Something went wrong with Apple Scripting"));
+}
+} // namespace
+
+bool VignoraApp::EditMakeAllHTML_Action() {
+    SendFolderCommand(QStringLiteral("MKPG"));
+    return false;
+}
+
+bool VignoraApp::EditMakeAllHTM_Action() {
+    SendFolderCommand(QStringLiteral("MKTS"));
+    return false;
+}
+
+bool VignoraApp::FileQuit_Action() {
+    ZuvuroStrings::Quitting = true;
+    if (!ZuvuroStrings::DirtyDoc || ZuvuroStrings::NeverSaveVNPDocs)
+        return false;
+    const QString name =
+        ZuvuroFichiers::Doc ? ZuvuroFichiers::Doc->Name() : ZuvuroStrings::TextUntitledDoc();
+    const QString question = ZuvuroStrings::StaticSaveThisDoc() + name + QStringLiteral(" ?");
+    auto window = DialogPrev();
+    const int answer = ZuvuroInterface::AskUserWithin(
+        ZuvuroInterface::savemessage(), question, ZuvuroInterface::Oui(), ZuvuroInterface::Non(),
+        ZuvuroInterface::cancel(), window.raw());
+    if (answer == 1) {
+        ZuvuroFichiers::SauverDoc();
+        // No file chosen, or a write that failed (it leaves the document
+        // marked modified): quitting now would lose the changes.
+        if (!ZuvuroFichiers::Doc || ZuvuroStrings::DirtyDoc) {
+            ZuvuroStrings::Quitting = false;
+            return true;
+        }
+        ZuvuroStrings::DirtyDoc = false;
+        Quit();
+        return false;
+    }
+    if (answer == 0) {
+        ZuvuroStrings::DirtyDoc = false;
+        Quit();
+        return false;
+    }
+    ZuvuroStrings::Quitting = false;
+    return true;
+}
+
+void ApplicationAddMenuHandlers() {
+    VignoraApp *app = App();
+    app->AddMenuHandler(QStringLiteral("FileQuit"), [app](int) { return app->FileQuit_Action(); });
+    app->AddMenuHandler(QStringLiteral("EditMakeAllHTM"),
+                        [app](int) { return app->EditMakeAllHTM_Action(); });
+    app->AddMenuHandler(QStringLiteral("EditMakeAllHTML"),
+                        [app](int) { return app->EditMakeAllHTML_Action(); });
+}
