@@ -142,5 +142,5 @@ TEST_F(Movie, WriterEncodesH264WithEvenSides) {
     EXPECT_EQ(p.width, 34);
     EXPECT_EQ(p.height, 22);
     EXPECT_EQ(p.frames, 12);
-    EXPECT_EQ(Entries(dir.path()), QStringList({"h.mov"}));
+    EXPECT_EQ(Entries(dir.path()), QStringList({"Trip", "h.mov"}));
 }

@@ -14,7 +14,14 @@ using namespace BatchTest;
 
 namespace {
 
-class Renaming : public BatchFixture {};
+class Renaming : public BatchFixture {
+  protected:
+    void SetUp() override {
+        BatchFixture::SetUp();
+        ZuvuroStrings::NumChiffres = 2;
+        ZuvuroStrings::StartNumbering = 1;
+    }
+};
 
 std::shared_ptr<ChangeNameImages> Renamer(const Ref<FolderItem> &folder, const QString &base) {
     auto w = std::make_shared<ChangeNameImages>();
