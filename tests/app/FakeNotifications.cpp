@@ -1,0 +1,68 @@
+// A minimal org.freedesktop.Notifications service for the end-to-end tests:
+// each Notify call is appended to the file named by the first argument as
+//   app<TAB>summary<TAB>body<TAB>x-vignora-name
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QFile>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <cstdio>
+
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+  public:
+    explicit FakeNotifications(const QString &logPath) : log_(logPath) {}
+
+  public Q_SLOTS:
+    Q_SCRIPTABLE uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
+                             const QString &summary, const QString &body,
+                             const QStringList &actions, const QVariantMap &hints, int timeout) {
+        (void)replacesId;
+        (void)appIcon;
+        (void)actions;
+        (void)timeout;
+        QFile file(log_);
+        if (file.open(QIODevice::Append | QIODevice::Text)) {
+            const QString line = appName + QLatin1Char('\t') + summary + QLatin1Char('\t') + body +
+                                 QLatin1Char('\t') +
+                                 hints.value(QStringLiteral("x-vignora-name")).toString() +
+                                 QLatin1Char('\n');
+            file.write(line.toUtf8());
+        }
+        return ++lastId_;
+    }
+    Q_SCRIPTABLE QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    Q_SCRIPTABLE void CloseNotification(uint id) { (void)id; }
+    Q_SCRIPTABLE QString GetServerInformation(QString &vendor, QString &version, QString &spec) {
+        vendor = QStringLiteral("Vignora tests");
+        version = QStringLiteral("1");
+        spec = QStringLiteral("1.2");
+        return QStringLiteral("fake-notifications");
+    }
+
+  private:
+    QString log_;
+    uint lastId_ = 0;
+};
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vg_fake_notifications LOGFILE\n");
+        return 2;
+    }
+    FakeNotifications service(QString::fromLocal8Bit(argv[1]));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                            QDBusConnection::ExportScriptableSlots) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+        std::fprintf(stderr, "vg_fake_notifications: cannot take the bus name\n");
+        return 1;
+    }
+    return app.exec();
+}
+
+#include "FakeNotifications.moc"

@@ -1,0 +1,49 @@
+#!/bin/sh
+# Runs inside dbus-run-session: starts the stand-in notification service and
+# the program on the private bus, then drives the command bus as an outside
+# script would. Everything comes in through the environment:
+#   ROOT (temp folder with home, config, data, cache, runtime), FAKE, LOG,
+#   VIGNORA, PHOTOS, MAKE_ALL (1 when the make-all worker is built in).
+export HOME="$ROOT/home" XDG_CONFIG_HOME="$ROOT/config" XDG_DATA_HOME="$ROOT/data"
+export XDG_CACHE_HOME="$ROOT/cache" XDG_RUNTIME_DIR="$ROOT/runtime" QT_QPA_PLATFORM=offscreen
+
+owned() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+waitfor() { # a shell condition, tried for 15 s
+    n=0
+    while ! eval "$1"; do
+        n=$((n + 1))
+        [ $n -gt 150 ] && return 1
+        sleep 0.1
+    done
+}
+send() {
+    gdbus call --session --dest org.vignora.Vignora --object-path /org/vignora/Vignora \
+        --method org.vignora.Vignora.Send "$@" 2>&1
+}
+
+"$FAKE" "$LOG" &
+FAKE_PID=$!
+waitfor 'owned org.freedesktop.Notifications' || echo "NO-FAKE"
+
+# Launched with the folder, as the desktop does for a folder dropped on it.
+"$VIGNORA" "$PHOTOS" >"$ROOT/vignora.out" 2>&1 &
+VPID=$!
+waitfor 'owned org.vignora.Vignora' || echo "NO-VIGNORA"
+waitfor 'grep -q "Folder read" "$LOG"' || echo "NO-FOLDER-READ"
+
+echo "GOOD: $(send VgNa MKPG "{'----': '$PHOTOS'}")"
+echo "MISSING: $(send VgNa MKPG "{'----': '$PHOTOS/gone'}")"
+echo "BADNAME: $(send VgNa RIMG "{'----': '$PHOTOS', 'NAME': '../outside'}")"
+echo "BADCREA: $(send VgNa CCRE "{'----': '$PHOTOS', 'CREA': 'TOOLONG'}")"
+echo "UNKNOWN: $(send VgNa ZZZZ "{'----': '$PHOTOS'}")"
+if [ "$MAKE_ALL" = 1 ]; then
+    waitfor 'grep -q "Make all completed" "$LOG"' || echo "NO-MAKE-ALL"
+fi
+kill $VPID
+wait $VPID
+kill $FAKE_PID
+wait $FAKE_PID 2>/dev/null
+exit 0

@@ -1,0 +1,227 @@
+#include "app/AppleEvent.h"
+#include "app/CommandBusService.h"
+#include "app/CommandStarters.h"
+#include "app/VignoraApp.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "tests/support/GuiHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList startedWorkers;
+void RecordStart(const QString &className) {
+    startedWorkers << className;
+}
+
+// A quiet setting of the gallery: no thumbnails, banner or decorations, so
+// that a make-pages command starts the make-all worker alone.
+void QuietSettings() {
+    ZuvuroFichiers::PrefsParDefaut();
+    ZuvuroFichiers::SettingsParDefaut();
+    ZuvuroStrings::minidir = QStringLiteral("mini");
+    ZuvuroStrings::small = QStringLiteral("_small");
+    ZuvuroStrings::CreaMin = false;
+    ZuvuroStrings::ThumbsAvailable = false;
+    ZuvuroStrings::TitleAsBanner = false;
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroFichiers::CadreName = QStringLiteral("<none>");
+    ZuvuroFichiers::BackPlaneName = QStringLiteral("<none>");
+    ZuvuroFichiers::NextPreviousName = QStringLiteral("<aucun>");
+    ZuvuroFichiers::HomeName = QStringLiteral("<none>");
+    ZuvuroFichiers::CopyrightString.clear();
+}
+
+class CommandBusTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        pictures = dir.path() + "/Photos";
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        QFile file(dir.path() + "/note.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        QuietSettings();
+        startedWorkers.clear();
+        alerts.clear();
+        ZuvuroInterface::SetWorkerStartObserver(RecordStart);
+        ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &text) {
+            alerts << heading + "|" + text;
+        });
+    }
+    void TearDown() override {
+        KillAllThreads();
+        ZuvuroInterface::SetWorkerStartObserver(nullptr);
+        ZuvuroErreurs::SetAlertSink(nullptr);
+    }
+
+    AppleEvent Event(const char *cls, const char *id, QHash<QString, QString> params) {
+        AppleEvent e(QString::fromLatin1(cls), QString::fromLatin1(id));
+        e.Params = std::move(params);
+        return e;
+    }
+
+    QTemporaryDir dir;
+    QString pictures;
+    QStringList alerts;
+};
+
+} // namespace
+
+TEST_F(CommandBusTest, ParametersAreCheckedBeforeAnythingStarts) {
+    const QString d = QStringLiteral("----");
+    const QString missing = dir.path() + "/gone";
+    const QString file = dir.path() + "/note.txt";
+    struct Case {
+        const char *cls, *id;
+        QHash<QString, QString> params;
+        bool accepted;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"VgNa", "MKPG", {{d, pictures}}, true, "an existing folder"},
+        {"VgNa", "MKPG", {{d, pictures + "/"}}, true, "a folder's path ending in /"},
+        {"VgNa", "MKPG", {}, false, "no folder"},
+        {"VgNa", "MKPG", {{d, missing}}, false, "a folder that does not exist"},
+        {"VgNa", "MKPG", {{d, file}}, false, "a file, not a folder"},
+        {"VgNa", "MKPG", {{d, "Photos"}}, false, "a relative path"},
+        {"VgNa", "MKPG", {{d, "Macintosh HD:Photos"}}, false, "a colon path"},
+        {"VgNa", "MKPG", {{d, pictures}, {"NAME", "x"}}, false, "a parameter MKPG does not take"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", "Holiday 2026"}}, true, "a base name"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", "../escape"}}, false, "a name with a folder"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", "a/b"}}, false, "a name with /"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", ".."}}, false, "the parent folder"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", "."}}, false, "the folder itself"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", ""}}, false, "an empty name"},
+        {"VgNa", "RIMG", {{d, pictures}}, false, "no name at all"},
+        {"VgNa",
+         "MKCP",
+         {{d, pictures}, {"NAME", "(c) 2026 Me / all rights"}},
+         true,
+         "a watermark text"},
+        {"VgNa", "MKCP", {{d, pictures}}, true, "no watermark text: the setting's is used"},
+        {"VgNa", "CCRE", {{d, pictures}, {"CREA", "8BIM"}}, true, "a creator code"},
+        {"VgNa", "CCRE", {{d, pictures}, {"CREA", ""}}, true, "the empty code (four zero bytes)"},
+        {"VgNa", "CCRE", {{d, pictures}, {"CREA", "ab"}}, true, "a short code"},
+        {"VgNa", "CCRE", {{d, pictures}, {"CREA", "ABCDE"}}, false, "five characters"},
+        {"VgNa", "CCRE", {{d, pictures}, {"NAME", "8BIM"}}, false, "the code under the wrong key"},
+        {"VgNa", "MKTS", {{d, pictures}}, true, "thumbnails"},
+        {"VgNa", "RORG", {{d, pictures}}, true, "restore"},
+        {"VgNa", "XXXX", {{d, pictures}}, false, "an unknown command"},
+        {"vgna", "MKPG", {{d, pictures}}, false, "the class in other letter case"},
+        {"VgNa", "mkpg", {{d, pictures}}, false, "the ID in other letter case"},
+        {"aevt", "pref", {}, true, "the preferences request"},
+        {"aevt", "pref", {{d, pictures}}, false, "the preferences request with a folder"},
+        {"aevt", "odoc", {{d, pictures}}, false, "another system event"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.id) + ": " + c.why);
+        QString why;
+        EXPECT_EQ(CheckCommandEvent(Event(c.cls, c.id, c.params), &why), c.accepted)
+            << why.toStdString();
+        if (!c.accepted)
+            EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+TEST_F(CommandBusTest, RefusedEventsStartNothingAndAreAnsweredFalse) {
+    VignoraApp app;
+    const QString d = QStringLiteral("----");
+    EXPECT_FALSE(Event("VgNa", "MKPG", {{d, dir.path() + "/gone"}}).Send());
+    EXPECT_FALSE(Event("VgNa", "RIMG", {{d, pictures}, {"NAME", "../x"}}).Send());
+    EXPECT_FALSE(Event("VgNa", "NOPE", {{d, pictures}}).Send());
+    EXPECT_FALSE(app.HandleAppleEvent(Event("VgNa", "MKPG", {{d, dir.path() + "/gone"}})));
+    // The bus method answers the same way when called in the program.
+    CommandBusService bus;
+    EXPECT_FALSE(bus.Send("VgNa", "MKPG", {{d, dir.path() + "/gone"}}));
+    EXPECT_FALSE(bus.Send("VgNa", "CCRE", {{d, pictures}, {"CREA", "TOOLONG"}}));
+    TestSupport::ProcessEvents(50);
+    EXPECT_TRUE(startedWorkers.isEmpty()) << startedWorkers.join(",").toStdString();
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(CommandBusTest, MakePagesIsHandledAfterTheSenderGoesOn) {
+    if (!ZuvuroInterface::WorkerAvailable("MakeAllHTML"))
+        GTEST_SKIP() << "the make-all worker is not part of this build";
+    VignoraApp app;
+    AppleEvent event(CommandClass(), QStringLiteral("MKPG"));
+    event.SetStringParam(QStringLiteral("----"), pictures);
+    ASSERT_TRUE(event.Send());
+    EXPECT_TRUE(startedWorkers.isEmpty()); // nothing runs inside the send
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return !startedWorkers.isEmpty(); }, 3000));
+    KillAllThreads();
+    EXPECT_EQ(startedWorkers, QStringList{QStringLiteral("MakeAllHTML")});
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+}
+
+TEST_F(CommandBusTest, StartersRefuseWithTheirPlaceCodes) {
+    const QString error = ZuvuroErreurs::ErreurType();
+    Ref<FolderItem> folder = GetFolderItem(pictures);
+
+    // Thumbnails written into the folder under the pictures' own names.
+    ZuvuroStrings::minidir = QStringLiteral(":");
+    ZuvuroStrings::small.clear();
+    ZuvuroStrings::CreaMin = true;
+    ZuvuroInterface::MakePages(folder, false);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.takeFirst(), error + " (MAKPAG)|" + ZuvuroErreurs::ErreurSameImagesThumbs());
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc); // a refused make-pages leaves the document as it was
+
+    ZuvuroInterface::MakeThumbs(folder);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.takeFirst(), error + " (MAKTMB)|" + ZuvuroErreurs::ErreurSameImagesThumbs());
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc); // make-thumbnails marks it even when refusing
+
+    // A name that would get too long with the thumbnail affix.
+    QuietSettings();
+    ZuvuroStrings::small = QString(40, QChar('s'));
+    QFile longName(pictures + "/" + QString(230, QChar('p')) + ".jpg");
+    ASSERT_TRUE(longName.open(QIODevice::WriteOnly));
+    longName.write(QByteArray::fromHex("ffd8ffd9"));
+    longName.close();
+    ZuvuroInterface::MakeThumbs(folder);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.takeFirst(), error + " (MAKTMB)|" + ZuvuroErreurs::ErreurLongFileNames());
+
+    // No watermark text in the settings: refused, whatever the command says.
+    ZuvuroInterface::MakeAddCopyright(folder, QStringLiteral("(c) me"));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.takeFirst(), error + " (MKADCP)|" + ZuvuroErreurs::ErreurEmptyCopyright());
+
+    // A missing folder reaches make-pages' own handler.
+    QuietSettings();
+    ZuvuroInterface::MakePages(Ref<FolderItem>(), false);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.takeFirst(), error + " (MAKPAG)|" + ZuvuroErreurs::ErreurNil());
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(startedWorkers.isEmpty()) << startedWorkers.join(",").toStdString();
+}
+
+TEST_F(CommandBusTest, MakePagesStartsOneWorkerPerChosenDecoration) {
+    if (!ZuvuroInterface::WorkerAvailable("MakeAllHTML"))
+        GTEST_SKIP() << "the make-all worker is not part of this build";
+    ZuvuroStrings::CreaMin = true; // thumbnails missing: the thumbnail worker first
+    ZuvuroFichiers::CadreName = QStringLiteral("Wood");
+    ZuvuroFichiers::NextPreviousName = QStringLiteral("Arrows");
+    ZuvuroInterface::MakePages(GetFolderItem(pictures), false);
+    QStringList expected;
+    if (ZuvuroInterface::WorkerAvailable("MakeMini"))
+        expected << "MakeMini";
+    if (ZuvuroInterface::WorkerAvailable("CopyCdre"))
+        for (int i = 0; i < 10; ++i)
+            expected << "CopyCdre";
+    if (ZuvuroInterface::WorkerAvailable("CopyNextPrevious"))
+        expected << "CopyNextPrevious"
+                 << "CopyNextPrevious";
+    expected << "MakeAllHTML";
+    EXPECT_EQ(startedWorkers, expected);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+}

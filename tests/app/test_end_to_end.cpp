@@ -1,0 +1,112 @@
+// The built program under its own session bus, driven the way an outside
+// script drives it: gdbus calls of the command bus, notifications caught by a
+// stand-in notification service on the same bus.
+#include "app/CommandStarters.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WritePicture(const QString &path, QColor colour) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    p.drawEllipse(40, 40, 160, 120);
+    p.end();
+    ASSERT_TRUE(image.save(path, "JPEG", 85));
+}
+
+} // namespace
+
+TEST(EndToEnd, ScriptsStartCommandsOverTheSessionBus) {
+    for (const char *tool : {"dbus-run-session", "gdbus"})
+        if (!TestSupport::HasTool(QString::fromLatin1(tool)))
+            GTEST_SKIP() << tool << " is not installed";
+    const QString bin = TestSupport::BinaryDir();
+    const QString vignora = bin + "/bin/vignora";
+    const QString fake = bin + "/tests/vg_fake_notifications";
+    ASSERT_TRUE(QFile::exists(vignora));
+    ASSERT_TRUE(QFile::exists(fake));
+
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path();
+    for (const char *sub : {"home", "config", "data", "cache", "runtime", "Photos"})
+        ASSERT_TRUE(QDir().mkpath(root + "/" + sub));
+    QFile::setPermissions(root + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString photos = root + "/Photos";
+    WritePicture(photos + "/beach.jpg", QColor(30, 110, 200));
+    WritePicture(photos + "/forest.jpg", QColor(20, 120, 40));
+    WritePicture(photos + "/sunset.jpg", QColor(220, 110, 30));
+    const QString log = root + "/notifications.log";
+
+    const bool makeAll = ZuvuroInterface::WorkerAvailable(QStringLiteral("MakeAllHTML"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ROOT", root);
+    env.insert("FAKE", fake);
+    env.insert("LOG", log);
+    env.insert("VIGNORA", vignora);
+    env.insert("PHOTOS", photos);
+    env.insert("MAKE_ALL", makeAll ? "1" : "0");
+    QProcess session;
+    session.setProcessEnvironment(env);
+    session.start(QStringLiteral("dbus-run-session"),
+                  {QStringLiteral("--"), QStringLiteral("sh"),
+                   TestSupport::SourceDir() + QStringLiteral("/tests/app/e2e_session.sh")});
+    ASSERT_TRUE(session.waitForStarted());
+    ASSERT_TRUE(session.waitForFinished(60000));
+    const int rc = session.exitCode();
+    const QByteArray out = session.readAllStandardOutput();
+    const QByteArray err = session.readAllStandardError();
+    QFile programOut(root + "/vignora.out");
+    programOut.open(QIODevice::ReadOnly);
+    const QString trace =
+        QString::fromUtf8(out + "\n--- stderr\n" + err + "\n--- vignora\n" + programOut.readAll());
+    ASSERT_EQ(rc, 0) << trace.toStdString();
+    const QString text = QString::fromUtf8(out);
+    EXPECT_FALSE(text.contains("NO-")) << trace.toStdString();
+    EXPECT_TRUE(text.contains(makeAll ? "GOOD: (true,)" : "GOOD: (false,)")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("MISSING: (false,)")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("BADNAME: (false,)")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("BADCREA: (false,)")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("UNKNOWN: (false,)")) << trace.toStdString();
+
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly)) << trace.toStdString();
+    const QStringList lines = QString::fromUtf8(logFile.readAll()).split('\n', Qt::SkipEmptyParts);
+    bool folderRead = false, madeAll = false;
+    for (const QString &line : lines) {
+        const QStringList f = line.split('\t');
+        ASSERT_EQ(f.size(), 4) << line.toStdString();
+        EXPECT_EQ(f[0], QStringLiteral("Vignora"));
+        folderRead |= f[3] == QLatin1String("Folder read");
+        madeAll |= f[3] == QLatin1String("Make all completed");
+    }
+    EXPECT_TRUE(folderRead) << lines.join('\n').toStdString();
+    if (makeAll) {
+        EXPECT_TRUE(madeAll) << lines.join('\n').toStdString();
+        // The site landed in the folder, and the pictures are still there.
+        QStringList pages;
+        for (const QFileInfo &fi :
+             QDir(photos).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            pages << fi.fileName();
+        bool html = false;
+        QDirIterator it(photos, {"*.html", "*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+        html = it.hasNext();
+        EXPECT_TRUE(html) << pages.join(",").toStdString();
+        for (const char *p : {"beach.jpg", "forest.jpg", "sunset.jpg"})
+            EXPECT_TRUE(QFile::exists(photos + "/" + p)) << p;
+    }
+    // The refused commands left nothing outside the folder.
+    EXPECT_FALSE(QFile::exists(root + "/outside"));
+}
