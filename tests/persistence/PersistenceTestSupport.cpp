@@ -1,0 +1,121 @@
+#include "PersistenceTestSupport.h"
+
+#include "TestSupport.h"
+#include "app/FolderLoader.h"
+#include "app/Questions.h"
+#include "app/RecentDocumentItems.h"
+#include "app/RecentMenus.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "persistence/FileTypeSetup.h"
+#include "persistence/Preferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+
+namespace PersistenceTest {
+
+void Fixture::SetUp() {
+    home_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(home_->isValid());
+    QDir().mkpath(ConfigDir());
+    QDir().mkpath(DataDir());
+    qputenv("HOME", home_->path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", ConfigDir().toUtf8());
+    qputenv("XDG_DATA_HOME", DataDir().toUtf8());
+
+    KillAllThreads();
+    ZuvuroFichiers::RegisterFileTypes();
+    ZuvuroFichiers::PrefsParDefaut();
+    ZuvuroFichiers::SettingsParDefaut();
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
+    ZuvuroStrings::Quitting = false;
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
+    ZuvuroStrings::LastIndex = -1;
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    ZuvuroFichiers::Doc = nullptr;
+    ZuvuroFichiers::LastFile.assign(1, nullptr);
+    ZuvuroFichiers::LastFolder.assign(1, nullptr);
+    ZuvuroInterface::Favorites.assign(1, nullptr);
+    ClearLastItems();
+    ClearLastDirItems();
+    ZuvuroFichiers::prefs = nullptr;
+    ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &explanation) {
+        alerts.push_back({heading, explanation});
+    });
+    ZuvuroErreurs::SetNotificationSink(
+        [this](const QString &name, const QString &, const QString &) { notices << name; });
+    ZuvuroInterface::SetQuestionAnswerer([](const ZuvuroInterface::Question &) { return -1; });
+    ZuvuroInterface::SetOpenChooser(
+        [](const QString &, const QString &) { return Ref<FolderItem>(); });
+    ZuvuroInterface::SetSaveChooser(
+        [](const QString &, const QString &, const QString &) { return Ref<FolderItem>(); });
+}
+
+void Fixture::TearDown() {
+    KillAllThreads();
+    ZuvuroFichiers::prefs = nullptr;
+    ZuvuroErreurs::SetAlertSink(nullptr);
+    ZuvuroErreurs::SetNotificationSink(nullptr);
+    ZuvuroInterface::SetQuestionAnswerer(nullptr);
+    ZuvuroInterface::SetOpenChooser(nullptr);
+    ZuvuroInterface::SetSaveChooser(nullptr);
+}
+
+QString Fixture::MakeDir(const QString &relative) const {
+    const QString path = home_->path() + "/" + relative;
+    QDir().mkpath(path);
+    return path;
+}
+
+void MakePicture(const QString &path, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(200, 120, 40));
+    image.save(path, path.endsWith(".png") ? "PNG" : "JPEG");
+}
+
+QByteArray ReadAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(data);
+}
+
+Ref<FolderItem> Item(const QString &path) {
+    return GetFolderItem(path);
+}
+
+bool RunUntil(const std::function<bool()> &done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        Yield();
+    }
+    return true;
+}
+
+QString Sqlite(const QString &file, const QString &sql) {
+    QByteArray out;
+    if (TestSupport::Run("sqlite3", {file, sql}, &out) != 0)
+        return {};
+    return QString::fromUtf8(out).trimmed();
+}
+
+} // namespace PersistenceTest

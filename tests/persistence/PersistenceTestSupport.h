@@ -1,0 +1,54 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class FolderItem;
+
+namespace PersistenceTest {
+
+struct Alert {
+    QString heading, explanation;
+};
+
+// Every test runs in a fresh home: HOME, XDG_CONFIG_HOME and XDG_DATA_HOME
+// point into a temporary folder, the model holds its defaults, the file
+// types are declared, alerts and notices are caught and the dialogs are
+// answered by hooks (cancel unless a test says otherwise).
+class Fixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Home() const { return home_->path(); }
+    QString ConfigDir() const { return home_->path() + "/config"; }
+    QString DataDir() const { return home_->path() + "/data"; }
+    // A folder made under the temporary home.
+    QString MakeDir(const QString &relative) const;
+
+    std::vector<Alert> alerts;
+    QStringList notices;
+
+  private:
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+void MakePicture(const QString &path, int width = 8, int height = 6);
+QByteArray ReadAll(const QString &path);
+void WriteAll(const QString &path, const QByteArray &data);
+Ref<FolderItem> Item(const QString &path);
+
+// Runs the event loop and the cooperative threads until done() holds.
+bool RunUntil(const std::function<bool()> &done, int timeoutMs = 20000);
+
+// Output of sqlite3 on a file, trimmed ("" when sqlite3 fails).
+QString Sqlite(const QString &file, const QString &sql);
+
+} // namespace PersistenceTest

@@ -1,0 +1,161 @@
+// The preferences file: what plistlib and plistutil read in a file written
+// with the defaults, the If-missing values of a sparse file, and a damaged
+// file that is kept rather than overwritten.
+#include "PersistenceTestSupport.h"
+#include "TestSupport.h"
+#include "core/settings/SettingsModel.h"
+#include "framework/files/FolderItem.h"
+#include "persistence/Preferences.h"
+#include "plist/PlistFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace PersistenceTest;
+namespace F = ZuvuroFichiers;
+
+namespace {
+
+class Preferences : public Fixture {
+  protected:
+    QString PrefPath() const { return ConfigDir() + "/Vignora preferences 4.0.plist"; }
+};
+
+// The root dictionary as plistlib reads it, as JSON.
+QJsonObject ReadWithPlistlib(const QString &path) {
+    const QByteArray script = "import plistlib, json, sys\n"
+                              "with open(sys.argv[1], 'rb') as f:\n"
+                              "    d = plistlib.load(f)\n"
+                              "print(json.dumps(d))\n";
+    QByteArray out;
+    EXPECT_EQ(TestSupport::Run("python3", {"-c", QString::fromUtf8(script), path}, &out), 0);
+    return QJsonDocument::fromJson(out).object();
+}
+
+} // namespace
+
+TEST_F(Preferences, DefaultsWrittenAreReadByPlistlibAndPlistutil) {
+    if (!TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "python3 missing";
+    F::OpenPreferences();
+    F::PrefsRead(); // no file yet: the defaults
+    EXPECT_EQ(ZuvuroInterface::DialogPrevWidth, 642);
+    EXPECT_FALSE(QFile::exists(PrefPath())) << "reading writes nothing";
+    F::PrefsWrite();
+    ASSERT_TRUE(QFile::exists(PrefPath()));
+
+    const QJsonObject root = ReadWithPlistlib(PrefPath());
+    EXPECT_EQ(root.size(), 58);
+    for (const auto &key : F::PreferenceKeys())
+        EXPECT_TRUE(root.contains(key.Key)) << key.Key;
+    EXPECT_EQ(root["brows"].toString(), "sfri");
+    EXPECT_EQ(root["small"].toString(), "small");
+    EXPECT_EQ(root["version"].toInt(), ZuvuroStrings::ApplicationMajorVersion());
+    EXPECT_EQ(root["DialogPrevWidth"].toInt(), 642);
+    EXPECT_EQ(root["DialogPrevFilesSlider"].toInt(), 400);
+    EXPECT_EQ(root["ImageQualitySave"].toInt(), 512);
+    EXPECT_EQ(root["DiaporamaPeriod"].toInt(), 2);
+    EXPECT_TRUE(root["ExtAVI"].isBool() && root["ExtAVI"].toBool());
+    EXPECT_TRUE(root["BackupImages"].isBool() && !root["BackupImages"].toBool());
+    EXPECT_EQ(root["typesup"].toString("x"), "");
+    EXPECT_TRUE(root["Last documents"].isArray());
+    EXPECT_TRUE(root["Favorites"].toArray().isEmpty());
+
+    if (!TestSupport::HasTool("plistutil"))
+        GTEST_SKIP() << "plistutil missing";
+    const QString binary = Home() + "/prefs.bin";
+    ASSERT_EQ(TestSupport::Run("plistutil", {"-i", PrefPath(), "-o", binary, "-f", "bin"}), 0);
+    const QJsonObject again = ReadWithPlistlib(binary);
+    EXPECT_EQ(again, root);
+}
+
+TEST_F(Preferences, MissingEntriesGiveTheirIfMissingValuesAndAreAdded) {
+    WriteAll(PrefPath(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                         "<plist version=\"1.0\">\n<dict>\n"
+                         "\t<key>brows</key>\n\t<string>MSIE</string>\n"
+                         "\t<key>DialogPrevWidth</key>\n\t<integer>900</integer>\n"
+                         "\t<key>FutureKey</key>\n\t<string>kept</string>\n"
+                         "\t<key>Favorites</key>\n\t<array>\n\t\t<string>/tmp</string>\n"
+                         "\t\t<string>/</string>\n\t</array>\n"
+                         "</dict>\n</plist>\n");
+    // Values the defaults would give, so that If-missing values show.
+    ZuvuroStrings::StartNumbering = 40;
+    ZuvuroInterface::DialogPrevHeight = 430;
+    ZuvuroStrings::extAVI = false;
+    ZuvuroStrings::ShowToolsWindow = false;
+    ZuvuroStrings::DirtyDoc = true;
+    F::OpenPreferences();
+    F::PrefsRead();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(ZuvuroStrings::Brows, "MSIE");
+    EXPECT_EQ(ZuvuroInterface::DialogPrevWidth, 900);
+    EXPECT_EQ(ZuvuroStrings::StartNumbering, 1);
+    EXPECT_EQ(ZuvuroInterface::DialogPrevHeight, 0);
+    EXPECT_TRUE(ZuvuroStrings::extAVI);
+    EXPECT_TRUE(ZuvuroStrings::ShowToolsWindow);
+    EXPECT_EQ(ZuvuroStrings::small, "small");
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc) << "an existing file runs no defaults";
+    ASSERT_EQ(ZuvuroInterface::Favorites.size(), 3u);
+    EXPECT_EQ(ZuvuroInterface::Favorites[0]->NativePath(), "/tmp");
+    EXPECT_FALSE(ZuvuroInterface::Favorites[2]);
+    EXPECT_TRUE(F::prefs->root->Exists("StartNumbering")) << "missing keys join the tree";
+
+    ZuvuroStrings::StartNumbering = 7;
+    F::PrefsWrite();
+    if (!TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "python3 missing";
+    const QJsonObject root = ReadWithPlistlib(PrefPath());
+    EXPECT_EQ(root.size(), 59) << "the 58 entries and the unknown one";
+    EXPECT_EQ(root["FutureKey"].toString(), "kept");
+    EXPECT_EQ(root["StartNumbering"].toInt(), 7);
+    EXPECT_EQ(root["Favorites"].toArray().size(), 2);
+}
+
+TEST_F(Preferences, DamagedFileIsReportedAndKept) {
+    F::OpenPreferences();
+    F::PrefsParDefaut();
+    ZuvuroStrings::Brows = "OPRA";
+    F::PrefsWrite();
+    const QByteArray whole = ReadAll(PrefPath());
+    const QByteArray cut = whole.left(whole.size() - 20); // the end of the root is missing
+    WriteAll(PrefPath(), cut);
+
+    ZuvuroStrings::Brows.clear();
+    F::OpenPreferences();
+    F::PrefsRead();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.contains("RDPREF"));
+    EXPECT_TRUE(alerts[0].explanation.contains(".unreadable"));
+    EXPECT_EQ(ZuvuroStrings::Brows, "OPRA") << "what could be read is used";
+    EXPECT_EQ(ReadAll(PrefPath()), cut) << "reading changes nothing";
+
+    F::PrefsWrite();
+    EXPECT_EQ(ReadAll(PrefPath() + ".unreadable"), cut) << "the damaged file is kept";
+    const QByteArray rewritten = ReadAll(PrefPath());
+    EXPECT_TRUE(rewritten.contains("</plist>"));
+}
+
+TEST_F(Preferences, ListsAreWrittenAsTheirPathsAndReadBackWhole) {
+    const QString a = MakeDir("docs/a"), b = MakeDir("docs/b");
+    F::OpenPreferences();
+    F::LastFile = {Item(a), Item(b), nullptr};
+    F::LastFolder = {Item(b)};
+    ZuvuroInterface::Favorites = {Item(a), nullptr};
+    F::PrefsWrite();
+    F::LastFile.assign(10, Item("/"));
+    F::LastFolder.assign(1, nullptr);
+    ZuvuroInterface::Favorites.assign(1, nullptr);
+    F::OpenPreferences();
+    F::PrefsRead();
+    ASSERT_EQ(F::LastFile.size(), 2u);
+    EXPECT_EQ(F::LastFile[0]->NativePath(), a);
+    EXPECT_EQ(F::LastFile[1]->NativePath(), b);
+    ASSERT_EQ(F::LastFolder.size(), 1u);
+    ASSERT_EQ(ZuvuroInterface::Favorites.size(), 2u);
+    EXPECT_FALSE(ZuvuroInterface::Favorites[1]);
+}
