@@ -34,6 +34,59 @@ bool ExportNameTaken(const Ref<FolderItem> &dest, const Ref<FolderItem> &source)
     return !isDest && !isSource;
 }
 
+DecodedPicture DecodeForSize(const QString &path, bool movie, int size, int mode) {
+    DecodedPicture out;
+    if (movie) {
+        out.picture = MoviePosterFrame(path, &out.why);
+        if (out.picture)
+            out.full = QSize(out.picture->Width(), out.picture->Height());
+        return out;
+    }
+    out.full = PictureFileSize(path, &out.why);
+    if (!out.full.isValid())
+        return out;
+    const QSize to = ZuvuroFichiers::MiniSize(out.full.width(), out.full.height(), size, mode);
+    if (to.width() > 0 && to.height() > 0 && to.width() < out.full.width() &&
+        to.height() < out.full.height())
+        out.picture = OpenPictureScaled(path, to.width(), to.height(), &out.why);
+    if (!out.picture)
+        out.picture = OpenPicture(path, &out.why);
+    return out;
+}
+
+WriteResult ReduceDecodedToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &source,
+                                const DecodedPicture &decoded, int quality, int size, int mode,
+                                QString *reason) {
+    if (ExportNameTaken(dest, source)) {
+        if (reason)
+            *reason = ZuvuroFichiers::ExportTarget(dest)->Name();
+        return WriteResult::NameTaken;
+    }
+    if (!decoded.picture) {
+        if (reason)
+            *reason = decoded.why;
+        return WriteResult::Unreadable;
+    }
+    const Ref<Picture> pic = decoded.picture;
+    const QSize to =
+        ZuvuroFichiers::MiniSize(decoded.full.width(), decoded.full.height(), size, mode);
+    if (to.width() <= 0 || to.height() <= 0)
+        return WriteResult::NotWritten;
+    Ref<Picture> reduced = pic;
+    // A picture with transparency is drawn onto white, as a JPEG has none.
+    if (to != QSize(pic->Width(), pic->Height()) || pic->HasTransparency()) {
+        reduced = NewPicture(to.width(), to.height(), 32);
+        if (!reduced)
+            return WriteResult::NotWritten;
+        AwaitPixelWork([pic, reduced, to] {
+            reduced->Graphics().DrawPicture(*pic, 0, 0, to.width(), to.height(), 0, 0, pic->Width(),
+                                            pic->Height());
+        });
+    }
+    return ZuvuroFichiers::ExportJPEG(dest, reduced, quality) ? WriteResult::Written
+                                                              : WriteResult::NotWritten;
+}
+
 WriteResult ReduceToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
                          int size, int mode, QString *reason, Ref<Picture> decoded) {
     if (ExportNameTaken(dest, source)) {
@@ -41,63 +94,17 @@ WriteResult ReduceToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &sou
             *reason = ZuvuroFichiers::ExportTarget(dest)->Name();
         return WriteResult::NameTaken;
     }
-    const QString path = source->NativePath();
-    const bool movie = ZuvuroFichiers::FiltrerMovie(source);
-    QSize full;
-    if (!decoded) {
-        struct Decoded {
-            Ref<Picture> picture;
-            QSize full;
-            QString why;
-        };
-        // A JPEG much larger than the target is decoded at a fraction of its
-        // size by the codec itself, which is many times faster.
-        Decoded d = AwaitPixelWork([path, movie, size, mode]() -> Decoded {
-            Decoded out;
-            if (movie) {
-                out.picture = MoviePosterFrame(path, &out.why);
-                if (out.picture)
-                    out.full = QSize(out.picture->Width(), out.picture->Height());
-                return out;
-            }
-            out.full = PictureFileSize(path, &out.why);
-            if (!out.full.isValid())
-                return out;
-            const QSize to =
-                ZuvuroFichiers::MiniSize(out.full.width(), out.full.height(), size, mode);
-            if (to.width() > 0 && to.height() > 0 && to.width() < out.full.width() &&
-                to.height() < out.full.height())
-                out.picture = OpenPictureScaled(path, to.width(), to.height(), &out.why);
-            if (!out.picture)
-                out.picture = OpenPicture(path, &out.why);
-            return out;
-        });
-        if (!d.picture) {
-            if (reason)
-                *reason = d.why;
-            return WriteResult::Unreadable;
-        }
-        decoded = d.picture;
-        full = d.full;
+    DecodedPicture d;
+    if (decoded) {
+        d.picture = decoded;
+        d.full = QSize(decoded->Width(), decoded->Height());
     } else {
-        full = QSize(decoded->Width(), decoded->Height());
+        const QString path = source->NativePath();
+        const bool movie = ZuvuroFichiers::FiltrerMovie(source);
+        d = AwaitPixelWork(
+            [path, movie, size, mode] { return DecodeForSize(path, movie, size, mode); });
     }
-    const QSize to = ZuvuroFichiers::MiniSize(full.width(), full.height(), size, mode);
-    if (to.width() <= 0 || to.height() <= 0)
-        return WriteResult::NotWritten;
-    Ref<Picture> reduced = decoded;
-    // A picture with transparency is drawn onto white, as a JPEG has none.
-    if (to != QSize(decoded->Width(), decoded->Height()) || decoded->HasTransparency()) {
-        reduced = NewPicture(to.width(), to.height(), 32);
-        if (!reduced)
-            return WriteResult::NotWritten;
-        AwaitPixelWork([decoded, reduced, to] {
-            reduced->Graphics().DrawPicture(*decoded, 0, 0, to.width(), to.height(), 0, 0,
-                                            decoded->Width(), decoded->Height());
-        });
-    }
-    return ZuvuroFichiers::ExportJPEG(dest, reduced, quality) ? WriteResult::Written
-                                                              : WriteResult::NotWritten;
+    return ReduceDecodedToJPEG(dest, source, d, quality, size, mode, reason);
 }
 
 } // namespace BatchTools

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QSize>
 #include <QString>
 
 class FolderItem;
@@ -29,6 +30,21 @@ Ref<Picture> OpenBatchPicture(const Ref<FolderItem> &file, bool asMovie, QString
 WriteResult ReduceToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
                          int size, int mode, QString *reason = nullptr,
                          Ref<Picture> decoded = nullptr);
+
+// A picture decoded for the sizing rule: a JPEG much larger than the target
+// is decoded at a fraction of its size by the codec itself. Pure pixel work
+// (may run on the pool, and be started ahead for the next picture).
+struct DecodedPicture {
+    Ref<Picture> picture; // nil when the file does not open
+    QSize full;           // the size the sizing rule is computed from
+    QString why;
+};
+DecodedPicture DecodeForSize(const QString &path, bool movie, int size, int mode);
+
+// ReduceToJPEG for a picture decoded already (by DecodeForSize).
+WriteResult ReduceDecodedToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &source,
+                                const DecodedPicture &decoded, int quality, int size, int mode,
+                                QString *reason = nullptr);
 
 // The export's target of dest (body + ".jpg") is a different file than dest
 // and than source: writing would destroy another picture.

@@ -3,6 +3,7 @@
 #include "app/ProgressHelpers.h"
 #include "app/ZuvuroErreurs.h"
 #include "batch/BatchPictures.h"
+#include "core/images/Filters.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
 #include "core/images/Thumbnails.h"
@@ -10,6 +11,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
+#include "framework/threads/PixelWork.h"
 
 QString MakeMini::EventTitle() {
     return Localization::GetLocalizedString(QStringLiteral("MakeMini.EventTitle"));
@@ -26,18 +28,34 @@ void MakeMini::Event_Run() {
             minis->CreateAsFolder();
 
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        // The next picture is decoded on the pool while this one is reduced
+        // and written; results are used in the list's order.
+        const int size = ZuvuroStrings::Taille;
+        const int mode = ZuvuroStrings::Size4Thumbs;
+        auto decode = [&](size_t i) {
+            const QString path = work[i]->NativePath();
+            const bool movie = ZuvuroFichiers::FiltrerMovie(work[i]);
+            return StartPixelWork([path, movie, size, mode] {
+                return BatchTools::DecodeForSize(path, movie, size, mode);
+            });
+        };
+        PixelTask<BatchTools::DecodedPicture> next;
+        if (!work.empty())
+            next = decode(0);
         for (size_t i = 0; i < work.size(); ++i) {
             ZuvuroInterface::FixValueProgress(int(i));
             const Ref<FolderItem> &e = work[i];
+            const BatchTools::DecodedPicture decoded = next.Await();
+            if (i + 1 < work.size())
+                next = decode(i + 1);
             // The thumbnails folder is needed from the first entry on: one
             // that cannot be resolved is a missing object here.
             const QString name = ZuvuroFichiers::TheMiniName(e);
             if (!name.isEmpty()) {
                 Ref<FolderItem> dest = minis->Child(name);
                 QString reason;
-                switch (BatchTools::ReduceToJPEG(dest, e, ZuvuroFichiers::ImageQuality,
-                                                 ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs,
-                                                 &reason)) {
+                switch (BatchTools::ReduceDecodedToJPEG(
+                    dest, e, decoded, ZuvuroFichiers::ImageQuality, size, mode, &reason)) {
                 case BatchTools::WriteResult::Unreadable:
                     NoteUnreadable(e, reason);
                     break;
