@@ -37,11 +37,17 @@ void RefreshHTMLPreview() {
 }
 
 Ref<FolderItem> MySelectFolderMethod(const QString &prompt) {
+    return MySelectFolderMethod(prompt, nullptr);
+}
+
+Ref<FolderItem> MySelectFolderMethod(const QString &prompt, Window *window) {
     if (chooser)
         return chooser(prompt);
     QString path;
     RunOnMainContext([&] {
-        QFileDialog dialog(DialogPrev()->NativeWindow(), prompt);
+        QWidget *parent = window ? static_cast<QWidget *>(window->NativeWindow())
+                                 : static_cast<QWidget *>(DialogPrev()->NativeWindow());
+        QFileDialog dialog(parent, prompt);
         dialog.setObjectName(QStringLiteral("MySelectFolderMethod"));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -4,6 +4,7 @@
 #include <QString>
 
 class FolderItem;
+class Window;
 
 namespace ZuvuroInterface {
 
@@ -18,6 +19,9 @@ void RefreshHTMLPreview();
 
 // Asks for a folder as a sheet on the browser window; nil when cancelled.
 Ref<FolderItem> MySelectFolderMethod(const QString &prompt);
+// The same as a sheet on window (the settings drawer's folder buttons); on
+// the browser window when window is nil.
+Ref<FolderItem> MySelectFolderMethod(const QString &prompt, Window *window);
 
 // Where MySelectFolderMethod takes its answer instead of a dialog while set
 // (tests, scripted runs); nullptr restores the dialog.
