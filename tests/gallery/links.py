@@ -24,7 +24,7 @@ class Collect(HTMLParser):
             self.links.append(a["href"])
         elif tag == "img" and "src" in a:
             self.links.append(a["src"])
-        elif tag == "body" and "background" in a:
+        elif tag in ("body", "td") and "background" in a:
             self.links.append(a["background"])
         elif tag == "meta" and a.get("http-equiv", "").lower() == "content-type":
             self.charset = a.get("content", "")
