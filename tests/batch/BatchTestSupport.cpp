@@ -119,6 +119,9 @@ void BatchFixture::SetUp() {
 }
 
 void BatchFixture::TearDown() {
+    // A folder reader started by an end refresh finishes before the next test.
+    PumpUntil([] { return Thread::ActiveCount() == 0; }, 10000);
+    KillAllThreads();
     Reset(nullptr);
 }
 

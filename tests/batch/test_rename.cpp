@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "batch/ChangeNameImages.h"
 #include "batch/CustomIcons.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 
@@ -126,4 +128,25 @@ TEST_F(Renaming, CompanionAndFinderInfoGoAlong) {
     EXPECT_TRUE(renamed->FinderFlags() & BatchTools::kHasCustomIcon);
     if (xattrs)
         EXPECT_EQ(FinderInfoOf(Path("P01.jpg")).mid(4, 4), QByteArray("ABCD"));
+}
+
+TEST_F(Renaming, TheOpenFolderRenamesItsCheckedPicturesOnly) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 8, 8, "xc:red"));
+    ASSERT_TRUE(MakeImage(Path("b.jpg"), 8, 8, "xc:green"));
+    ASSERT_TRUE(MakeImage(Path("c.jpg"), 8, 8, "xc:blue"));
+    const QByteArray a = Digest(Path("a.jpg")), c = Digest(Path("c.jpg"));
+    ZuvuroFichiers::SelectedFolder = Folder();
+    // The list's order, not the folder's: c first; b is kept out.
+    for (const char *name : {"c.jpg", "b.jpg", "a.jpg"}) {
+        auto item = MakeRef<MyImageItemType>();
+        item->Chemin = Item(Path(name));
+        item->Checked = QString(name) != "b.jpg";
+        ZuvuroFichiers::MyImageFiles.Append(item);
+    }
+    ZuvuroFichiers::n = 2;
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("R"))));
+    EXPECT_EQ(Entries(dir.path()), QStringList({"R01.jpg", "R02.jpg", "b.jpg"}));
+    EXPECT_EQ(Digest(Path("R01.jpg")), c);
+    EXPECT_EQ(Digest(Path("R02.jpg")), a);
+    EXPECT_EQ(record.notifications.value(0), QStringLiteral("Images renamed"));
 }
