@@ -86,8 +86,12 @@ bool AppleEvent::Send() const {
     // Delivered by the event loop: the sender goes on first, as it would
     // with an event sent to the program itself.
     QTimer::singleShot(0, QCoreApplication::instance(), [copy] {
-        if (VignoraApp::Exists())
-            App()->HandleAppleEvent(copy);
+        // What a starter does not catch goes to the unhandled-exception
+        // event, as for any other event of the loop.
+        CallGuarded([&copy] {
+            if (VignoraApp::Exists())
+                App()->HandleAppleEvent(copy);
+        });
     });
     return true;
 }

@@ -1,0 +1,141 @@
+#include "app/Questions.h"
+#include "app/VignoraApp.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/settings/SettingsModel.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "tests/support/GuiHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ZuvuroFichiers::PrefsParDefaut();
+        ZuvuroFichiers::SettingsParDefaut();
+        ZuvuroFichiers::Doc = nullptr;
+        ZuvuroStrings::Quitting = false;
+        ZuvuroStrings::DirtyDoc = false;
+        ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &text) {
+            alerts << heading + "|" + text;
+        });
+    }
+    void TearDown() override {
+        KillAllThreads();
+        ZuvuroErreurs::SetAlertSink(nullptr);
+        ZuvuroInterface::SetQuestionAnswerer(nullptr);
+        ZuvuroInterface::SetSaveChooser(nullptr);
+    }
+    QTemporaryDir dir;
+    QStringList alerts;
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, UncaughtFailuresAreReportedAndTheProgramGoesOn) {
+    VignoraApp app;
+    const QString heading = ZuvuroErreurs::ErreurType() + " (VNPAPP)|";
+    EXPECT_TRUE(app.Event_UnhandledException(std::make_exception_ptr(NilObjectException())));
+    EXPECT_TRUE(app.Event_UnhandledException(std::make_exception_ptr(OutOfBoundsException())));
+    EXPECT_TRUE(app.Event_UnhandledException(std::make_exception_ptr(std::runtime_error("disk"))));
+    EXPECT_TRUE(app.Event_UnhandledException(std::make_exception_ptr(IOException())));
+    EXPECT_EQ(alerts, (QStringList{heading + ZuvuroErreurs::ErreurNil(),
+                                   heading + ZuvuroErreurs::ErreurOutOfBounds(),
+                                   heading + "unknown error, please forward to Zelvaro",
+                                   heading + "unknown error, please forward to Zelvaro"}));
+}
+
+TEST_F(ApplicationTest, OpenDocumentOpensFoldersAndIgnoresOtherFiles) {
+    VignoraApp app;
+    const QString photos = dir.path() + "/Photos";
+    ASSERT_TRUE(QDir().mkpath(photos));
+    QFile other(dir.path() + "/notes.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("not a document");
+    other.close();
+
+    app.Event_OpenDocument(other.fileName());
+    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder);
+    EXPECT_FALSE(ZuvuroFichiers::Doc);
+
+    app.Event_OpenDocument(photos);
+    ASSERT_TRUE(ZuvuroFichiers::SelectedFolder);
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->NativePath(), photos);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+TEST_F(ApplicationTest, QuitAsksAboutAModifiedDocument) {
+    VignoraApp app;
+    int asked = 0;
+    int answer = 0;
+    ZuvuroInterface::SetQuestionAnswerer([&](const ZuvuroInterface::Question &q) {
+        ++asked;
+        EXPECT_EQ(q.Explanation,
+                  ZuvuroStrings::StaticSaveThisDoc() + ZuvuroStrings::TextUntitledDoc() + " ?");
+        EXPECT_EQ(q.Cancel, ZuvuroInterface::cancel());
+        return answer;
+    });
+
+    // Nothing to save: no question, the quit goes on.
+    EXPECT_FALSE(app.FileQuit_Action());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(ZuvuroStrings::Quitting);
+
+    // Cancel keeps the program running.
+    ZuvuroStrings::Quitting = false;
+    ZuvuroStrings::DirtyDoc = true;
+    answer = -1;
+    EXPECT_TRUE(app.FileQuit_Action());
+    EXPECT_FALSE(ZuvuroStrings::Quitting);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+
+    // Yes, then the save dialog cancelled: still running, still modified.
+    answer = 1;
+    ZuvuroInterface::SetSaveChooser(
+        [](const QString &, const QString &, const QString &) { return Ref<FolderItem>(); });
+    EXPECT_TRUE(app.FileQuit_Action());
+    EXPECT_FALSE(ZuvuroStrings::Quitting);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_FALSE(app.QuitRequested());
+
+    // Yes, and the document cannot be written: quitting would lose it.
+    const QString locked = dir.path() + "/no such folder/Album";
+    ZuvuroInterface::SetSaveChooser(
+        [&](const QString &, const QString &, const QString &) { return GetFolderItem(locked); });
+    EXPECT_TRUE(app.FileQuit_Action());
+    EXPECT_FALSE(ZuvuroStrings::Quitting);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_FALSE(app.QuitRequested());
+    EXPECT_FALSE(QFile::exists(locked));
+    EXPECT_EQ(alerts.size(), 1); // the failed write, reported by the writer
+    EXPECT_TRUE(ZuvuroFichiers::Doc) << "the writer keeps the chosen file";
+
+    // No: the changes are dropped and the program quits.
+    ZuvuroFichiers::Doc = nullptr;
+    answer = 0;
+    EXPECT_FALSE(app.FileQuit_Action());
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(ZuvuroStrings::Quitting);
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_EQ(asked, 4);
+}
+
+TEST_F(ApplicationTest, MenuSendersNeedASourceFolder) {
+    VignoraApp app;
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    // No folder open: no event, no message.
+    EXPECT_FALSE(app.EditMakeAllHTML_Action());
+    EXPECT_FALSE(app.EditMakeAllHTM_Action());
+    TestSupport::ProcessEvents(20);
+    EXPECT_TRUE(alerts.isEmpty());
+}
