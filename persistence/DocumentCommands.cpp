@@ -143,24 +143,47 @@ bool StartReadDocument(const Ref<FolderItem> &file) {
     return true;
 }
 
+namespace {
+// What a read leaves current, and the recent documents.
+void Settle(ReadOutcome outcome, const Ref<FolderItem> &former) {
+    switch (outcome) {
+    case ReadOutcome::Read:
+        AddMenuItem();
+        break;
+    case ReadOutcome::NotRead:
+        Doc = former;
+        break;
+    case ReadOutcome::Partial:
+        // Saving must ask for a file rather than overwrite the one that
+        // could not be read.
+        Doc = nullptr;
+        ZuvuroStrings::DirtyDoc = true;
+        ZuvuroInterface::SetTheDocWindowModified(true);
+        break;
+    case ReadOutcome::Superseded:
+        break;
+    }
+}
+} // namespace
+
+ReadOutcome ReadDocumentNow(const Ref<FolderItem> &file) {
+    if (readerRunning) {
+        RefuseSecondReader();
+        return ReadOutcome::NotRead;
+    }
+    const Ref<FolderItem> former = Doc;
+    Doc = file;
+    readerRunning = true;
+    RunningFlag flag;
+    const ReadOutcome outcome = LireDoc();
+    Settle(outcome, former);
+    return outcome;
+}
+
 void ReadDocument::Event_Run() {
     RunningFlag flag;
     try {
-        switch (LireDoc()) {
-        case ReadOutcome::Read:
-            AddMenuItem();
-            break;
-        case ReadOutcome::NotRead:
-            Doc = FormerDoc;
-            break;
-        case ReadOutcome::Partial:
-            Doc = nullptr;
-            ZuvuroStrings::DirtyDoc = true;
-            ZuvuroInterface::SetTheDocWindowModified(true);
-            break;
-        case ReadOutcome::Superseded:
-            break;
-        }
+        Settle(LireDoc(), FormerDoc);
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("READOC"));
         ZuvuroInterface::FixNullProgress();

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 #include "framework/threads/Thread.h"
+#include "persistence/ProjectDocument.h"
 
 #include <QString>
 
@@ -40,6 +41,13 @@ bool DocumentReaderRunning();
 // leaves the document untitled and modified, so that nothing overwrites the
 // file that could not be read.
 bool StartReadDocument(const Ref<FolderItem> &file);
+
+// Reads file on the calling thread (a document the desktop hands over), by
+// the same rules as the reader: the former document stays current when the
+// file is not read, a part-way failure leaves an untitled, modified
+// document, and a document read is put first in the recent documents.
+// Refused like StartReadDocument while a reader runs.
+ReadOutcome ReadDocumentNow(const Ref<FolderItem> &file);
 
 // The document reader: reads Doc, then puts it first in the recent
 // documents when it was read.

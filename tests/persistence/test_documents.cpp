@@ -322,3 +322,18 @@ TEST(AliasRecords, ResolveToTheSameItemARenamedOneOrNothing) {
     EXPECT_FALSE(AliasRecord::Resolve(record.left(20)));
     EXPECT_THROW(AliasRecord::Create(nullptr), NilObjectException);
 }
+
+TEST_F(Document, DocumentHandedOverIsReadAtOnceAndAnUnreadableOneKeepsTheFormer) {
+    ASSERT_TRUE(F::EcrireDoc());
+    Forget();
+    F::LastFile.assign(1, nullptr);
+    EXPECT_EQ(F::ReadDocumentNow(Item(docPath)), F::ReadOutcome::Read);
+    EXPECT_EQ(F::n, 2);
+    EXPECT_EQ(F::LastFile[0]->NativePath(), docPath);
+
+    const QString other = Home() + "/notes.txt";
+    WriteAll(other, "not a document");
+    EXPECT_EQ(F::ReadDocumentNow(Item(other)), F::ReadOutcome::NotRead);
+    EXPECT_EQ(F::Doc->NativePath(), docPath) << "the document on screen stays current";
+    EXPECT_EQ(F::LastFile.size(), 1u);
+}
