@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -130,4 +134,35 @@ TEST(MessageDialog, AWorkerThreadsQuestionIsShownByTheMainContext) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return worker->done; }));
     EXPECT_TRUE(answer->Answered);
     EXPECT_EQ(worker->pressed, &worker->dialog.AlternateActionButton);
+}
+
+TEST(Harness, AnswersFileDialogs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.path() + QStringLiteral("/album.vnp");
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case {
+        QString answer;
+        QFileDialog::FileMode mode;
+        QString expected;
+    };
+    const Case cases[] = {
+        {file, QFileDialog::ExistingFile, file},
+        {dir.path(), QFileDialog::Directory, dir.path()},
+        {QString(), QFileDialog::ExistingFile, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        QFileDialog dialog(nullptr, QStringLiteral("Choose"));
+        dialog.setObjectName(QStringLiteral("MyOpenFolderItemMethod"));
+        dialog.setFileMode(c.mode);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto answer = TestSupport::AnswerNextFileDialog(c.answer);
+        QString got;
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            got = dialog.selectedFiles().constFirst();
+        EXPECT_TRUE(answer->Answered);
+        EXPECT_EQ(answer->DialogName, QStringLiteral("MyOpenFolderItemMethod"));
+        EXPECT_EQ(QFileInfo(got).canonicalFilePath(), QFileInfo(c.expected).canonicalFilePath());
+    }
 }

@@ -8,8 +8,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -116,6 +119,55 @@ std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeou
                 answer->DialogName = dialog->objectName();
                 dismiss(dialog);
             }
+        }
+    });
+    timer->start();
+    return answer;
+}
+
+std::shared_ptr<DialogAnswer> AnswerNextFileDialog(const QString &path, int timeoutMs) {
+    auto answer = std::make_shared<DialogAnswer>();
+    auto *timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QFileDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<QFileDialog *>(w); f && f->isVisible())
+                dialog = f;
+        if (dialog) {
+            answer->DialogName = dialog->objectName();
+            answer->Title = dialog->windowTitle();
+            answer->Sheet = dialog->windowModality() == Qt::WindowModal;
+            answer->Answered = true;
+            timer->stop();
+            timer->deleteLater();
+            if (path.isEmpty()) {
+                answer->Pressed = QStringLiteral("Cancel");
+                dialog->reject();
+            } else {
+                answer->Pressed = path;
+                // The typed name, as an absolute path, is what the dialog takes.
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(path);
+                else
+                    dialog->selectFile(path);
+                // A missing item would bring up the dialog's own warning.
+                if (QFileInfo::exists(path) || dialog->fileMode() == QFileDialog::AnyFile)
+                    QMetaObject::invokeMethod(dialog, "accept");
+                if (dialog->isVisible()) {
+                    // The dialog refused the path; never leave a test hanging.
+                    answer->Answered = false;
+                    dialog->reject();
+                }
+            }
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            answer->TimedOut = true;
+            timer->stop();
+            timer->deleteLater();
         }
     });
     timer->start();

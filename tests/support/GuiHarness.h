@@ -31,6 +31,14 @@ struct DialogAnswer {
 // the coming dialogs in that order, each timing out from its own turn.
 std::shared_ptr<DialogAnswer> AnswerNextDialog(const QString &button, int timeoutMs = 5000);
 
+// Waits for the next file dialog (QFileDialog) and answers it with path:
+// the file or folder is selected and the dialog accepted; an empty path
+// cancels it. Answered tells whether a file dialog came and took the path
+// (a missing item is refused, the dialog then cancelled). A save dialog's
+// question about replacing a file is a dialog of its own: arm
+// AnswerNextDialog for it too.
+std::shared_ptr<DialogAnswer> AnswerNextFileDialog(const QString &path, int timeoutMs = 5000);
+
 // What ChooseNextMenuItem saw and did.
 struct MenuChoice {
     bool Chosen = false;
