@@ -35,6 +35,30 @@ class ContentArea;
 //
 // Sizes are those of the content area, the part below any menu bar or
 // toolbar, where the controls are placed.
+//
+//     class WindowPrefs : public Window {
+//       public:
+//         PushButton *PushSave = nullptr;
+//       protected:
+//         void Layout() override {
+//             SetName(QStringLiteral("WindowPrefs"));
+//             SetTitle(Texts::Get("ZuvuroInterface.TitrePrefs"));
+//             SetFrame(SheetWindow);
+//             SetSize(419, 350);
+//             SetResizeable(false);
+//         }
+//         void CreateControls() override {
+//             PushSave = NewControl<PushButton>(QStringLiteral("PushSave"));
+//             PushSave->SetPlace(237, 314, 100, 20);
+//             PushSave->SetDefault(true);
+//             PushSave->Action = [this] { PushSave_Action(); };
+//             auto *edit = NewControl<EditField>(QStringLiteral("edit"), 2); // array member
+//             edit->TextChange = [this, edit] { edit_TextChange(edit->Index()); };
+//         }
+//         void Event_Open() override { ... }
+//     };
+//     Ref<WindowPrefs> prefs = SingleWindow<WindowPrefs>();  // built and opened once
+//     prefs->ShowModalWithin(DialogPrev().raw());              // a sheet
 class Window : public std::enable_shared_from_this<Window> {
   public:
     // Frame kinds, numbered as the forms give them.
