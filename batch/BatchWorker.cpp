@@ -80,11 +80,16 @@ void BatchWorker::GiveWay() {
 
 std::vector<Ref<FolderItem>> BatchWorker::GatherWorkList() {
     std::vector<Ref<FolderItem>> list;
-    SinglePass([&](const Ref<FolderItem> &file) { list.push_back(file); });
+    Walk([&](const Ref<FolderItem> &file) { list.push_back(file); }, true);
     return list;
 }
 
 void BatchWorker::SinglePass(const std::function<void(const Ref<FolderItem> &file)> &work) {
+    Walk(work, false);
+}
+
+void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &work,
+                       bool gathering) {
     if (IsSelectedFolder()) {
         walked_ = ZuvuroFichiers::n + 1;
         ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);
@@ -112,7 +117,7 @@ void BatchWorker::SinglePass(const std::function<void(const Ref<FolderItem> &fil
     ZuvuroInterface::FixMaxProgress(c);
     int accepted = 0;
     for (int k = 1; k <= c; ++k) {
-        ZuvuroInterface::FixValueProgress(accepted - 1);
+        ZuvuroInterface::FixValueProgress(gathering ? accepted - 1 : k - 1);
         Ref<FolderItem> entry = MakeRef<FolderItem>(base + QLatin1Char('/') + names[k - 1]);
         if (ZuvuroFichiers::Filtrer(entry)) {
             ++accepted;

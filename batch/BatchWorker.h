@@ -69,6 +69,9 @@ class BatchWorker : public Thread {
     static void GiveWay();
 
   private:
+    // The walk of both passes; gathering shows the count gathered so far,
+    // the single pass the position.
+    void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);
     int walked_ = 0;
     QStringList unreadable_;
     QStringList leftAlone_;
