@@ -42,7 +42,7 @@ class ContentArea;
 //       protected:
 //         void Layout() override {
 //             SetName(QStringLiteral("WindowPrefs"));
-//             SetTitle(Texts::Get("ZuvuroInterface.TitrePrefs"));
+//             SetTitle(GetLocalizedString("ZuvuroInterface.TitrePrefs", "Preferences"));
 //             SetFrame(SheetWindow);
 //             SetSize(419, 350);
 //             SetResizeable(false);
