@@ -112,3 +112,7 @@ QImage Canvas::Render() {
     p.end();
     return image;
 }
+
+QWidget *Canvas::ChildHost(int) {
+    return Widget();
+}

@@ -45,6 +45,10 @@ class Canvas : public Control {
     Event<void(int x, int y)> DoubleClick;
     Event<bool(const QString &key)> KeyDown;
 
+  protected:
+    // Controls may be put on a canvas; they keep their window places.
+    QWidget *ChildHost(int page) override;
+
   private:
     friend class CanvasWidget;
     Ref<Picture> backdrop_;

@@ -1,10 +1,13 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/PagePanel.h"
+#include "framework/ui/PopupArrow.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/Separator.h"
+#include "framework/ui/Slider.h"
 #include "framework/ui/StaticText.h"
 #include "framework/ui/UpDownArrows.h"
 #include "framework/ui/Window.h"
@@ -202,5 +205,34 @@ TEST(Window, ContextualMenuOnTheBackground) {
     QApplication::sendEvent(content, &click);
     EXPECT_TRUE(choice->Chosen);
     EXPECT_EQ(w->chosen, QStringLiteral("Paste"));
+    w->Close();
+}
+
+TEST(Slider, ValueChangesFromCodeAndUserWithinTheRange) {
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *slider = w->NewControl<Slider>(QStringLiteral("SliderContrast"));
+    slider->SetPlace(35, 56, 240, 16);
+    slider->SetMinimum(-1000);
+    slider->SetMaximum(1000);
+    slider->SetPageStep(10);
+    QList<int> seen;
+    slider->ValueChanged = [&] { seen << slider->Value(); };
+    slider->SetValue(0); // no change
+    slider->SetValue(250);
+    slider->SetValue(5000);
+    EXPECT_EQ(seen, QList<int>({250, 1000})) << "kept within the range";
+    slider->SetFocus();
+    QTest::keyClick(slider->Widget(), Qt::Key_PageDown);
+    EXPECT_EQ(seen.last(), 990) << "a page step by the user";
+
+    auto *area = w->NewControl<Canvas>(QStringLiteral("CanvasContrast"));
+    area->SetPlace(139, 39, 32, 18);
+    auto *arrow = w->NewControl<PopupArrow>(QStringLiteral("PopupContrast"));
+    arrow->SetParent(area);
+    arrow->SetPlace(151, 47, 10, 10);
+    arrow->SetFacing(PopupArrow::South);
+    EXPECT_EQ(arrow->Widget()->parentWidget(), area->Widget());
+    EXPECT_EQ(arrow->Widget()->geometry(), QRect(12, 8, 10, 10));
     w->Close();
 }
