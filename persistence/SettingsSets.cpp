@@ -284,19 +284,27 @@ void SaveSettingsInFile(const QString &name) {
     if (!file)
         throw NilObjectException(QStringLiteral("no settings file for ") + name);
 
-    ForkGuard guard;
-    if (file->Exists())
-        guard.fork = file->OpenResourceFork();
-    if (!guard.fork)
-        guard.fork = file->CreateResourceFork(QStringLiteral("settings"));
-    if (!guard.fork)
-        throw IOException(QStringLiteral("cannot create ") + file->NativePath());
+    const bool existed = file->Exists();
+    try {
+        ForkGuard guard;
+        if (existed)
+            guard.fork = file->OpenResourceFork();
+        if (!guard.fork)
+            guard.fork = file->CreateResourceFork(QStringLiteral("settings"));
+        if (!guard.fork)
+            throw IOException(QStringLiteral("cannot create ") + file->NativePath());
 
-    ZuvuroInterface::FixMaxProgress(2 * Last() + 8);
-    ZuvuroInterface::FixValueProgress(0);
-    SaveSettingsInResource(guard.fork, QStringLiteral("DFLT"));
-    ZuvuroInterface::FixNullProgress();
-    guard.Close();
+        ZuvuroInterface::FixMaxProgress(2 * Last() + 8);
+        ZuvuroInterface::FixValueProgress(0);
+        SaveSettingsInResource(guard.fork, QStringLiteral("DFLT"));
+        ZuvuroInterface::FixNullProgress();
+        guard.Close();
+    } catch (RuntimeException &) {
+        // A new set that could not be written leaves no empty file behind.
+        if (!existed && file->Exists())
+            file->Delete();
+        throw;
+    }
 }
 
 void ReadSettings() {
