@@ -1,5 +1,6 @@
 // Resizing all pictures with their backups, and restoring the originals.
 #include "BatchTestSupport.h"
+#include "batch/CustomIcons.h"
 #include "batch/ResizeImages.h"
 #include "batch/RestoreAllImages.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 using namespace BatchTest;
 
@@ -149,4 +151,34 @@ TEST_F(ResizeRestore, RestoreKeepsWhatMatchesNoPicture) {
     ASSERT_TRUE(Restore());
     EXPECT_EQ(Digest(Path("a.jpg")), backup);
     EXPECT_TRUE(QFile::exists(dir.path()));
+}
+
+TEST_F(ResizeRestore, BackupsOnAnotherDiskComeBackWhole) {
+    QTemporaryDir other(QStringLiteral("/dev/shm/vignora-originals-XXXXXX"));
+    if (!other.isValid())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    struct stat a {
+    }, b{};
+    if (::stat(QFile::encodeName(other.path()).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "/dev/shm is on the same file system";
+
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 100, 100));
+    const QByteArray original = Digest(Path("a.jpg"));
+    ZuvuroFichiers::OriginalsFolderName = other.path();
+    ZuvuroStrings::TailleAll = 50;
+    ASSERT_TRUE(Resize());
+    EXPECT_EQ(Digest(other.path() + "/a.jpg"), original);
+    // The backup carries a fork of its own, which must come back with it.
+    ASSERT_EQ(
+        BatchTools::AddCustomIcon(Item(other.path() + "/a.jpg"), QByteArray("icns\0\0\0\x08", 8)),
+        0);
+
+    ASSERT_TRUE(Restore());
+    EXPECT_EQ(Digest(Path("a.jpg")), original);
+    EXPECT_TRUE(QFile::exists(Path("._a.jpg")));
+    EXPECT_TRUE(Item(Path("a.jpg"))->FinderFlags() & BatchTools::kHasCustomIcon);
+    EXPECT_EQ(Entries(dir.path()), QStringList({"._a.jpg", "a.jpg"})); // no temporary file left
+    EXPECT_FALSE(QFile::exists(other.path()));                         // emptied, so removed
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
 }
