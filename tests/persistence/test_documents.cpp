@@ -337,3 +337,23 @@ TEST_F(Document, DocumentHandedOverIsReadAtOnceAndAnUnreadableOneKeepsTheFormer)
     EXPECT_EQ(F::Doc->NativePath(), docPath) << "the document on screen stays current";
     EXPECT_EQ(F::LastFile.size(), 1u);
 }
+
+TEST_F(Document, WithoutThumbnailsNoThumbnailResourcesAndAHugeCountReadsOnlyWhatIsStored) {
+    if (!TestSupport::HasTool("sqlite3"))
+        GTEST_SKIP() << "sqlite3 missing";
+    ZuvuroStrings::ThumbsAvailable = false;
+    ASSERT_TRUE(F::EcrireDoc());
+    EXPECT_EQ(
+        Sqlite(docPath, "SELECT count(*) FROM resources WHERE type IN ('wdmn','htmn','mini');"),
+        "0");
+    // A count no document of three pictures holds must not make the reader
+    // walk two thousand million entries.
+    ASSERT_NE(Sqlite(docPath, "UPDATE resources SET data=CAST('2000000000' AS BLOB) WHERE "
+                              "type='#STR' AND id=1; SELECT changes();"),
+              "0");
+    Forget();
+    ASSERT_EQ(F::LireDoc(), F::ReadOutcome::Read);
+    EXPECT_EQ(F::n, 2);
+    EXPECT_FALSE(F::MyImageFiles(0)->Mini);
+    EXPECT_EQ(F::MyImageFiles(0)->WidthMini, 0);
+}
