@@ -1,48 +1,36 @@
 #include "app/RecentDocumentItems.h"
 
+#include "app/MenuBar.h"
 #include "persistence/RecentLists.h"
 
-#include <deque>
+#include <vector>
 
 namespace {
-std::deque<MenuEntry> &Entries() {
-    static std::deque<MenuEntry> entries = [] {
-        std::deque<MenuEntry> e;
-        e.push_back({QStringLiteral("LastItem"), 0, ZuvuroFichiers::NoHistory(), false});
-        return e;
-    }();
-    return entries;
+const QString kLastItem = QStringLiteral("LastItem");
 }
-} // namespace
 
 MenuEntry *LastItem(int index) {
-    auto &entries = Entries();
-    if (index < 0 || index >= int(entries.size()))
-        return nullptr;
-    return &entries[size_t(index)];
+    return Menu()->FindItem(kLastItem, index).raw();
 }
 
 MenuEntry *NewLastItem() {
-    auto &entries = Entries();
-    entries.push_back(
-        {QStringLiteral("LastItem"), int(entries.size()), ZuvuroFichiers::NoHistory(), false});
-    return &entries.back();
+    return RecentDocumentItem::New().raw();
 }
 
 int LastItemCount() {
-    return int(Entries().size());
+    return int(Menu()->FindAll(kLastItem).size());
 }
 
 void ClearLastItems() {
-    auto &entries = Entries();
-    entries.resize(1);
-    entries[0].Text = ZuvuroFichiers::NoHistory();
+    TruncateLastItems(1);
+    if (MenuEntry *first = LastItem(0))
+        first->Text = ZuvuroFichiers::NoHistory();
 }
 
 void TruncateLastItems(int count) {
-    auto &entries = Entries();
     if (count < 1)
         count = 1;
-    if (int(entries.size()) > count)
-        entries.resize(size_t(count));
+    for (const Ref<MenuItem> &entry : Menu()->FindAll(kLastItem))
+        if (entry->Index >= count)
+            entry->Close();
 }

@@ -1,42 +1,230 @@
 #include "app/RecentMenus.h"
 
+#include "app/MenuBar.h"
+#include "app/RecentDocumentItems.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "persistence/DocumentCommands.h"
 #include "persistence/RecentLists.h"
+#include "ui/browser/DialogPrev.h"
 
-#include <deque>
+#include <vector>
 
 namespace {
-std::deque<MenuEntry> &Entries() {
-    // A deque keeps the entries where they are as it grows, so answered
-    // pointers stay valid.
-    static std::deque<MenuEntry> entries = [] {
-        std::deque<MenuEntry> e;
-        e.push_back({QStringLiteral("LastDirItem"), 0, ZuvuroFichiers::NoHistory(), false});
-        return e;
-    }();
-    return entries;
+
+const QString kLastItem = QStringLiteral("LastItem");
+const QString kLastDirItem = QStringLiteral("LastDirItem");
+
+void SetUpEntry(MenuItem &item, const QString &name) {
+    item.Name = name;
+    item.AutoEnable = false;
+    item.Index = 0;
+    item.Text = ZuvuroFichiers::NoHistory();
+    item.KeyboardShortcut.clear();
 }
+
+MenuItem *Member(const QString &name, int index) {
+    return Menu()->FindItem(name, index).raw();
+}
+
+// The entry that must be there because its slot is set; a missing one is a
+// fault of the program, reported as a missing object.
+MenuItem &Entry(const QString &name, int index) {
+    MenuItem *entry = Member(name, index);
+    if (!entry)
+        throw NilObjectException(QStringLiteral("no menu entry %1 %2").arg(name).arg(index));
+    return *entry;
+}
+
+int MemberCount(const QString &name) {
+    return int(Menu()->FindAll(name).size());
+}
+
+void Truncate(const QString &name, int count) {
+    if (count < 1)
+        count = 1;
+    std::vector<Ref<MenuItem>> members = Menu()->FindAll(name);
+    for (const Ref<MenuItem> &m : members)
+        if (m->Index >= count)
+            m->Close();
+}
+
+MenuItem *NewMember(const QString &name) {
+    Ref<MenuItem> item = name == kLastItem ? RecentDocumentItem::New() : RecentFolderItem::New();
+    return item.raw();
+}
+
+// Shows list in the entries of array name (steps 2 and 3 of the update).
+void ShowList(std::vector<Ref<FolderItem>> &list, const QString &name) {
+    // Whoever filled the list, the menu shows each item once and ten at most.
+    ZuvuroFichiers::PutFirstInRecentList(list, nullptr);
+    Truncate(name, int(list.size()));
+    for (int i = 0; i < int(list.size()); ++i) {
+        const Ref<FolderItem> &slot = list[size_t(i)];
+        if (!slot)
+            continue;
+        if (i != 0 && !Member(name, i))
+            NewMember(name);
+        if (MenuItem *entry = Member(name, i)) {
+            entry->Enabled = true;
+            entry->Text = slot->AbsolutePath();
+        }
+        Yield();
+    }
+}
+
+// Moves slot k and entry k of a recent list to the top; the slots and entries
+// above it move down by one, those below stay.
+void MoveToTop(std::vector<Ref<FolderItem>> &list, const QString &name, int k) {
+    if (k == 0)
+        return;
+    Ref<FolderItem> chosen = list.at(size_t(k));
+    for (int j = k; j >= 1; --j) {
+        list.at(size_t(j)) = list.at(size_t(j - 1));
+        Entry(name, j).Text = Entry(name, j - 1).Text;
+        Yield();
+    }
+    list.at(0) = chosen;
+    Entry(name, 0).Text = chosen->AbsolutePath();
+}
+
+void ClearList(std::vector<Ref<FolderItem>> &list, const QString &name) {
+    const int last = int(list.size()) - 1;
+    for (int j = last; j >= 1; --j) {
+        if (MenuItem *entry = Member(name, j))
+            entry->Close();
+        list.erase(list.begin() + j);
+    }
+    Entry(name, 0).Text = ZuvuroFichiers::NoHistory();
+    if (list.empty())
+        list.resize(1);
+    list.at(0) = nullptr;
+}
+
+void Enable(const Ref<MenuItem> &item) {
+    item->Enabled = true;
+}
+
 } // namespace
 
+RecentDocumentItem::RecentDocumentItem() {
+    SetUpEntry(*this, kLastItem);
+}
+
+Ref<MenuItem> RecentDocumentItem::New() {
+    Ref<MenuItem> item = MakeRef<RecentDocumentItem>();
+    Menu()->InstallClone(item);
+    return item;
+}
+
+RecentFolderItem::RecentFolderItem() {
+    SetUpEntry(*this, kLastDirItem);
+}
+
+Ref<MenuItem> RecentFolderItem::New() {
+    Ref<MenuItem> item = MakeRef<RecentFolderItem>();
+    Menu()->InstallClone(item);
+    return item;
+}
+
 MenuEntry *LastDirItem(int index) {
-    auto &entries = Entries();
-    if (index < 0 || index >= int(entries.size()))
-        return nullptr;
-    return &entries[size_t(index)];
+    return Member(kLastDirItem, index);
 }
 
 MenuEntry *NewLastDirItem() {
-    auto &entries = Entries();
-    entries.push_back(
-        {QStringLiteral("LastDirItem"), int(entries.size()), ZuvuroFichiers::NoHistory(), false});
-    return &entries.back();
+    return NewMember(kLastDirItem);
 }
 
 int LastDirItemCount() {
-    return int(Entries().size());
+    return MemberCount(kLastDirItem);
 }
 
 void ClearLastDirItems() {
-    auto &entries = Entries();
-    entries.resize(1);
-    entries[0].Text = ZuvuroFichiers::NoHistory();
+    Truncate(kLastDirItem, 1);
+    Entry(kLastDirItem, 0).Text = ZuvuroFichiers::NoHistory();
 }
+
+void TruncateLastDirItems(int count) {
+    Truncate(kLastDirItem, count);
+}
+
+namespace AppMenus {
+
+void Event_EnableMenuItems() {
+    Enable(MenuAbout());
+    Enable(FileNew());
+    Enable(FileOpen());
+    Enable(EditMakeAllHTM());
+    Enable(EditMakeAllHTML());
+    Enable(EditHelpShowPages());
+    Enable(EditHelpSelectOrigin());
+    Enable(Edittitreprefs());
+    Enable(EditHelpReload());
+    Enable(WindowPreview());
+    WindowPreview()->Checked = ZuvuroStrings::ShowPreviewWindow;
+    Enable(FileHistory());
+
+    ShowList(ZuvuroFichiers::LastFile, kLastItem);
+    ShowList(ZuvuroFichiers::LastFolder, kLastDirItem);
+
+    const QString none = ZuvuroFichiers::NoHistory();
+    bool clearable = false;
+    if (!ZuvuroFichiers::LastFolder.empty())
+        clearable = Entry(kLastDirItem, 0).Text != none;
+    if (!clearable && !ZuvuroFichiers::LastFile.empty())
+        clearable = Entry(kLastItem, 0).Text != none;
+    OpenRecentClearHistory()->Enabled = clearable;
+}
+
+bool LastItem_Action(int index) {
+    std::vector<Ref<FolderItem>> &list = ZuvuroFichiers::LastFile;
+    Ref<FolderItem> chosen;
+    if (index >= 0 && index < int(list.size()))
+        chosen = list[size_t(index)];
+    if (!chosen || !chosen->Exists() || chosen->Directory()) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNoFile(), QStringLiteral("LSTITM"));
+        return false;
+    }
+    MoveToTop(list, kLastItem, index);
+    // The reader makes the file the current document; the handler does not
+    // wait for it and asks nothing about the document open before.
+    ZuvuroFichiers::StartReadDocument(chosen);
+    return false;
+}
+
+bool LastDirItem_Action(int index) {
+    std::vector<Ref<FolderItem>> &list = ZuvuroFichiers::LastFolder;
+    Ref<FolderItem> chosen;
+    if (index >= 0 && index < int(list.size()))
+        chosen = list[size_t(index)];
+    if (!chosen || !chosen->Exists() || !chosen->Directory()) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNoFile(), QStringLiteral("LSTDTM"));
+        return false;
+    }
+    MoveToTop(list, kLastDirItem, index);
+    // Opening the folder must leave the list as arranged here, also when the
+    // folder browser fails on the way.
+    struct FromHistory {
+        FromHistory() { ZuvuroFichiers::DirCalledFromHistory = true; }
+        ~FromHistory() { ZuvuroFichiers::DirCalledFromHistory = false; }
+    } fromHistory;
+    DialogPrev()->ListBoxFolder->Go2Folder(chosen->AbsolutePath(), true);
+    return false;
+}
+
+bool OpenRecentClearHistory_Action() {
+    try {
+        ClearList(ZuvuroFichiers::LastFile, kLastItem);
+        ClearList(ZuvuroFichiers::LastFolder, kLastDirItem);
+    } catch (...) {
+        // What was removed before the failure stays removed.
+    }
+    return false;
+}
+
+} // namespace AppMenus

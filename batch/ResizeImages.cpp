@@ -10,6 +10,7 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "framework/threads/PixelWork.h"
 
 QString ResizeImages::EventTitle() {
     return Localization::GetLocalizedString(QStringLiteral("ResizeImages.EventTitle"));
@@ -49,11 +50,15 @@ void ResizeImages::Event_Run() {
                 return;
             }
             // Read first: a file that is no picture gets neither a backup nor
-            // a new version, and stays exactly as it is.
-            QString reason;
-            Ref<Picture> pic = BatchTools::OpenBatchPicture(p, false, &reason);
-            if (!pic) {
-                NoteUnreadable(p, reason);
+            // a new version, and stays exactly as it is. A large JPEG is
+            // decoded straight at a fraction of its size.
+            const int size = ZuvuroStrings::TailleAll;
+            const int mode = ZuvuroStrings::Size4Pics;
+            const QString path = p->NativePath();
+            const BatchTools::DecodedPicture decoded = AwaitPixelWork(
+                [path, size, mode] { return BatchTools::DecodeForSize(path, false, size, mode); });
+            if (!decoded.picture) {
+                NoteUnreadable(p, decoded.why);
                 return;
             }
             Ref<FolderItem> b = originals->Child(p->Name());
@@ -67,9 +72,9 @@ void ResizeImages::Event_Run() {
                     return;
                 }
             }
-            switch (BatchTools::ReduceToJPEG(p, p, ZuvuroFichiers::ImageQualityAll,
-                                             ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
-                                             &reason, pic)) {
+            QString reason;
+            switch (BatchTools::ReduceDecodedToJPEG(p, p, decoded, ZuvuroFichiers::ImageQualityAll,
+                                                    size, mode, &reason)) {
             case BatchTools::WriteResult::Unreadable:
                 NoteUnreadable(p, reason);
                 break;

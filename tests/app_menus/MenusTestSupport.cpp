@@ -1,0 +1,102 @@
+#include "MenusTestSupport.h"
+
+#include "app/MenuBar.h"
+#include "app/MenuCommands.h"
+#include "app/RecentDocumentItems.h"
+#include "app/RecentMenus.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace MenusTest {
+
+MenusApp::MenusApp() {
+    AppMenus::AddMenuCommandHandlers(*this);
+    AddMenuHandler("FileQuit", [this](int) {
+        calls << "FileQuit";
+        return true; // the tests never quit
+    });
+}
+
+void ServingWindow::Layout() {
+    SetTitle("Serving");
+    SetFrame(DocumentWindow);
+    SetSize(480, 260);
+}
+
+void ServingWindow::Event_Open() {
+    AddMenuHandler("FileSave", [this](int) {
+        calls << "FileSave";
+        return true;
+    });
+    AddMenuHandler("FileNew", [this](int) {
+        calls << "FileNew";
+        return !declineFileNew;
+    });
+    AddMenuHandler("WindowFloatSettings", [this](int) {
+        calls << "WindowFloatSettings";
+        return true;
+    });
+}
+
+void ServingWindow::Event_EnableMenuItems() {
+    FileSave()->Enabled = true;
+    WindowFloatSettings()->Checked = floatChecked;
+    if (disableQuit)
+        FileQuit()->Enabled = false;
+}
+
+void Fixture::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    Localization::SetLanguage("en");
+    Menu(); // installed before any window, so that every window carries it
+    KillAllThreads();
+    ZuvuroFichiers::PrefsParDefaut();
+    ZuvuroFichiers::SettingsParDefaut();
+    ZuvuroFichiers::Doc = nullptr;
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    ZuvuroFichiers::index = nullptr;
+    ZuvuroFichiers::LastFile.assign(1, nullptr);
+    ZuvuroFichiers::LastFolder.assign(1, nullptr);
+    ClearLastItems();
+    ClearLastDirItems();
+    ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &explanation) {
+        alerts.push_back({heading, explanation});
+    });
+    ZuvuroErreurs::SetNotificationSink([](const QString &, const QString &, const QString &) {});
+}
+
+void Fixture::TearDown() {
+    KillAllThreads();
+    for (int i = Window::WindowCount() - 1; i >= 0; --i)
+        Window::WindowAt(i)->Close();
+    ZuvuroErreurs::SetAlertSink(nullptr);
+    ZuvuroErreurs::SetNotificationSink(nullptr);
+}
+
+Ref<FolderItem> Fixture::MakeFile(const QString &name) {
+    QFile f(Path(name));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("not a document\n");
+    return GetFolderItem(Path(name));
+}
+
+Ref<FolderItem> Fixture::MakeFolder(const QString &name) {
+    QDir().mkpath(Path(name));
+    return GetFolderItem(Path(name));
+}
+
+QStringList Fixture::EntryTexts(const QString &arrayName) const {
+    QStringList texts;
+    for (const Ref<MenuItem> &entry : Menu()->FindAll(arrayName))
+        texts << entry->Text;
+    return texts;
+}
+
+} // namespace MenusTest
