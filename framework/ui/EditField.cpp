@@ -37,7 +37,18 @@ void EditField::build() {
         QObject::connect(l, &QLineEdit::textChanged, l, [this] { userChanged(); });
         w = l;
     }
-    WatchKeys(w, [this](const QString &key) { return KeyDown(key); });
+    WatchKeys(w, [this](const QString &key) {
+        if (KeyDown(key))
+            return true;
+        if (acceptTabs_ && !readOnly_ && key == QString(QChar(9))) {
+            if (QLineEdit *l = line())
+                l->insert(QString(QChar(9)));
+            else if (QPlainTextEdit *a = area())
+                a->insertPlainText(QString(QChar(9)));
+            return true;
+        }
+        return false;
+    });
     if (Widget())
         ReplaceWidget(w);
     else
@@ -99,6 +110,10 @@ void EditField::SetMultiLine(bool v) {
     lastText_ = Text();
     multiLine_ = v;
     build();
+}
+
+void EditField::SetAcceptTabs(bool v) {
+    acceptTabs_ = v;
 }
 
 void EditField::SetPassword(bool v) {

@@ -29,6 +29,9 @@ class EditField : public Control {
     void SetLimitText(int n);
     int TextAlign() const { return align_; }
     void SetTextAlign(int align);
+    // The Tab key types a tab into the field instead of moving on.
+    bool AcceptTabs() const { return acceptTabs_; }
+    void SetAcceptTabs(bool v);
 
     int SelStart() const;
     int SelLength() const;
@@ -52,6 +55,7 @@ class EditField : public Control {
     bool password_ = false;
     int limit_ = 0;
     int align_ = AlignDefault;
+    bool acceptTabs_ = false;
     bool settingText_ = false;
     QString lastText_;
 };

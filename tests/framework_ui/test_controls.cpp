@@ -226,6 +226,14 @@ TEST(EditField, TextFromCodeAndTypingRaiseTextChange) {
     EXPECT_EQ(w->NativeWindow()->findChild<QWidget *>(QStringLiteral("edit(2)")), edit->Widget());
     edit->SetText(QStringLiteral("two\nlines"));
     EXPECT_EQ(seen.last(), QStringLiteral("two\nlines"));
+
+    auto *typed = w->NewControl<EditField>(QStringLiteral("edit"), 0);
+    typed->SetPlace(324, 101, 45, 20);
+    typed->SetAcceptTabs(true);
+    typed->SetFocus();
+    QTest::keyClicks(typed->Widget(), QStringLiteral("a"));
+    QTest::keyClick(typed->Widget(), Qt::Key_Tab);
+    EXPECT_EQ(typed->Text(), QStringLiteral("a\t")) << "the Tab key is typed into the field";
     w->Close();
 }
 
