@@ -129,7 +129,7 @@ void MakeAllHTML::Event_Run() {
         ZuvuroInterface::FixMaxProgress(maxi);
 
         // 4-5.
-        GatherItems(int(entries.size()));
+        GatherItems(entries);
         MeasureItems();
 
         // 6-8.
@@ -164,7 +164,7 @@ void MakeAllHTML::Event_Run() {
     }
 }
 
-void MakeAllHTML::GatherItems(int entryCount) {
+void MakeAllHTML::GatherItems(const QStringList &names) {
     if (IsOpenFolder(MyImagesFolder)) {
         const int n = ZuvuroFichiers::n;
         ZuvuroInterface::FixMaxProgress(n + 1);
@@ -181,8 +181,7 @@ void MakeAllHTML::GatherItems(int entryCount) {
         QStringList lines;
         ZuvuroFichiers::ReadDescriptionLines(MyImagesFolder, lines);
         int nextLine = 0;
-        const QStringList names = MyImagesFolder->EntryNames();
-        for (int i = 1; i <= entryCount && i <= names.size(); ++i) {
+        for (int i = 1; i <= names.size(); ++i) {
             ZuvuroInterface::FixValueProgress(i);
             Ref<FolderItem> entry =
                 MakeRef<FolderItem>(MyImagesFolder->NativePath() + QLatin1Char('/') + names[i - 1]);

@@ -83,7 +83,8 @@ class MakeAllHTML : public Thread {
     // --- steps of the run
     // True when folder is the folder open in the browser window.
     bool IsOpenFolder(const Ref<FolderItem> &folder) const;
-    void GatherItems(int entryCount);
+    // names: the picture folder's entries as the run counted them.
+    void GatherItems(const QStringList &names);
     void MeasureItems();
     void SetUpSiteFolders();
     void CountPages();
