@@ -1,8 +1,10 @@
 #include "batch/RestoreAllImages.h"
 
+#include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/MacMetadata.h"
 
@@ -83,6 +85,29 @@ bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &ba
 
 } // namespace BatchTools
 
+namespace {
+// The watermark writes photo.png as photo.jpg and keeps photo.png only in
+// the originals folder, where no picture of the folder has its name. Such a
+// backup comes back beside the JPEG made from it (which is left as it is),
+// so that restoring gives every original back; a file of its name in the
+// folder is never replaced.
+void BringBackOtherKinds(const Ref<FolderItem> &p, const Ref<FolderItem> &originals) {
+    if (!Text::Equals(ZuvuroFichiers::ExportFinalName(p->Name()), p->Name()))
+        return;
+    if (!originals->Exists() || !originals->Directory() || originals->SameItem(*p->Parent()))
+        return;
+    for (const QString &name : originals->EntryNames()) {
+        if (Text::Equals(name, p->Name()) ||
+            !Text::Equals(ZuvuroFichiers::ExportFinalName(name), p->Name()))
+            continue;
+        Ref<FolderItem> backup = originals->Child(name);
+        if (backup->Directory() || p->Parent()->Child(name)->Exists())
+            continue;
+        backup->MoveFileTo(p->Parent());
+    }
+}
+} // namespace
+
 void RestoreAllImages::Event_Run() {
     RunGuarded(QStringLiteral("RESIMG"), [this] {
         Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
@@ -91,11 +116,11 @@ void RestoreAllImages::Event_Run() {
 
         SinglePass([&](const Ref<FolderItem> &p) {
             Ref<FolderItem> b = originals->Child(p->Name());
-            if (!b->Exists() || b->Directory())
-                return;
-            if (b->AbsolutePath() == p->AbsolutePath() || b->SameItem(*p))
-                return; // the picture is its own "backup"
-            BatchTools::ReplaceWithBackup(p, b);
+            if (b->Exists() && !b->Directory() && b->AbsolutePath() != p->AbsolutePath() &&
+                !b->SameItem(*p)) // (a picture is never its own backup)
+                BatchTools::ReplaceWithBackup(p, b);
+            else
+                BringBackOtherKinds(p, originals);
         });
 
         if (originals->Exists() && originals->Directory() &&

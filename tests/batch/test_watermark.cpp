@@ -3,6 +3,7 @@
 #include "BatchTestSupport.h"
 #include "TestSupport.h"
 #include "batch/MakeCopyright.h"
+#include "batch/RestoreAllImages.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -165,4 +166,22 @@ TEST_F(Watermark, BackupKeepsTheUnchangedFile) {
     ASSERT_TRUE(run());
     EXPECT_EQ(Digest(Path("originals/b.jpg")), b);
     EXPECT_EQ(Digest(Path("originals/a.png")), a);
+}
+
+TEST_F(Watermark, RestoreBringsTheMovedPictureBack) {
+    ZuvuroStrings::BackupImages = false;
+    ZuvuroFichiers::CopyrightPosition = 6;
+    ASSERT_TRUE(MakeImage(Path("a.png"), W, H, "xc:#808080"));
+    const QByteArray a = Digest(Path("a.png"));
+    auto w = std::make_shared<MakeCopyright>();
+    w->MyImagesFolder = Folder();
+    w->MyCopyright = QStringLiteral("WW");
+    ASSERT_TRUE(RunWorker(w));
+    ASSERT_EQ(Entries(dir.path()), QStringList({"a.jpg", "originals"}));
+
+    auto r = std::make_shared<RestoreAllImages>();
+    r->MyImagesFolder = Folder();
+    ASSERT_TRUE(RunWorker(r));
+    EXPECT_EQ(Digest(Path("a.png")), a);
+    EXPECT_EQ(Entries(dir.path()), QStringList({"a.jpg", "a.png"}));
 }
