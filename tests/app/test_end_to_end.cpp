@@ -73,6 +73,7 @@ TEST(EndToEnd, ScriptsStartCommandsOverTheSessionBus) {
     const QString trace =
         QString::fromUtf8(out + "\n--- stderr\n" + err + "\n--- vignora\n" + programOut.readAll());
     ASSERT_EQ(rc, 0) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("Sanitizer")) << trace.toStdString();
     const QString text = QString::fromUtf8(out);
     EXPECT_FALSE(text.contains("NO-")) << trace.toStdString();
     EXPECT_TRUE(text.contains(makeAll ? "GOOD: (true,)" : "GOOD: (false,)")) << trace.toStdString();
