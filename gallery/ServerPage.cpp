@@ -1,8 +1,8 @@
 // The one server-side page ("images.php" or "images.asp") that shows any
 // picture of the site from the query of its index pages: img, width, height
-// and index. Every value of the request is printed escaped; a file name is
-// percent-encoded where it becomes part of an address, so no request can
-// reach outside the picture folder's names or out of its attribute.
+// and index. The request only chooses among the site's own pictures and
+// index pages; every value is printed escaped, and a file name is
+// percent-encoded where it becomes part of an address.
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -11,6 +11,9 @@
 #include "framework/files/FolderItem.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
+
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,13 @@ struct ServerDialect {
     QString imgAddress, imgText, width, height, index;
 };
 
+// What the page needs to tell a request of its own site from any other:
+// the names of the published pictures and the index pages there are.
+struct SiteFacts {
+    QStringList names;
+    int pages = 1;
+};
+
 QString IndexBody() {
     const QString name = ZuvuroFichiers::IndexName;
     const int dot = name.indexOf(QLatin1Char('.'));
@@ -39,55 +49,144 @@ QString IndexExtension() {
     return last < 0 ? QString() : name.mid(last + 1);
 }
 
-ServerDialect Php() {
-    // The fixed names are percent-encoded: they hold no quote or backslash.
-    const QString whole = ZuvuroHTML::OSize(ZuvuroFichiers::IndexName);
-    const QString body = ZuvuroHTML::OSize(IndexBody());
-    const QString ext = ZuvuroHTML::OSize(IndexExtension());
+// The index page names go into the server's code percent-encoded, which
+// leaves no quote, backslash or markup in them.
+QString FillIndexNames(QString code, const SiteFacts &site) {
+    code.replace(QStringLiteral("{WHOLE}"), ZuvuroHTML::OSize(ZuvuroFichiers::IndexName));
+    code.replace(QStringLiteral("{BODY}"), ZuvuroHTML::OSize(IndexBody()));
+    code.replace(QStringLiteral("{EXT}"), ZuvuroHTML::OSize(IndexExtension()));
+    code.replace(QStringLiteral("{PAGES}"), Text::Str(site.pages));
+    code.replace(QStringLiteral("{DIGITS}"), Text::Str(Text::Str(site.pages).length()));
+    return code;
+}
+
+// A name as PHP's rawurlencode writes it: every UTF-8 byte but the
+// unreserved characters as "%" and two capital hexadecimal digits. Pure
+// ASCII without quotes, so it sits safely in a PHP string.
+QString RawUrlEncode(const QString &name) {
+    QString out;
+    for (const char ch : name.toUtf8()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_' || c == '.' || c == '~')
+            out += QLatin1Char(char(c));
+        else
+            out += QStringLiteral("%%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+// A name as a VBScript expression: printable ASCII in quotes, every other
+// UTF-16 unit (and the quote) as ChrW, so the page's own encoding cannot
+// change it.
+QString VbString(const QString &name) {
+    QStringList parts;
+    QString run;
+    for (const QChar ch : name) {
+        const ushort u = ch.unicode();
+        if (u >= 0x20 && u < 0x7F && u != '"') {
+            run += ch;
+            continue;
+        }
+        if (!run.isEmpty())
+            parts << QLatin1Char('"') + run + QLatin1Char('"');
+        run.clear();
+        parts << QStringLiteral("ChrW(%1)").arg(u);
+    }
+    if (!run.isEmpty() || parts.isEmpty())
+        parts << QLatin1Char('"') + run + QLatin1Char('"');
+    return parts.join(QStringLiteral(" & "));
+}
+
+// The request chooses among the site's own pictures and index pages only:
+// an img that is not a published name shows no picture, a width or height
+// that is not a number is left empty, an index that is not the number of
+// one of the index pages leads to the first one. What is printed is
+// escaped, and every character outside ASCII becomes a character reference
+// (the page is ISO-8859-1, the request UTF-8).
+ServerDialect Php(const SiteFacts &site) {
+    QStringList names;
+    for (const QString &name : site.names)
+        names << QLatin1Char('\'') + RawUrlEncode(name) + QLatin1Char('\'');
     ServerDialect d;
-    d.preamble =
-        QStringLiteral("<?php\n"
-                       "function vg_q($k) { return isset($_GET[$k]) ? (string)$_GET[$k] : ''; }\n"
-                       "function vg_h($s) { return htmlspecialchars($s, ENT_QUOTES); }\n"
-                       "function vg_u($s) { return vg_h(rawurlencode($s)); }\n"
-                       "function vg_index() { $v = vg_q('index');\n"
-                       "  return intval($v) == 1 ? '{WHOLE}' : '{BODY}' . vg_u($v) . '.{EXT}'; }\n"
-                       "?>");
-    d.preamble.replace(QStringLiteral("{WHOLE}"), whole);
-    d.preamble.replace(QStringLiteral("{BODY}"), body);
-    d.preamble.replace(QStringLiteral("{EXT}"), ext);
-    d.imgAddress = QStringLiteral("<?php echo vg_u(vg_q('img')); ?>");
-    d.imgText = QStringLiteral("<?php echo vg_h(vg_q('img')); ?>");
-    d.width = QStringLiteral("<?php echo vg_h(vg_q('width')); ?>");
-    d.height = QStringLiteral("<?php echo vg_h(vg_q('height')); ?>");
+    d.preamble = FillIndexNames(
+        QStringLiteral(
+            "<?php\n"
+            "$vg_names = array_map('rawurldecode', array({NAMES}));\n"
+            "function vg_q($k) { return isset($_GET[$k]) && is_string($_GET[$k]) ? $_GET[$k] : ''; "
+            "}\n"
+            "function vg_h($s) {\n"
+            "  $s = htmlspecialchars($s, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');\n"
+            "  return preg_replace_callback('/[\\xC0-\\xF7][\\x80-\\xBF]*/', function ($m) {\n"
+            "    $b = $m[0]; $n = strlen($b); $c = ord($b[0]) & (0xFF >> ($n + 1));\n"
+            "    for ($i = 1; $i < $n; $i++) $c = ($c << 6) | (ord($b[$i]) & 0x3F);\n"
+            "    return '&#' . $c . ';'; }, $s); }\n"
+            "function vg_u($s) { return vg_h(rawurlencode($s)); }\n"
+            "function vg_img() { global $vg_names; $v = vg_q('img');\n"
+            "  return in_array($v, $vg_names, true) ? $v : ''; }\n"
+            "function vg_num($k) { $v = vg_q($k);\n"
+            "  return ctype_digit($v) && strlen($v) <= 6 ? $v : ''; }\n"
+            "function vg_index() { $v = vg_num('index'); $n = $v === '' ? 0 : intval($v);\n"
+            "  if ($n <= 1 || $n > {PAGES}) return '{WHOLE}';\n"
+            "  return '{BODY}' . str_pad(strval($n), {DIGITS}, '0', STR_PAD_LEFT) . '.{EXT}'; }\n"
+            "?>"),
+        site);
+    d.preamble.replace(QStringLiteral("{NAMES}"), names.join(QStringLiteral(", ")));
+    d.imgAddress = QStringLiteral("<?php echo vg_u(vg_img()); ?>");
+    d.imgText = QStringLiteral("<?php echo vg_h(vg_img()); ?>");
+    d.width = QStringLiteral("<?php echo vg_num('width'); ?>");
+    d.height = QStringLiteral("<?php echo vg_num('height'); ?>");
     d.index = QStringLiteral("<?php echo vg_index(); ?>");
     return d;
 }
 
-ServerDialect Asp() {
-    const QString whole = ZuvuroHTML::OSize(ZuvuroFichiers::IndexName);
-    const QString body = ZuvuroHTML::OSize(IndexBody());
-    const QString ext = ZuvuroHTML::OSize(IndexExtension());
+ServerDialect Asp(const SiteFacts &site) {
+    QStringList names;
+    for (const QString &name : site.names)
+        names << VbString(name);
     ServerDialect d;
-    d.preamble = QStringLiteral(
-        "<%\n"
-        "Function VgQ(k)\n  VgQ = Request.QueryString(k) & \"\"\nEnd Function\n"
-        "Function VgH(s)\n  VgH = Replace(Server.HTMLEncode(s), \"'\", \"&#39;\")\n"
-        "End Function\n"
-        "Function VgU(s)\n  VgU = VgH(Replace(Server.URLEncode(s), \"+\", \"%20\"))\n"
-        "End Function\n"
-        "Function VgIndex()\n  Dim v\n  v = VgQ(\"index\")\n"
-        "  VgIndex = \"{BODY}\" & VgU(v) & \".{EXT}\"\n"
-        "  If IsNumeric(v) Then\n    If CDbl(v) = 1 Then VgIndex = \"{WHOLE}\"\n"
-        "  End If\nEnd Function\n"
-        "%>");
-    d.preamble.replace(QStringLiteral("{WHOLE}"), whole);
-    d.preamble.replace(QStringLiteral("{BODY}"), body);
-    d.preamble.replace(QStringLiteral("{EXT}"), ext);
-    d.imgAddress = QStringLiteral("<%= VgU(VgQ(\"img\")) %>");
-    d.imgText = QStringLiteral("<%= VgH(VgQ(\"img\")) %>");
-    d.width = QStringLiteral("<%= VgH(VgQ(\"width\")) %>");
-    d.height = QStringLiteral("<%= VgH(VgQ(\"height\")) %>");
+    // The request is read as UTF-8; everything the code prints is ASCII.
+    d.preamble = FillIndexNames(
+        QStringLiteral(
+            "<%@ CodePage=65001 %>\n"
+            "<%\n"
+            "Dim VgNames\n"
+            "VgNames = Array({NAMES})\n"
+            "Function VgQ(k)\n  VgQ = Request.QueryString(k) & \"\"\nEnd Function\n"
+            "Function VgH(s)\n"
+            "  Dim i, c, r\n  r = \"\"\n"
+            "  For i = 1 To Len(s)\n"
+            "    c = AscW(Mid(s, i, 1))\n"
+            "    If c < 0 Then c = c + 65536\n"
+            "    If c > 126 Or c < 32 Or c = 38 Or c = 60 Or c = 62 Or c = 34 Or c = 39 "
+            "Then\n"
+            "      r = r & \"&#\" & c & \";\"\n"
+            "    Else\n      r = r & Mid(s, i, 1)\n    End If\n"
+            "  Next\n  VgH = r\nEnd Function\n"
+            "Function VgU(s)\n  VgU = VgH(Replace(Server.URLEncode(s), \"+\", \"%20\"))\n"
+            "End Function\n"
+            "Function VgImg()\n  Dim v, k\n  v = VgQ(\"img\")\n  VgImg = \"\"\n"
+            "  For Each k In VgNames\n    If StrComp(k, v, 0) = 0 Then VgImg = v\n"
+            "  Next\nEnd Function\n"
+            "Function VgNum(k)\n  Dim v, i\n  v = VgQ(k)\n  VgNum = \"\"\n"
+            "  If Len(v) = 0 Or Len(v) > 6 Then Exit Function\n"
+            "  For i = 1 To Len(v)\n"
+            "    If InStr(\"0123456789\", Mid(v, i, 1)) = 0 Then Exit Function\n"
+            "  Next\n  VgNum = v\nEnd Function\n"
+            "Function VgIndex()\n  Dim v, n\n  v = VgNum(\"index\")\n"
+            "  VgIndex = \"{WHOLE}\"\n"
+            "  If v = \"\" Then Exit Function\n"
+            "  n = CLng(v)\n"
+            "  If n > 1 And n <= {PAGES} Then VgIndex = \"{BODY}\" & "
+            "Right(String({DIGITS}, \"0\") & n, {DIGITS}) & \".{EXT}\"\n"
+            "End Function\n"
+            "%>"),
+        site);
+    d.preamble.replace(QStringLiteral("{NAMES}"), names.join(QStringLiteral(", ")));
+    d.imgAddress = QStringLiteral("<%= VgU(VgImg()) %>");
+    d.imgText = QStringLiteral("<%= VgH(VgImg()) %>");
+    d.width = QStringLiteral("<%= VgNum(\"width\") %>");
+    d.height = QStringLiteral("<%= VgNum(\"height\") %>");
     d.index = QStringLiteral("<%= VgIndex() %>");
     return d;
 }
@@ -105,7 +204,11 @@ QString Served(QString text, const ServerDialect &d) {
 
 void MakeAllHTML::WriteServerPage() {
     const bool php = ZuvuroHTML::ImagesInHTML == 2;
-    const ServerDialect d = php ? Php() : Asp();
+    SiteFacts site;
+    for (int i = 0; i <= z; ++i)
+        site.names << MyImgFiles(i)->Chemin->Name();
+    site.pages = std::max(1, NumberPages);
+    const ServerDialect d = php ? Php(site) : Asp(site);
     Ref<FolderItem> file =
         MyHTMLFolder->Child(php ? QStringLiteral("images.php") : QStringLiteral("images.asp"));
     Ref<TextOutputStream> stream = ZuvuroHTML::CreatePageFile(file);

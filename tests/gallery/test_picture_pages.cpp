@@ -268,24 +268,30 @@ TEST(ServerPage, OnePageForEveryPictureWithEscapedRequestValues) {
         "HREF=\"html/images.php?img=it%27s.jpg&amp;width=120&amp;height=90&amp;index=\""))
         << index;
     const QString php = Text(photos + "/html/images.php");
-    EXPECT_TRUE(php.contains("SRC=\"../<?php echo vg_u(vg_q('img')); ?>\"")) << php;
-    EXPECT_TRUE(php.contains("htmlspecialchars($s, ENT_QUOTES)"));
+    EXPECT_TRUE(php.contains("SRC=\"../<?php echo vg_u(vg_img()); ?>\"")) << php;
 
     if (TestSupport::HasTool("php")) {
-        QByteArray out;
-        const QString script = "parse_str('img=%3Cb%3E%22x.jpg&width=1&height=2&index=02', $_GET);"
-                               "include '" +
-                               photos + "/html/images.php';";
-        ASSERT_EQ(TestSupport::Run("php", {"-r", script}, &out), 0);
-        const QString served = QString::fromLatin1(out);
-        EXPECT_TRUE(served.contains("SRC=\"../%3Cb%3E%22x.jpg\"")) << served;
-        EXPECT_TRUE(served.contains("HREF=\"../index02.html\""));
+        auto serve = [&](const QString &query) {
+            QByteArray out;
+            const QString script =
+                "parse_str('" + query + "', $_GET);include '" + photos + "/html/images.php';";
+            EXPECT_EQ(TestSupport::Run("php", {"-r", script}, &out), 0);
+            return QString::fromLatin1(out);
+        };
+        QString served = serve("img=it%27s.jpg&width=120&height=90&index=");
+        EXPECT_TRUE(served.contains("SRC=\"../it%27s.jpg\"")) << served;
+        EXPECT_TRUE(served.contains("HREF=\"../index.html\""));
+        // A name that is not one of the gallery's shows no picture.
+        served = serve("img=%3Cb%3E%22x.jpg&width=1&height=2&index=02");
+        EXPECT_TRUE(served.contains("SRC=\"../\"")) << served;
         EXPECT_FALSE(served.contains("<b>"));
+        EXPECT_FALSE(served.contains("x.jpg"));
+        EXPECT_TRUE(served.contains("HREF=\"../index.html\""));
     }
 
     ZuvuroHTML::ImagesInHTML = 3;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
-    EXPECT_TRUE(Text(photos + "/html/images.asp").contains("<%= VgU(VgQ(\"img\")) %>"));
+    EXPECT_TRUE(Text(photos + "/html/images.asp").contains("<%= VgU(VgImg()) %>"));
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+// The server-side picture page, run by PHP with the queries the index pages
+// send and with hostile ones.
+#include "GalleryTestSupport.h"
+#include "TestSupport.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace GalleryTest;
+
+namespace {
+
+QString Latin1(const QString &path) {
+    return QString::fromLatin1(ReadFile(path));
+}
+
+// The page as PHP serves it for query (a raw query string).
+QString Serve(const QString &page, const QString &query, QByteArray *errors = nullptr) {
+    QByteArray out;
+    const QString script = "error_reporting(E_ALL); ini_set('display_errors', 'stderr');"
+                           "parse_str(base64_decode('" +
+                           QString::fromLatin1(query.toUtf8().toBase64()) +
+                           "'), $_GET); include base64_decode('" +
+                           QString::fromLatin1(page.toUtf8().toBase64()) + "');";
+    const int rc = TestSupport::Run("php", {"-r", script}, &out, errors);
+    EXPECT_EQ(rc, 0) << query;
+    return QString::fromLatin1(out);
+}
+
+QString Attribute(const QString &html, const QString &pattern) {
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(html);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+}
+
+class ServerPageSite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("php"))
+            GTEST_SKIP() << "needs ImageMagick and php";
+        photos = box.MakeFolder("Photos");
+        const QStringList names = {"a b.jpg", QString::fromUtf8("café.jpg"), "it's.jpg", "p3.jpg",
+                                   "p4.jpg"};
+        for (const QString &name : names)
+            ASSERT_TRUE(MakeImage(photos + "/" + name, 120, 90));
+        ZuvuroStrings::ResizeImagesWhileAll = false;
+        ZuvuroStrings::NumberImagePage = 2; // three index pages
+        ZuvuroHTML::ImagesInHTML = 2;
+        MakeThumbnails(photos);
+        ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+        ASSERT_TRUE(box.alerts.empty()) << box.alerts[0].heading;
+        page = photos + "/html/images.php";
+        ASSERT_TRUE(QFileInfo::exists(page));
+    }
+    Sandbox box;
+    QString photos, page;
+};
+
+TEST_F(ServerPageSite, PhpAcceptsThePageAndEveryIndexLinkServesItsPicture) {
+    QByteArray lint;
+    ASSERT_EQ(TestSupport::Run("php", {"-l", page}, &lint), 0) << lint.constData();
+
+    int served = 0;
+    for (const char *index : {"index.html", "index2.html", "index3.html"}) {
+        const QString html = Latin1(photos + "/" + index);
+        const QRegularExpression link("HREF=\"html/images\\.php\\?([^\"]*)\"");
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString query = it.next().captured(1).replace("&amp;", "&");
+            const QString out = Serve(page, query);
+            // The picture exists where the page says, at the size the query gave.
+            const QString src = Attribute(out, "SRC=\"\\.\\./([^\"]*)\"");
+            EXPECT_TRUE(QFileInfo::exists(photos + "/" + QUrl::fromPercentEncoding(src.toLatin1())))
+                << query << " -> " << src;
+            EXPECT_TRUE(out.contains("width=\"120\" height=\"90\"")) << out;
+            // The way back is the index page that holds the thumbnail.
+            EXPECT_EQ(Attribute(out, "HREF=\"\\.\\./([^\"#]*)\""), index) << query;
+            ++served;
+        }
+    }
+    EXPECT_EQ(served, 10); // each picture from its thumbnail and its caption
+
+    // The accented name is shown as a character reference on the Latin-1 page.
+    const QString cafe = Serve(page, "img=caf%C3%A9.jpg&width=120&height=90&index=1");
+    EXPECT_TRUE(cafe.contains("SRC=\"../caf%C3%A9.jpg\"")) << cafe;
+    EXPECT_TRUE(cafe.contains("caf&#233;.jpg")) << cafe;
+}
+
+TEST_F(ServerPageSite, RequestsChooseOnlyAmongTheSitesOwnFiles) {
+    struct Case {
+        const char *query;
+        const char *src;  // after "../"
+        const char *home; // index page linked
+        const char *width;
+    };
+    const Case cases[] = {
+        {"img=../../../etc/passwd&width=1&height=1&index=2", "", "index2.html", "1"},
+        {"img=p3.jpg/../../x&index=3", "", "index3.html", ""},
+        {"img=http://evil.example/x.jpg&index=4", "", "index.html", ""},
+        {"img=p4.jpg&width=%22%3E%3Cscript%3E&height=9&index=..%2F..%2Fsecret", "p4.jpg",
+         "index.html", ""},
+        {"img=P4.JPG&index=02", "", "index2.html", ""},
+        {"img[]=p4.jpg&index[]=2&width[]=1", "", "index.html", ""},
+        {"", "", "index.html", ""},
+        {"index=-1", "", "index.html", ""},
+        {"index=0003", "", "index3.html", ""},
+    };
+    for (const Case &c : cases) {
+        QByteArray errors;
+        const QString out = Serve(page, c.query, &errors);
+        EXPECT_TRUE(errors.isEmpty()) << c.query << ": " << errors.constData();
+        EXPECT_EQ(Attribute(out, "SRC=\"\\.\\./([^\"]*)\""), c.src) << c.query;
+        EXPECT_EQ(Attribute(out, "HREF=\"\\.\\./([^\"#]*)\""), c.home) << c.query;
+        EXPECT_EQ(Attribute(out, "<IMG width=\"([^\"]*)\""), c.width) << c.query;
+        EXPECT_FALSE(out.contains("<script>")) << c.query;
+        EXPECT_FALSE(out.contains("passwd")) << c.query;
+        EXPECT_FALSE(out.contains("evil")) << c.query;
+    }
+}
+
+TEST_F(ServerPageSite, AspPageNamesThePicturesInItsOwnCode) {
+    ZuvuroHTML::ImagesInHTML = 3;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    const QString asp = Latin1(photos + "/html/images.asp");
+    EXPECT_TRUE(asp.startsWith("<%@ CodePage=65001 %>")) << asp;
+    EXPECT_TRUE(asp.contains("VgNames = Array(\"a b.jpg\", \"caf\" & ChrW(233) & \".jpg\", "
+                             "\"it's.jpg\", \"p3.jpg\", \"p4.jpg\")"))
+        << asp;
+    EXPECT_TRUE(asp.contains("SRC=\"../<%= VgU(VgImg()) %>\""));
+    EXPECT_TRUE(asp.contains("If n > 1 And n <= 3 Then"));
+}
+
+} // namespace
