@@ -1,3 +1,4 @@
+#include "app/FolderLoader.h"
 #include "app/Questions.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/Window.h"
@@ -95,4 +96,50 @@ TEST(ShellQuestion, CreatorCodeOfFilesAndBundles) {
     if (!page->SetMacCreator(QStringLiteral("MOSS")))
         GTEST_SKIP() << "this file system keeps no extended attributes";
     EXPECT_EQ(ZuvuroInterface::GetCrea(page), QStringLiteral("MOSS"));
+}
+
+TEST(ShellFileDialogs, FolderChooserGivesTheFolderOrNil) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photos = dir.path() + "/Photos";
+    ASSERT_TRUE(QDir().mkpath(photos));
+
+    auto chosen = TestSupport::AnswerNextFileDialog(photos);
+    Ref<FolderItem> folder =
+        ZuvuroInterface::MySelectFolderMethod(QStringLiteral("Select a folder"));
+    ASSERT_TRUE(chosen->Answered);
+    EXPECT_TRUE(chosen->Sheet); // on the browser window
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->NativePath(), photos);
+
+    auto cancelled = TestSupport::AnswerNextFileDialog(QString());
+    EXPECT_FALSE(ZuvuroInterface::MySelectFolderMethod(QStringLiteral("Select a folder")));
+    EXPECT_TRUE(cancelled->Answered || cancelled->TimedOut);
+}
+
+TEST(ShellFileDialogs, OpenAndSaveDialogsGiveTheFileOrNil) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.path() + "/Album");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    auto opened = TestSupport::AnswerNextFileDialog(existing.fileName());
+    Ref<FolderItem> file =
+        ZuvuroInterface::MyOpenFolderItemMethod(QStringLiteral("document"), QStringLiteral("Open"));
+    ASSERT_TRUE(opened->Answered);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->NativePath(), existing.fileName());
+
+    auto saved = TestSupport::AnswerNextFileDialog(dir.path() + "/New album");
+    file = ZuvuroInterface::MySaveFolderitemMethod(
+        QStringLiteral("document"), QStringLiteral("Untitled"), QStringLiteral("Save"));
+    ASSERT_TRUE(saved->Answered);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Name(), QStringLiteral("New album"));
+    EXPECT_FALSE(file->Exists()); // choosing writes nothing
+
+    auto cancelled = TestSupport::AnswerNextFileDialog(QString());
+    EXPECT_FALSE(ZuvuroInterface::MyOpenFolderItemMethod(QStringLiteral("document"),
+                                                         QStringLiteral("Open")));
 }
