@@ -3,6 +3,7 @@
 #include "app/FolderLoader.h"
 #include "app/MenuBar.h"
 #include "app/RecentMenus.h"
+#include "app/WindowHelpers.h"
 #include "core/images/OpenFolder.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -30,21 +31,6 @@ void SetCollapsed(Window &window, bool collapsed) {
         native->showMinimized();
     else
         native->showNormal();
-}
-
-// The program to the front: every shown window raised, the front one last
-// so that it keeps the focus.
-void BringAllWindowsToFront() {
-    const int count = Window::WindowCount();
-    for (int i = count - 1; i >= 0; --i) {
-        Ref<Window> w = Window::WindowAt(i);
-        QMainWindow *native = w->NativeWindow();
-        if (native && native->isVisible() && !native->isMinimized()) {
-            native->raise();
-            if (i == 0)
-                native->activateWindow();
-        }
-    }
 }
 
 void Run(const std::function<void()> &target) {
@@ -117,7 +103,7 @@ bool EditHelpReload_Action() {
 }
 
 bool MenuWindowMenuBringAllToFront_Action() {
-    BringAllWindowsToFront();
+    ZuvuroInterface::BringAllWindowsToFront();
     auto window = DialogPrev();
     if (Collapsed(*window))
         SetCollapsed(*window, false);
@@ -140,6 +126,8 @@ bool MenuWindowMenuNoneOpen_Action() {
 }
 
 void AddMenuCommandHandlers(Application &app) {
+    // The bar exists before its handlers, and before the first window.
+    Menu();
     auto plain = [](bool (*handler)()) { return [handler](int) { return handler(); }; };
     app.AddMenuHandler(QStringLiteral("Edittitreprefs"), plain(Edittitreprefs_Action));
     app.AddMenuHandler(QStringLiteral("MenuAbout"), plain(MenuAbout_Action));

@@ -21,9 +21,11 @@ bool MenuWindowMenuBringAllToFront_Action();
 bool MenuWindowMenuMinimize_Action();
 bool MenuWindowMenuNoneOpen_Action();
 
-// Registers, on app, the handlers of this header and those of the recent
+// Builds the menu bar when it does not exist yet (Menu(), MenuBar.h), then
+// registers, on app, the handlers of this header and those of the recent
 // submenu (RecentMenus.h) under their item names. The quit and make-pages
-// handlers are the application class's own (ApplicationAddMenuHandlers).
+// handlers are the application class's own (ApplicationAddMenuHandlers,
+// which calls this).
 void AddMenuCommandHandlers(Application &app);
 
 // The windows that some commands open. Their code sets these when it is

@@ -3,6 +3,7 @@
 #include "app/AppInfo.h"
 #include "app/AppleEvent.h"
 #include "app/CommandStarters.h"
+#include "app/MenuCommands.h"
 #include "app/InitWindow.h"
 #include "app/Questions.h"
 #include "app/ZuvuroErreurs.h"
@@ -262,6 +263,8 @@ bool VignoraApp::FileQuit_Action() {
 
 void ApplicationAddMenuHandlers() {
     VignoraApp *app = App();
+    // The menu bar, the recent submenu and the other menu commands.
+    AppMenus::AddMenuCommandHandlers(*app);
     app->AddMenuHandler(QStringLiteral("FileQuit"), [app](int) { return app->FileQuit_Action(); });
     app->AddMenuHandler(QStringLiteral("EditMakeAllHTM"),
                         [app](int) { return app->EditMakeAllHTM_Action(); });
