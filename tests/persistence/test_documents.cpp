@@ -2,6 +2,7 @@
 // back, and that failed writes and unreadable files lose nothing.
 #include "PersistenceTestSupport.h"
 #include "TestSupport.h"
+#include "app/EditedPicture.h"
 #include "app/Questions.h"
 #include "core/images/ImageList.h"
 #include "core/settings/SettingsModel.h"
@@ -356,4 +357,37 @@ TEST_F(Document, WithoutThumbnailsNoThumbnailResourcesAndAHugeCountReadsOnlyWhat
     EXPECT_EQ(F::n, 2);
     EXPECT_FALSE(F::MyImageFiles(0)->Mini);
     EXPECT_EQ(F::MyImageFiles(0)->WidthMini, 0);
+}
+
+TEST_F(Document, EditedPictureQuestionComesFirstAndItsCancelEndsTheCommand) {
+    DialogPrev(); // the window that shows the edited picture
+    ZuvuroStrings::Dirty = true;
+    ZuvuroStrings::LastIndex = 2;
+    ZuvuroStrings::DirtyDoc = true;
+    QStringList explanations;
+    std::vector<int> answers{-1};
+    ZuvuroInterface::SetQuestionAnswerer([&](const ZuvuroInterface::Question &q) {
+        explanations << q.Explanation;
+        const int a = answers.front();
+        if (answers.size() > 1)
+            answers.erase(answers.begin());
+        return a;
+    });
+    int saved = 0;
+    ZuvuroInterface::SetPreviewImageSaver([&] {
+        ++saved;
+        ZuvuroStrings::Dirty = false;
+    });
+    F::NewDoc();
+    ASSERT_EQ(explanations.size(), 1);
+    EXPECT_EQ(explanations[0], ZuvuroStrings::StaticSaveModifiedImage() + "c.jpg ?");
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(F::Doc);
+
+    answers = {1, -1}; // save the picture, then cancel the document question
+    F::NewDoc();
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(explanations.size(), 3);
+    EXPECT_TRUE(F::Doc);
+    ZuvuroInterface::SetPreviewImageSaver(nullptr);
 }
