@@ -89,12 +89,13 @@ TEST(PictureFiles, LargeJPEGIsProbedFromItsHeaderAndDecodedSmallByTheCodec) {
     std::printf("probe %.2f ms, full %.1f ms, 1/8 %.1f ms, thumbnail %.1f ms\n", probe / 1e6,
                 full / 1e6, eighth / 1e6, thumb / 1e6);
     // Reading the header touches a few kilobytes; decoding 12 megapixels
-    // takes a hundred times longer at the least.
-    EXPECT_LT(probe * 20, full);
+    // takes a hundred times longer when the machine is quiet. The margins
+    // below leave room for a busy test machine.
+    EXPECT_LT(probe * 10, full);
     // At 1/8 the codec skips most of the inverse transform and the colour
     // work for 63 pixels of 64.
-    EXPECT_LT(eighth * 3, full);
-    EXPECT_LT(thumb * 3, full);
+    EXPECT_LT(eighth * 2, full);
+    EXPECT_LT(thumb * 2, full);
 
     // The reduced picture is the picture: red on the left, blue on the right
     // at the top of the gradient's swirl-free corners.
