@@ -64,6 +64,9 @@ void ShowList(std::vector<Ref<FolderItem>> &list, const QString &name) {
     // Whoever filled the list, the menu shows each item once and ten at most.
     ZuvuroFichiers::PutFirstInRecentList(list, nullptr);
     Truncate(name, int(list.size()));
+    // An emptied list shows as empty, not with the path it held last.
+    if (!list.at(0))
+        Entry(name, 0).Text = ZuvuroFichiers::NoHistory();
     for (int i = 0; i < int(list.size()); ++i) {
         const Ref<FolderItem> &slot = list[size_t(i)];
         if (!slot)
