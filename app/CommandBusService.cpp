@@ -2,11 +2,17 @@
 
 #include "app/AppInfo.h"
 #include "app/AppleEvent.h"
+#include "app/VignoraApp.h"
+#include "app/ZuvuroSysteme.h"
+#include "framework/files/FolderItem.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
+#include <QDBusReply>
 #include <QDebug>
+#include <QTimer>
 #include <unistd.h>
 
 namespace CommandBus {
@@ -22,38 +28,53 @@ CommandBusService::CommandBusService(QObject *parent) : QObject(parent) {
     qDBusRegisterMetaType<QMap<QString, QString>>();
 }
 
-bool CommandBusService::Publish() {
+CommandBusService::PublishResult CommandBusService::Publish() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         qInfo().noquote() << "Vignora: no session bus; the command bus is not offered to scripts";
-        return false;
+        return NoBus;
     }
     if (!bus.registerObject(CommandBus::ObjectPath(), this,
                             QDBusConnection::ExportScriptableSlots)) {
         qInfo().noquote() << "Vignora: could not register" << CommandBus::ObjectPath();
-        return false;
+        return NoBus;
     }
     if (!bus.registerService(CommandBus::ServiceName())) {
-        qInfo().noquote() << "Vignora: the name" << CommandBus::ServiceName()
-                          << "is taken; the command bus is not offered to scripts";
+        qInfo().noquote() << "Vignora: the name" << CommandBus::ServiceName() << "is taken";
         bus.unregisterObject(CommandBus::ObjectPath());
-        return false;
+        return NameTaken;
     }
-    return true;
+    return Published;
+}
+
+bool CommandBusService::ForwardToRunningProgram(const QStringList &items) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(CommandBus::ServiceName(), CommandBus::ObjectPath(),
+                                       AppInfo::Identifier(), QStringLiteral("Open"));
+    call << items;
+    QDBusReply<bool> reply = bus.call(call, QDBus::Block, 10000);
+    return reply.isValid() && reply.value();
+}
+
+bool CommandBusService::CallerIsOurUser() const {
+    if (!calledFromDBus())
+        return true;
+    QDBusConnectionInterface *iface = connection().interface();
+    if (!iface)
+        return false;
+    QDBusReply<uint> uid = iface->serviceUid(message().service());
+    return uid.isValid() && uid.value() == uint(::getuid());
 }
 
 bool CommandBusService::Send(const QString &eventClass, const QString &eventID,
                              const QMap<QString, QString> &params) {
-    if (calledFromDBus()) {
-        // Only the user the program runs for may start work on its pictures.
-        QDBusConnectionInterface *iface = connection().interface();
-        if (!iface)
-            return false;
-        QDBusReply<uint> uid = iface->serviceUid(message().service());
-        if (!uid.isValid() || uid.value() != uint(::getuid())) {
-            qInfo().noquote() << "Vignora: command" << eventID << "refused: sent by another user";
-            return false;
-        }
+    // Only the user the program runs for may start work on its pictures.
+    if (!CallerIsOurUser()) {
+        qInfo().noquote() << "Vignora: command" << eventID << "refused: sent by another user";
+        return false;
     }
     AppleEvent event(eventClass, eventID);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -70,4 +91,29 @@ bool CommandBusService::Send(const QString &eventClass, const QString &eventID,
         return false;
     }
     return event.Send();
+}
+
+bool CommandBusService::Open(const QStringList &paths) {
+    if (!CallerIsOurUser()) {
+        qInfo().noquote() << "Vignora: open refused: sent by another user";
+        return false;
+    }
+    for (const QString &path : paths) {
+        Ref<FolderItem> item = GetFolderItem(path);
+        if (!item || !item->Exists()) {
+            qInfo().noquote() << "Vignora: open refused:" << path << "is not an existing item";
+            return false;
+        }
+    }
+    if (!VignoraApp::Exists())
+        return false;
+    // Answered first; the items are opened by the event loop afterwards.
+    QTimer::singleShot(0, QCoreApplication::instance(), [paths] {
+        ZuvuroSysteme::BringVgNatoFront();
+        if (!VignoraApp::Exists())
+            return;
+        for (const QString &path : paths)
+            App()->OpenDocument(path);
+    });
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The command bus as outside scripts reach it: the method
 //   org.vignora.Vignora.Send(s class, s id, a{ss} params) -> b
@@ -11,6 +12,10 @@
 // parameter that fails CheckCommandEvent is answered false and starts
 // nothing; otherwise the answer is true at once and the command runs after
 // the reply, from the event loop.
+//
+// A second launch of the program hands its files and folders to the running
+// one through Open(as paths) -> b and ends: the running program raises its
+// OpenDocument event for each, as for items dropped on it.
 class CommandBusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.vignora.Vignora")
@@ -18,13 +23,25 @@ class CommandBusService : public QObject, protected QDBusContext {
   public:
     explicit CommandBusService(QObject *parent = nullptr);
 
-    // Registers the object and the name on the session bus; false (with a
-    // log line) when the bus is absent or the name is taken.
-    bool Publish();
+    enum PublishResult { Published, NoBus, NameTaken };
+    // Registers the object and the name on the session bus (with a log line
+    // when that fails).
+    PublishResult Publish();
+
+    // From a second launch: asks the program that holds the name to open
+    // items (absolute paths) and to come to the front; false when it could
+    // not be reached or refused.
+    static bool ForwardToRunningProgram(const QStringList &items);
 
   public Q_SLOTS:
     Q_SCRIPTABLE bool Send(const QString &eventClass, const QString &eventID,
                            const QMap<QString, QString> &params);
+    // Every path must be absolute and name an existing item; an empty list
+    // only brings the program to the front.
+    Q_SCRIPTABLE bool Open(const QStringList &paths);
+
+  private:
+    bool CallerIsOurUser() const;
 };
 
 // The name, object path and interface of the command bus.

@@ -17,7 +17,9 @@ int Main(const QStringList &items) {
     // Scripts reach the command bus once the application object can take
     // its events; without a session bus the program runs all the same.
     CommandBusService bus;
-    bus.Publish();
+    if (bus.Publish() == CommandBusService::NameTaken &&
+        CommandBusService::ForwardToRunningProgram(items))
+        return 0; // the program that runs already opens them
     return app.Run(items);
 }
 

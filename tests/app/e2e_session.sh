@@ -39,6 +39,14 @@ echo "MISSING: $(send VgNa MKPG "{'----': '$PHOTOS/gone'}")"
 echo "BADNAME: $(send VgNa RIMG "{'----': '$PHOTOS', 'NAME': '../outside'}")"
 echo "BADCREA: $(send VgNa CCRE "{'----': '$PHOTOS', 'CREA': 'TOOLONG'}")"
 echo "UNKNOWN: $(send VgNa ZZZZ "{'----': '$PHOTOS'}")"
+# A second launch hands its folder to the running program and ends.
+mkdir -p "$ROOT/More"
+cp "$PHOTOS"/*.jpg "$ROOT/More/" 2>/dev/null
+timeout 20 "$VIGNORA" "$ROOT/More" >"$ROOT/second.out" 2>&1
+echo "SECOND: $?"
+waitfor '[ "$(grep -c "Folder read" "$LOG")" -ge 2 ]' || echo "NO-SECOND-FOLDER-READ"
+echo "OPENMISSING: $(gdbus call --session --dest org.vignora.Vignora --object-path /org/vignora/Vignora \
+    --method org.vignora.Vignora.Open "['$ROOT/gone']" 2>&1)"
 if [ "$MAKE_ALL" = 1 ]; then
     waitfor 'grep -q "Make all completed" "$LOG"' || echo "NO-MAKE-ALL"
 fi

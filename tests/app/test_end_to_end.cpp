@@ -81,6 +81,8 @@ TEST(EndToEnd, ScriptsStartCommandsOverTheSessionBus) {
     EXPECT_TRUE(text.contains("BADNAME: (false,)")) << trace.toStdString();
     EXPECT_TRUE(text.contains("BADCREA: (false,)")) << trace.toStdString();
     EXPECT_TRUE(text.contains("UNKNOWN: (false,)")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("SECOND: 0")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("OPENMISSING: (false,)")) << trace.toStdString();
 
     QFile logFile(log);
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly)) << trace.toStdString();
