@@ -8,9 +8,11 @@
 #include "tests/support/GuiHarness.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace MenusTest;
 
@@ -173,6 +175,67 @@ TEST_F(MenuEnabling, DispatchByItemNameWindowFirst) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return window->calls.contains("FileSave"); }));
     QTest::keyClick(window->NativeWindow(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return app.calls.contains("FileQuit"); }));
+}
+
+} // namespace
+
+namespace {
+
+class ModalWindow : public Window {
+  protected:
+    void Layout() override {
+        SetTitle("Modal");
+        SetFrame(MovableModal);
+        SetSize(300, 120);
+    }
+    void Event_Open() override {
+        AddMenuHandler("FileClose", [this](int) {
+            Close();
+            return true;
+        });
+    }
+    void Event_EnableMenuItems() override { FileClose()->Enabled = true; }
+};
+
+// A full-screen window keeps its bar out of sight, and its shortcuts work.
+TEST_F(MenuEnabling, FullScreenWindowsHideTheBarButKeepTheShortcuts) {
+    MenusApp app;
+    auto window = MakeRef<ServingWindow>();
+    window->Create();
+    window->Show();
+    window->SetFullScreen(true);
+    QMenuBar *bar = window->NativeWindow()->findChild<QMenuBar *>("MenuBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !bar->isVisible(); }));
+    window->NativeWindow()->activateWindow();
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return QApplication::activeWindow() == window->NativeWindow(); }));
+    QTest::keyClick(window->NativeWindow(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return window->calls.contains("FileSave"); }));
+    window->SetFullScreen(false);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return bar->isVisible(); }));
+}
+
+// While a modal window is in front only its own commands are available: the
+// application's step of the cycle is left out. Its hidden bar still takes
+// its shortcuts.
+TEST_F(MenuEnabling, AModalWindowOffersOnlyItsOwnCommands) {
+    MenusApp app;
+    auto modal = MakeRef<ModalWindow>();
+    modal->Create();
+    QStringList enabled;
+    bool barHidden = false;
+    QTimer::singleShot(50, [&] {
+        barHidden = !modal->NativeWindow()->findChild<QMenuBar *>("MenuBar")->isVisible();
+        enabled = Enabled();
+        QTest::keyClick(modal->NativeWindow(), Qt::Key_W, Qt::ControlModifier);
+    });
+    // Never left hanging.
+    QTimer::singleShot(5000, [&] { modal->Hide(); });
+    modal->ShowModal();
+    EXPECT_TRUE(barHidden);
+    EXPECT_EQ(enabled, QStringList{"FileClose"});
+    EXPECT_TRUE(modal->IsClosed());
 }
 
 } // namespace
