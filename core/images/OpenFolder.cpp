@@ -47,35 +47,19 @@ MenuEntry &Entry(int index) {
     return *entry;
 }
 
-// Moves entries 0 to last - 1 one place down, so that slot 0 is free.
-void ShiftDown(int last) {
-    for (int k = last; k >= 1; --k) {
-        LastFolder.at(size_t(k)) = LastFolder.at(size_t(k - 1));
-        Entry(k).Text = Entry(k - 1).Text;
-        Yield();
-    }
-}
-
 } // namespace
 
 void PutFirstInRecentFolders(const Ref<FolderItem> &folder) {
-    if (LastFolder.empty())
-        LastFolder.resize(1);
-    const QString path = folder->AbsolutePath();
-    const int t = int(LastFolder.size()) - 1;
-    if (t >= kRecentUbound) {
-        // A list stored longer than ten is cut back to ten here.
-        LastFolder.resize(size_t(kRecentUbound + 1));
-        ShiftDown(kRecentUbound);
-    } else if (Entry(0).Text == NoHistory()) {
-        // The empty history's one entry takes the folder.
-    } else {
-        LastFolder.resize(size_t(t + 2));
-        NewLastDirItem();
-        ShiftDown(t + 1);
+    // A folder opened again moves to the top instead of standing in the list
+    // twice, and the list keeps ten folders at most (also one taken over
+    // longer from a preferences file).
+    PutFirstInRecentList(LastFolder, folder);
+    const int count = int(LastFolder.size());
+    TruncateLastDirItems(count);
+    for (int k = 0; k < count; ++k) {
+        const Ref<FolderItem> &slot = LastFolder.at(size_t(k));
+        Entry(k).Text = slot ? slot->AbsolutePath() : NoHistory();
     }
-    Entry(0).Text = path;
-    LastFolder.at(0) = folder;
 }
 
 void SaveOrigin(const Ref<FolderItem> &folder) {

@@ -16,7 +16,8 @@ void SelectOrigin();
 void SaveOrigin(const Ref<FolderItem> &folder);
 
 // Puts folder first in LastFolder and the recent-folders menu entries: ten at
-// most, the oldest dropping out; the one entry of an empty history is reused.
+// most, the oldest dropping out; a folder listed already moves to the top;
+// the one entry of an empty history is reused.
 void PutFirstInRecentFolders(const Ref<FolderItem> &folder);
 
 } // namespace ZuvuroFichiers

@@ -68,10 +68,10 @@ TEST_F(RecentMenus, DocumentsNewestFirstTenAtMostNoDuplicates) {
         EXPECT_TRUE(LastItem(k)->Enabled) << k;
 }
 
-// Whoever filled the folder list (the folder browser puts every folder it
-// opens on top), the menu shows each folder once and ten at most; a path
-// with or without the final "/" is the same folder.
-TEST_F(RecentMenus, FolderListIsTidiedForTheMenu) {
+// Folders opened one after the other: newest first, ten at most, a folder
+// opened again moves to the top; a path with or without the final "/" is
+// the same folder.
+TEST_F(RecentMenus, FoldersNewestFirstTenAtMostNoDuplicates) {
     MenusApp app;
     std::vector<Ref<FolderItem>> folders = Folders(12);
     for (const Ref<FolderItem> &folder : folders)
@@ -79,15 +79,34 @@ TEST_F(RecentMenus, FolderListIsTidiedForTheMenu) {
     ZuvuroFichiers::PutFirstInRecentFolders(folders[11]);
     ZuvuroFichiers::PutFirstInRecentFolders(GetFolderItem(folders[10]->NativePath() + "/"));
     ZuvuroFichiers::PutFirstInRecentFolders(GetFolderItem(folders[9]->NativePath()));
-    Menu()->UpdateCycle();
-
     QStringList expected;
-    for (int i : {9, 10, 11, 8, 7, 6, 5})
+    for (int i : {9, 10, 11, 8, 7, 6, 5, 4, 3, 2})
         expected << folders[size_t(i)]->AbsolutePath();
     EXPECT_EQ(Paths(LastFolder), expected);
     EXPECT_EQ(EntryTexts("LastDirItem"), expected);
-    EXPECT_EQ(LastDirItemCount(), 7);
+    Menu()->UpdateCycle();
+    EXPECT_EQ(EntryTexts("LastDirItem"), expected);
     EXPECT_TRUE(expected[0].endsWith("/folder9/"));
+}
+
+// Lists taken over as they were stored (a preferences file written by an
+// older version may repeat entries and hold more than ten): the menu shows
+// each item once, ten at most, empty slots dropped.
+TEST_F(RecentMenus, StoredListsAreTidiedForTheMenu) {
+    MenusApp app;
+    std::vector<Ref<FolderItem>> folders = Folders(12);
+    LastFolder = folders;
+    LastFolder.insert(LastFolder.begin() + 1, GetFolderItem(folders[0]->NativePath() + "/"));
+    LastFolder.insert(LastFolder.begin() + 3, nullptr);
+    std::vector<Ref<FolderItem>> docs = Files(2);
+    LastFile = {docs[0], docs[1], GetFolderItem(dir.path() + "/./doc0.vnp")};
+    Menu()->UpdateCycle();
+    QStringList expected;
+    for (int i = 0; i < 10; ++i)
+        expected << folders[size_t(i)]->AbsolutePath();
+    EXPECT_EQ(Paths(LastFolder), expected);
+    EXPECT_EQ(EntryTexts("LastDirItem"), expected);
+    EXPECT_EQ(EntryTexts("LastItem"), Paths({docs[0], docs[1]}));
 }
 
 // Choosing entry 3 of 5: it becomes entry 0, entries 0 to 2 become 1 to 3,

@@ -297,10 +297,17 @@ TEST_F(FolderReader, OpeningFoldersFillsTheRecentList) {
     SaveOrigin(folders[3]);
     DirCalledFromHistory = false;
     EXPECT_EQ(LastFolder[0], folders[10]);
-    // The list is not searched: a folder listed already comes again on top.
+    // A folder listed already moves to the top instead of standing twice.
+    SaveOrigin(folders[5]);
+    ASSERT_EQ(LastFolder.size(), 10u);
+    EXPECT_EQ(LastFolder[0], folders[5]);
+    EXPECT_EQ(LastFolder[1], folders[10]);
+    EXPECT_EQ(LastFolder[6], folders[4]);
+    EXPECT_EQ(LastDirItem(0)->Text, folders[5]->AbsolutePath());
+    EXPECT_EQ(LastDirItemCount(), 10);
     SaveOrigin(folders[10]);
     EXPECT_EQ(LastFolder[0], folders[10]);
-    EXPECT_EQ(LastFolder[1], folders[10]);
+    EXPECT_EQ(LastFolder[1], folders[5]);
     ASSERT_TRUE(RunThreadsToEnd());
     EXPECT_EQ(SelectedFolder, folders[10]);
     EXPECT_FALSE(ListRebuildRunning());
