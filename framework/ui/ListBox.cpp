@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -49,11 +50,24 @@ class ListBox::Delegate : public QStyledItemDelegate {
         QTreeWidgetItem *it = owner_->Tree()->itemFromIndex(index);
         if (!it || owner_->effectiveType(it, index.column()) != TypeEditable)
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editing_[editor] = QPersistentModelIndex(index);
+        return editor;
+    }
+    // The cell whose editor this was (and forget it).
+    QPersistentModelIndex finished(QWidget *editor) const {
+        auto it = editing_.find(editor);
+        if (it == editing_.end())
+            return {};
+        QPersistentModelIndex index = it->second;
+        editing_.erase(it);
+        return index;
     }
 
   private:
     ListBox *owner_;
+    mutable std::map<QWidget *, QPersistentModelIndex> editing_;
 };
 
 // The Qt list, with the program's drop: a dragged row is offered to the
@@ -127,7 +141,21 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
     t->header()->setStretchLastSection(false);
     t->header()->setSectionResizeMode(QHeaderView::Interactive);
     t->header()->setSectionsClickable(true);
-    t->setItemDelegate(new Delegate(this, t));
+    auto *delegate = new Delegate(this, t);
+    t->setItemDelegate(delegate);
+    // The end of the user's edit of a cell, with or without a change of its
+    // text, is its CellAction; Escape ends it without one.
+    QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, t,
+                     [this, delegate](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+                         const QPersistentModelIndex index = delegate->finished(editor);
+                         if (hint == QAbstractItemDelegate::RevertModelCache || !index.isValid())
+                             return;
+                         QTreeWidgetItem *it = Tree()->itemFromIndex(index);
+                         const int row = it ? rowOf(it) : -1;
+                         const int column = index.column();
+                         if (row >= 0)
+                             Guarded([&] { CellAction(row, column); });
+                     });
     SetWidget(t);
     columnTypes_.assign(1, TypeNormal);
 
@@ -449,8 +477,8 @@ void ListBox::userChangedItem(QTreeWidgetItem *it, int column) {
             Internal in(internal_);
             it->setData(column, CheckValueRole, now);
         }
-    } else if (type != TypeEditable) {
-        return;
+    } else {
+        return; // an edited cell reports when its editor closes
     }
     const int row = rowOf(it);
     if (row < 0)

@@ -17,8 +17,9 @@ class QTreeWidgetItem;
 // - Change: the selection changed, by the user or because code set
 //   ListIndex / Selected or removed a selected row.
 // - CellAction(row, column): only the user's toggling of a check cell or end
-//   of an edit of an editable cell; setting cells or checks from code raises
-//   nothing.
+//   of an edit of an editable cell (Return or leaving the cell, changed or
+//   not; Escape ends it without one); setting cells or checks from code
+//   raises nothing.
 // - DoubleClick, KeyDown(key) (true swallows the key), SortColumn(column)
 //   (true refuses the sort; otherwise the rows are sorted by that column),
 //   ExpandRow(row) (a folder row opened: rows added meanwhile become its

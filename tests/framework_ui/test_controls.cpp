@@ -461,3 +461,43 @@ TEST(ListBox, ContextualMenuWorksOnTheSelectedRow) {
     EXPECT_EQ(list->ListIndex(), 1) << "a right click leaves the selection";
     w->Close();
 }
+
+TEST(ListBox, EndOfTheUsersCellEditIsTheCellAction) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListPreview"));
+    list->SetPlace(10, 10, 300, 200);
+    list->SetColumnCount(3);
+    list->SetColumnType(2, ListBox::TypeEditable);
+    list->AddRow(QStringList{QString(), QStringLiteral("IMG_1.jpg"), QStringLiteral("old")});
+    QStringList seen;
+    list->CellAction = [&](int r, int c) {
+        seen << QStringLiteral("%1,%2 %3").arg(r).arg(c).arg(list->Cell(r, c));
+    };
+    TestSupport::ProcessEvents();
+    auto edit = [&](const QString &text, Qt::Key end) {
+        list->EditCell(0, 2);
+        TestSupport::ProcessEvents();
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : list->Tree()->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, end);
+        TestSupport::ProcessEvents();
+    };
+    edit(QStringLiteral("new"), Qt::Key_Return);
+    edit(QStringLiteral("new"), Qt::Key_Return); // unchanged, still the end of an edit
+    edit(QStringLiteral("dropped"), Qt::Key_Escape);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("0,2 new"), QStringLiteral("0,2 new")}));
+    EXPECT_EQ(list->Cell(0, 2), QStringLiteral("new"));
+    // A cell that is not editable opens no editor.
+    list->EditCell(0, 1);
+    TestSupport::ProcessEvents();
+    bool editing = false;
+    for (QLineEdit *e : list->Tree()->viewport()->findChildren<QLineEdit *>())
+        editing = editing || e->isVisible();
+    EXPECT_FALSE(editing);
+    w->Close();
+}
