@@ -14,11 +14,13 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
 #include "gallery/CopyBckPlane.h"
 #include "gallery/CopyCdre.h"
 #include "gallery/CopyHome.h"
 #include "gallery/CopyNextPrevious.h"
+#include "gallery/SiteOwnFiles.h"
 
 #include <QFile>
 #include <functional>
@@ -165,4 +167,47 @@ void CopyHome::Event_Run() {
         CopySingleFile(MyImagesFolder, ZuvuroFichiers::GetHomeFile(ZuvuroFichiers::HomeName),
                        ZuvuroFichiers::HomeName);
     });
+}
+
+bool IsSiteOwnFile(const Ref<FolderItem> &file, const Ref<FolderItem> &pictureFolder) {
+    try {
+        if (!Exists(file) || file->Directory())
+            return false;
+        Ref<FolderItem> files =
+            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, pictureFolder);
+        Ref<FolderItem> parent = file->Parent();
+        if (!Exists(files) || !parent || !parent->SameItem(*files))
+            return false;
+        const QString name = file->Name();
+        // Written anew by every command that makes pages.
+        if (Text::Equals(name, QStringLiteral("banner.png")) ||
+            Text::Equals(name, QStringLiteral("support.jpg")))
+            return true;
+        auto isCopyOf = [&](const QString &copyName, const Ref<FolderItem> &source) {
+            return Text::Equals(name, copyName) && SameContents(file, source);
+        };
+        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
+            for (const QString &piece : ZuvuroFichiers::FramePieceNames()) {
+                Ref<FolderItem> source = ZuvuroFichiers::GetExistingCadre(piece);
+                if (Exists(source) &&
+                    isCopyOf(ZuvuroFichiers::GetDestinationCadreName(piece), source))
+                    return true;
+            }
+        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName))
+            for (const QString &button : {QStringLiteral("next"), QStringLiteral("previous")}) {
+                Ref<FolderItem> source = ZuvuroFichiers::GetExistingNextPrevious(button);
+                if (Exists(source) &&
+                    isCopyOf(ZuvuroFichiers::GetDestinationNextPreviousName(button), source))
+                    return true;
+            }
+        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName) &&
+            isCopyOf(ZuvuroFichiers::BackPlaneName,
+                     ZuvuroFichiers::GetBackPlaneFile(ZuvuroFichiers::BackPlaneName)))
+            return true;
+        return !ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName) &&
+               isCopyOf(ZuvuroFichiers::HomeName,
+                        ZuvuroFichiers::GetHomeFile(ZuvuroFichiers::HomeName));
+    } catch (...) {
+        return false;
+    }
 }

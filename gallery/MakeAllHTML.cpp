@@ -15,6 +15,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/PictureFiles.h"
 #include "gallery/HTMLHelpers.h"
+#include "gallery/SiteOwnFiles.h"
 
 #include <QStringList>
 #include <climits>
@@ -171,7 +172,9 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
         for (int i = 0; i <= n; ++i) {
             ZuvuroInterface::FixValueProgress(i);
             Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
-            if (item->Checked)
+            // The command's own decoration copies are no pictures of the
+            // gallery, also where they lie among the pictures.
+            if (item->Checked && !IsSiteOwnFile(item->Chemin, MyImagesFolder))
                 MyImgFiles.Append(item);
             GiveWay();
         }
@@ -190,7 +193,8 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
                 item->Chemin = entry;
                 if (nextLine < lines.size())
                     item->Description = lines[nextLine++];
-                MyImgFiles.Append(item);
+                if (!IsSiteOwnFile(entry, MyImagesFolder))
+                    MyImgFiles.Append(item);
             }
             GiveWay();
         }

@@ -24,6 +24,7 @@
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 #include "gallery/MakeAllHTML.h"
+#include "gallery/SiteOwnFiles.h"
 
 #include <QSize>
 
@@ -95,7 +96,8 @@ void MakeAllHTML::ResizeAllImages() {
             for (int i = 0; i <= ZuvuroFichiers::n; ++i) {
                 ZuvuroInterface::FixValueProgress(i);
                 Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
-                if (item->Checked && !ZuvuroFichiers::FiltrerMovie(item->Chemin))
+                if (item->Checked && !ZuvuroFichiers::FiltrerMovie(item->Chemin) &&
+                    !IsSiteOwnFile(item->Chemin, MyImagesFolder))
                     pictures.push_back(item->Chemin);
                 GiveWay();
             }
@@ -106,7 +108,8 @@ void MakeAllHTML::ResizeAllImages() {
                 ZuvuroInterface::FixValueProgress(i + 1);
                 Ref<FolderItem> entry =
                     MakeRef<FolderItem>(MyImagesFolder->NativePath() + QLatin1Char('/') + names[i]);
-                if (ZuvuroFichiers::Filtrer(entry) && !ZuvuroFichiers::FiltrerMovie(entry))
+                if (ZuvuroFichiers::Filtrer(entry) && !ZuvuroFichiers::FiltrerMovie(entry) &&
+                    !IsSiteOwnFile(entry, MyImagesFolder))
                     pictures.push_back(entry);
                 GiveWay();
             }

@@ -9,6 +9,7 @@
 #include "gallery/CopyCdre.h"
 #include "gallery/CopyHome.h"
 #include "gallery/CopyNextPrevious.h"
+#include "gallery/SiteOwnFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,6 +136,15 @@ TEST(CopyDecorations, InThePictureFolderNoPictureOfTheUsersIsReplaced) {
     EXPECT_TRUE(QFileInfo::exists(photos + "/RoundDarknext.gif"));
     EXPECT_TRUE(QFileInfo::exists(photos + "/RoundDarkprevious.gif"));
     EXPECT_FALSE(QFileInfo::exists(photos + "/files"));
+    // Among the pictures, the copies are known as the site's own files; the
+    // user's picture of the background's name is not.
+    Ref<FolderItem> folder = GetFolderItem(photos);
+    EXPECT_TRUE(IsSiteOwnFile(folder->Child("HomeLight.gif"), folder));
+    EXPECT_TRUE(IsSiteOwnFile(folder->Child("RoundDarknext.gif"), folder));
+    EXPECT_FALSE(IsSiteOwnFile(folder->Child("Paper.jpg"), folder));
+    ZuvuroFichiers::FilesFolderName = "files";
+    EXPECT_FALSE(IsSiteOwnFile(folder->Child("HomeLight.gif"), folder));
+    ZuvuroFichiers::FilesFolderName = ":";
 
     // A copy that is already the library's file is simply made again.
     ASSERT_TRUE(RunAll(Worker<CopyHome>(photos)));

@@ -1,0 +1,218 @@
+// Whole make-pages commands, as the command bus starts them (thumbnails,
+// decoration copies and the make-all run side by side), for one setting
+// after another: every page the site gets must lead only to files that are
+// there once the command's workers have ended.
+#include "GalleryTestSupport.h"
+#include "TestSupport.h"
+#include "app/CommandStarters.h"
+#include "core/images/DecorationLibrary.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "framework/threads/Thread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace GalleryTest;
+
+namespace {
+
+// What the settings drawer loads when a decoration is chosen.
+void LoadDecorationPictures() {
+    using namespace ZuvuroFichiers;
+    if (!ZuvuroStrings::IsNoneName(CadreName)) {
+        const std::pair<const char *, Ref<Picture> *> pieces[] = {
+            {"top", &FrameTop},
+            {"topleft", &FrameTopLeft},
+            {"topright", &FrameTopRight},
+            {"left", &FrameLeft},
+            {"right", &FrameRight},
+            {"bottom", &FrameBottom},
+            {"bottomleft", &FrameBottomLeft},
+            {"bottomright", &FrameBottomRight},
+            {"bottomcenterleft", &FrameBottomCenterLeft},
+            {"bottomcenterright", &FrameBottomCenterRight}};
+        for (const auto &[piece, picture] : pieces)
+            *picture = GetCadreFromString(QLatin1String(piece));
+    }
+    if (!ZuvuroStrings::IsNoneName(NextPreviousName)) {
+        NextPicture = GetNextFromString(NextPreviousName);
+        PreviousPicture = GetPreviousFromString(NextPreviousName);
+    }
+    if (!ZuvuroStrings::IsNoneName(HomeName))
+        HomePicture = GetHomeFromString(HomeName);
+}
+
+bool WaitForAllWorkers() {
+    QElapsedTimer clock;
+    clock.start();
+    while (Thread::ActiveCount() > 0 && clock.elapsed() < 90000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return Thread::ActiveCount() == 0;
+}
+
+QStringList Pages(const QString &folder, const QString &pattern) {
+    QStringList pages;
+    for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files))
+        pages << folder + "/" + name;
+    return pages;
+}
+
+struct Case {
+    const char *name;
+    std::function<void(const QString &photos)> set;
+    QString indexFolder = ""; // relative to the picture folder
+    QString htmlFolder = "html";
+    int picturePages = 3;
+};
+
+const Case kCases[] = {
+    {"Defaults", [](const QString &) {}},
+    {"LinksAboveClickPrevious",
+     [](const QString &) {
+         ZuvuroHTML::LinksInImageHTML = 1;
+         ZuvuroHTML::LinksOnImages = 1;
+     }},
+    {"LinksAboveAndBelowClickNext",
+     [](const QString &) {
+         ZuvuroHTML::LinksInImageHTML = 3;
+         ZuvuroHTML::LinksOnImages = 2;
+     }},
+    {"NoLinksClickThePicture",
+     [](const QString &) {
+         ZuvuroHTML::LinksInImageHTML = 0;
+         ZuvuroHTML::LinksOnImages = 4;
+     }},
+    {"ClickTheOriginalAfterTheResize",
+     [](const QString &) {
+         ZuvuroStrings::ResizeImagesWhileAll = true;
+         ZuvuroStrings::TailleAll = 100;
+         ZuvuroHTML::LinksOnImages = 5;
+     }},
+    {"CustomLinkInANewWindow",
+     [](const QString &) {
+         ZuvuroHTML::LinksOnImages = 6;
+         ZuvuroHTML::PersonnalizedLink = "https://example.org/more";
+         ZuvuroStrings::PutTargetWindow = 1;
+     }},
+    {"PopUpWindow", [](const QString &) { ZuvuroStrings::PutTargetWindow = 2; }},
+    {"ButtonsInsteadOfTexts",
+     [](const QString &) {
+         ZuvuroFichiers::NextPreviousName = "RoundDark";
+         ZuvuroFichiers::HomeName = "HomeLight.gif";
+         ZuvuroHTML::LinksInImageHTML = 3;
+     }},
+    {"ButtonsAndTextsOnSeveralIndexPages",
+     [](const QString &) {
+         ZuvuroFichiers::NextPreviousName = "SlateSquare";
+         ZuvuroFichiers::HomeName = "HomeSlate.jpg";
+         ZuvuroHTML::InsertTextWhenNoImage = false;
+         ZuvuroStrings::NumberImagePage = 2;
+     }},
+    {"FramesAndBackground",
+     [](const QString &) {
+         ZuvuroFichiers::CadreName = "DarkWood";
+         ZuvuroFichiers::BackPlaneName = "Linen.jpg";
+         ZuvuroStrings::NumberColumns = 2;
+     }},
+    {"EverythingInThePictureFolder",
+     [](const QString &) {
+         ZuvuroStrings::htmldir = ":";
+         ZuvuroFichiers::FilesFolderName = ":";
+         ZuvuroFichiers::CadreName = "WhiteMat";
+         ZuvuroFichiers::NextPreviousName = "LightChevron";
+         ZuvuroFichiers::HomeName = "HomeRoundDark.gif";
+     },
+     "", ""},
+    {"IndexAndPagesInFoldersOfTheirOwn",
+     [](const QString &photos) {
+         ZuvuroFichiers::IndexFolder = "site";
+         ZuvuroStrings::htmldir = photos + "/site/pages";
+         QDir().mkpath(photos + "/site/pages");
+         ZuvuroFichiers::FilesFolderName = photos + "/site";
+         ZuvuroFichiers::HomeName = "HomeLight.gif";
+     },
+     "site", "site/pages"},
+    {"ThumbnailsOpenThePictureFiles", [](const QString &) { ZuvuroHTML::ImagesInHTML = 0; }, "",
+     "html", 0},
+    {"Lightbox", [](const QString &) { ZuvuroHTML::ImagesInHTML = 4; }, "", "html", 0},
+    {"LightboxSet", [](const QString &) { ZuvuroHTML::ImagesInHTML = 5; }, "", "html", 0},
+    {"ServerSidePage", [](const QString &) { ZuvuroHTML::ImagesInHTML = 2; }, "", "html", 0},
+    {"InlineThumbnailsWithNames",
+     [](const QString &) {
+         ZuvuroStrings::ThumbsInTable = false;
+         ZuvuroFichiers::ImagesAndTexts = true;
+     }},
+    {"NoThumbnailsOnePagePerPicture",
+     [](const QString &) {
+         ZuvuroStrings::CreaMin = false;
+         ZuvuroStrings::NumberImagePage = 1;
+         ZuvuroStrings::MakeSlideshow = false;
+     }},
+};
+
+class MakePagesCommand : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    const Case &c = GetParam();
+    Sandbox box;
+    const QString photos = box.MakeFolder("My Photos");
+    ASSERT_TRUE(MakeImage(photos + "/beach day.jpg", 300, 200));
+    ASSERT_TRUE(MakeImage(photos + QString::fromUtf8("/été.png"), 200, 300, "xc:orange"));
+    ASSERT_TRUE(MakeImage(photos + "/z&q.gif", 150, 150, "xc:teal"));
+    // A sound for the first picture, beside it.
+    QFile wav(photos + "/beach day.wav");
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF\0\0\0\0WAVE", 12);
+    wav.close();
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    ZuvuroStrings::TitleAsBanner = false;
+    c.set(photos);
+    LoadDecorationPictures();
+
+    ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+    ASSERT_TRUE(WaitForAllWorkers());
+    EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading << ": " << box.alerts[0].explanation;
+    EXPECT_TRUE(box.notifications.contains("Make all completed"));
+
+    const QString indexFolder = c.indexFolder.isEmpty() ? photos : photos + "/" + c.indexFolder;
+    const QString htmlFolder = c.htmlFolder.isEmpty() ? photos : photos + "/" + c.htmlFolder;
+    QStringList pages = Pages(indexFolder, "index*.html");
+    ASSERT_FALSE(pages.isEmpty());
+    QStringList others = Pages(htmlFolder, "*.html");
+    for (const QString &p : pages)
+        others.removeAll(p);
+    const QStringList slides = others.filter("/Slideshow");
+    EXPECT_EQ(slides.size(), ZuvuroStrings::MakeSlideshow ? 3 : 0) << others;
+    EXPECT_EQ(others.size() - slides.size(), c.picturePages) << others;
+    if (ZuvuroHTML::ImagesInHTML == 2)
+        EXPECT_TRUE(QFileInfo::exists(htmlFolder + "/images.php"));
+    pages << others;
+    for (const QString &page : pages) {
+        QStringList links;
+        const QStringList broken = BrokenLinks(page, &links);
+        EXPECT_TRUE(broken.isEmpty()) << page << ": " << broken;
+        EXPECT_FALSE(links.isEmpty()) << page;
+    }
+    // Every picture is still there, unchanged in kind.
+    for (const QString &name :
+         {QString("beach day.jpg"), QString::fromUtf8("été.png"), QString("z&q.gif")})
+        EXPECT_TRUE(QFileInfo::exists(photos + "/" + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, MakePagesCommand, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
