@@ -8,7 +8,6 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
-#include "framework/threads/Thread.h"
 #include "persistence/DocumentCommands.h"
 #include "persistence/RecentLists.h"
 #include "ui/browser/DialogPrev.h"
@@ -60,6 +59,9 @@ MenuItem *NewMember(const QString &name) {
 }
 
 // Shows list in the entries of array name (steps 2 and 3 of the update).
+// The loops here never give way to the program's threads: they run inside
+// menu events, where a reader finishing half-way through would change the
+// lists under their feet.
 void ShowList(std::vector<Ref<FolderItem>> &list, const QString &name) {
     // Whoever filled the list, the menu shows each item once and ten at most.
     ZuvuroFichiers::PutFirstInRecentList(list, nullptr);
@@ -77,7 +79,6 @@ void ShowList(std::vector<Ref<FolderItem>> &list, const QString &name) {
             entry->Enabled = true;
             entry->Text = slot->AbsolutePath();
         }
-        Yield();
     }
 }
 
@@ -90,7 +91,6 @@ void MoveToTop(std::vector<Ref<FolderItem>> &list, const QString &name, int k) {
     for (int j = k; j >= 1; --j) {
         list.at(size_t(j)) = list.at(size_t(j - 1));
         Entry(name, j).Text = Entry(name, j - 1).Text;
-        Yield();
     }
     list.at(0) = chosen;
     Entry(name, 0).Text = chosen->AbsolutePath();
