@@ -118,9 +118,13 @@ template <class W> void StartWorker(const char *className, const Ref<FolderItem>
 }
 
 // The refusals shared by make-pages and make-thumbnails; true when refused.
-bool RefusedForThumbnails(const Ref<FolderItem> &folder, const QString &code) {
+// Make-pages writes no thumbnails while thumbnail making is off, so only then
+// may the thumbnails folder be the picture folder under the pictures' own
+// names; make-thumbnails always writes them.
+bool RefusedForThumbnails(const Ref<FolderItem> &folder, const QString &code,
+                          bool makesThumbnails) {
     if (ZuvuroStrings::minidir == QLatin1String(":") && ZuvuroStrings::small.isEmpty() &&
-        ZuvuroStrings::CreaMin) {
+        makesThumbnails) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurSameImagesThumbs(), code);
         return true;
     }
@@ -163,7 +167,7 @@ const QStringList &FramePieces() {
 void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     const QString code = QStringLiteral("MAKPAG");
     try {
-        if (RefusedForThumbnails(folder, code))
+        if (RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
             return;
         if (!isMetaFolder && !ZuvuroStrings::ThumbsAvailable && ZuvuroStrings::CreaMin)
             MakeThumbs(folder);
@@ -211,7 +215,7 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
 }
 
 void MakeThumbs(const Ref<FolderItem> &folder) {
-    if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"))) {
+    if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true)) {
 #ifdef VG_HAVE_MakeMini
         StartWorker<MakeMini>("MakeMini", folder);
 #endif

@@ -17,8 +17,10 @@ namespace ZuvuroInterface {
 // starts one copier per chosen decoration picture and the make-all worker,
 // then marks the document modified. Catches its own failures.
 void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder);
-// Make thumbnails ("MKTS"): the same two refusals ("MAKTMB"), else the
-// thumbnail worker; the document is marked modified in every case.
+// Make thumbnails ("MKTS"): the same two refusals ("MAKTMB"; the first one
+// whether or not thumbnail making is on, since this command always writes
+// them), else the thumbnail worker; the document is marked modified in every
+// case.
 void MakeThumbs(const Ref<FolderItem> &folder);
 void MakeNames(const Ref<FolderItem> &folder, const QString &reference); // "RIMG"
 void MakeRemoveIcons(const Ref<FolderItem> &folder);                     // "ERIC"

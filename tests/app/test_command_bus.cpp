@@ -180,6 +180,20 @@ TEST_F(CommandBusTest, StartersRefuseWithTheirPlaceCodes) {
     EXPECT_EQ(alerts.takeFirst(), error + " (MAKTMB)|" + ZuvuroErreurs::ErreurSameImagesThumbs());
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc); // make-thumbnails marks it even when refusing
 
+    // With thumbnail making off, make-pages writes none and goes on, but the
+    // thumbnail command would still write them over the pictures.
+    ZuvuroStrings::CreaMin = false;
+    ZuvuroInterface::MakeThumbs(folder);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.takeFirst(), error + " (MAKTMB)|" + ZuvuroErreurs::ErreurSameImagesThumbs());
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroInterface::MakePages(folder, false);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_FALSE(startedWorkers.contains("MakeMini"));
+    KillAllThreads();
+    startedWorkers.clear();
+
     // A name that would get too long with the thumbnail affix.
     QuietSettings();
     ZuvuroStrings::small = QString(40, QChar('s'));
