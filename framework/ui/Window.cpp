@@ -80,6 +80,19 @@ class WindowWidget : public QMainWindow {
         QMainWindow::changeEvent(event);
         if (event->type() == QEvent::ActivationChange && owner_->created_)
             owner_->activationChanged(isActiveWindow());
+        if (event->type() == QEvent::WindowStateChange && owner_->created_) {
+            const Qt::WindowStates was = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+            const Qt::WindowStates now = windowState();
+            CallGuarded([&] {
+                if ((now & Qt::WindowMaximized) && !(was & Qt::WindowMaximized))
+                    owner_->Event_Maximize();
+                else if ((now & Qt::WindowMinimized) && !(was & Qt::WindowMinimized))
+                    owner_->Event_Minimize();
+                else if (!(now & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+                         (was & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                    owner_->Event_Restore();
+            });
+        }
     }
     // Keys that no control took come here, from the focused control or
     // straight when nothing has the focus.

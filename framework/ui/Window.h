@@ -257,6 +257,11 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void Event_Resizing() {}
     virtual void Event_Resized() {}
     virtual void Event_Moved() {}
+    // The window was maximized (the zoom box), minimized, or brought back
+    // from either.
+    virtual void Event_Maximize() {}
+    virtual void Event_Minimize() {}
+    virtual void Event_Restore() {}
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
     virtual void Event_EnableMenuItems() {}

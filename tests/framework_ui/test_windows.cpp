@@ -329,6 +329,8 @@ class ViewerWindow : public Window {
         seen << QStringLiteral("drag %1,%2").arg(x).arg(y);
     }
     void Event_MouseUp(int x, int y) override { seen << QStringLiteral("up %1,%2").arg(x).arg(y); }
+    void Event_Maximize() override { seen << QStringLiteral("maximize"); }
+    void Event_Restore() override { seen << QStringLiteral("restore"); }
     void Event_Paint(Graphics &g) override {
         g.ForeColor = Color(0, 0, 0);
         g.FillRect(0, 0, g.Width(), g.Height());
@@ -420,4 +422,15 @@ TEST(Window, AMenuBarAddedLaterKeepsTheContentArea) {
         }
         w->Close();
     }
+}
+
+TEST(Window, MaximizeAndRestoreEvents) {
+    auto w = MakeRef<ViewerWindow>();
+    w->Create();
+    w->NativeWindow()->showMaximized();
+    TestSupport::ProcessEvents(10);
+    w->NativeWindow()->showNormal();
+    TestSupport::ProcessEvents(10);
+    EXPECT_EQ(w->seen, QStringList({QStringLiteral("maximize"), QStringLiteral("restore")}));
+    w->Close();
 }
