@@ -285,3 +285,50 @@ TEST(MakeAll, ChromiumShowsTheThumbnails) {
 }
 
 } // namespace
+
+namespace {
+
+// What a thumbnail and its caption open, for the choices of the settings.
+TEST(MakeAll, ThumbnailLinkTargets) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/p0.jpg", 120, 90));
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    MakeThumbnails(photos);
+    struct Case {
+        int imagesIn, target;
+        const char *thumb;   // the thumbnail's anchor, up to its title
+        const char *caption; // the caption's anchor, up to its title
+    };
+    const Case cases[] = {
+        {0, 1, R"(<A HREF="p0.jpg" title=)", R"(<A HREF="p0.jpg" title=)"},
+        {1, 0, R"(<A HREF="html/p0.html" title=)", R"(<A HREF="html/p0.html" title=)"},
+        {1, 1, R"(<A HREF="html/p0.html" target="_blank" title=)",
+         R"(<A HREF="html/p0.html" target="_blank" title=)"},
+        {1, 2,
+         R"x(<A HREF="javascript:OpenWindow(&#39;html/p0.html&#39;,&#39;150&#39;,&#39;240&#39;)" title=)x",
+         R"x(<A HREF="javascript:OpenWindow(&#39;html/p0.html&#39;,&#39;150&#39;,&#39;240&#39;)" title=)x"},
+        {4, 2, R"(<A HREF="p0.jpg" rel="lightbox" title=)",
+         R"(<A HREF="p0.jpg" rel="lightbox" title=)"},
+        {5, 0, R"(<A HREF="p0.jpg" rel="lightbox[minis]" title=)",
+         R"(<A HREF="p0.jpg" rel="lightbox[txt]" title=)"},
+    };
+    for (const Case &c : cases) {
+        ZuvuroHTML::ImagesInHTML = c.imagesIn;
+        ZuvuroStrings::PutTargetWindow = c.target;
+        ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+        const QString html = QString::fromLatin1(ReadFile(photos + "/index.html"));
+        EXPECT_TRUE(html.contains(QString(c.thumb) + "\" \"><IMG"))
+            << c.imagesIn << c.target << html;
+        EXPECT_TRUE(html.contains(QString(c.caption) + "\" \">p0")) << c.imagesIn << c.target;
+        EXPECT_EQ(html.contains("function OpenWindow"), c.target == 2 && c.imagesIn != 0)
+            << c.imagesIn << c.target;
+        if (c.imagesIn >= 4)
+            EXPECT_TRUE(QFileInfo::exists(photos + "/js/lightbox.js"));
+    }
+    EXPECT_TRUE(box.alerts.empty());
+}
+
+} // namespace
