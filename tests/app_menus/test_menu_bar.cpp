@@ -219,6 +219,15 @@ TEST_F(MenuBarTest, Screenshot) {
     EXPECT_TRUE(file->findChild<QAction *>("FileSave")->isEnabled());
     EXPECT_FALSE(file->findChild<QAction *>("FileClose")->isEnabled());
     EXPECT_FALSE(TestSupport::SaveScreenshot(file, "app_menus_file_menu").isEmpty());
+    QMenu *history = file->findChild<QMenu *>("FileHistory");
+    ASSERT_NE(history, nullptr);
+    history->popup(file->mapToGlobal(QPoint(file->width(), 0)));
+    TestSupport::ProcessEvents(50);
+    EXPECT_TRUE(history->findChild<QAction *>("LastItem")->isEnabled());
+    EXPECT_FALSE(history->findChild<QAction *>("LastDirItem")->isEnabled());
+    EXPECT_TRUE(history->findChild<QAction *>("OpenRecentClearHistory")->isEnabled());
+    EXPECT_FALSE(TestSupport::SaveScreenshot(history, "app_menus_open_recent").isEmpty());
+    history->hide();
     file->hide();
 }
 
