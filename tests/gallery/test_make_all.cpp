@@ -332,3 +332,26 @@ TEST(MakeAll, ThumbnailLinkTargets) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MakeAll, NothingToPublishStillGivesAnIndexWithoutDeadLinks) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Empty");
+    Ref<FolderItem> folder = GetFolderItem(photos);
+    ZuvuroFichiers::SelectedFolder = folder;
+    ASSERT_TRUE(RunMakeAll(folder));
+    const QString index = photos + "/index.html";
+    const QString html = QString::fromLatin1(ReadFile(index));
+    EXPECT_TRUE(html.contains("<TR>\n</TR>\n</TABLE>\n</div>\n")) << html;
+    // No slideshow page exists to link to.
+    EXPECT_FALSE(html.contains("Slideshow")) << html;
+    EXPECT_TRUE(BrokenLinks(index).isEmpty());
+    ASSERT_TRUE(ZuvuroFichiers::index);
+    EXPECT_EQ(ZuvuroFichiers::index->NativePath(), index);
+    EXPECT_EQ(box.notifications.last(), "Make all completed");
+}
+
+} // namespace
