@@ -1,6 +1,7 @@
 #include "app/CommandStarters.h"
 
 #include "app/AppleEvent.h"
+#include "app/MenuCommands.h"
 #include "app/ProgressHelpers.h"
 #include "app/ZuvuroErreurs.h"
 #include "batch/BatchWorkers.h"
@@ -310,8 +311,11 @@ void CopyCadre(const QString &piece, const Ref<FolderItem> &folder) {
 } // namespace ZuvuroInterface
 
 bool CommandAvailable(const QString &eventClass, const QString &eventID) {
+    if (eventClass == QLatin1String("aevt"))
+        return eventID == QLatin1String("pref") &&
+               bool(AppMenus::WindowTargets().ShowPreferencesModal);
     if (eventClass != CommandClass())
-        return false; // the preferences window is not part of the program yet
+        return false;
     static const QHash<QString, QString> mainWorker = {
         {QStringLiteral("MKPG"), QStringLiteral("MakeAllHTML")},
         {QStringLiteral("MKTS"), QStringLiteral("MakeMini")},

@@ -3,8 +3,8 @@
 #include "app/AppInfo.h"
 #include "app/AppleEvent.h"
 #include "app/CommandStarters.h"
-#include "app/MenuCommands.h"
 #include "app/InitWindow.h"
+#include "app/MenuCommands.h"
 #include "app/Questions.h"
 #include "app/ZuvuroErreurs.h"
 #include "app/ZuvuroSysteme.h"
@@ -177,6 +177,12 @@ bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &
     // every command passes, so that nothing starts on a bad parameter.
     if (!CheckCommandEvent(event) || !CommandAvailable(eventClass, eventID))
         return false;
+    if (eventClass == QLatin1String("aevt")) {
+        // The system's request for the preferences: the window, modal; the
+        // event counts as handled once it is closed.
+        AppMenus::WindowTargets().ShowPreferencesModal();
+        return true;
+    }
     if (eventClass != CommandClass())
         return false;
     Ref<FolderItem> folder = GetFolderItem(event.StringParam(QStringLiteral("----")));

@@ -1,6 +1,7 @@
 #include "app/AppleEvent.h"
 #include "app/CommandBusService.h"
 #include "app/CommandStarters.h"
+#include "app/MenuCommands.h"
 #include "app/VignoraApp.h"
 #include "app/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -238,4 +239,20 @@ TEST_F(CommandBusTest, MakePagesStartsOneWorkerPerChosenDecoration) {
     expected << "MakeAllHTML";
     EXPECT_EQ(startedWorkers, expected);
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+}
+
+TEST_F(CommandBusTest, PreferencesRequestOpensThePreferencesWindow) {
+    VignoraApp app;
+    auto &targets = AppMenus::WindowTargets();
+    const auto saved = targets.ShowPreferencesModal;
+    targets.ShowPreferencesModal = nullptr;
+    // No preferences window in the program: refused.
+    EXPECT_FALSE(AppleEvent(QStringLiteral("aevt"), QStringLiteral("pref")).Send());
+
+    int shown = 0;
+    targets.ShowPreferencesModal = [&] { ++shown; };
+    ASSERT_TRUE(AppleEvent(QStringLiteral("aevt"), QStringLiteral("pref")).Send());
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return shown == 1; }, 2000));
+    targets.ShowPreferencesModal = saved;
 }
