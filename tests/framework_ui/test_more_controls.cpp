@@ -3,6 +3,7 @@
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Menu.h"
+#include "framework/ui/MoviePlayer.h"
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupArrow.h"
 #include "framework/ui/PopupMenu.h"
@@ -12,12 +13,15 @@
 #include "framework/ui/UpDownArrows.h"
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QMainWindow>
+#include <QMediaPlayer>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -234,5 +238,45 @@ TEST(Slider, ValueChangesFromCodeAndUserWithinTheRange) {
     arrow->SetFacing(PopupArrow::South);
     EXPECT_EQ(arrow->Widget()->parentWidget(), area->Widget());
     EXPECT_EQ(arrow->Widget()->geometry(), QRect(12, 8, 10, 10));
+    w->Close();
+}
+
+TEST(MoviePlayer, StartsNothingUntilAMovieIsSet) {
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *player = w->NewControl<MoviePlayer>(QStringLiteral("MoviePlayerPreview"));
+    player->SetPlace(10, 70, 200, 150);
+    EXPECT_FALSE(player->IsLoaded());
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(player->Duration(), 0.0);
+    EXPECT_EQ(player->Widget()->findChild<QMediaPlayer *>(), nullptr);
+    player->Play(); // nothing to play
+    EXPECT_FALSE(player->IsPlaying());
+    w->Close();
+}
+
+TEST(MoviePlayer, OpensAMovieMadeByFfmpeg) {
+#ifdef VIGNORA_SANITIZE
+    GTEST_SKIP() << "the media backend is not built for the sanitizers";
+#endif
+    if (!TestSupport::HasTool(QStringLiteral("ffmpeg")))
+        GTEST_SKIP() << "ffmpeg is missing";
+    QTemporaryDir dir;
+    const QString movie = dir.path() + QStringLiteral("/clip.mov");
+    ASSERT_EQ(TestSupport::Run(QStringLiteral("ffmpeg"),
+                               {QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                QStringLiteral("testsrc=duration=2:size=64x48:rate=10"),
+                                QStringLiteral("-c:v"), QStringLiteral("mjpeg"), movie}),
+              0);
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *player = w->NewControl<MoviePlayer>(QStringLiteral("MoviePlayerPreview"));
+    player->SetPlace(10, 70, 200, 150);
+    player->SetMovieFile(movie);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return player->IsLoaded(); }, 10000));
+    EXPECT_NEAR(player->Duration(), 2.0, 0.3);
+    player->SetMovieFile(QString());
+    EXPECT_FALSE(player->IsPlaying());
     w->Close();
 }

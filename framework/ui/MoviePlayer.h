@@ -1,0 +1,66 @@
+#pragma once
+#include "framework/ui/Control.h"
+
+#include <QString>
+
+class QMediaPlayer;
+class QAudioOutput;
+class QVideoWidget;
+class QToolButton;
+class QSlider;
+
+// A movie or sound player. The player's machinery starts only when a movie
+// is set, so windows that merely hold a player cost nothing.
+//
+// Controller 0 shows no controls, any other value a bar with a play/pause
+// button and a position slider under the picture.
+class MoviePlayer : public Control {
+  public:
+    MoviePlayer(Window *window, const QString &name, int index = -1);
+    ~MoviePlayer() override;
+
+    // The movie's file as an absolute path; empty for none (stops and shows
+    // nothing). With AutoPlay the movie starts at once.
+    QString MovieFile() const { return file_; }
+    void SetMovieFile(const QString &absolutePath);
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    // Seconds; 0 without a movie or before it is loaded.
+    double Position() const;
+    void SetPosition(double seconds);
+    double Duration() const;
+    // True once the movie has been opened and can be played.
+    bool IsLoaded() const;
+
+    bool AutoPlay() const { return autoPlay_; }
+    void SetAutoPlay(bool v) { autoPlay_ = v; }
+    bool Looping() const { return looping_; }
+    void SetLooping(bool v);
+    int Controller() const { return controller_; }
+    void SetController(int style);
+    // 0 silent to 256 full.
+    int Volume() const { return volume_; }
+    void SetVolume(int v);
+
+    // The movie played to its end (not raised when looping).
+    Event<void()> Finished;
+
+  private:
+    void ensurePlayer();
+    void updateBar();
+
+    QString file_;
+    bool autoPlay_ = false;
+    bool looping_ = false;
+    int controller_ = 2;
+    int volume_ = 256;
+    QMediaPlayer *player_ = nullptr;
+    QAudioOutput *audio_ = nullptr;
+    QVideoWidget *video_ = nullptr;
+    QWidget *screen_ = nullptr;
+    QWidget *bar_ = nullptr;
+    QToolButton *playButton_ = nullptr;
+    QSlider *position_ = nullptr;
+};
