@@ -33,9 +33,8 @@ void SetCollapsed(Window &window, bool collapsed) {
         native->showNormal();
 }
 
-void Run(const std::function<void()> &target) {
-    if (target)
-        target();
+void Run(const AppMenus::Target &target) {
+    target();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 
 class Application;
 
@@ -28,13 +29,32 @@ bool MenuWindowMenuNoneOpen_Action();
 // which calls this).
 void AddMenuCommandHandlers(Application &app);
 
+// One way to a window that a command opens: calling it does nothing while
+// the window's code has not set it.
+class Target {
+  public:
+    Target() = default;
+    template <class F> Target &operator=(F &&fn) {
+        fn_ = std::function<void()>(std::forward<F>(fn));
+        return *this;
+    }
+    void operator()() const {
+        if (fn_)
+            fn_();
+    }
+    explicit operator bool() const { return bool(fn_); }
+
+  private:
+    std::function<void()> fn_;
+};
+
 // The windows that some commands open. Their code sets these when it is
-// built; while one is unset its command does nothing.
+// built (WindowTargets().ShowAbout = [] { about()->Show(); };).
 struct Targets {
-    std::function<void()> ShowPreferencesModal; // WindowPrefs, shown modal on its own
-    std::function<void()> ShowAbout;            // the about box, not modal
-    std::function<void()> ShowPreview;          // PreviewHTML: made when needed, shown
-    std::function<void()> HidePreview;          // PreviewHTML: made when needed, hidden
+    Target ShowPreferencesModal; // WindowPrefs, shown modal on its own
+    Target ShowAbout;            // the about box, not modal
+    Target ShowPreview;          // PreviewHTML: made when needed, shown
+    Target HidePreview;          // PreviewHTML: made when needed, hidden
 };
 Targets &WindowTargets();
 
