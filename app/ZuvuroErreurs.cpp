@@ -77,10 +77,6 @@ void NotifyStart(const QString &text) {
         QApplication::alert(nullptr);
 }
 
-void RequestAttentionOnce() {
-    AttentionIfNotInFront();
-}
-
 bool AttentionRequested() {
     return notificationFlag;
 }

@@ -52,11 +52,9 @@ extern Ref<NotificationService> MyGrowl;
 void StartNotify(const QString &name, const QString &title, const QString &description);
 
 // The attention request: asks the desktop once per run to draw the user's
-// attention to the program. text is not shown by this desktop.
+// attention to the program (Message and StartNotify make it first when the
+// program is not in front). text is not shown by this desktop.
 void NotifyStart(const QString &text);
-// What Message and StartNotify do first: NotifyStart when the program is not
-// in front.
-void RequestAttentionOnce();
 // Whether the attention request of this run has been made.
 bool AttentionRequested();
 
