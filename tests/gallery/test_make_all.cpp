@@ -355,3 +355,62 @@ TEST(MakeAll, NothingToPublishStillGivesAnIndexWithoutDeadLinks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MakeAll, DefaultPagingTwentyPerPage) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/p00.jpg", 160, 120));
+    for (int i = 1; i < 21; ++i)
+        ASSERT_TRUE(QFile::copy(photos + "/p00.jpg",
+                                photos + QString("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+    MakeThumbnails(photos);
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    EXPECT_TRUE(box.alerts.empty());
+    const QString first = QString::fromLatin1(ReadFile(photos + "/index.html"));
+    const QString second = QString::fromLatin1(ReadFile(photos + "/index2.html"));
+    EXPECT_EQ(first.count(QRegularExpression("SRC=\"mini/")), 20);
+    EXPECT_EQ(second.count(QRegularExpression("SRC=\"mini/")), 1);
+    EXPECT_FALSE(QFileInfo::exists(photos + "/index3.html"));
+    // Four full rows of five on the first page.
+    EXPECT_EQ(first.count("<TD valign=\"middle\">"), 20);
+    EXPECT_TRUE(first.contains("<A>1 </A> <A HREF=\"index2.html\" title=\" \">2</A> "
+                               "<A HREF=\"index2.html\" title=\"Next\">Next</A></div></P>"))
+        << first;
+    EXPECT_TRUE(second.contains("<A HREF=\"index.html\" title=\"Previous\">Previous</A> "
+                                "<A HREF=\"index.html\" title=\" \">1</A> <A>2 </A> </div></P>"));
+    ExpectLinksResolve(photos + "/index.html");
+    ExpectLinksResolve(photos + "/index2.html");
+    // The picture pages lead back to the index page that shows them.
+    EXPECT_TRUE(QString::fromLatin1(ReadFile(photos + "/html/p20.html"))
+                    .contains("HREF=\"../index2.html#p20.jpg\""));
+}
+
+// On this file system a path that differs in case names another folder:
+// its own pictures are published, not the open folder's list.
+TEST(MakeAll, FolderDifferingInCaseFromTheOpenOneIsAnotherFolder) {
+    if (!NeedTools())
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString open = box.MakeFolder("Photos");
+    const QString other = box.MakeFolder("photos");
+    ASSERT_TRUE(MakeImage(open + "/listed.jpg", 160, 120));
+    ASSERT_TRUE(MakeImage(other + "/own.jpg", 160, 120));
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(open);
+    auto item = MakeRef<MyImageItemType>();
+    item->Chemin = GetFolderItem(open + "/listed.jpg");
+    item->Checked = true;
+    ZuvuroFichiers::MyImageFiles.Append(item);
+    ZuvuroFichiers::n = 0;
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(other)));
+    const QString html = QString::fromLatin1(ReadFile(other + "/index.html"));
+    EXPECT_TRUE(html.contains("own")) << html;
+    EXPECT_FALSE(html.contains("listed"));
+    EXPECT_FALSE(ZuvuroFichiers::index);
+}
+
+} // namespace
