@@ -208,6 +208,15 @@ bool EndsEarly(const QByteArray &format, QFile &file) {
 QImage ReduceTo(const QImage &image, int width, int height) {
     if (image.width() == width && image.height() == height)
         return image;
+    // Qt scales a palette picture (a one-colour PNG or GIF) within its
+    // palette, one or two colours wide: the reduction comes out black and
+    // white. Such a picture is scaled in full colour.
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+        format == QImage::Format_Indexed8)
+        return image
+            .convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+            .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

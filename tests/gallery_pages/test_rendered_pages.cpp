@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -129,6 +130,43 @@ TEST(RenderedPages, PicturePageLoadsWithItsPictureAndNeighbours) {
         }
     EXPECT_GT(green, 240 * 160 * 9 / 10);
     EXPECT_LT(green, 240 * 160 * 11 / 10);
+}
+
+int CountPixels(const QImage &image, const std::function<bool(const QColor &)> &wanted) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (wanted(image.pixelColor(x, y)))
+                ++count;
+    return count;
+}
+
+TEST(RenderedPages, ThumbnailsOfPalettePicturesKeepTheirColours) {
+    if (!HaveTools())
+        GTEST_SKIP() << "needs chromium and ImageMagick";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    // One-colour pictures are written with a palette of one or two entries.
+    ASSERT_TRUE(MakeImage(photos + "/orange.png", 200, 300, "xc:orange"));
+    ASSERT_TRUE(MakeImage(photos + "/teal.gif", 300, 300, "xc:teal"));
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    ZuvuroStrings::TitleAsBanner = false;
+    MakeThumbnails(photos);
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    const QString shot = box.Root() + "/index.png";
+    ASSERT_TRUE(Screenshot(box, photos + "/index.html", shot));
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    // The thumbnails are 66 x 100 and 100 x 100 pixels.
+    const int orange = CountPixels(image, [](const QColor &c) {
+        return c.red() > 220 && c.green() > 130 && c.green() < 200 && c.blue() < 60;
+    });
+    const int teal = CountPixels(image, [](const QColor &c) {
+        return c.red() < 40 && c.green() > 100 && c.green() < 160 && c.blue() > 100 &&
+               c.blue() < 160;
+    });
+    EXPECT_GT(orange, 66 * 100 * 8 / 10);
+    EXPECT_GT(teal, 100 * 100 * 8 / 10);
 }
 
 TEST(RenderedPages, SlideshowMovesOnByItselfAndEndsAtTheIndex) {

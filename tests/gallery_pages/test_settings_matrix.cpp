@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace GalleryTest;
 
@@ -64,6 +65,27 @@ QStringList Pages(const QString &folder, const QString &pattern) {
     for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files))
         pages << folder + "/" + name;
     return pages;
+}
+
+// For a look by eye: the first index page of each case drawn into
+// $VIGNORA_SHOT_DIR/<case>.png when that is set.
+void ShotForTheEye(const Sandbox &box, const QString &page, const char *name) {
+    const QString dir = qEnvironmentVariable("VIGNORA_SHOT_DIR");
+    if (dir.isEmpty() || !TestSupport::HasTool("chromium"))
+        return;
+    QStringList args = {"--headless",
+                        "--disable-gpu",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
+                        "--hide-scrollbars",
+                        "--user-data-dir=" + box.Root() + "/profile",
+                        "--window-size=900,700",
+                        "--screenshot=" + dir + "/" + name + ".png"};
+    if (geteuid() == 0)
+        args << "--no-sandbox";
+    TestSupport::Run("chromium", args << "file://" + page);
 }
 
 struct Case {
@@ -204,6 +226,7 @@ TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
         EXPECT_TRUE(broken.isEmpty()) << page << ": " << broken;
         EXPECT_FALSE(links.isEmpty()) << page;
     }
+    ShotForTheEye(box, pages.first(), c.name);
     // Every picture is still there, unchanged in kind.
     for (const QString &name :
          {QString("beach day.jpg"), QString::fromUtf8("été.png"), QString("z&q.gif")})
