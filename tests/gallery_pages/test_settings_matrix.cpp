@@ -69,7 +69,7 @@ QStringList Pages(const QString &folder, const QString &pattern) {
 
 // For a look by eye: the first index page of each case drawn into
 // $VIGNORA_SHOT_DIR/<case>.png when that is set.
-void ShotForTheEye(const Sandbox &box, const QString &page, const char *name) {
+void ShotForTheEye(const Sandbox &box, const QString &page, const QString &name) {
     const QString dir = qEnvironmentVariable("VIGNORA_SHOT_DIR");
     if (dir.isEmpty() || !TestSupport::HasTool("chromium"))
         return;
@@ -227,6 +227,11 @@ TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
         EXPECT_FALSE(links.isEmpty()) << page;
     }
     ShotForTheEye(box, pages.first(), c.name);
+    for (const QString &page : others)
+        if (!page.contains("/Slideshow")) {
+            ShotForTheEye(box, page, QString(c.name) + "-picture");
+            break;
+        }
     // Every picture is still there, unchanged in kind.
     for (const QString &name :
          {QString("beach day.jpg"), QString::fromUtf8("été.png"), QString("z&q.gif")})
