@@ -2,6 +2,7 @@
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/HTMLViewer.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/PagePanel.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,5 +280,37 @@ TEST(MoviePlayer, OpensAMovieMadeByFfmpeg) {
     EXPECT_NEAR(player->Duration(), 2.0, 0.3);
     player->SetMovieFile(QString());
     EXPECT_FALSE(player->IsPlaying());
+    w->Close();
+}
+
+TEST(HTMLViewer, ShowsThePageWithLocalPicturesAtTheirPageSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage big(400, 200, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    ASSERT_TRUE(big.save(dir.path() + QStringLiteral("/thumb.png")));
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *view = w->NewControl<HTMLViewer>(QStringLiteral("HTMLViewer"));
+    view->SetPlace(20, 14, 260, 254);
+    const QString page =
+        QStringLiteral("<html><head><script>document.write('ran')</script></head><body>"
+                       "<h1>Holidays &amp; more</h1>"
+                       "<img src=\"thumb.png\" width=\"40\" height=\"20\">"
+                       "<img src='%1/thumb.png'>"
+                       "<img src=\"http://example.com/x.png\" width=10 height=10>"
+                       "<a href=\"http://example.com/\">out</a></body></html>")
+            .arg(dir.path());
+    view->LoadHTMLString(page, QStringLiteral("text/html"), QString(),
+                         QUrl::fromLocalFile(dir.path()).toString());
+    TestSupport::ProcessEvents();
+    view->Widget()->grab(); // lays out and draws the page, loading its pictures
+    EXPECT_TRUE(view->PlainText().contains(QStringLiteral("Holidays & more")));
+    EXPECT_FALSE(view->PlainText().contains(QStringLiteral("ran"))) << "no script runs";
+    EXPECT_EQ(view->LoadedPictureSize(QStringLiteral("thumb.png")), QSize(40, 20));
+    EXPECT_EQ(view->LoadedPictureSize(dir.path() + QStringLiteral("/thumb.png")), QSize(400, 200));
+    EXPECT_FALSE(view->LoadedPictureSize(QStringLiteral("http://example.com/x.png")).isValid())
+        << "nothing is loaded from outside";
+    EXPECT_EQ(view->PageText(), page);
     w->Close();
 }
