@@ -54,8 +54,10 @@ bool EnsureBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &origina
                    (parent->Exists() && parent->SameItem(*originals))))
         return false;
     Ref<FolderItem> copy = originals->Child(picture->Name());
+    // Only a file with something in it is a backup; a folder or a dangling
+    // link of that name would take the picture's place in name alone.
     if (copy && copy->Exists())
-        return true;
+        return !copy->Directory() && (copy->Length() > 0 || picture->Length() == 0);
     return picture->CopyFileTo(originals) && copy && copy->Exists() &&
            copy->Length() == picture->Length();
 }

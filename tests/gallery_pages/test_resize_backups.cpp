@@ -1,0 +1,150 @@
+// The resize step of a make-all run and the backups it relies on, checked
+// with ImageMagick on the files themselves.
+#include "GalleryTestSupport.h"
+#include "TestSupport.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSize>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace GalleryTest;
+
+namespace {
+
+QSize Identify(const QString &path) {
+    QByteArray out;
+    if (TestSupport::Run("identify", {"-format", "%w %h %m", path}, &out) != 0)
+        return {};
+    const QList<QByteArray> f = out.trimmed().split(' ');
+    return f.size() == 3 ? QSize(f[0].toInt(), f[1].toInt()) : QSize();
+}
+
+QString Format(const QString &path) {
+    QByteArray out;
+    TestSupport::Run("identify", {"-format", "%m", path}, &out);
+    return QString::fromLatin1(out.trimmed());
+}
+
+struct BackupCase {
+    const char *name;
+    // Prepares the folder (and the settings) before the run.
+    std::function<void(const QString &photos)> prepare;
+    bool resized;        // the picture is reduced
+    bool backupExpected; // photos/originals/big.jpg holds the untouched picture
+    bool alert;          // the run reports the pictures it left alone
+};
+
+const BackupCase kBackupCases[] = {
+    {"BackupMadeFirst", [](const QString &) {}, true, true, false},
+    {"BackupsTurnedOff", [](const QString &) { ZuvuroStrings::BackupImages = true; }, true, false,
+     false},
+    {"FileInTheOriginalsFolderPlace",
+     [](const QString &photos) {
+         QFile f(photos + "/originals");
+         f.open(QIODevice::WriteOnly);
+         f.write("not a folder");
+     },
+     false, false, true},
+    {"OriginalsFolderThatCannotBeMade",
+     [](const QString &photos) {
+         QFile f(photos + "/blocker");
+         f.open(QIODevice::WriteOnly);
+         ZuvuroFichiers::OriginalsFolderName = photos + "/blocker/originals";
+     },
+     false, false, true},
+    {"FolderInTheBackupsPlace",
+     [](const QString &photos) { QDir().mkpath(photos + "/originals/big.jpg"); }, false, false,
+     true},
+};
+
+class ResizeBackups : public ::testing::TestWithParam<BackupCase> {};
+
+TEST_P(ResizeBackups, NoPictureIsChangedWithoutItsBackup) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("identify"))
+        GTEST_SKIP() << "needs ImageMagick";
+    const BackupCase &c = GetParam();
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/big.jpg", 1200, 900));
+    const QByteArray before = ReadFile(photos + "/big.jpg");
+    ZuvuroStrings::TailleAll = 400;
+    ZuvuroStrings::Size4Pics = 2;
+    c.prepare(photos);
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+
+    if (c.resized) {
+        EXPECT_EQ(Identify(photos + "/big.jpg"), QSize(400, 300));
+    } else {
+        EXPECT_EQ(ReadFile(photos + "/big.jpg"), before);
+    }
+    if (c.backupExpected)
+        EXPECT_EQ(ReadFile(photos + "/originals/big.jpg"), before);
+    else
+        EXPECT_FALSE(QFileInfo(photos + "/originals/big.jpg").isFile());
+    bool reported = false;
+    for (const Alert &a : box.alerts)
+        reported = reported || a.heading.contains("RSZIMG");
+    EXPECT_EQ(reported, c.alert);
+    // The pages are written whatever became of the resize, with the sizes
+    // the picture now has.
+    const QString page = QString::fromLatin1(ReadFile(photos + "/html/big.html"));
+    EXPECT_TRUE(page.contains(c.resized ? "<br>400x300<br>" : "<br>1200x900<br>")) << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResizeBackups, ::testing::ValuesIn(kBackupCases),
+                         [](const ::testing::TestParamInfo<BackupCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ResizeStep, OpenFolderResizesOnlyTheCheckedPicturesAndNeverTheMovies) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("ffmpeg"))
+        GTEST_SKIP() << "needs ImageMagick and ffmpeg";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/kept.jpg", 1000, 1000));
+    ASSERT_TRUE(MakeImage(photos + "/wide.jpg", 1000, 500));
+    ASSERT_TRUE(MakeImage(photos + "/shot.png", 800, 600));
+    ASSERT_EQ(TestSupport::Run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i",
+                                          "testsrc=size=640x480:rate=5:duration=1", "-pix_fmt",
+                                          "yuv420p", photos + "/clip.mov"}),
+              0);
+    const QByteArray movie = ReadFile(photos + "/clip.mov");
+    const QByteArray kept = ReadFile(photos + "/kept.jpg");
+    // The folder open in the browser window, one picture left out.
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(photos);
+    for (const char *name : {"clip.mov", "kept.jpg", "shot.png", "wide.jpg"}) {
+        auto item = MakeRef<MyImageItemType>();
+        item->Chemin = GetFolderItem(photos + "/" + name);
+        item->Checked = QString(name) != "kept.jpg";
+        ZuvuroFichiers::MyImageFiles.Append(item);
+    }
+    ZuvuroFichiers::n = ZuvuroFichiers::MyImageFiles.Ubound();
+    ZuvuroStrings::TailleAll = 250;
+    ZuvuroStrings::Size4Pics = 2;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading;
+
+    EXPECT_EQ(ReadFile(photos + "/kept.jpg"), kept);
+    EXPECT_FALSE(QFileInfo::exists(photos + "/originals/kept.jpg"));
+    EXPECT_EQ(ReadFile(photos + "/clip.mov"), movie);
+    EXPECT_FALSE(QFileInfo::exists(photos + "/originals/clip.mov"));
+    EXPECT_EQ(Identify(photos + "/wide.jpg"), QSize(250, 125));
+    // The PNG keeps its file; its reduction is a JPEG beside it.
+    EXPECT_EQ(Identify(photos + "/shot.png"), QSize(800, 600));
+    EXPECT_EQ(Format(photos + "/shot.png"), "PNG");
+    EXPECT_EQ(Identify(photos + "/shot.jpg"), QSize(250, 187));
+    EXPECT_EQ(Format(photos + "/shot.jpg"), "JPEG");
+    EXPECT_TRUE(box.notifications.contains("All images resized"));
+    EXPECT_EQ(box.notifications.indexOf("All images resized") <
+                  box.notifications.indexOf("Make all completed"),
+              true);
+}
+
+} // namespace
