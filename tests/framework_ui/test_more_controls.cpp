@@ -2,15 +2,19 @@
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/GroupBox.h"
 #include "framework/ui/HTMLViewer.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupArrow.h"
 #include "framework/ui/PopupMenu.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/RadioButton.h"
 #include "framework/ui/Separator.h"
 #include "framework/ui/Slider.h"
 #include "framework/ui/StaticText.h"
+#include "framework/ui/TabPanel.h"
 #include "framework/ui/UpDownArrows.h"
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
@@ -312,5 +316,52 @@ TEST(HTMLViewer, ShowsThePageWithLocalPicturesAtTheirPageSize) {
     EXPECT_FALSE(view->LoadedPictureSize(QStringLiteral("http://example.com/x.png")).isValid())
         << "nothing is loaded from outside";
     EXPECT_EQ(view->PageText(), page);
+    w->Close();
+}
+
+TEST(Screenshot, EveryControlKindInOneForm) {
+    auto w = MakeRef<PagesWindow>();
+    w->SetVisible(false);
+    w->Create();
+    w->SetSize(420, 360);
+    w->panel->SetVisible(false);
+    for (auto *b : w->pages)
+        b->SetVisible(false);
+    auto *tabs = w->NewControl<TabPanel>(QStringLiteral("TabPanelSection"));
+    tabs->SetPlace(13, 11, 393, 200);
+    tabs->SetTabDefinition(QStringLiteral("General\rFiles\rSlideshow"));
+    auto *group = w->NewControl<GroupBox>(QStringLiteral("GroupBoxHTMLType"));
+    group->SetParent(tabs, 0);
+    group->SetPlace(24, 49, 369, 76);
+    group->SetCaption(QStringLiteral("Select the generated html file's type"));
+    auto *r0 = w->NewControl<RadioButton>(QStringLiteral("RadioBrowser"), 0);
+    r0->SetParent(group);
+    r0->SetPlace(41, 88, 19, 20);
+    r0->SetValue(true);
+    auto *pop = w->NewControl<PopupMenu>(QStringLiteral("PopupMenuBrowser"));
+    pop->SetParent(group);
+    pop->SetPlace(67, 89, 157, 19);
+    pop->AddRows({QStringLiteral("Safari (sfri)"), QStringLiteral("Firefox (MOZB)")});
+    pop->SetListIndex(0);
+    auto *check = w->NewControl<CheckBox>(QStringLiteral("CheckSupport"));
+    check->SetParent(tabs, 0);
+    check->SetPlace(26, 140, 370, 18);
+    check->SetCaption(QStringLiteral("Put an icon \"Made with Vignora\" in each index"));
+    check->SetValue(true);
+    auto *slider = w->NewControl<Slider>(QStringLiteral("SliderContrast"));
+    slider->SetPlace(35, 230, 240, 16);
+    slider->SetMinimum(-1000);
+    slider->SetMaximum(1000);
+    slider->SetValue(300);
+    auto *save = w->NewControl<PushButton>(QStringLiteral("PushSave"));
+    save->SetPlace(237, 320, 100, 20);
+    save->SetCaption(QStringLiteral("Save"));
+    save->SetDefault(true);
+    auto *cancel = w->NewControl<PushButton>(QStringLiteral("PushCancel"));
+    cancel->SetPlace(74, 320, 100, 20);
+    cancel->SetCaption(QStringLiteral("Cancel"));
+    w->Show();
+    const QString path = TestSupport::SaveScreenshot(*w, QStringLiteral("framework_ui_controls"));
+    EXPECT_FALSE(path.isEmpty());
     w->Close();
 }
