@@ -95,6 +95,7 @@ void VignoraApp::Event_Open() {
         return;
     ZuvuroFichiers::OpenPreferences();
     ReadPreferences();
+    preferencesRead_ = true;
     EnableMenuItems();
 
     ZuvuroErreurs::MyGrowl = MakeRef<ZuvuroErreurs::NotificationService>();
@@ -129,10 +130,11 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
             return;
         }
         if (item->Exists() && IsProgramDocument(item)) {
-            ZuvuroFichiers::Doc = item;
-            ZuvuroFichiers::LireDoc();
+            // Read at once, by the reader's rules: a file that cannot be read
+            // does not become the document (a later save would write over
+            // it), and a document read goes first in the recent documents.
+            ZuvuroFichiers::ReadDocumentNow(item);
             EnableMenuItems();
-            ZuvuroFichiers::AddMenuItem();
         }
         // Any other file is not ours to open.
     } catch (NilObjectException &) {
@@ -144,7 +146,10 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
 }
 
 void VignoraApp::Event_Close() {
-    ZuvuroFichiers::PrefsWrite();
+    // A start that ended before the preferences were read (the movie
+    // libraries missing) must not write the defaults over the user's file.
+    if (preferencesRead_)
+        ZuvuroFichiers::PrefsWrite();
 }
 
 bool VignoraApp::Event_UnhandledException(std::exception_ptr error) {

@@ -36,6 +36,9 @@ class VignoraApp : public Application {
     bool Event_UnhandledException(std::exception_ptr error) override;
     virtual bool Event_HandleAppleEvent(const AppleEvent &event, const QString &eventClass,
                                         const QString &eventID);
+
+  private:
+    bool preferencesRead_ = false;
 };
 
 // The application object; raises NilObjectException before it exists.

@@ -1,12 +1,15 @@
+#include "app/AppFileTypes.h"
 #include "app/Questions.h"
 #include "app/VignoraApp.h"
 #include "app/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
 #include "core/settings/SettingsModel.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
+#include "persistence/ProjectDocument.h"
 #include "tests/support/GuiHarness.h"
 
 #include <QDir>
@@ -24,6 +27,11 @@ class ApplicationTest : public ::testing::Test {
         ZuvuroFichiers::PrefsParDefaut();
         ZuvuroFichiers::SettingsParDefaut();
         ZuvuroFichiers::Doc = nullptr;
+        ZuvuroFichiers::SelectedFolder = nullptr;
+        ZuvuroFichiers::MyImageFiles.Clear();
+        ZuvuroFichiers::n = -1;
+        ZuvuroFichiers::LastFile.assign(1, nullptr);
+        ZuvuroFichiers::LastFolder.assign(1, nullptr);
         ZuvuroStrings::Quitting = false;
         ZuvuroStrings::DirtyDoc = false;
         ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &text) {
@@ -138,4 +146,62 @@ TEST_F(ApplicationTest, MenuSendersNeedASourceFolder) {
     EXPECT_FALSE(app.EditMakeAllHTM_Action());
     TestSupport::ProcessEvents(20);
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ApplicationTest, DocumentsHandedOverAreReadOrLeftAlone) {
+    VignoraApp app;
+    // A document written by the program, of a folder of pictures.
+    FileTypes::Initialize();
+    const QString photos = dir.path() + "/Photos";
+    ASSERT_TRUE(QDir().mkpath(photos));
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(photos);
+    const QString album = dir.path() + "/Album";
+    ZuvuroFichiers::Doc = GetFolderItem(album);
+    ASSERT_TRUE(ZuvuroFichiers::EcrireDoc()) << alerts.join("\n").toStdString();
+    ZuvuroFichiers::Doc = nullptr;
+    ZuvuroFichiers::LastFile.assign(1, nullptr);
+
+    app.Event_OpenDocument(album);
+    ASSERT_TRUE(ZuvuroFichiers::Doc);
+    EXPECT_EQ(ZuvuroFichiers::Doc->NativePath(), album);
+    ASSERT_FALSE(ZuvuroFichiers::LastFile.empty());
+    ASSERT_TRUE(ZuvuroFichiers::LastFile[0]);
+    EXPECT_EQ(ZuvuroFichiers::LastFile[0]->NativePath(), album);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+
+    // A damaged file that claims to be a document: reported, and the
+    // document open before stays the current one, so that nothing saves
+    // over the damaged file.
+    const QString damaged = dir.path() + "/Damaged";
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SQLite format 3\0 and then nothing of a database", 48);
+    file.close();
+    Ref<FolderItem> item = GetFolderItem(damaged);
+    if (!item->SetMacType(QStringLiteral("VgNd")) || !item->SetMacCreator(QStringLiteral("VgNa")))
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    app.Event_OpenDocument(damaged);
+    ASSERT_TRUE(ZuvuroFichiers::Doc);
+    EXPECT_EQ(ZuvuroFichiers::Doc->NativePath(), album);
+    EXPECT_FALSE(alerts.isEmpty());
+    QFile after(damaged);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.size(), 48);
+}
+
+TEST_F(ApplicationTest, CloseWritesThePreferencesOnlyWhenTheyWereRead) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    {
+        VignoraApp app;
+        // The start ended before the preferences were read.
+        app.Event_Close();
+    }
+    EXPECT_TRUE(QDir(config.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    if (saved.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
 }
