@@ -147,7 +147,8 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
 
 void VignoraApp::Event_Close() {
     // A start that ended before the preferences were read (the movie
-    // libraries missing) must not write the defaults over the user's file.
+    // libraries missing) has none to write: no defaults over the user's
+    // file, and no failure alert after the one that ended the start.
     if (preferencesRead_)
         ZuvuroFichiers::PrefsWrite();
 }

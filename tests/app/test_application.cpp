@@ -200,6 +200,7 @@ TEST_F(ApplicationTest, CloseWritesThePreferencesOnlyWhenTheyWereRead) {
         app.Event_Close();
     }
     EXPECT_TRUE(QDir(config.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     if (saved.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");
     else
