@@ -11,10 +11,16 @@
 #include "framework/threads/Thread.h"
 #include "persistence/ProjectDocument.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestSupport.h"
+#include "ui/browser/DialogPrev.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -205,4 +211,57 @@ TEST_F(ApplicationTest, CloseWritesThePreferencesOnlyWhenTheyWereRead) {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(Lifecycle, StartShowsTheBrowserWindowAndQuitWritesThePreferences) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    for (const char *sub : {"config", "data"})
+        ASSERT_TRUE(QDir().mkpath(home.path() + "/" + sub));
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    ZuvuroErreurs::SetAlertSink([](const QString &heading, const QString &text) {
+        ADD_FAILURE() << "alert: " << heading.toStdString() << " " << text.toStdString();
+    });
+
+    InitFileTypes();
+    VignoraApp app;
+    ApplicationAddMenuHandlers();
+    bool windowShown = false;
+    bool quitItemFound = false;
+    QTimer::singleShot(300, [&] {
+        windowShown = DialogPrevShown();
+        // The way the user quits: the menu bar's quit item.
+        QAction *quit = nullptr;
+        if (windowShown && DialogPrev()->NativeWindow())
+            quit = DialogPrev()->NativeWindow()->findChild<QAction *>(QStringLiteral("FileQuit"));
+        quitItemFound = quit != nullptr;
+        if (quit)
+            quit->trigger();
+        else
+            app.Quit();
+    });
+    // A watchdog, so that a quit that does not happen fails the test instead
+    // of hanging it.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
+    const int rc = app.Run({});
+    ZuvuroErreurs::SetAlertSink(nullptr);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(quitItemFound);
+    EXPECT_TRUE(ZuvuroStrings::Quitting);
+
+    const QString prefs = home.path() + "/config/Vignora preferences 4.0.plist";
+    ASSERT_TRUE(QFile::exists(prefs));
+    if (!TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "python3 is missing";
+    QByteArray out;
+    const int read = TestSupport::Run(
+        "python3",
+        {"-c", "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); print(len(d))",
+         prefs},
+        &out);
+    EXPECT_EQ(read, 0);
+    EXPECT_GT(out.trimmed().toInt(), 50);
 }
