@@ -12,39 +12,14 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
+#include "gallery/CopyBckPlane.h"
+#include "gallery/CopyCdre.h"
+#include "gallery/CopyHome.h"
+#include "gallery/CopyNextPrevious.h"
 #include "gallery/MakeAllHTML.h"
 
 #include <QSet>
 #include <QStringList>
-#define VG_HAVE_MakeAllHTML 1
-#define VG_HAVE_MakeMini 1
-#define VG_HAVE_ChangeNameImages 1
-#define VG_HAVE_EraseIcons 1
-#define VG_HAVE_MakeIconsNew 1
-#define VG_HAVE_MakeCopyright 1
-#define VG_HAVE_ResizeImages 1
-#define VG_HAVE_ModifyCreator 1
-#define VG_HAVE_RestoreAllImages 1
-#define VG_HAVE_MakeMovie 1
-
-// The decoration copiers were declared before they were written; each is
-// started once its implementation is part of the program.
-#if __has_include("gallery/CopyDecorations.cpp")
-#include "gallery/CopyCdre.h"
-#define VG_HAVE_CopyCdre 1
-#endif
-#if __has_include("gallery/CopyDecorations.cpp")
-#include "gallery/CopyBckPlane.h"
-#define VG_HAVE_CopyBckPlane 1
-#endif
-#if __has_include("gallery/CopyDecorations.cpp")
-#include "gallery/CopyNextPrevious.h"
-#define VG_HAVE_CopyNextPrevious 1
-#endif
-#if __has_include("gallery/CopyDecorations.cpp")
-#include "gallery/CopyHome.h"
-#define VG_HAVE_CopyHome 1
-#endif
 
 namespace ZuvuroInterface {
 
@@ -53,52 +28,15 @@ namespace {
 WorkerStartObserver startObserver = nullptr;
 
 const QSet<QString> &AvailableWorkers() {
-    static const QSet<QString> workers = [] {
-        QSet<QString> s;
-#ifdef VG_HAVE_MakeAllHTML
-        s.insert(QStringLiteral("MakeAllHTML"));
-#endif
-#ifdef VG_HAVE_CopyCdre
-        s.insert(QStringLiteral("CopyCdre"));
-#endif
-#ifdef VG_HAVE_CopyBckPlane
-        s.insert(QStringLiteral("CopyBckPlane"));
-#endif
-#ifdef VG_HAVE_CopyNextPrevious
-        s.insert(QStringLiteral("CopyNextPrevious"));
-#endif
-#ifdef VG_HAVE_CopyHome
-        s.insert(QStringLiteral("CopyHome"));
-#endif
-#ifdef VG_HAVE_MakeMini
-        s.insert(QStringLiteral("MakeMini"));
-#endif
-#ifdef VG_HAVE_ChangeNameImages
-        s.insert(QStringLiteral("ChangeNameImages"));
-#endif
-#ifdef VG_HAVE_EraseIcons
-        s.insert(QStringLiteral("EraseIcons"));
-#endif
-#ifdef VG_HAVE_MakeIconsNew
-        s.insert(QStringLiteral("MakeIconsNew"));
-#endif
-#ifdef VG_HAVE_MakeCopyright
-        s.insert(QStringLiteral("MakeCopyright"));
-#endif
-#ifdef VG_HAVE_ResizeImages
-        s.insert(QStringLiteral("ResizeImages"));
-#endif
-#ifdef VG_HAVE_ModifyCreator
-        s.insert(QStringLiteral("ModifyCreator"));
-#endif
-#ifdef VG_HAVE_RestoreAllImages
-        s.insert(QStringLiteral("RestoreAllImages"));
-#endif
-#ifdef VG_HAVE_MakeMovie
-        s.insert(QStringLiteral("MakeMovie"));
-#endif
-        return s;
-    }();
+    static const QSet<QString> workers = {
+        QStringLiteral("MakeAllHTML"),      QStringLiteral("CopyCdre"),
+        QStringLiteral("CopyBckPlane"),     QStringLiteral("CopyNextPrevious"),
+        QStringLiteral("CopyHome"),         QStringLiteral("MakeMini"),
+        QStringLiteral("ChangeNameImages"), QStringLiteral("EraseIcons"),
+        QStringLiteral("MakeIconsNew"),     QStringLiteral("MakeCopyright"),
+        QStringLiteral("ResizeImages"),     QStringLiteral("ModifyCreator"),
+        QStringLiteral("RestoreAllImages"), QStringLiteral("MakeMovie"),
+    };
     return workers;
 }
 
@@ -180,29 +118,21 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
             for (const QString &piece : FramePieces())
                 CopyCadre(piece, folder);
         if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName)) {
-#ifdef VG_HAVE_CopyBckPlane
             StartWorker<CopyBckPlane>("CopyBckPlane", folder);
-#endif
         }
         if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName)) {
-#ifdef VG_HAVE_CopyNextPrevious
             StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
                 w.nam = QStringLiteral("next");
             });
             StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
                 w.nam = QStringLiteral("previous");
             });
-#endif
         }
         if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
-#ifdef VG_HAVE_CopyHome
             StartWorker<CopyHome>("CopyHome", folder);
-#endif
         }
-#ifdef VG_HAVE_MakeAllHTML
         StartWorker<MakeAllHTML>("MakeAllHTML", folder,
                                  [isMetaFolder](MakeAllHTML &w) { w.IsMetaFolder = isMetaFolder; });
-#endif
         MarkModified();
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
@@ -217,37 +147,22 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
 
 void MakeThumbs(const Ref<FolderItem> &folder) {
     if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true)) {
-#ifdef VG_HAVE_MakeMini
         StartWorker<MakeMini>("MakeMini", folder);
-#endif
     }
     MarkModified();
 }
 
 void MakeNames(const Ref<FolderItem> &folder, const QString &reference) {
-#ifdef VG_HAVE_ChangeNameImages
     StartWorker<ChangeNameImages>("ChangeNameImages", folder,
                                   [&](ChangeNameImages &w) { w.Reference = reference; });
-#else
-    (void)folder;
-    (void)reference;
-#endif
 }
 
 void MakeRemoveIcons(const Ref<FolderItem> &folder) {
-#ifdef VG_HAVE_EraseIcons
     StartWorker<EraseIcons>("EraseIcons", folder);
-#else
-    (void)folder;
-#endif
 }
 
 void MakeAddIcons(const Ref<FolderItem> &folder) {
-#ifdef VG_HAVE_MakeIconsNew
     StartWorker<MakeIconsNew>("MakeIconsNew", folder);
-#else
-    (void)folder;
-#endif
 }
 
 void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
@@ -256,56 +171,29 @@ void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurEmptyCopyright(), QStringLiteral("MKADCP"));
         return;
     }
-#ifdef VG_HAVE_MakeCopyright
     StartWorker<MakeCopyright>("MakeCopyright", folder,
                                [&](MakeCopyright &w) { w.MyCopyright = copyright; });
-#else
-    (void)folder;
-    (void)copyright;
-#endif
 }
 
 void MakeResize(const Ref<FolderItem> &folder) {
-#ifdef VG_HAVE_ResizeImages
     StartWorker<ResizeImages>("ResizeImages", folder);
-#else
-    (void)folder;
-#endif
 }
 
 void MakeChangeCreator(const Ref<FolderItem> &folder, const QString &creator) {
-#ifdef VG_HAVE_ModifyCreator
     StartWorker<ModifyCreator>("ModifyCreator", folder,
                                [&](ModifyCreator &w) { w.MyCreator = creator; });
-#else
-    (void)folder;
-    (void)creator;
-#endif
 }
 
 void MakeRestoreAll(const Ref<FolderItem> &folder) {
-#ifdef VG_HAVE_RestoreAllImages
     StartWorker<RestoreAllImages>("RestoreAllImages", folder);
-#else
-    (void)folder;
-#endif
 }
 
 void MakeQuicktime(const Ref<FolderItem> &folder) {
-#ifdef VG_HAVE_MakeMovie
     StartWorker<MakeMovie>("MakeMovie", folder);
-#else
-    (void)folder;
-#endif
 }
 
 void CopyCadre(const QString &piece, const Ref<FolderItem> &folder) {
-#ifdef VG_HAVE_CopyCdre
     StartWorker<CopyCdre>("CopyCdre", folder, [&](CopyCdre &w) { w.nam = piece; });
-#else
-    (void)piece;
-    (void)folder;
-#endif
 }
 
 } // namespace ZuvuroInterface
