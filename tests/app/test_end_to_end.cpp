@@ -92,6 +92,8 @@ TEST(EndToEnd, ScriptsStartCommandsOverTheSessionBus) {
         const QStringList f = line.split('\t');
         ASSERT_EQ(f.size(), 4) << line.toStdString();
         EXPECT_EQ(f[0], QStringLiteral("Vignora"));
+        EXPECT_FALSE(f[1].isEmpty()) << line.toStdString(); // the title as summary
+        EXPECT_FALSE(f[2].isEmpty()) << line.toStdString(); // the description as body
         folderRead |= f[3] == QLatin1String("Folder read");
         madeAll |= f[3] == QLatin1String("Make all completed");
     }
