@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,12 +68,9 @@ QStringList Pages(const QString &folder, const QString &pattern) {
     return pages;
 }
 
-// For a look by eye: the first index page of each case drawn into
-// $VIGNORA_SHOT_DIR/<case>.png when that is set.
-void ShotForTheEye(const Sandbox &box, const QString &page, const QString &name) {
-    const QString dir = qEnvironmentVariable("VIGNORA_SHOT_DIR");
-    if (dir.isEmpty() || !TestSupport::HasTool("chromium"))
-        return;
+bool Screenshot(const Sandbox &box, const QString &page, const QString &png) {
+    if (!TestSupport::HasTool("chromium"))
+        return false;
     QStringList args = {"--headless",
                         "--disable-gpu",
                         "--no-first-run",
@@ -82,10 +80,18 @@ void ShotForTheEye(const Sandbox &box, const QString &page, const QString &name)
                         "--hide-scrollbars",
                         "--user-data-dir=" + box.Root() + "/profile",
                         "--window-size=900,700",
-                        "--screenshot=" + dir + "/" + name + ".png"};
+                        "--screenshot=" + png};
     if (geteuid() == 0)
         args << "--no-sandbox";
-    TestSupport::Run("chromium", args << "file://" + page);
+    return TestSupport::Run("chromium", args << "file://" + page) == 0 && QFileInfo(png).size() > 0;
+}
+
+// For a look by eye: pages drawn into $VIGNORA_SHOT_DIR/<name>.png when that
+// is set.
+void ShotForTheEye(const Sandbox &box, const QString &page, const QString &name) {
+    const QString dir = qEnvironmentVariable("VIGNORA_SHOT_DIR");
+    if (!dir.isEmpty())
+        Screenshot(box, page, dir + "/" + name + ".png");
 }
 
 struct Case {
@@ -236,6 +242,48 @@ TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
     for (const QString &name :
          {QString("beach day.jpg"), QString::fromUtf8("été.png"), QString("z&q.gif")})
         EXPECT_TRUE(QFileInfo::exists(photos + "/" + name)) << name;
+}
+
+// The frame set as chromium draws it around each thumbnail of the table,
+// from the copies the command's workers made.
+TEST(MakePagesCommandFrames, FramesAreDrawnAroundEveryThumbnail) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("chromium"))
+        GTEST_SKIP() << "needs ImageMagick and chromium";
+    auto brownPixels = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > c.green() + 12 && c.green() > c.blue() + 6 && c.red() < 200 &&
+                    c.red() > 25)
+                    ++count;
+            }
+        return count;
+    };
+    int counts[2] = {0, 0};
+    for (const bool framed : {false, true}) {
+        Sandbox box;
+        const QString photos = box.MakeFolder("Photos");
+        const char *colours[] = {"xc:#3050c0", "xc:#40a060", "xc:#808080"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(MakeImage(photos + QString("/p%1.jpg").arg(i), 200, 200, colours[i]));
+        ZuvuroStrings::ResizeImagesWhileAll = false;
+        ZuvuroStrings::TitleAsBanner = false;
+        ZuvuroHTML::Support = false;
+        if (framed)
+            ZuvuroFichiers::CadreName = "DarkWood";
+        LoadDecorationPictures();
+        ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+        ASSERT_TRUE(WaitForAllWorkers());
+        ASSERT_TRUE(box.alerts.empty()) << box.alerts[0].heading;
+        const QString png = box.Root() + "/index.png";
+        ASSERT_TRUE(Screenshot(box, photos + "/index.html", png));
+        counts[framed] = brownPixels(QImage(png));
+        ShotForTheEye(box, photos + "/index.html", framed ? "framed" : "unframed");
+    }
+    EXPECT_LT(counts[0], 50);
+    // A 16-pixel frame around each 102-pixel thumbnail: 3 x 7552 pixels.
+    EXPECT_GT(counts[1], 3 * 7552 * 6 / 10) << counts[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MakePagesCommand, ::testing::ValuesIn(kCases),
