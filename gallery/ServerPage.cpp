@@ -24,6 +24,7 @@ const QString kImgText = QStringLiteral("@@VG-IMG-TEXT@@");
 const QString kWidth = QStringLiteral("@@VG-WIDTH@@");
 const QString kHeight = QStringLiteral("@@VG-HEIGHT@@");
 const QString kIndex = QStringLiteral("@@VG-INDEX@@");
+const QString kPreamble = QStringLiteral("@@VG-PREAMBLE@@");
 
 struct ServerDialect {
     QString preamble;
@@ -192,11 +193,21 @@ ServerDialect Asp(const SiteFacts &site) {
 }
 
 QString Served(QString text, const ServerDialect &d) {
+    text.replace(kPreamble, d.preamble);
     text.replace(kImgAddress, d.imgAddress);
     text.replace(kImgText, d.imgText);
     text.replace(kWidth, d.width);
     text.replace(kHeight, d.height);
     text.replace(kIndex, d.index);
+    return text;
+}
+
+// The server runs whatever stands between "<?" and "?>" (or "<%" and "%>"):
+// only the page's own fragments may. A text of the settings that holds such
+// an opening (a title taken from a folder's name) is shown as text instead.
+QString Disarmed(QString text) {
+    text.replace(QStringLiteral("<?"), QStringLiteral("&lt;?"));
+    text.replace(QStringLiteral("<%"), QStringLiteral("&lt;%"));
     return text;
 }
 
@@ -213,6 +224,15 @@ void MakeAllHTML::WriteServerPage() {
         MyHTMLFolder->Child(php ? QStringLiteral("images.php") : QStringLiteral("images.asp"));
     Ref<TextOutputStream> stream = ZuvuroHTML::CreatePageFile(file);
     stream.get(); // no page: a missing object for the step's handler
+    // Every line is disarmed and then given its server code. The head text
+    // is the user's own markup for every page and is written as it stands.
+    const QString headLine =
+        (ZuvuroStrings::HTMLinEntetePiedPage ? ZuvuroHTML::HeadHead
+                                             : ZuvuroHTML::Htmlize(ZuvuroHTML::HeadHead)) +
+        stream->Delimiter;
+    stream->Encoder = [encode = stream->Encoder, d, headLine](const QString &text) {
+        return encode(Served(text == headLine ? text : Disarmed(text), d));
+    };
 
     const bool popup = ZuvuroStrings::PutTargetWindow == 2;
     const QString home = ZuvuroHTML::OSize(Dif_HTMLF_IdxF) + kIndex;
@@ -259,23 +279,20 @@ void MakeAllHTML::WriteServerPage() {
     if (ZuvuroHTML::ImagesDimensionsInImage)
         caption += QStringLiteral("<br>") + kWidth + QLatin1Char('x') + kHeight;
 
-    stream->WriteLine(d.preamble + QStringLiteral("<HTML>"));
+    stream->WriteLine(kPreamble + QStringLiteral("<HTML>"));
     EcrireHEAD(stream, QString(), false, QString(), 0);
     stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
     stream->WriteLine(QStringLiteral("<div align=\"center\">"));
     EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
     const int where = ZuvuroHTML::LinksInImageHTML;
     if (!popup && (where == 1 || where == 3))
-        stream->WriteLine(Served(navigation, d) + QStringLiteral("</P>"));
-    stream->WriteLine(
-        Served(QStringLiteral("<P>") +
-                   ZuvuroHTML::HtmlLink(click, caption, QString(), QString(), QString(), picture,
-                                        kWidth, kHeight, ZuvuroHTML::ImagesBorder, true) +
-                   QStringLiteral("</P>"),
-               d));
+        stream->WriteLine(navigation + QStringLiteral("</P>"));
+    stream->WriteLine(QStringLiteral("<P>") +
+                      ZuvuroHTML::HtmlLink(click, caption, QString(), QString(), QString(), picture,
+                                           kWidth, kHeight, ZuvuroHTML::ImagesBorder, true) +
+                      QStringLiteral("</P>"));
     if (where == 2 || where == 3)
-        stream->WriteLine(QStringLiteral("<P></P>") + Served(navigation, d) +
-                          QStringLiteral("</P>"));
+        stream->WriteLine(QStringLiteral("<P></P>") + navigation + QStringLiteral("</P>"));
     EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
     stream->WriteLine(QStringLiteral("</div>"));
     stream->WriteLine(QStringLiteral("</BODY>"));

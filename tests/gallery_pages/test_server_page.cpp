@@ -122,6 +122,25 @@ TEST_F(ServerPageSite, RequestsChooseOnlyAmongTheSitesOwnFiles) {
     }
 }
 
+TEST_F(ServerPageSite, OnlyThePagesOwnCodeRunsOnTheServer) {
+    // A title taken from a folder's name and a home text that look like
+    // server code; the head text is the user's own markup and may be some.
+    ZuvuroStrings::TitleAsBanner = false;
+    ZuvuroStrings::PageTitle = "Trip <?php echo 'PWNED'; ?> <% Response.Write(1) %>";
+    ZuvuroStrings::StringHome = "<?= 'PWNED' ?>";
+    ZuvuroHTML::HeadHead = "<?php echo '<meta name=\"served\" content=\"yes\">'; ?>";
+    ZuvuroHTML::ImagesInHTML = 2;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    const QString out = Serve(page, "img=p3.jpg&width=120&height=90&index=");
+    // Shown as text, never run.
+    EXPECT_TRUE(out.contains("Trip &lt;?php echo 'PWNED'; ?>")) << out;
+    EXPECT_TRUE(out.contains(">&lt;?= 'PWNED' ?></A>")) << out;
+    EXPECT_EQ(out.count("PWNED"), 2) << out;
+    EXPECT_TRUE(out.contains("&lt;% Response.Write(1) %>")) << out;
+    EXPECT_TRUE(out.contains("<meta name=\"served\" content=\"yes\">")) << out;
+    EXPECT_TRUE(out.contains("SRC=\"../p3.jpg\"")) << out;
+}
+
 TEST_F(ServerPageSite, AspPageNamesThePicturesInItsOwnCode) {
     ZuvuroHTML::ImagesInHTML = 3;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
