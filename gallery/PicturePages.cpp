@@ -51,6 +51,19 @@ void MakeAllHTML::AssignPageNames() {
             taken.insert(ZuvuroHTML::NewNameSlideshowHTML(i, z).toCaseFolded());
     taken.insert(QStringLiteral("images.php"));
     taken.insert(QStringLiteral("images.asp"));
+    // With the picture pages beside the index pages (both in the picture
+    // folder, say) a picture named index.jpg must not take the first index
+    // page's name.
+    const bool besideIndex = MyHTMLFolder && MyIndexFolder &&
+                             (MyHTMLFolder->AbsolutePath() == MyIndexFolder->AbsolutePath() ||
+                              (MyHTMLFolder->Exists() && MyIndexFolder->Exists() &&
+                               MyHTMLFolder->SameItem(*MyIndexFolder)));
+    if (besideIndex) {
+        taken.insert(ZuvuroHTML::NumeroteIndex(QString()).toCaseFolded());
+        for (int k = 1; k <= NumberPages; ++k)
+            taken.insert(
+                ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, k)).toCaseFolded());
+    }
     for (int i = 0; i <= z; ++i) {
         const QString file = MyImgFiles(i)->Chemin->Name();
         QString name = ZuvuroHTML::NewNameHTML(file);

@@ -230,3 +230,39 @@ TEST(RenderedPages, MovieSlideTakesItsLengthAndPicturePageEmbedsIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PicturePageNames, PictureNamedLikeTheIndexBesideIt) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    for (const char *name : {"a.jpg", "index.jpg", "index2.png", "z.jpg"})
+        ASSERT_TRUE(MakeImage(photos + "/" + name, 120, 90));
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    ZuvuroStrings::htmldir = ":"; // picture pages beside the index pages
+    ZuvuroStrings::NumberImagePage = 2;
+    MakeThumbnails(photos);
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading;
+    // The index pages are index pages, and every picture has its page.
+    const QString first = QString::fromLatin1(ReadFile(photos + "/index.html"));
+    const QString second = QString::fromLatin1(ReadFile(photos + "/index2.html"));
+    EXPECT_TRUE(first.contains("SRC=\"mini/asmall.jpg\"")) << first;
+    EXPECT_TRUE(second.contains("SRC=\"mini/zsmall.jpg\"")) << second;
+    QStringList shown;
+    for (const QString &page : QDir(photos).entryList({"*.html"}, QDir::Files)) {
+        const QString text = QString::fromLatin1(ReadFile(photos + "/" + page));
+        const QRegularExpressionMatch m =
+            QRegularExpression("<IMG width=\"120\" height=\"90\" SRC=\"([^\"]*)\"").match(text);
+        if (m.hasMatch() && !page.startsWith("Slideshow"))
+            shown << m.captured(1);
+        const QStringList broken = BrokenLinks(photos + "/" + page);
+        EXPECT_TRUE(broken.isEmpty()) << page << ": " << broken;
+    }
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"a.jpg", "index.jpg", "index2.png", "z.jpg"}));
+}
+
+} // namespace
