@@ -1,6 +1,7 @@
-// A minimal org.freedesktop.Notifications service for the end-to-end tests:
-// each Notify call is appended to the file named by the first argument as
-//   app<TAB>summary<TAB>body<TAB>x-vignora-name
+// Minimal desktop services for the end-to-end tests, appending what they are
+// asked to the file named by the first argument:
+//   org.freedesktop.Notifications.Notify: app<TAB>summary<TAB>body<TAB>x-vignora-name
+//   org.freedesktop.FileManager1.ShowItems: reveal<TAB>uri<TAB>uri...
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFile>
@@ -48,6 +49,27 @@ class FakeNotifications : public QObject {
     uint lastId_ = 0;
 };
 
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+  public:
+    explicit FakeFileManager(const QString &logPath) : log_(logPath) {}
+
+  public Q_SLOTS:
+    Q_SCRIPTABLE void ShowItems(const QStringList &uris, const QString &startupId) {
+        (void)startupId;
+        QFile file(log_);
+        if (file.open(QIODevice::Append | QIODevice::Text))
+            file.write(
+                (QStringList{QStringLiteral("reveal")} + uris).join(QLatin1Char('\t')).toUtf8() +
+                "\n");
+    }
+
+  private:
+    QString log_;
+};
+
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
@@ -60,6 +82,13 @@ int main(int argc, char **argv) {
                             QDBusConnection::ExportScriptableSlots) ||
         !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
         std::fprintf(stderr, "vg_fake_notifications: cannot take the bus name\n");
+        return 1;
+    }
+    FakeFileManager fileManager(QString::fromLocal8Bit(argv[1]));
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+                            QDBusConnection::ExportScriptableSlots) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.FileManager1"))) {
+        std::fprintf(stderr, "vg_fake_notifications: cannot take the file manager's name\n");
         return 1;
     }
     return app.exec();

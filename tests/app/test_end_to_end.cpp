@@ -2,8 +2,11 @@
 // script drives it: gdbus calls of the command bus, notifications caught by a
 // stand-in notification service on the same bus.
 #include "app/CommandStarters.h"
+#include "app/ZuvuroSysteme.h"
+#include "framework/files/FolderItem.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,4 +118,51 @@ TEST(EndToEnd, ScriptsStartCommandsOverTheSessionBus) {
     }
     // The refused commands left nothing outside the folder.
     EXPECT_FALSE(QFile::exists(root + "/outside"));
+}
+
+// Run by the test below on a private bus where the stand-in services run.
+TEST(EndToEnd, RevealInsideTheSession) {
+    const QString target = qEnvironmentVariable("VG_REVEAL_TARGET");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by EndToEnd.RevealAsksTheFileManager";
+    ZuvuroSysteme::RevealItemInFinder(GetFolderItem(target));
+}
+
+TEST(EndToEnd, RevealAsksTheFileManager) {
+    for (const char *tool : {"dbus-run-session", "gdbus"})
+        if (!TestSupport::HasTool(QString::fromLatin1(tool)))
+            GTEST_SKIP() << tool << " is not installed";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString picture = tmp.path() + "/My pictures/beach #1.jpg";
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/My pictures"));
+    WritePicture(picture, QColor(30, 110, 200));
+    const QString log = tmp.path() + "/services.log";
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VG_REVEAL_TARGET", picture);
+    env.insert("FAKE", TestSupport::BinaryDir() + "/tests/vg_fake_notifications");
+    env.insert("LOG", log);
+    env.insert("SELF", QCoreApplication::applicationFilePath());
+    QProcess session;
+    session.setProcessEnvironment(env);
+    session.start(
+        QStringLiteral("dbus-run-session"),
+        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("\"$FAKE\" \"$LOG\" & F=$!; n=0; "
+                        "until gdbus introspect --session --dest org.freedesktop.FileManager1 "
+                        "--object-path /org/freedesktop/FileManager1 >/dev/null 2>&1; do "
+                        "n=$((n+1)); [ $n -gt 100 ] && break; sleep 0.1; done; "
+                        "\"$SELF\" --gtest_filter=EndToEnd.RevealInsideTheSession; r=$?; "
+                        "kill $F; exit $r")});
+    ASSERT_TRUE(session.waitForStarted());
+    ASSERT_TRUE(session.waitForFinished(30000));
+    const QString trace =
+        QString::fromUtf8(session.readAllStandardOutput() + session.readAllStandardError());
+    ASSERT_EQ(session.exitCode(), 0) << trace.toStdString();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << trace.toStdString();
+    const QString line = QString::fromUtf8(file.readAll()).trimmed();
+    EXPECT_EQ(line, "reveal\t" + QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded))
+        << trace.toStdString();
 }
