@@ -211,6 +211,17 @@ QString Disarmed(QString text) {
     return text;
 }
 
+QString AsciiOnly(const QString &text) {
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80)
+            out += QChar(char16_t(c));
+        else
+            out += QStringLiteral("&#%1;").arg(uint(c));
+    }
+    return out;
+}
+
 } // namespace
 
 void MakeAllHTML::WriteServerPage() {
@@ -230,8 +241,12 @@ void MakeAllHTML::WriteServerPage() {
         (ZuvuroStrings::HTMLinEntetePiedPage ? ZuvuroHTML::HeadHead
                                              : ZuvuroHTML::Htmlize(ZuvuroHTML::HeadHead)) +
         stream->Delimiter;
-    stream->Encoder = [encode = stream->Encoder, d, headLine](const QString &text) {
-        return encode(Served(text == headLine ? text : Disarmed(text), d));
+    // The ASP page is read by the server as UTF-8 (so that the request is),
+    // so it holds no byte above ASCII: every other character is written as
+    // a character reference.
+    stream->Encoder = [encode = stream->Encoder, d, headLine, php](const QString &text) {
+        const QString served = Served(text == headLine ? text : Disarmed(text), d);
+        return encode(php ? served : AsciiOnly(served));
     };
 
     const bool popup = ZuvuroStrings::PutTargetWindow == 2;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace GalleryTest;
@@ -143,6 +144,8 @@ TEST_F(ServerPageSite, OnlyThePagesOwnCodeRunsOnTheServer) {
 
 TEST_F(ServerPageSite, AspPageNamesThePicturesInItsOwnCode) {
     ZuvuroHTML::ImagesInHTML = 3;
+    ZuvuroStrings::TitleAsBanner = false;
+    ZuvuroStrings::PageTitle = QString::fromUtf8("Été € Año");
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     const QString asp = Latin1(photos + "/html/images.asp");
     EXPECT_TRUE(asp.startsWith("<%@ CodePage=65001 %>")) << asp;
@@ -151,6 +154,10 @@ TEST_F(ServerPageSite, AspPageNamesThePicturesInItsOwnCode) {
         << asp;
     EXPECT_TRUE(asp.contains("SRC=\"../<%= VgU(VgImg()) %>\""));
     EXPECT_TRUE(asp.contains("If n > 1 And n <= 3 Then"));
+    // Read by the server as UTF-8: nothing above ASCII in the file.
+    const QByteArray bytes = ReadFile(photos + "/html/images.asp");
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; }));
+    EXPECT_TRUE(asp.contains("&Eacute;t&eacute; &#8364;")) << asp;
 }
 
 } // namespace
