@@ -76,6 +76,12 @@ bool CommandBusService::Send(const QString &eventClass, const QString &eventID,
         qInfo().noquote() << "Vignora: command" << eventID << "refused: sent by another user";
         return false;
     }
+    // A script that calls while the program is still starting (an alert of
+    // the start can let the bus in) would find the preferences not read yet.
+    if (calledFromDBus() && !(VignoraApp::Exists() && App()->Opened())) {
+        qInfo().noquote() << "Vignora: command" << eventID << "refused: the program is starting";
+        return false;
+    }
     AppleEvent event(eventClass, eventID);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         event.SetStringParam(it.key(), it.value());
@@ -105,7 +111,7 @@ bool CommandBusService::Open(const QStringList &paths) {
             return false;
         }
     }
-    if (!VignoraApp::Exists())
+    if (!VignoraApp::Exists() || !App()->Opened())
         return false;
     // Answered first; the items are opened by the event loop afterwards.
     QTimer::singleShot(0, QCoreApplication::instance(), [paths] {

@@ -100,12 +100,13 @@ void VignoraApp::Event_Open() {
 
     ZuvuroErreurs::MyGrowl = MakeRef<ZuvuroErreurs::NotificationService>();
     auto &growl = ZuvuroErreurs::MyGrowl;
-    if (!growl->IsInstalled() || !growl->IsRunning())
-        return;
-    growl->ApplicationName = AppInfo::Name();
-    growl->DefaultNotifications = NotificationNames();
-    growl->AllNotifications = NotificationNames();
-    growl->Register();
+    if (growl->IsInstalled() && growl->IsRunning()) {
+        growl->ApplicationName = AppInfo::Name();
+        growl->DefaultNotifications = NotificationNames();
+        growl->AllNotifications = NotificationNames();
+        growl->Register();
+    }
+    opened_ = true;
 }
 
 void VignoraApp::Event_NewDocument() {

@@ -17,6 +17,9 @@ class VignoraApp : public Application {
     ~VignoraApp() override;
 
     static bool Exists();
+    // The Open event has run to its end: preferences read, menus up to date.
+    // Outside scripts are answered only from then on.
+    bool Opened() const { return opened_; }
 
     // A command event (AppleEvent.h), delivered by the event loop. True when
     // it was one of the program's commands and has been acted on.
@@ -39,6 +42,7 @@ class VignoraApp : public Application {
 
   private:
     bool preferencesRead_ = false;
+    bool opened_ = false;
 };
 
 // The application object; raises NilObjectException before it exists.

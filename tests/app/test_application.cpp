@@ -248,6 +248,7 @@ TEST(Lifecycle, StartShowsTheBrowserWindowAndQuitWritesThePreferences) {
     const int rc = app.Run({});
     ZuvuroErreurs::SetAlertSink(nullptr);
     EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(app.Opened());
     EXPECT_TRUE(windowShown);
     EXPECT_TRUE(quitItemFound);
     EXPECT_TRUE(ZuvuroStrings::Quitting);
