@@ -7,11 +7,15 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace GalleryTest;
 
@@ -140,6 +144,76 @@ TEST_F(ServerPageSite, OnlyThePagesOwnCodeRunsOnTheServer) {
     EXPECT_TRUE(out.contains("&lt;% Response.Write(1) %>")) << out;
     EXPECT_TRUE(out.contains("<meta name=\"served\" content=\"yes\">")) << out;
     EXPECT_TRUE(out.contains("SRC=\"../p3.jpg\"")) << out;
+}
+
+// PHP's own web server on the site, and chromium asking it for the page
+// that a thumbnail of the second index page links.
+TEST_F(ServerPageSite, ServedByAWebServerTheBrowserShowsThePicture) {
+    if (!TestSupport::HasTool("chromium"))
+        GTEST_SKIP() << "needs chromium";
+    // A free port is found by trying: the server says when it listens.
+    QProcess server;
+    int port = 0;
+    for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
+        const int candidate = 20000 + (getpid() * 7 + attempt * 977) % 30000;
+        server.setProgram("php");
+        server.setArguments({"-S", QString("127.0.0.1:%1").arg(candidate), "-t", photos});
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.start();
+        ASSERT_TRUE(server.waitForStarted(5000));
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 && server.state() == QProcess::Running &&
+               !said.contains("started"))
+            if (server.waitForReadyRead(100))
+                said += server.readAll();
+        if (said.contains("started"))
+            port = candidate;
+        else {
+            server.kill();
+            server.waitForFinished(2000);
+        }
+    }
+    ASSERT_NE(port, 0);
+
+    const QString index = Latin1(photos + "/index2.html");
+    const QRegularExpressionMatch m =
+        QRegularExpression("HREF=\"(html/images\\.php\\?[^\"]*)\"").match(index);
+    ASSERT_TRUE(m.hasMatch()) << index;
+    const QString url =
+        QString("http://127.0.0.1:%1/").arg(port) + m.captured(1).replace("&amp;", "&");
+    QStringList args = {"--headless",
+                        "--disable-gpu",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
+                        "--hide-scrollbars",
+                        "--user-data-dir=" + box.Root() + "/profile"};
+    if (geteuid() == 0)
+        args << "--no-sandbox";
+    QByteArray dom;
+    ASSERT_EQ(TestSupport::Run("chromium", QStringList(args) << "--dump-dom" << url, &dom), 0);
+    EXPECT_TRUE(dom.contains("src=\"../it%27s.jpg\"")) << dom.constData();
+    EXPECT_TRUE(dom.contains("<a href=\"../index2.html\"")) << dom.constData();
+
+    const QString png = box.Root() + "/served.png";
+    ASSERT_EQ(TestSupport::Run("chromium", QStringList(args) << "--window-size=600,400"
+                                                             << "--screenshot=" + png << url),
+              0);
+    const QImage image(png);
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.saturation() > 40 && c.value() > 120)
+                ++coloured;
+        }
+    // The picture itself (its grey middle aside), not a broken-image sign.
+    EXPECT_GT(coloured, 120 * 90 / 2);
+    server.terminate();
+    server.waitForFinished(5000);
 }
 
 TEST_F(ServerPageSite, AspPageNamesThePicturesInItsOwnCode) {
