@@ -319,6 +319,19 @@ void copyCompanion(const QString &from, const QString &to) {
         removeCompanion(to);
 }
 
+// A stream that cannot be opened is Nil, with the reason from errno (the
+// stream classes throw; FolderItem callers test for Nil).
+template <typename Stream, typename Open> Ref<Stream> openStream(int &lastError, Open open) {
+    try {
+        std::shared_ptr<Stream> s = open();
+        lastError = FileError::None;
+        return Ref<Stream>(s);
+    } catch (const IOException &) {
+        lastError = errorFromErrno(errno ? errno : EACCES);
+        return nullptr;
+    }
+}
+
 QString normalise(const QString &path) {
     QString p = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
     p = QDir::cleanPath(p);
@@ -821,15 +834,11 @@ Ref<TextOutputStream> FolderItem::CreateTextFile() {
         LastErrorCode = FileError::InUse;
         return nullptr;
     }
-    try {
+    return openStream<TextOutputStream>(LastErrorCode, [&] {
         auto s = TextOutputStream::Create(path_);
         changed();
-        LastErrorCode = FileError::None;
-        return Ref<TextOutputStream>(s);
-    } catch (const IOException &) {
-        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
-        return nullptr;
-    }
+        return s;
+    });
 }
 
 Ref<TextOutputStream> FolderItem::AppendToTextFile() {
@@ -837,15 +846,11 @@ Ref<TextOutputStream> FolderItem::AppendToTextFile() {
         LastErrorCode = FileError::InUse;
         return nullptr;
     }
-    try {
+    return openStream<TextOutputStream>(LastErrorCode, [&] {
         auto s = TextOutputStream::Append(path_);
         changed();
-        LastErrorCode = FileError::None;
-        return Ref<TextOutputStream>(s);
-    } catch (const IOException &) {
-        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
-        return nullptr;
-    }
+        return s;
+    });
 }
 
 Ref<TextInputStream> FolderItem::OpenAsTextFile() {
@@ -853,14 +858,7 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() {
         LastErrorCode = FileError::NotFound;
         return nullptr;
     }
-    try {
-        auto s = TextInputStream::Open(path_);
-        LastErrorCode = FileError::None;
-        return Ref<TextInputStream>(s);
-    } catch (const IOException &) {
-        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
-        return nullptr;
-    }
+    return openStream<TextInputStream>(LastErrorCode, [&] { return TextInputStream::Open(path_); });
 }
 
 Ref<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileTypeName) {
@@ -904,14 +902,8 @@ Ref<BinaryStream> FolderItem::OpenAsBinaryFile(bool readWrite) {
         LastErrorCode = FileError::NotFound;
         return nullptr;
     }
-    try {
-        auto s = BinaryStream::Open(path_, readWrite);
-        LastErrorCode = FileError::None;
-        return Ref<BinaryStream>(s);
-    } catch (const IOException &) {
-        LastErrorCode = errorFromErrno(errno ? errno : EACCES);
-        return nullptr;
-    }
+    return openStream<BinaryStream>(LastErrorCode,
+                                    [&] { return BinaryStream::Open(path_, readWrite); });
 }
 
 Ref<ResourceFork> FolderItem::OpenResourceFork() {
