@@ -1,4 +1,5 @@
 #pragma once
+#include "TestFiles.h"
 #include "framework/core/Ref.h"
 #include "framework/threads/Thread.h"
 
@@ -12,13 +13,6 @@
 #include <vector>
 
 class FolderItem;
-
-inline std::ostream &operator<<(std::ostream &os, const QString &s) {
-    return os << s.toStdString();
-}
-inline std::ostream &operator<<(std::ostream &os, const QStringList &l) {
-    return os << l.join(QStringLiteral(", ")).toStdString();
-}
 
 namespace BatchTest {
 
@@ -36,16 +30,15 @@ void Reset(Record *record);
 // Starts the worker and drives the event loop until its run has ended.
 bool RunWorker(const std::shared_ptr<Thread> &worker, int timeoutMs = 60000);
 
-bool MakeImage(const QString &path, int width, int height,
-               const QString &spec = QStringLiteral("gradient:skyblue-tan"));
-void WriteFile(const QString &path, const QByteArray &data);
-QByteArray ReadFile(const QString &path);
+using TestSupport::Entries;
+using TestSupport::Identify;
+using TestSupport::IdentifyFormat;
+using TestSupport::Item;
+using TestSupport::MakeImage;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
 QByteArray Digest(const QString &path);
-QSize Identify(const QString &path);
-QString IdentifyFormat(const QString &path, const QString &format);
-// Names in a folder, sorted by bytes, hidden ones included.
-QStringList Entries(const QString &folder);
-Ref<FolderItem> Item(const QString &path);
 // True when the folder's file system keeps user extended attributes.
 bool XattrsWork(const QString &folder);
 // The Finder info attribute's 32 bytes as getfattr reads them; empty when

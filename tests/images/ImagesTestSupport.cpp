@@ -9,11 +9,6 @@
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
-
 namespace ImagesTest {
 
 void Reset(std::vector<Alert> *alerts, std::vector<Notice> *notices) {
@@ -37,37 +32,6 @@ void Reset(std::vector<Alert> *alerts, std::vector<Notice> *notices) {
                 notices->push_back({name, title, description});
         });
     ZuvuroInterface::SetFolderChooser(nullptr);
-}
-
-void MakePicture(const QString &path, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(200, 120, 40));
-    const QString lower = path.toLower();
-    const char *format = lower.endsWith(".png") ? "PNG" : "JPEG";
-    if (!image.save(path, format))
-        MakeFile(path, "not a picture");
-}
-
-void MakeFile(const QString &path, const QByteArray &content) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
-}
-
-Ref<FolderItem> Item(const QString &path) {
-    return GetFolderItem(path);
-}
-
-bool RunUntil(const std::function<bool()> &done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        Yield();
-    }
-    return true;
 }
 
 bool RunThreadsToEnd(int timeoutMs) {

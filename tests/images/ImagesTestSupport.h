@@ -1,4 +1,5 @@
 #pragma once
+#include "TestFiles.h"
 #include "framework/core/Ref.h"
 
 #include <QString>
@@ -24,15 +25,14 @@ struct Notice {
 // Resets the model to its defaults and starts catching alerts and notices.
 void Reset(std::vector<Alert> *alerts, std::vector<Notice> *notices = nullptr);
 
-// A small picture file (PNG or JPEG by its extension, else raw bytes) at path.
-void MakePicture(const QString &path, int width = 8, int height = 6);
-void MakeFile(const QString &path, const QByteArray &content = "x");
+using TestSupport::Item;
+using TestSupport::MakePicture;
+using TestSupport::RunUntil;
 
-Ref<FolderItem> Item(const QString &path);
+inline void MakeFile(const QString &path, const QByteArray &content = "x") {
+    TestSupport::WriteFile(path, content);
+}
 
-// Runs the event loop and the cooperative threads until done() holds or the
-// time runs out; answers done().
-bool RunUntil(const std::function<bool()> &done, int timeoutMs = 20000);
 // Runs until no cooperative thread is left.
 bool RunThreadsToEnd(int timeoutMs = 20000);
 

@@ -15,11 +15,7 @@
 #include "persistence/FileTypeSetup.h"
 #include "persistence/Preferences.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
 
 namespace PersistenceTest {
 
@@ -76,39 +72,6 @@ QString Fixture::MakeDir(const QString &relative) const {
     const QString path = home_->path() + "/" + relative;
     QDir().mkpath(path);
     return path;
-}
-
-void MakePicture(const QString &path, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(200, 120, 40));
-    image.save(path, path.endsWith(".png") ? "PNG" : "JPEG");
-}
-
-QByteArray ReadAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(data);
-}
-
-Ref<FolderItem> Item(const QString &path) {
-    return GetFolderItem(path);
-}
-
-bool RunUntil(const std::function<bool()> &done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        Yield();
-    }
-    return true;
 }
 
 QString Sqlite(const QString &file, const QString &sql) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestFiles.h"
 #include "framework/core/Ref.h"
 
 #include <QByteArray>
@@ -40,13 +41,11 @@ class Fixture : public ::testing::Test {
     std::unique_ptr<QTemporaryDir> home_;
 };
 
-void MakePicture(const QString &path, int width = 8, int height = 6);
-QByteArray ReadAll(const QString &path);
-void WriteAll(const QString &path, const QByteArray &data);
-Ref<FolderItem> Item(const QString &path);
-
-// Runs the event loop and the cooperative threads until done() holds.
-bool RunUntil(const std::function<bool()> &done, int timeoutMs = 20000);
+using TestSupport::Item;
+using TestSupport::MakePicture;
+using TestSupport::ReadFile;
+using TestSupport::RunUntil;
+using TestSupport::WriteFile;
 
 // Output of sqlite3 on a file, trimmed ("" when sqlite3 fails).
 QString Sqlite(const QString &file, const QString &sql);

@@ -167,7 +167,7 @@ TEST_F(Document, UncheckedPictureHasNoSizesAndEmptyListRoundTrips) {
 
 TEST_F(Document, FailedWriteKeepsTheFormerFileTitleAndRecentList) {
     ASSERT_TRUE(F::EcrireDoc());
-    const QByteArray former = ReadAll(docPath);
+    const QByteArray former = ReadFile(docPath);
     F::LastFile.assign(1, nullptr);
     DialogPrev()->SetTitle("Before");
     ZuvuroStrings::DirtyDoc = true;
@@ -178,7 +178,7 @@ TEST_F(Document, FailedWriteKeepsTheFormerFileTitleAndRecentList) {
     EXPECT_FALSE(F::EcrireDoc());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].heading.contains("ECRDOC"));
-    EXPECT_EQ(ReadAll(docPath), former);
+    EXPECT_EQ(ReadFile(docPath), former);
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
     EXPECT_EQ(DialogPrev()->Title(), "Before");
     EXPECT_FALSE(F::LastFile[0]) << "a failed write is not a recent document";
@@ -186,7 +186,7 @@ TEST_F(Document, FailedWriteKeepsTheFormerFileTitleAndRecentList) {
     // No source folder: refused, nothing written.
     F::SelectedFolder = nullptr;
     EXPECT_FALSE(F::EcrireDoc());
-    EXPECT_EQ(ReadAll(docPath), former);
+    EXPECT_EQ(ReadFile(docPath), former);
 
     // A file that cannot be created leaves no file behind.
     F::SelectedFolder = Item(source);
@@ -199,8 +199,8 @@ TEST_F(Document, FailedWriteKeepsTheFormerFileTitleAndRecentList) {
 
 TEST_F(Document, TruncatedOrForeignFileIsReportedAndChangesNothing) {
     ASSERT_TRUE(F::EcrireDoc());
-    const QByteArray whole = ReadAll(docPath);
-    WriteAll(docPath, whole.left(whole.size() / 2));
+    const QByteArray whole = ReadFile(docPath);
+    WriteFile(docPath, whole.left(whole.size() / 2));
     ZuvuroStrings::NumberColumns = 9;
     ZuvuroStrings::DirtyDoc = true;
     EXPECT_EQ(F::LireDoc(), F::ReadOutcome::NotRead);
@@ -210,9 +210,9 @@ TEST_F(Document, TruncatedOrForeignFileIsReportedAndChangesNothing) {
     EXPECT_EQ(F::MyImageFiles.Count(), 3);
     EXPECT_EQ(ZuvuroStrings::NumberColumns, 9);
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
-    EXPECT_EQ(ReadAll(docPath), whole.left(whole.size() / 2));
+    EXPECT_EQ(ReadFile(docPath), whole.left(whole.size() / 2));
 
-    WriteAll(docPath, "just some text\n");
+    WriteFile(docPath, "just some text\n");
     EXPECT_EQ(F::LireDoc(), F::ReadOutcome::NotRead);
     EXPECT_EQ(alerts.size(), 2u);
     EXPECT_EQ(F::MyImageFiles.Count(), 3);
@@ -310,7 +310,7 @@ TEST_F(Document, QuestionsGuardTheModifiedDocument) {
 TEST(AliasRecords, ResolveToTheSameItemARenamedOneOrNothing) {
     QTemporaryDir dir;
     const QString a = dir.path() + "/a.jpg";
-    WriteAll(a, "x");
+    WriteFile(a, "x");
     const QByteArray record = AliasRecord::Create(Item(a));
     EXPECT_EQ(AliasRecord::Resolve(record)->NativePath(), a);
     EXPECT_EQ(AliasRecord::RecordedPath(record), a);
@@ -333,7 +333,7 @@ TEST_F(Document, DocumentHandedOverIsReadAtOnceAndAnUnreadableOneKeepsTheFormer)
     EXPECT_EQ(F::LastFile[0]->NativePath(), docPath);
 
     const QString other = Home() + "/notes.txt";
-    WriteAll(other, "not a document");
+    WriteFile(other, "not a document");
     EXPECT_EQ(F::ReadDocumentNow(Item(other)), F::ReadOutcome::NotRead);
     EXPECT_EQ(F::Doc->NativePath(), docPath) << "the document on screen stays current";
     EXPECT_EQ(F::LastFile.size(), 1u);

@@ -73,16 +73,16 @@ TEST_F(Preferences, DefaultsWrittenAreReadByPlistlibAndPlistutil) {
 }
 
 TEST_F(Preferences, MissingEntriesGiveTheirIfMissingValuesAndAreAdded) {
-    WriteAll(PrefPath(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-                         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                         "<plist version=\"1.0\">\n<dict>\n"
-                         "\t<key>brows</key>\n\t<string>MSIE</string>\n"
-                         "\t<key>DialogPrevWidth</key>\n\t<integer>900</integer>\n"
-                         "\t<key>FutureKey</key>\n\t<string>kept</string>\n"
-                         "\t<key>Favorites</key>\n\t<array>\n\t\t<string>/tmp</string>\n"
-                         "\t\t<string>/</string>\n\t</array>\n"
-                         "</dict>\n</plist>\n");
+    WriteFile(PrefPath(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                          "<plist version=\"1.0\">\n<dict>\n"
+                          "\t<key>brows</key>\n\t<string>MSIE</string>\n"
+                          "\t<key>DialogPrevWidth</key>\n\t<integer>900</integer>\n"
+                          "\t<key>FutureKey</key>\n\t<string>kept</string>\n"
+                          "\t<key>Favorites</key>\n\t<array>\n\t\t<string>/tmp</string>\n"
+                          "\t\t<string>/</string>\n\t</array>\n"
+                          "</dict>\n</plist>\n");
     // Values the defaults would give, so that If-missing values show.
     ZuvuroStrings::StartNumbering = 40;
     ZuvuroInterface::DialogPrevHeight = 430;
@@ -121,9 +121,9 @@ TEST_F(Preferences, DamagedFileIsReportedAndKept) {
     F::PrefsParDefaut();
     ZuvuroStrings::Brows = "OPRA";
     F::PrefsWrite();
-    const QByteArray whole = ReadAll(PrefPath());
+    const QByteArray whole = ReadFile(PrefPath());
     const QByteArray cut = whole.left(whole.size() - 20); // the end of the root is missing
-    WriteAll(PrefPath(), cut);
+    WriteFile(PrefPath(), cut);
 
     ZuvuroStrings::Brows.clear();
     F::OpenPreferences();
@@ -132,11 +132,11 @@ TEST_F(Preferences, DamagedFileIsReportedAndKept) {
     EXPECT_TRUE(alerts[0].heading.contains("RDPREF"));
     EXPECT_TRUE(alerts[0].explanation.contains(".unreadable"));
     EXPECT_EQ(ZuvuroStrings::Brows, "OPRA") << "what could be read is used";
-    EXPECT_EQ(ReadAll(PrefPath()), cut) << "reading changes nothing";
+    EXPECT_EQ(ReadFile(PrefPath()), cut) << "reading changes nothing";
 
     F::PrefsWrite();
-    EXPECT_EQ(ReadAll(PrefPath() + ".unreadable"), cut) << "the damaged file is kept";
-    const QByteArray rewritten = ReadAll(PrefPath());
+    EXPECT_EQ(ReadFile(PrefPath() + ".unreadable"), cut) << "the damaged file is kept";
+    const QByteArray rewritten = ReadFile(PrefPath());
     EXPECT_TRUE(rewritten.contains("</plist>"));
 }
 

@@ -149,10 +149,10 @@ class PreviousPreferences : public Fixture {
 
 TEST_F(PreviousPreferences, ByteBuiltResourceFileIsTakenOver) {
     const QString docA = Home() + "/Trip", docB = Home() + "/Party", fav = MakeDir("Photos");
-    WriteAll(docA, "a");
-    WriteAll(docB, "b");
+    WriteFile(docA, "a");
+    WriteFile(docB, "b");
     const QByteArray bytes = ClassicResourceFile(OldValues(docA, docB, fav));
-    WriteAll(OldPath(), bytes);
+    WriteFile(OldPath(), bytes);
     ZuvuroStrings::DirtyDoc = true;
 
     F::OpenPreferences();
@@ -160,7 +160,7 @@ TEST_F(PreviousPreferences, ByteBuiltResourceFileIsTakenOver) {
     EXPECT_TRUE(alerts.empty());
     ExpectTakenOver(docA, docB, fav);
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc) << "no defaults after a take-over";
-    EXPECT_EQ(ReadAll(OldPath()), bytes) << "the old file is never written";
+    EXPECT_EQ(ReadFile(OldPath()), bytes) << "the old file is never written";
 
     F::PrefsWrite();
     EXPECT_TRUE(QFile::exists(ConfigDir() + "/Vignora preferences 4.0.plist"));
@@ -171,8 +171,8 @@ TEST_F(PreviousPreferences, ByteBuiltResourceFileIsTakenOver) {
 
 TEST_F(PreviousPreferences, AppleDoubleCompanionIsTakenOver) {
     const QString docA = Home() + "/Trip", docB = Home() + "/Party", fav = MakeDir("Photos");
-    WriteAll(docA, "a");
-    WriteAll(docB, "b");
+    WriteFile(docA, "a");
+    WriteFile(docB, "b");
     std::vector<Resource> resources;
     for (const Res &r : OldValues(docA, docB, fav)) {
         Resource res;
@@ -183,8 +183,8 @@ TEST_F(PreviousPreferences, AppleDoubleCompanionIsTakenOver) {
     }
     MacFormats::AppleDoubleFile companion;
     companion.Set(MacFormats::EntryResourceFork, MacFormats::BuildResourceFile(resources));
-    WriteAll(OldPath(), QByteArray());
-    WriteAll(ConfigDir() + "/._Vignora preferences 3.0", MacFormats::BuildAppleDouble(companion));
+    WriteFile(OldPath(), QByteArray());
+    WriteFile(ConfigDir() + "/._Vignora preferences 3.0", MacFormats::BuildAppleDouble(companion));
 
     F::OpenPreferences();
     F::PrefsRead();
@@ -192,7 +192,7 @@ TEST_F(PreviousPreferences, AppleDoubleCompanionIsTakenOver) {
 }
 
 TEST_F(PreviousPreferences, FileWithoutForkOrDamagedForkGivesTheDefaults) {
-    WriteAll(OldPath(), "plain text, no resources");
+    WriteFile(OldPath(), "plain text, no resources");
     ZuvuroStrings::Brows = "XXXX";
     F::OpenPreferences();
     F::PrefsRead();
@@ -202,7 +202,7 @@ TEST_F(PreviousPreferences, FileWithoutForkOrDamagedForkGivesTheDefaults) {
     QByteArray cut = ClassicResourceFile({{"#STR", 8, "MSIE"}});
     cut.chop(10);
     cut.append(QByteArray(4, '\xff'));
-    WriteAll(OldPath(), cut);
+    WriteFile(OldPath(), cut);
     ZuvuroStrings::Brows = "XXXX";
     F::PrefsRead();
     EXPECT_EQ(ZuvuroStrings::Brows, "sfri");

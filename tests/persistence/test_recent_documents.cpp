@@ -14,7 +14,7 @@ class RecentDocuments : public Fixture {
   protected:
     QString Doc(int i) const { return Home() + QStringLiteral("/doc%1").arg(i); }
     void Add(int i) {
-        WriteAll(Doc(i), "x");
+        WriteFile(Doc(i), "x");
         F::Doc = Item(Doc(i));
         F::AddMenuItem();
     }
@@ -57,7 +57,7 @@ TEST_F(RecentDocuments, NewestFirstTenAtMostNoDuplicates) {
 
 TEST_F(RecentDocuments, ListTakenOverLongerOrWithGapsIsTidied) {
     for (int i = 0; i < 14; ++i)
-        WriteAll(Doc(i), "x");
+        WriteFile(Doc(i), "x");
     F::LastFile.clear();
     for (int i = 0; i < 14; ++i)
         F::LastFile.push_back(i % 4 == 3 ? nullptr : Item(Doc(i % 6)));

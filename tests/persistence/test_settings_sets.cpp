@@ -218,8 +218,8 @@ TEST_F(SettingsSet, NamesThatAreNotOneFileNameReachNoFile) {
 TEST_F(SettingsSet, DamagedSettingsFileGivesDefaultsAndAnAlert) {
     ZuvuroFichiers::SaveSettingsInFile("Broken");
     const QString path = DataDir() + "/vignora/VignoraPlugins/Settings/Broken.vgs";
-    const QByteArray whole = ReadAll(path);
-    WriteAll(path, whole.left(whole.size() / 3));
+    const QByteArray whole = ReadFile(path);
+    WriteFile(path, whole.left(whole.size() / 3));
     ZuvuroStrings::SelectedSettingsNumber = 2;
     ZuvuroStrings::SelectedSettingsName = "Broken";
     ZuvuroStrings::Taille = 5;
@@ -227,5 +227,5 @@ TEST_F(SettingsSet, DamagedSettingsFileGivesDefaultsAndAnAlert) {
     EXPECT_EQ(ZuvuroStrings::Taille, 100);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].explanation.contains("Broken"));
-    EXPECT_EQ(ReadAll(path), whole.left(whole.size() / 3)) << "the damaged file is left as it is";
+    EXPECT_EQ(ReadFile(path), whole.left(whole.size() / 3)) << "the damaged file is left as it is";
 }

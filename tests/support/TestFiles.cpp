@@ -1,0 +1,77 @@
+#include "TestFiles.h"
+
+#include "TestSupport.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+
+namespace TestSupport {
+
+QByteArray ReadFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(data);
+}
+
+bool MakeImage(const QString &path, int width, int height, const QString &spec) {
+    return Run(QStringLiteral("convert"),
+               {QStringLiteral("-size"), QStringLiteral("%1x%2").arg(width).arg(height), spec,
+                path}) == 0;
+}
+
+void MakePicture(const QString &path, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(200, 120, 40));
+    const char *format = path.toLower().endsWith(QStringLiteral(".png")) ? "PNG" : "JPEG";
+    if (!image.save(path, format))
+        WriteFile(path, "not a picture");
+}
+
+QString IdentifyFormat(const QString &path, const QString &format) {
+    QByteArray out;
+    if (Run(QStringLiteral("identify"), {QStringLiteral("-format"), format, path}, &out) != 0)
+        return {};
+    return QString::fromUtf8(out).trimmed();
+}
+
+QSize Identify(const QString &path) {
+    const QStringList wh = IdentifyFormat(path, QStringLiteral("%w %h")).split(' ');
+    if (wh.size() != 2)
+        return QSize();
+    return QSize(wh[0].toInt(), wh[1].toInt());
+}
+
+QStringList Entries(const QString &folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+Ref<FolderItem> Item(const QString &path) {
+    return GetFolderItem(path);
+}
+
+bool RunUntil(const std::function<bool()> &done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        Yield();
+    }
+    return true;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,53 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <ostream>
+
+class FolderItem;
+
+// Readable failure messages for the Qt types the tests compare.
+inline std::ostream &operator<<(std::ostream &os, const QString &s) {
+    return os << s.toStdString();
+}
+inline std::ostream &operator<<(std::ostream &os, const QStringList &l) {
+    return os << l.join(QStringLiteral(", ")).toStdString();
+}
+inline std::ostream &operator<<(std::ostream &os, const QSize &s) {
+    return os << s.width() << "x" << s.height();
+}
+
+// Files, pictures and folders made and read by the tests.
+namespace TestSupport {
+
+// The whole file; empty when it cannot be read.
+QByteArray ReadFile(const QString &path);
+// Replaces the file's content (nothing happens when it cannot be opened).
+void WriteFile(const QString &path, const QByteArray &data);
+
+// A picture file drawn by ImageMagick (a gradient, so encoders have work).
+bool MakeImage(const QString &path, int width, int height,
+               const QString &spec = QStringLiteral("gradient:skyblue-tan"));
+// A small one-colour picture drawn by Qt: PNG when the name ends in .png,
+// JPEG otherwise; a file that is no picture when it cannot be written.
+void MakePicture(const QString &path, int width = 8, int height = 6);
+
+// identify -format <format>; empty when identify fails.
+QString IdentifyFormat(const QString &path, const QString &format);
+// The size ImageMagick's identify reads from a file; invalid when it fails.
+QSize Identify(const QString &path);
+
+// The names in a folder, sorted by bytes, hidden ones included.
+QStringList Entries(const QString &folder);
+
+Ref<FolderItem> Item(const QString &path);
+
+// Runs the event loop and the cooperative threads until done() holds or the
+// time runs out; answers done().
+bool RunUntil(const std::function<bool()> &done, int timeoutMs = 20000);
+
+} // namespace TestSupport
