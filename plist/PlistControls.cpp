@@ -13,6 +13,18 @@ int HexByte(const QString &digits) {
     return ok && v >= 0 && v <= 255 ? v : 0;
 }
 
+// A window's title and frame in its own dictionary.
+void WriteWindow(const Ref<plistDict> &entry, const PlistState::Window &window) {
+    entry->SetString(QStringLiteral("windowName"), window.Title);
+    if (!entry->Exists(QStringLiteral("WindowPos")))
+        entry->AddChild(QStringLiteral("WindowPos"));
+    const Ref<plistDict> pos = entry->child(QStringLiteral("WindowPos"));
+    pos->SetInteger(QStringLiteral("left"), window.Left);
+    pos->SetInteger(QStringLiteral("top"), window.Top);
+    pos->SetInteger(QStringLiteral("width"), window.Width);
+    pos->SetInteger(QStringLiteral("height"), window.Height);
+}
+
 } // namespace
 
 // --- colour ------------------------------------------------------------------
@@ -60,15 +72,7 @@ void plistDict::SetWindow(const QString &key, const PlistState::Window &window) 
         return;
     }
     searched.Set(key, false);
-    const Ref<plistDict> entry = child(key);
-    entry->SetString(QStringLiteral("windowName"), window.Title);
-    if (!entry->Exists(QStringLiteral("WindowPos")))
-        entry->AddChild(QStringLiteral("WindowPos"));
-    const Ref<plistDict> pos = entry->child(QStringLiteral("WindowPos"));
-    pos->SetInteger(QStringLiteral("left"), window.Left);
-    pos->SetInteger(QStringLiteral("top"), window.Top);
-    pos->SetInteger(QStringLiteral("width"), window.Width);
-    pos->SetInteger(QStringLiteral("height"), window.Height);
+    WriteWindow(child(key), window);
 }
 
 void plistDict::GetWindow(const QString &key, PlistState::Window &window) {
@@ -92,14 +96,7 @@ void plistDict::AppendWindow(const PlistState::Window &window) {
     if (!CheckArray())
         return;
     AppendDict();
-    const Ref<plistDict> entry = child(QString::number(count() - 1));
-    entry->SetString(QStringLiteral("windowName"), window.Title);
-    entry->AddChild(QStringLiteral("WindowPos"));
-    const Ref<plistDict> pos = entry->child(QStringLiteral("WindowPos"));
-    pos->SetInteger(QStringLiteral("left"), window.Left);
-    pos->SetInteger(QStringLiteral("top"), window.Top);
-    pos->SetInteger(QStringLiteral("width"), window.Width);
-    pos->SetInteger(QStringLiteral("height"), window.Height);
+    WriteWindow(child(QString::number(count() - 1)), window);
 }
 
 // --- list boxes and pop-up menus ---------------------------------------------
@@ -200,21 +197,26 @@ const QString &TextAt(const QStringList &texts, int position) {
         throw OutOfBoundsException(QStringLiteral("position %1").arg(position));
     return texts.at(position);
 }
+
+// Appends texts[first..last] to a list; a last beyond the end stops at the
+// end, and a first beyond it starts over at the beginning.
+void AppendTexts(const Ref<plistDict> &list, const QStringList &texts, int first, int last) {
+    const int top = static_cast<int>(texts.size()) - 1;
+    if (last > top)
+        last = top;
+    const int start = first > top ? 0 : first;
+    for (int p = start; p <= last; ++p)
+        list->AppendString(TextAt(texts, p));
+}
 } // namespace
 
 void plistDict::SetList(const QString &key, const QStringList &texts, int first, int last) {
     if (Exists(key))
         RemoveKey(key);
-    const int top = static_cast<int>(texts.size()) - 1;
-    if (last > top)
-        last = top;
-    const int start = first > top ? 0 : first;
     if (!AddArray(key))
         return;
     searched.Set(key, false);
-    const Ref<plistDict> list = child(key);
-    for (int p = start; p <= last; ++p)
-        list->AppendString(TextAt(texts, p));
+    AppendTexts(child(key), texts, first, last);
 }
 
 void plistDict::GetList(const QString &key, QStringList &texts, int base) {
@@ -231,14 +233,8 @@ void plistDict::GetList(const QString &key, QStringList &texts, int base) {
 void plistDict::AppendList(const QStringList &texts, int first, int last) {
     if (!CheckArray())
         return;
-    const int top = static_cast<int>(texts.size()) - 1;
-    if (last > top)
-        last = top;
-    const int start = first > top ? 0 : first;
     AppendArray();
-    const Ref<plistDict> list = child(QString::number(count() - 1));
-    for (int p = start; p <= last; ++p)
-        list->AppendString(TextAt(texts, p));
+    AppendTexts(child(QString::number(count() - 1)), texts, first, last);
 }
 
 // --- simple controls -----------------------------------------------------------

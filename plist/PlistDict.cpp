@@ -77,25 +77,21 @@ plistDict::plistDict() {
 plistDict::~plistDict() {
     // Released iteratively, so that a deep tree cannot exhaust the stack.
     std::vector<Ref<plistDict>> pending;
-    for (int i = 1; i < children.size(); ++i) {
-        if (children[i]) {
-            children[i]->parent = nullptr;
-            pending.push_back(std::move(children[i]));
+    auto release = [&pending](QList<Ref<plistDict>> &nodes) {
+        for (int i = 1; i < nodes.size(); ++i) {
+            if (nodes[i]) {
+                nodes[i]->parent = nullptr;
+                pending.push_back(std::move(nodes[i]));
+            }
         }
-    }
-    children.clear();
+        nodes.clear();
+    };
+    release(children);
     while (!pending.empty()) {
         Ref<plistDict> node = std::move(pending.back());
         pending.pop_back();
-        if (node.shared().use_count() == 1) {
-            for (int i = 1; i < node->children.size(); ++i) {
-                if (node->children[i]) {
-                    node->children[i]->parent = nullptr;
-                    pending.push_back(std::move(node->children[i]));
-                }
-            }
-            node->children.clear();
-        }
+        if (node.shared().use_count() == 1)
+            release(node->children);
     }
 }
 
@@ -304,7 +300,7 @@ void plistDict::SetDouble(const QString &key, double number) {
 }
 
 void plistDict::SetReal(const QString &key, double number) {
-    StoreChecked(key, QStringLiteral("real"), RealText(number));
+    SetDouble(key, number);
 }
 
 void plistDict::SetBoolean(const QString &key, bool flag) {
@@ -350,6 +346,18 @@ QString plistDict::GetData(const QString &key, const QString &defaultValue) {
     return GetValue(key, defaultValue);
 }
 
+// What the number getters read once a default is in place: a container
+// reads as 0 and a date as -1, each with the error set.
+double plistDict::StoredNumber(const QString &key) {
+    if (!TypeOK(key))
+        return 0;
+    if (Text::Equals(types.Lookup(key), QStringLiteral("date"))) {
+        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
+        return -1;
+    }
+    return ReadNumber(GetValue(key));
+}
+
 int plistDict::GetInteger(const QString &key) {
     return GetInteger(key, 0);
 }
@@ -357,13 +365,7 @@ int plistDict::GetInteger(const QString &key) {
 int plistDict::GetInteger(const QString &key, int defaultValue) {
     if (!types.HasKey(key))
         SetInteger(key, defaultValue);
-    if (!TypeOK(key))
-        return 0;
-    if (Text::Equals(types.Lookup(key), QStringLiteral("date"))) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
-        return -1;
-    }
-    return ToInt32(ReadNumber(GetValue(key)));
+    return ToInt32(StoredNumber(key));
 }
 
 double plistDict::GetDouble(const QString &key) {
@@ -373,13 +375,7 @@ double plistDict::GetDouble(const QString &key) {
 double plistDict::GetDouble(const QString &key, double defaultValue) {
     if (!types.HasKey(key))
         SetDouble(key, defaultValue);
-    if (!TypeOK(key))
-        return 0;
-    if (Text::Equals(types.Lookup(key), QStringLiteral("date"))) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
-        return -1;
-    }
-    return ReadNumber(GetValue(key));
+    return StoredNumber(key);
 }
 
 double plistDict::GetReal(const QString &key) {
@@ -387,15 +383,7 @@ double plistDict::GetReal(const QString &key) {
 }
 
 double plistDict::GetReal(const QString &key, double defaultValue) {
-    if (!types.HasKey(key))
-        SetReal(key, defaultValue);
-    if (!TypeOK(key))
-        return 0;
-    if (Text::Equals(types.Lookup(key), QStringLiteral("date"))) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
-        return -1;
-    }
-    return ReadNumber(GetValue(key));
+    return GetDouble(key, defaultValue);
 }
 
 bool plistDict::GetBoolean(const QString &key) {

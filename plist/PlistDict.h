@@ -203,6 +203,7 @@ class plistDict {
     // number "0" makes it an array, anything else keeps it a dictionary.
     void Settle(const QString &firstKey);
     bool StoreChecked(const QString &key, const QString &type, const QString &text);
+    double StoredNumber(const QString &key);
     void StoreRaw(const QString &key, const QString &type, const QString &text);
     void AppendRaw(const QString &type, const QString &text);
     void WriteLines(QStringList &out, int level, bool dump) const;
