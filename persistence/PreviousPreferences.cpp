@@ -87,17 +87,6 @@ const OldValue kStrings[] = {
     {73, "ZuvuroInterface.DoNotShowFullscreenHelp"},
 };
 
-int ToInt32(const QString &text) {
-    const double v = Text::Val(text);
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 void ReadValue(const ResourceFork &fork, const QString &type, const OldValue &v) {
     const PreferenceTable::Entry *e = PreferenceTable::Find(QString::fromLatin1(v.Property));
     if (!e)
@@ -107,7 +96,7 @@ void ReadValue(const ResourceFork &fork, const QString &type, const OldValue &v)
     if (std::holds_alternative<bool *>(e->target))
         PreferenceTable::Assign(*e, ZuvuroLogic::Str2B(text));
     else if (std::holds_alternative<int *>(e->target))
-        PreferenceTable::Assign(*e, ToInt32(text));
+        PreferenceTable::Assign(*e, Text::IntVal(text));
     else
         PreferenceTable::Assign(*e, text);
 }

@@ -37,17 +37,6 @@ const QString kReadCode = QStringLiteral("LIRDOC");
 // A read that a newer list rebuild has overtaken stops here.
 struct Superseded {};
 
-int ToInt32(const QString &text) {
-    const double v = Text::Val(text);
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 void AddAlias(ResourceFork &fork, const QString &type, int id, const Ref<FolderItem> &item) {
     if (!item)
         throw NilObjectException(QStringLiteral("no file for resource %1 %2").arg(type).arg(id));
@@ -260,7 +249,7 @@ ReadOutcome LireDoc() {
         }
 
         // No more stored entries than the document holds pictures for.
-        int stored = ToInt32(fork->GetResource(kStr, 1));
+        int stored = Text::IntVal(fork->GetResource(kStr, 1));
         int highest = -1;
         for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
             for (int k = 0, c = fork->ResourceCount(type); k < c; ++k)
@@ -299,10 +288,10 @@ ReadOutcome LireDoc() {
                     item->icon = nullptr; // a row without its icon still lists the picture
                 }
                 if (item->Checked) {
-                    item->Width = ToInt32(fork->GetResource(QStringLiteral("widt"), i));
-                    item->Height = ToInt32(fork->GetResource(QStringLiteral("heit"), i));
-                    item->WidthMini = ToInt32(fork->GetResource(QStringLiteral("wdmn"), i));
-                    item->HeightMini = ToInt32(fork->GetResource(QStringLiteral("htmn"), i));
+                    item->Width = Text::IntVal(fork->GetResource(QStringLiteral("widt"), i));
+                    item->Height = Text::IntVal(fork->GetResource(QStringLiteral("heit"), i));
+                    item->WidthMini = Text::IntVal(fork->GetResource(QStringLiteral("wdmn"), i));
+                    item->HeightMini = Text::IntVal(fork->GetResource(QStringLiteral("htmn"), i));
                     item->Size = fork->GetResource(QStringLiteral("seiz"), i);
                 }
                 MyImageFiles.Append(item);
@@ -334,7 +323,7 @@ ReadOutcome LireDoc() {
 
         ZuvuroInterface::FixValueProgress(2 * n + 2);
         ZuvuroStrings::SelectedSettingsName = fork->GetResource(kStr, 3);
-        ZuvuroStrings::SelectedSettingsNumber = ToInt32(fork->GetResource(kStr, 4));
+        ZuvuroStrings::SelectedSettingsNumber = Text::IntVal(fork->GetResource(kStr, 4));
         ZuvuroStrings::PageTitle = fork->GetResource(kStr, 11);
         ReadSettingsFromResource(fork, kStr);
         fork->Close();

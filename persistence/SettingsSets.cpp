@@ -28,19 +28,8 @@ using SettingsSetTable::Row;
 
 const QString kSettingsFolder = QStringLiteral("Settings");
 
-int ToInt32(const QString &text) {
-    const double v = Text::Val(text);
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 quint8 Component(const QString &text) {
-    const int v = ToInt32(text);
+    const int v = Text::IntVal(text);
     return quint8(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
@@ -188,7 +177,7 @@ void ReadSettingsFromResource(const Ref<ResourceFork> &fork, const QString &type
         switch (row.Kind) {
         case Form::Integer:
             if (take)
-                *static_cast<int *>(row.Target) = ToInt32(text);
+                *static_cast<int *>(row.Target) = Text::IntVal(text);
             break;
         case Form::Boolean:
             if (take)

@@ -54,17 +54,6 @@ double ReadNumber(const QString &text) {
     return ok && std::isfinite(v) ? v : 0;
 }
 
-int ToInt32(double v) {
-    if (std::isnan(v))
-        return 0;
-    v = std::trunc(v);
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 } // namespace
 
 // --- the node --------------------------------------------------------------
@@ -365,7 +354,7 @@ int plistDict::GetInteger(const QString &key) {
 int plistDict::GetInteger(const QString &key, int defaultValue) {
     if (!types.HasKey(key))
         SetInteger(key, defaultValue);
-    return ToInt32(StoredNumber(key));
+    return Text::ToInt32(StoredNumber(key));
 }
 
 double plistDict::GetDouble(const QString &key) {
@@ -432,9 +421,9 @@ Ref<Date> plistDict::GetDate(const QString &key, const Ref<Date> &defaultValue) 
     QTime time(0, 0, 0);
     if (ok && !timePart.isEmpty()) {
         const QStringList f = timePart.split(QLatin1Char(':'));
-        const int hour = ToInt32(ReadNumber(f.value(0)));
-        const int minute = ToInt32(ReadNumber(f.value(1)));
-        const int second = ToInt32(ReadNumber(f.value(2)));
+        const int hour = Text::ToInt32(ReadNumber(f.value(0)));
+        const int minute = Text::ToInt32(ReadNumber(f.value(1)));
+        const int second = Text::ToInt32(ReadNumber(f.value(2)));
         ok = QTime::isValid(hour, minute, second);
         if (ok)
             time = QTime(hour, minute, second);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace Text {
@@ -41,6 +42,16 @@ double Val(const QString &s) {
     if (ec != std::errc() || end == begin || !std::isfinite(v))
         return 0.0;
     return negative ? -v : v;
+}
+
+int ToInt32(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 QString Str(double value) {

@@ -13,6 +13,13 @@ bool Equals(const QString &a, const QString &b);
 // "&hFF" gives 255, text that does not start with a number gives 0.
 double Val(const QString &s);
 
+// A number as a 32-bit Integer holds it: the fraction dropped, held at the
+// limits of the type, NaN as 0. IntVal is Val read that way.
+int ToInt32(double value);
+inline int IntVal(const QString &s) {
+    return ToInt32(Val(s));
+}
+
 // Decimal text of a number; whole numbers carry no decimal point and reals
 // never depend on the locale.
 QString Str(double value);

@@ -2,7 +2,9 @@
 #include "framework/core/Strings.h"
 
 #include <clocale>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 TEST(Strings, ValReadsTheLeadingNumber) {
@@ -14,6 +16,21 @@ TEST(Strings, ValReadsTheLeadingNumber) {
                  {"+4", 4},     {".5", 0.5},    {"-", 0}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Text::Val(QString::fromUtf8(c.in)), c.out) << c.in;
+}
+
+TEST(Strings, IntValDropsTheFractionAndStopsAtTheLimits) {
+    struct Case {
+        const char *in;
+        int out;
+    } cases[] = {{"12.9", 12},
+                 {"-12.9", -12},
+                 {"1e30", 2147483647},
+                 {"-1e30", std::numeric_limits<int>::min()},
+                 {"2147483647.5", 2147483647},
+                 {"abc", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Text::IntVal(QString::fromUtf8(c.in)), c.out) << c.in;
+    EXPECT_EQ(Text::ToInt32(std::nan("")), 0);
 }
 
 TEST(Strings, StrHasNoLocaleAndNoPointForWholeNumbers) {
