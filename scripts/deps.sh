@@ -15,7 +15,7 @@ PACKAGES=(
   libjs-prototype libjs-scriptaculous
   fonts-dejavu fonts-liberation2
   attr dbus dbus-x11 xvfb xauth ffmpeg python3 imagemagick
-  libjpeg-dev libjpeg-turbo-progs chromium
+  libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
 )
 

@@ -10,6 +10,7 @@
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/graphics/Graphics.h"
@@ -19,6 +20,7 @@
 #include "framework/threads/Thread.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <cmath>
 
 namespace ZuvuroFichiers {
@@ -98,6 +100,23 @@ bool RemoveTree(const Ref<FolderItem> &folder) {
     return folder->Delete();
 }
 
+QString BannerMark() {
+    return QStringLiteral("Vignora banner");
+}
+
+bool IsOurBanner(const QString &path) {
+    QImageReader reader(path);
+    return reader.text(QStringLiteral("Software")) == BannerMark();
+}
+
+QString FileInTheWayText(const Ref<FolderItem> &file) {
+    return Localization::GetLocalizedString(
+               QStringLiteral("ZuvuroFichiers.FileInTheWay"),
+               QStringLiteral("A file that Vignora did not make has the name that the gallery "
+                              "needs; it was left as it is.")) +
+           QStringLiteral("\n") + file->NativePath();
+}
+
 } // namespace
 
 void CreateBanner(const Ref<FolderItem> &outputFolder) {
@@ -137,6 +156,13 @@ void CreateBanner(const Ref<FolderItem> &outputFolder) {
 
         Ref<FolderItem> file = FilesFolder(outputFolder)->Child(QStringLiteral("banner.png"));
         file.get();
+        // The files folder may be the picture folder itself; a picture of the
+        // user's that happens to be called banner.png is never replaced.
+        if (file->Exists() && !IsOurBanner(file->NativePath())) {
+            ZuvuroErreurs::Message(1, FileInTheWayText(file), QStringLiteral("CREBAN"));
+            return;
+        }
+        banner->Image().setText(QStringLiteral("Software"), BannerMark());
         SavePictureAsPNG(*banner, file->NativePath());
     });
 }
@@ -157,6 +183,11 @@ void CreateSupport(const Ref<FolderItem> &outputFolder, const Ref<FolderItem> &d
             dest->CreateAsFolder();
         Ref<FolderItem> file = dest->Child(QStringLiteral("support.jpg"));
         file.get();
+        // Only an earlier badge (a picture of the badge's own size) is replaced.
+        if (file->Exists() && PictureFileSize(file) != QSize(badge->Width(), badge->Height())) {
+            ZuvuroErreurs::Message(1, FileInTheWayText(file), QStringLiteral("CRESUP"));
+            return;
+        }
         ExportJPEG(file, badge, ZuvuroFichiers::ImageQualitySave);
     });
 }

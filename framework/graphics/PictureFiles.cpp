@@ -369,6 +369,9 @@ bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *erro
         for (int x = 0; x < rgb.width(); ++x)
             out[x] = (in[x] & 0xFFFFFFu) | (QRgb(255 - m[x]) << 24);
     }
+    // Text chunks (such as the mark of the program's own files) go along.
+    for (const QString &key : picture.Image().textKeys())
+        argb.setText(key, picture.Image().text(key));
     return Write(argb, path, "png", -1, error);
 }
 

@@ -91,6 +91,40 @@ TEST_F(PageAssets, BadgeIsWrittenAtItsSize) {
     EXPECT_TRUE(alerts.empty());
 }
 
+TEST_F(PageAssets, PicturesOfTheUserNamedLikeTheAssetsAreKept) {
+    if (!TestSupport::HasTool("convert"))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    // The files folder is the picture folder, which holds photos that
+    // happen to carry the assets' names.
+    ZF::FilesFolderName = QStringLiteral(":");
+    ZF::SelectedFolder = Item(out);
+    ZuvuroStrings::PageTitle = QStringLiteral("Holiday");
+    for (const char *name : {"banner.png", "support.jpg"})
+        ASSERT_EQ(TestSupport::Run("convert", {"-size", "64x48", "xc:orange", out + "/" + name}),
+                  0);
+    const QByteArray banner = ReadFile(out + "/banner.png");
+    const QByteArray badge = ReadFile(out + "/support.jpg");
+
+    ZF::CreateBanner(Item(out));
+    ZF::CreateSupport(Item(out));
+    EXPECT_EQ(ReadFile(out + "/banner.png"), banner);
+    EXPECT_EQ(ReadFile(out + "/support.jpg"), badge);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_TRUE(alerts[0].explanation.contains("banner.png"));
+
+    // The program's own earlier files are replaced as before.
+    QFile::remove(out + "/banner.png");
+    QFile::remove(out + "/support.jpg");
+    ZF::CreateBanner(Item(out));
+    ZF::CreateSupport(Item(out));
+    const QByteArray first = ReadFile(out + "/banner.png");
+    ZuvuroStrings::PageTitle = QStringLiteral("Holiday in the hills");
+    ZF::CreateBanner(Item(out));
+    ZF::CreateSupport(Item(out));
+    EXPECT_NE(ReadFile(out + "/banner.png"), first);
+    EXPECT_EQ(alerts.size(), 2u);
+}
+
 TEST_F(PageAssets, ScriptFoldersReplaceAnOldJs) {
     QDir().mkpath(out + "/js/old/deeper");
     WriteFile(out + "/js/old/deeper/stale.js", "x");
