@@ -52,19 +52,8 @@ Ref<FolderItem> ExportTarget(const Ref<FolderItem> &dest) {
 }
 
 bool ExportJPEG(const Ref<FolderItem> &dest, const Ref<Picture> &pic, int quality) {
-    try {
-        Ref<FolderItem> target = ExportTarget(dest);
-        target.get();
-        if (!pic || !MayReplace(target, dest))
-            return false;
-        return Write(pic, target, quality);
-    } catch (NilObjectException &) {
-        Report(ZuvuroErreurs::ErreurNil());
-    } catch (OutOfBoundsException &) {
-        Report(ZuvuroErreurs::ErreurOutOfBounds());
-    } catch (...) {
-    }
-    return false;
+    Ref<FolderItem> written;
+    return ExportJPEG(dest, pic, quality, written);
 }
 
 bool ExportJPEG(const Ref<FolderItem> &dest, const Ref<Picture> &pic, int quality,
