@@ -24,6 +24,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -720,28 +721,42 @@ namespace {
 QString targetFor(const FolderItem &item, const FolderItem &dest) {
     return dest.Directory() ? joinPath(dest.NativePath(), item.Name()) : dest.NativePath();
 }
-} // namespace
 
-bool FolderItem::CopyFileTo(const Ref<FolderItem> &dest, bool replace) {
+// What CopyFileTo and MoveFileTo check before they start: the target path,
+// with the source's status in st; none, with the reason in lastError, when
+// there is no destination or source, the target lies within the source or
+// its folder is missing.
+std::optional<QString> transferTarget(const FolderItem &item, const QString &path,
+                                      const Ref<FolderItem> &dest, struct stat &st,
+                                      int &lastError) {
     if (!dest) {
-        LastErrorCode = FileError::DestinationMissing;
-        return false;
+        lastError = FileError::DestinationMissing;
+        return std::nullopt;
     }
-    struct stat st {};
-    if (!lstatPath(path_, st)) {
-        LastErrorCode = FileError::NotFound;
-        return false;
+    if (!lstatPath(path, st)) {
+        lastError = FileError::NotFound;
+        return std::nullopt;
     }
-    const QString target = normalise(targetFor(*this, *dest));
-    if (target == path_ || target.startsWith(path_ + QLatin1Char('/'))) {
-        LastErrorCode = FileError::InUse;
-        return false;
+    const QString target = normalise(targetFor(item, *dest));
+    if (target == path || target.startsWith(path + QLatin1Char('/'))) {
+        lastError = FileError::InUse;
+        return std::nullopt;
     }
     struct stat parentSt {};
     if (!statPath(QFileInfo(target).absolutePath(), parentSt) || !S_ISDIR(parentSt.st_mode)) {
-        LastErrorCode = FileError::DestinationMissing;
-        return false;
+        lastError = FileError::DestinationMissing;
+        return std::nullopt;
     }
+    return target;
+}
+} // namespace
+
+bool FolderItem::CopyFileTo(const Ref<FolderItem> &dest, bool replace) {
+    struct stat st {};
+    const std::optional<QString> found = transferTarget(*this, path_, dest, st, LastErrorCode);
+    if (!found)
+        return false;
+    const QString target = *found;
     struct stat existing {};
     const bool targetExists = lstatPath(target, existing);
     if (targetExists && (!replace || S_ISDIR(existing.st_mode) || !S_ISREG(st.st_mode))) {
@@ -762,25 +777,11 @@ bool FolderItem::CopyFileTo(const Ref<FolderItem> &dest, bool replace) {
 }
 
 bool FolderItem::MoveFileTo(const Ref<FolderItem> &dest) {
-    if (!dest) {
-        LastErrorCode = FileError::DestinationMissing;
-        return false;
-    }
     struct stat st {};
-    if (!lstatPath(path_, st)) {
-        LastErrorCode = FileError::NotFound;
+    const std::optional<QString> found = transferTarget(*this, path_, dest, st, LastErrorCode);
+    if (!found)
         return false;
-    }
-    const QString target = normalise(targetFor(*this, *dest));
-    if (target == path_ || target.startsWith(path_ + QLatin1Char('/'))) {
-        LastErrorCode = FileError::InUse;
-        return false;
-    }
-    struct stat parentSt {};
-    if (!statPath(QFileInfo(target).absolutePath(), parentSt) || !S_ISDIR(parentSt.st_mode)) {
-        LastErrorCode = FileError::DestinationMissing;
-        return false;
-    }
+    const QString target = *found;
     if (renameNoReplace(path_, target)) {
         if (!S_ISLNK(st.st_mode))
             moveCompanion(path_, target);
@@ -806,6 +807,16 @@ bool FolderItem::MoveFileTo(const Ref<FolderItem> &dest) {
     return relocate(target);
 }
 
+// The home Trash lives in $XDG_DATA_HOME, which a new account may not have
+// yet; Qt gives up instead of making it, as the desktop's own tools do.
+static void EnsureDataHome() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || QFileInfo::exists(data))
+        return;
+    QDir().mkpath(data);
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 bool FolderItem::MoveToTrash() {
     if (!Exists()) {
         LastErrorCode = FileError::NotFound;
@@ -813,6 +824,7 @@ bool FolderItem::MoveToTrash() {
     }
     const QString companion = MacMetadata::CompanionPath(path_);
     const bool hadCompanion = !IsLink() && QFileInfo::exists(companion);
+    EnsureDataHome();
     if (!QFile::moveToTrash(path_)) {
         LastErrorCode = FileError::AccessDenied;
         return false;

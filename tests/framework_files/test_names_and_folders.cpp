@@ -240,12 +240,13 @@ TEST(FolderItem, LockedFilesAndFolders) {
 TEST(FolderItem, TrashTakesTheCompanionAndReportsTheRealResult) {
     Scratch s;
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    // A data folder that does not exist yet, as for a new account.
     qputenv("XDG_DATA_HOME", QFile::encodeName(s.path("data")));
-    QDir().mkpath(s.path("data"));
     writeFile(s.path("index.html"), "page");
     writeFile(s.path("._index.html"), "fork");
     auto page = s.item("index.html");
     const bool trashed = page->MoveToTrash();
+    EXPECT_TRUE(trashed);
     if (trashed) {
         EXPECT_FALSE(QFile::exists(s.path("index.html")));
         EXPECT_FALSE(QFile::exists(s.path("._index.html")));
