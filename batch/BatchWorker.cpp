@@ -163,6 +163,19 @@ void BatchWorker::NoteLeftAlone(const Ref<FolderItem> &file, const QString &reas
     leftAlone_ << (file ? file->NativePath() : QString()) + QStringLiteral(": ") + reason;
 }
 
+QString BatchWorker::BackupFailedText() {
+    return Localization::GetLocalizedString(
+        QStringLiteral("ZuvuroErreurs.ErreurBackupFailed"),
+        QStringLiteral("no backup copy could be made in the originals folder"));
+}
+
+QString BatchWorker::NameTakenText(const QString &name) {
+    return Localization::GetLocalizedString(
+               QStringLiteral("ZuvuroErreurs.ErreurJPEGNameTaken"),
+               QStringLiteral("its JPEG name belongs to another file, which is kept:")) +
+           QStringLiteral(" ") + name;
+}
+
 void BatchWorker::ReportProblems(const QString &placeCode) {
     // One alert for the whole run: a folder of broken files must not hold
     // the worker with one alert per file.

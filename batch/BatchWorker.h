@@ -62,6 +62,10 @@ class BatchWorker : public Thread {
     // Files that were passed over for another reason (a backup that could
     // not be made, a name that belongs to another picture).
     void NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason);
+    // The reasons for NoteLeftAlone that several workers give: no backup copy
+    // could be made; the JPEG's name (given) belongs to another file.
+    static QString BackupFailedText();
+    static QString NameTakenText(const QString &name);
     void ReportProblems(const QString &placeCode);
     const QStringList &UnreadableFiles() const { return unreadable_; }
 

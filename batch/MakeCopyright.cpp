@@ -30,11 +30,6 @@ namespace {
 int Whole(double v) {
     return static_cast<int>(std::lround(v));
 }
-QString BackupFailedText() {
-    return Localization::GetLocalizedString(
-        QStringLiteral("ZuvuroErreurs.ErreurBackupFailed"),
-        QStringLiteral("no backup copy could be made in the originals folder"));
-}
 } // namespace
 
 void MakeCopyright::GetCopyrightStringPicture() {

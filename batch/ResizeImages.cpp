@@ -19,20 +19,6 @@ QString ResizeImages::EventDescription() {
     return Localization::GetLocalizedString(QStringLiteral("ResizeImages.EventDescription"));
 }
 
-namespace {
-QString BackupFailedText() {
-    return Localization::GetLocalizedString(
-        QStringLiteral("ZuvuroErreurs.ErreurBackupFailed"),
-        QStringLiteral("no backup copy could be made in the originals folder"));
-}
-QString NameTakenText(const QString &name) {
-    return Localization::GetLocalizedString(
-               QStringLiteral("ZuvuroErreurs.ErreurJPEGNameTaken"),
-               QStringLiteral("its JPEG name belongs to another file, which is kept:")) +
-           QStringLiteral(" ") + name;
-}
-} // namespace
-
 void ResizeImages::Event_Run() {
     RunGuarded(QStringLiteral("RSZIMG"), [this] {
         Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
