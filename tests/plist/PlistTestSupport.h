@@ -1,5 +1,6 @@
 #pragma once
 #include "plist/PlistFile.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
@@ -22,19 +23,8 @@ inline void PrintTo(const QString &s, std::ostream *os) {
 // tests/plist/plist_tool.py prints for a file.
 namespace PlistTest {
 
-inline QByteArray ReadBytes(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-inline void WriteBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(bytes);
-}
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 inline QString SourceDir() {
     if (qEnvironmentVariableIsSet("VIGNORA_SOURCE_DIR"))

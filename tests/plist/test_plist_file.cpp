@@ -29,7 +29,7 @@ struct Dir {
 
 std::unique_ptr<plist> LoadBody(const Dir &d, const QByteArray &body) {
     const QString path = d.Path("body.plist");
-    WriteBytes(path, kHead + body + kTail);
+    WriteFile(path, kHead + body + kTail);
     return std::make_unique<plist>(path);
 }
 
@@ -88,7 +88,7 @@ TEST(PlistFile, NewFileLayout) {
         EXPECT_EQ(p.root->count(), 0);
         EXPECT_FALSE(QFileInfo::exists(path));
         p.Save();
-        EXPECT_EQ(ReadBytes(path), kHead + kTail);
+        EXPECT_EQ(ReadFile(path), kHead + kTail);
     }
     plist p(path);
     EXPECT_FALSE(p.error);
@@ -106,46 +106,46 @@ TEST(PlistFile, NewFileLayout) {
     p.root->SetString(QStringLiteral("Caption"), QStringLiteral("one\ntwo"));
     p.root->SetInteger(QStringLiteral("Zero"), 0);
     p.Save();
-    EXPECT_EQ(ReadBytes(path), kHead +
-                                   "\t<key>version</key>\n\t<integer>4</integer>\n"
-                                   "\t<key>ShowSettingsWindow</key>\n\t<true/>\n"
-                                   "\t<key>SelectedSettingsName</key>\n"
-                                   "\t<string>Night &lt;blue&gt; &amp; day</string>\n"
-                                   "\t<key>Geometry</key>\n\t<dict>\n"
-                                   "\t\t<key>Top</key>\n\t\t<integer>44</integer>\n\t</dict>\n"
-                                   "\t<key>Last documents</key>\n\t<array>\n"
-                                   "\t\t<string>/home/me/Trip</string>\n\t</array>\n"
-                                   "\t<key>Favorites</key>\n\t<array/>\n"
-                                   "\t<key>Mark</key>\n\t<data>\n\tAAECAw==\n\t</data>\n"
-                                   "\t<key>Saved</key>\n\t<date>2008-03-14T09:05:00Z</date>\n"
-                                   "\t<key>Caption</key>\n\t<string>one\ntwo</string>\n"
-                                   "\t<key>Zero</key>\n\t<integer>0</integer>\n" +
-                                   kTail);
+    EXPECT_EQ(ReadFile(path), kHead +
+                                  "\t<key>version</key>\n\t<integer>4</integer>\n"
+                                  "\t<key>ShowSettingsWindow</key>\n\t<true/>\n"
+                                  "\t<key>SelectedSettingsName</key>\n"
+                                  "\t<string>Night &lt;blue&gt; &amp; day</string>\n"
+                                  "\t<key>Geometry</key>\n\t<dict>\n"
+                                  "\t\t<key>Top</key>\n\t\t<integer>44</integer>\n\t</dict>\n"
+                                  "\t<key>Last documents</key>\n\t<array>\n"
+                                  "\t\t<string>/home/me/Trip</string>\n\t</array>\n"
+                                  "\t<key>Favorites</key>\n\t<array/>\n"
+                                  "\t<key>Mark</key>\n\t<data>\n\tAAECAw==\n\t</data>\n"
+                                  "\t<key>Saved</key>\n\t<date>2008-03-14T09:05:00Z</date>\n"
+                                  "\t<key>Caption</key>\n\t<string>one\ntwo</string>\n"
+                                  "\t<key>Zero</key>\n\t<integer>0</integer>\n" +
+                                  kTail);
 
     // Our own output loads and saves to the same bytes.
-    const QByteArray first = ReadBytes(path);
+    const QByteArray first = ReadFile(path);
     plist again(path);
     EXPECT_FALSE(again.error);
     again.Save();
-    EXPECT_EQ(ReadBytes(path), first);
+    EXPECT_EQ(ReadFile(path), first);
 }
 
 TEST(PlistFile, HeaderLinesAreKeptAndTheTailDropped) {
     Dir d;
     const QString path = d.Path("h.plist");
-    WriteBytes(path,
-               "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<plist version=\"1.0\">\n"
-               "<dict>\n\t<key>a</key>\n\t<string>b</string>\n</dict>\n</plist>\ntrailing junk\n");
+    WriteFile(path,
+              "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<plist version=\"1.0\">\n"
+              "<dict>\n\t<key>a</key>\n\t<string>b</string>\n</dict>\n</plist>\ntrailing junk\n");
     plist p(path);
     EXPECT_FALSE(p.error);
     EXPECT_EQ(p.Headers().size(), 4);
     p.Save();
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(ReadFile(path),
               "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<plist version=\"1.0\">\n"
               "<dict>\n\t<key>a</key>\n\t<string>b</string>\n</dict>\n</plist>\n");
 
     // "<dict>" as the first line: the only header line.
-    WriteBytes(path, "<dict>\n<key>x</key><integer>1</integer>\n</dict>\n");
+    WriteFile(path, "<dict>\n<key>x</key><integer>1</integer>\n</dict>\n");
     plist q(path);
     EXPECT_EQ(q.Headers(), QStringList{QStringLiteral("<dict>")});
     EXPECT_EQ(q.root->GetInteger(QStringLiteral("x")), 1);
@@ -244,13 +244,13 @@ TEST(PlistFile, TwoFileConstructorReadsTheDefault) {
     const QString file = d.Path("mine.plist");
     const QString defaults = d.Path("defaults.plist");
     const QByteArray original = kHead + "\t<key>k</key>\n\t<string>v</string>\n" + kTail;
-    WriteBytes(defaults, original);
+    WriteFile(defaults, original);
     plist p(file, defaults);
     EXPECT_EQ(p.root->GetString(QStringLiteral("k")), QStringLiteral("v"));
     p.root->SetString(QStringLiteral("k"), QStringLiteral("changed"));
     p.Save();
-    EXPECT_EQ(ReadBytes(defaults), original);
-    EXPECT_TRUE(ReadBytes(file).contains("changed"));
+    EXPECT_EQ(ReadFile(defaults), original);
+    EXPECT_TRUE(ReadFile(file).contains("changed"));
 
     plist neither(d.Path("a.plist"), d.Path("b.plist"));
     EXPECT_TRUE(neither.errorMessage.endsWith(QStringLiteral("b.plist does not exist")));
@@ -266,28 +266,28 @@ TEST(PlistFile, BinaryFileIsConvertedInProcess) {
     ASSERT_TRUE(
         PlistBinary::FromXml(kHead + "\t<key>k</key>\n\t<string>v</string>\n" + kTail, binary, why))
         << why.toStdString();
-    WriteBytes(path, binary);
-    WriteBytes(path + QStringLiteral(" temp"), "left over");
+    WriteFile(path, binary);
+    WriteFile(path + QStringLiteral(" temp"), "left over");
     {
         plist p(path);
         EXPECT_FALSE(p.error);
         EXPECT_TRUE(p.isBinary);
         EXPECT_EQ(p.org, path);
         EXPECT_EQ(p.savePath, path + QStringLiteral(" temp"));
-        EXPECT_TRUE(ReadBytes(p.savePath).contains("<key>k</key>"));
+        EXPECT_TRUE(ReadFile(p.savePath).contains("<key>k</key>"));
         p.root->SetInteger(QStringLiteral("n"), 3);
         p.Save();
-        EXPECT_TRUE(PlistBinary::IsBinary(ReadBytes(path)));
+        EXPECT_TRUE(PlistBinary::IsBinary(ReadFile(path)));
         EXPECT_TRUE(QFileInfo::exists(p.savePath));
 
         // A conversion that fails leaves the binary file as it was.
-        const QByteArray before = ReadBytes(path);
+        const QByteArray before = ReadFile(path);
         p.root->values.Set(QStringLiteral("odd"), QStringLiteral("x"));
         p.root->types.Set(QStringLiteral("odd"), QStringLiteral("weird"));
         p.Save();
         EXPECT_TRUE(p.error);
         EXPECT_TRUE(p.errorMessage.startsWith(QStringLiteral("Could not convert to binary")));
-        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(ReadFile(path), before);
         p.root->Remove(QStringLiteral("odd"));
         p.Save(true);
         EXPECT_FALSE(QFileInfo::exists(p.savePath));
@@ -334,7 +334,7 @@ TEST(PlistFile, BadInputIsRecordedAndNothingIsLost) {
         Dir d;
         const QString path = d.Path("bad.plist");
         const QByteArray bytes = c.content();
-        WriteBytes(path, bytes);
+        WriteFile(path, bytes);
         plist::MaxFileSize = c.limit ? c.limit : oldLimit;
         {
             plist p(path);
@@ -345,7 +345,7 @@ TEST(PlistFile, BadInputIsRecordedAndNothingIsLost) {
             p.root->SetInteger(QStringLiteral("added"), 1);
             p.Save();
             ASSERT_FALSE(p.MovedAsidePath().isEmpty());
-            EXPECT_EQ(ReadBytes(p.MovedAsidePath()), bytes);
+            EXPECT_EQ(ReadFile(p.MovedAsidePath()), bytes);
         }
         plist::MaxFileSize = oldLimit;
         plist back(path);
@@ -377,14 +377,14 @@ TEST(PlistFile, UnwritableFolderLeavesTheFile) {
         GTEST_SKIP() << "permissions do not bind root";
     const QString path = d.Path("p.plist");
     const QByteArray original = kHead + "\t<key>k</key>\n\t<string>v</string>\n" + kTail;
-    WriteBytes(path, original);
+    WriteFile(path, original);
     plist p(path);
     p.root->SetString(QStringLiteral("k"), QStringLiteral("new"));
     QFile::setPermissions(d.dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     p.Save();
     QFile::setPermissions(d.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(p.errorMessage, QStringLiteral("Could not open file for saving"));
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadFile(path), original);
 }
 
 // The preferences writer empties each list by removing element 0 while the
@@ -410,11 +410,11 @@ TEST(PlistFile, ListLookedUpWhileMissingCanBeEmptied) {
         p.Save();
         EXPECT_TRUE(p.root->child(name)->isArray);
     }
-    EXPECT_TRUE(ReadBytes(path).contains("<array>\n\t\t<string>/home/me/a</string>"));
+    EXPECT_TRUE(ReadFile(path).contains("<array>\n\t\t<string>/home/me/a</string>"));
 
     // Looked up and never filled, it is saved as the empty list it stands for.
     plist q(d.Path("other.plist"));
     q.root->child(QStringLiteral("Favorites"));
     q.Save();
-    EXPECT_TRUE(ReadBytes(d.Path("other.plist")).contains("<key>Favorites</key>\n\t<array/>"));
+    EXPECT_TRUE(ReadFile(d.Path("other.plist")).contains("<key>Favorites</key>\n\t<array/>"));
 }

@@ -112,14 +112,14 @@ TEST(PlistTools, OutsideToolsReadWhatWeWrite) {
     const QJsonObject ours = TreeJson(p.root);
 
     // Loading and saving our own output changes no byte.
-    const QByteArray written = ReadBytes(path);
+    const QByteArray written = ReadFile(path);
     {
         plist again(path);
         EXPECT_FALSE(again.error) << again.errorMessage.toStdString();
         EXPECT_EQ(TreeJson(again.root), ours);
         again.Save();
     }
-    EXPECT_EQ(ReadBytes(path), written);
+    EXPECT_EQ(ReadFile(path), written);
 
     QByteArray err;
     const QJsonValue py = PythonRead(path, &err);
@@ -155,7 +155,7 @@ TEST(PlistTools, BinaryFromPlistutilIsChangedInPlace) {
         p.Save();
         expected = TreeJson(p.root);
     }
-    EXPECT_TRUE(ReadBytes(bin).startsWith("bplist"));
+    EXPECT_TRUE(ReadFile(bin).startsWith("bplist"));
     const QString xml = dir.filePath(QStringLiteral("back.plist"));
     ASSERT_TRUE(Plistutil(bin, xml, QStringLiteral("xml")));
     plist back(xml);
