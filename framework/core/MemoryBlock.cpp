@@ -3,6 +3,7 @@
 #include "framework/core/Exceptions.h"
 
 #include <QSysInfo>
+#include <bit>
 #include <cstring>
 
 MemoryBlock::MemoryBlock(int size) : littleEndian_(QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
@@ -67,29 +68,19 @@ void MemoryBlock::WriteUnsigned(int offset, int width, uint64_t value) {
 }
 
 float MemoryBlock::SingleValue(int offset) const {
-    const uint32_t bits = UInt32Value(offset);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
+    return std::bit_cast<float>(UInt32Value(offset));
 }
 
 void MemoryBlock::SetSingleValue(int offset, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    SetUInt32Value(offset, bits);
+    SetUInt32Value(offset, std::bit_cast<uint32_t>(value));
 }
 
 double MemoryBlock::DoubleValue(int offset) const {
-    const uint64_t bits = UInt64Value(offset);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
+    return std::bit_cast<double>(UInt64Value(offset));
 }
 
 void MemoryBlock::SetDoubleValue(int offset, double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    SetUInt64Value(offset, bits);
+    SetUInt64Value(offset, std::bit_cast<uint64_t>(value));
 }
 
 QByteArray MemoryBlock::StringValue(int offset, int length) const {
