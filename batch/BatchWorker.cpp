@@ -5,6 +5,7 @@
 #include "app/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -68,6 +69,13 @@ void Launch(const Ref<FolderItem> &file) {
 }
 
 } // namespace BatchTools
+
+Ref<FolderItem> BatchWorker::OriginalsFolder() const {
+    Ref<FolderItem> originals =
+        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+    originals.get();
+    return originals;
+}
 
 bool BatchWorker::IsSelectedFolder() const {
     return BatchTools::IsOpenFolder(MyImagesFolder);

@@ -27,6 +27,9 @@ class BatchWorker : public Thread {
   protected:
     // MyImagesFolder is the folder open in the browser window.
     bool IsSelectedFolder() const;
+    // The originals folder of MyImagesFolder (it may not exist yet); one that
+    // cannot be resolved raises NilObjectException, so the run fails at once.
+    Ref<FolderItem> OriginalsFolder() const;
 
     // The work list: the checked items' files of the image list (the list is
     // read afresh at every position, so a list that got shorter meanwhile

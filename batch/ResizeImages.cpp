@@ -21,9 +21,7 @@ QString ResizeImages::EventDescription() {
 
 void ResizeImages::Event_Run() {
     RunGuarded(QStringLiteral("RSZIMG"), [this] {
-        Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
-            ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-        originals.get(); // no originals folder: the run fails at once
+        Ref<FolderItem> originals = OriginalsFolder();
         const bool backups = !ZuvuroStrings::BackupImages;
         if (backups && !originals->Exists())
             originals->CreateAsFolder();

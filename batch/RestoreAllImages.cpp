@@ -110,9 +110,7 @@ void BringBackOtherKinds(const Ref<FolderItem> &p, const Ref<FolderItem> &origin
 
 void RestoreAllImages::Event_Run() {
     RunGuarded(QStringLiteral("RESIMG"), [this] {
-        Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
-            ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-        originals.get(); // no originals folder: the run fails at once
+        Ref<FolderItem> originals = OriginalsFolder();
 
         SinglePass([&](const Ref<FolderItem> &p) {
             Ref<FolderItem> b = originals->Child(p->Name());
