@@ -220,6 +220,19 @@ QImage ReduceTo(const QImage &image, int width, int height) {
     return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The decoded image as a picture, reduced to the target when one is given;
+// Nil when no memory is left for it.
+Ref<Picture> Finished(QImage image, int targetWidth, int targetHeight, QString *error) {
+    if (targetWidth > 0 && targetHeight > 0)
+        image = ReduceTo(image, targetWidth, targetHeight);
+    auto picture = std::make_shared<Picture>(image);
+    if (picture->Image().isNull()) {
+        SetError(error, QStringLiteral("not enough memory"));
+        return {};
+    }
+    return Ref<Picture>(picture);
+}
+
 // Decodes a file, reduced to the target when one is given.
 Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QString *error) {
     QFile file(path);
@@ -245,14 +258,7 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QStr
             SetError(error, QString::fromUtf8(job.message));
             return {};
         }
-        if (targetWidth > 0 && targetHeight > 0)
-            image = ReduceTo(image, targetWidth, targetHeight);
-        auto picture = std::make_shared<Picture>(image);
-        if (picture->Image().isNull()) {
-            SetError(error, QStringLiteral("not enough memory"));
-            return {};
-        }
-        return Ref<Picture>(picture);
+        return Finished(std::move(image), targetWidth, targetHeight, error);
     }
 
     QImageReader reader(&file);
@@ -272,14 +278,7 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QStr
         SetError(error, QStringLiteral("the file ends before the picture does"));
         return {};
     }
-    if (targetWidth > 0 && targetHeight > 0)
-        image = ReduceTo(image, targetWidth, targetHeight);
-    auto picture = std::make_shared<Picture>(image);
-    if (picture->Image().isNull()) {
-        SetError(error, QStringLiteral("not enough memory"));
-        return {};
-    }
-    return Ref<Picture>(picture);
+    return Finished(std::move(image), targetWidth, targetHeight, error);
 }
 
 bool Write(const QImage &image, const QString &path, const char *format, int quality,
