@@ -1,5 +1,6 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/PictureFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -40,11 +41,6 @@ void WriteBytes(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray ReadBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 template <class F> qint64 BestOf(int n, F f) {
@@ -232,10 +228,10 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
     QTemporaryDir dir;
     const QString good = dir.filePath("good.jpg");
     ASSERT_TRUE(SavePictureAsJPEG(*Textured(320, 240), good, 768));
-    const QByteArray jpeg = ReadBytes(good);
+    const QByteArray jpeg = TS::ReadFile(good);
     const QString goodPng = dir.filePath("good.png");
     ASSERT_TRUE(SavePictureAsPNG(*Textured(320, 240), goodPng));
-    const QByteArray png = ReadBytes(goodPng);
+    const QByteArray png = TS::ReadFile(goodPng);
 
     struct Case {
         std::string name;
@@ -261,7 +257,7 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
                               {"-size", "120x80", "plasma:fractal", "-interlace", "JPEG", path}),
                       0);
             ASSERT_FALSE(OpenPicture(path).IsNil()) << name << " whole";
-            const QByteArray bytes = ReadBytes(path);
+            const QByteArray bytes = TS::ReadFile(path);
             all.push_back({name, bytes.left(bytes.size() / 2)});
         }
     }
