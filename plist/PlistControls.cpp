@@ -48,7 +48,7 @@ Color plistDict::GetColor(const QString &key, const Color &defaultColour) {
         SetColor(key, defaultColour);
     const QString type = types.Lookup(key);
     if (!Text::Equals(type, QStringLiteral("string"))) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a ") + type);
+        MismatchError(key, type);
         return Color();
     }
     const QString text = GetValue(key);
@@ -68,7 +68,7 @@ void plistDict::SetWindow(const QString &key, const PlistState::Window &window) 
     const QString type = types.Lookup(key);
     if (!IsDictType(type)) {
         // A plain value under the key stays as it is.
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a ") + type);
+        MismatchError(key, type);
         return;
     }
     searched.Set(key, false);
@@ -80,7 +80,7 @@ void plistDict::GetWindow(const QString &key, PlistState::Window &window) {
         SetWindow(key, window);
     const QString type = types.Lookup(key);
     if (!IsDictType(type)) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a ") + type);
+        MismatchError(key, type);
         return;
     }
     const Ref<plistDict> entry = child(key);
@@ -134,7 +134,7 @@ void plistDict::GetListState(PlistState::Listbox &list, bool select, bool oneCol
         SetListState(list, oneColumn);
     const QString type = types.Lookup(key);
     if (!IsDictType(type)) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a ") + type);
+        MismatchError(key, type);
         return;
     }
     const Ref<plistDict> entry = child(key);

@@ -208,6 +208,10 @@ void plistDict::SetError(bool flag, const QString &message) {
         QMessageBox::warning(nullptr, QStringLiteral("plist"), message);
 }
 
+void plistDict::MismatchError(const QString &key, const QString &type) {
+    SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a ") + type);
+}
+
 int plistDict::CheckType(const QString &key, const QString &wanted) {
     SetError(false, QString());
     if (!types.HasKey(key))
@@ -215,7 +219,7 @@ int plistDict::CheckType(const QString &key, const QString &wanted) {
     const QString stored = types.Lookup(key);
     if (Text::Equals(stored, wanted))
         return 1;
-    SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a ") + stored);
+    MismatchError(key, stored);
     return 0;
 }
 
@@ -341,7 +345,7 @@ double plistDict::StoredNumber(const QString &key) {
     if (!TypeOK(key))
         return 0;
     if (Text::Equals(types.Lookup(key), QStringLiteral("date"))) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
+        MismatchError(key, QStringLiteral("date"));
         return -1;
     }
     return ReadNumber(GetValue(key));
@@ -384,7 +388,7 @@ bool plistDict::GetBoolean(const QString &key, bool defaultValue) {
         SetBoolean(key, defaultValue);
     const QString type = types.Lookup(key);
     if (!Text::Equals(type, QStringLiteral("boolean"))) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a ") + type);
+        MismatchError(key, type);
         return false;
     }
     return Text::Equals(values.Lookup(key), QStringLiteral("true"));

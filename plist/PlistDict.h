@@ -182,6 +182,8 @@ class plistDict {
     static QString StripAll(const QString &line);
     int CheckType(const QString &key, const QString &wanted);
     bool TypeOK(const QString &key);
+    // The error of a key whose value is of another type than asked for.
+    void MismatchError(const QString &key, const QString &type);
     static QString MakeTwo(int n);
 
   private:
