@@ -13,11 +13,6 @@
 
 namespace {
 
-bool IsContainer(const QString &type) {
-    return Text::Equals(type, QStringLiteral("dict")) ||
-           Text::Equals(type, QStringLiteral("array"));
-}
-
 // A plain decimal integer (optional sign) that fits in 32 bits.
 bool ReadPosition(const QString &text, int &position) {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
@@ -206,6 +201,11 @@ void plistDict::SetError(bool flag, const QString &message) {
     rootClass->errorMessage = flag ? message : QString();
     if (flag && rootClass->debug)
         QMessageBox::warning(nullptr, QStringLiteral("plist"), message);
+}
+
+bool plistDict::IsContainer(const QString &type) {
+    return Text::Equals(type, QStringLiteral("dict")) ||
+           Text::Equals(type, QStringLiteral("array"));
 }
 
 void plistDict::MismatchError(const QString &key, const QString &type) {

@@ -180,6 +180,8 @@ class plistDict {
     plist *rootClass = nullptr;     // not owning
 
     static QString StripAll(const QString &line);
+    // "dict" or "array": the entry is a node of its own.
+    static bool IsContainer(const QString &type);
     int CheckType(const QString &key, const QString &wanted);
     bool TypeOK(const QString &key);
     // The error of a key whose value is of another type than asked for.

@@ -278,8 +278,7 @@ bool plist::ReadStructure(const Ref<plistDict> &node, const QString &text) {
         if (node->eof)
             break;
         const QString type = node->GetType(key);
-        if (Text::Equals(type, QStringLiteral("dict")) ||
-            Text::Equals(type, QStringLiteral("array"))) {
+        if (plistDict::IsContainer(type)) {
             if (ReadStructure(node->child(key), text))
                 return true;
         } else {
@@ -333,8 +332,7 @@ void plist::ClearSearchNode(plistDict *node) {
         if (node->eof)
             break;
         const QString type = node->GetType(key);
-        if (Text::Equals(type, QStringLiteral("dict")) ||
-            Text::Equals(type, QStringLiteral("array")))
+        if (plistDict::IsContainer(type))
             ClearSearchNode(node->child(key).raw());
         else
             node->searched.Set(key, false);

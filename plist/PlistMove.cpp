@@ -112,8 +112,7 @@ bool plistDict::MoveEntry(const QString &key, plistDict *destination, bool remov
             // A container already there takes the entries in; a plain value
             // under the name refuses them.
             const QString there = destination->types.Lookup(entryName);
-            if (Text::Equals(there, QStringLiteral("dict")) ||
-                Text::Equals(there, QStringLiteral("array")))
+            if (IsContainer(there))
                 target = destination->child(entryName);
         }
         if (!target)
