@@ -40,6 +40,7 @@ void InitWindow(bool keep) {
             ZuvuroFichiers::ResolveSourceSpecialFolders();
         for (const char *name : kItems)
             EnableToolbarItem(QString::fromLatin1(name), keep);
+        ZuvuroStrings::CheckedImages = keep;
         auto window = DialogPrev();
         if (!keep) {
             window->ListPreview->DeleteAllRows();

@@ -1,0 +1,95 @@
+// Readying the browser window for a new document and for the open one.
+#include "app/InitWindow.h"
+#include "app/ProgressHelpers.h"
+#include "app/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const kToolbarItems[] = {
+    "step2",    "step3",      "slideshow",    "delete",     "next",     "back",
+    "crop",     "contrast",   "bw",           "sepia",      "rotate90", "rotate270",
+    "checkall", "uncheckall", "resizecanvas", "horizontal", "vertical", "zoom",
+    "resize",   "save",       "restore",      "cancel"};
+
+class InitWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/Photos"));
+        ZuvuroFichiers::PrefsParDefaut();
+        ZuvuroFichiers::SettingsParDefaut();
+        ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &text) {
+            alerts << heading + "|" + text;
+        });
+        // A folder and a document open, the progress bar showing.
+        ZuvuroFichiers::SelectedFolder = GetFolderItem(dir.path() + "/Photos");
+        ZuvuroFichiers::Doc = GetFolderItem(dir.path() + "/trip.vnp");
+        ZuvuroFichiers::OriginalsFolderItem = nullptr;
+        ZuvuroFichiers::SkippedFolderItem = nullptr;
+        ZuvuroFichiers::FilesFolderItem = nullptr;
+        ZuvuroInterface::FixMaxProgress(10);
+        ZuvuroInterface::FixValueProgress(4);
+    }
+    void TearDown() override {
+        ZuvuroErreurs::SetAlertSink(nullptr);
+        ZuvuroFichiers::SelectedFolder = nullptr;
+        ZuvuroFichiers::Doc = nullptr;
+    }
+    void ExpectToolbar(bool enabled) {
+        for (const char *name : kToolbarItems)
+            EXPECT_EQ(ZuvuroInterface::ToolbarItemEnabled(QString::fromLatin1(name)), enabled)
+                << name;
+    }
+    void ExpectProgressHidden() {
+        EXPECT_FALSE(DialogPrev()->ProgressAvanc->Visible());
+        EXPECT_EQ(DialogPrev()->ProgressAvanc->Value(), 0);
+    }
+    QTemporaryDir dir;
+    QStringList alerts;
+};
+
+} // namespace
+
+TEST_F(InitWindowTest, ANewDocumentStartsWithNothingOpen) {
+    ZuvuroStrings::DirtyDoc = true;
+    ZuvuroStrings::CheckedImages = true;
+    ZuvuroInterface::InitWindow(false);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder);
+    EXPECT_FALSE(ZuvuroFichiers::Doc);
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
+    EXPECT_FALSE(DialogPrev()->Modified());
+    EXPECT_FALSE(ZuvuroStrings::CheckedImages);
+    ExpectToolbar(false);
+    ExpectProgressHidden();
+}
+
+TEST_F(InitWindowTest, TheOpenFolderAndDocumentStayAndAreMarkedModified) {
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::CheckedImages = false;
+    ZuvuroInterface::InitWindow(true);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    ASSERT_TRUE(ZuvuroFichiers::SelectedFolder);
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->NativePath(), dir.path() + "/Photos");
+    ASSERT_TRUE(ZuvuroFichiers::Doc);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(DialogPrev()->Modified());
+    EXPECT_TRUE(ZuvuroStrings::CheckedImages);
+    ExpectToolbar(true);
+    // The special folders are resolved again against the open folder.
+    ASSERT_TRUE(ZuvuroFichiers::OriginalsFolderItem);
+    ASSERT_TRUE(ZuvuroFichiers::SkippedFolderItem);
+    ASSERT_TRUE(ZuvuroFichiers::FilesFolderItem);
+    EXPECT_TRUE(
+        ZuvuroFichiers::OriginalsFolderItem->NativePath().startsWith(dir.path() + "/Photos"));
+    ExpectProgressHidden();
+}
