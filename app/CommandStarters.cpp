@@ -48,7 +48,7 @@ void StartWorker(const char *className, const Ref<FolderItem> &folder, Setup set
     worker->MyImagesFolder = folder;
     setup(*worker);
     if (startObserver)
-        startObserver(QString::fromLatin1(className));
+        startObserver(QString::fromLatin1(className), *worker);
     worker->Run();
 }
 

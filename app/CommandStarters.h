@@ -4,6 +4,7 @@
 #include <QString>
 
 class FolderItem;
+class Thread;
 
 // The command starters: each turns one command of the command bus into
 // running workers. It checks what must hold before the work may begin,
@@ -42,8 +43,9 @@ const QStringList &FramePieces();
 bool WorkerAvailable(const QString &className);
 
 // Tests and scripted runs: called with the class name of every worker a
-// starter starts, just before it is started (nullptr to stop).
-using WorkerStartObserver = void (*)(const QString &className);
+// starter starts and the worker itself, its properties set, just before it
+// is started (nullptr to stop).
+using WorkerStartObserver = void (*)(const QString &className, Thread &worker);
 void SetWorkerStartObserver(WorkerStartObserver observer);
 
 } // namespace ZuvuroInterface

@@ -4,23 +4,63 @@
 #include "app/MenuCommands.h"
 #include "app/VignoraApp.h"
 #include "app/ZuvuroErreurs.h"
+#include "batch/BatchWorkers.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
+#include "gallery/CopyBckPlane.h"
+#include "gallery/CopyCdre.h"
+#include "gallery/CopyHome.h"
+#include "gallery/CopyNextPrevious.h"
+#include "gallery/MakeAllHTML.h"
 #include "tests/support/GuiHarness.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
 QStringList startedWorkers;
-void RecordStart(const QString &className) {
+// The started workers with the properties their starters gave them.
+QStringList startedWith;
+void RecordStart(const QString &className, Thread &worker) {
     startedWorkers << className;
+    QString folder;
+    std::optional<QString> more;
+    auto folderOf = [](const Ref<FolderItem> &f) { return f ? f->NativePath() : QString("nil"); };
+    if (auto *w = dynamic_cast<MakeAllHTML *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+        more = w->IsMetaFolder ? "meta" : "plain";
+    } else if (auto *w = dynamic_cast<CopyCdre *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+        more = w->nam;
+    } else if (auto *w = dynamic_cast<CopyNextPrevious *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+        more = w->nam;
+    } else if (auto *w = dynamic_cast<CopyBckPlane *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+    } else if (auto *w = dynamic_cast<CopyHome *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+    } else if (auto *w = dynamic_cast<ChangeNameImages *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+        more = w->Reference;
+    } else if (auto *w = dynamic_cast<ModifyCreator *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+        more = w->MyCreator;
+    } else if (auto *w = dynamic_cast<MakeCopyright *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+        more = w->MyCopyright;
+    } else if (auto *w = dynamic_cast<BatchWorker *>(&worker)) {
+        folder = folderOf(w->MyImagesFolder);
+    }
+    startedWith << className + " " + QFileInfo(folder).fileName() +
+                       (more ? " [" + *more + "]" : QString());
 }
 
 // A quiet setting of the gallery: no thumbnails, banner or decorations, so
@@ -52,6 +92,7 @@ class CommandBusTest : public ::testing::Test {
         file.close();
         QuietSettings();
         startedWorkers.clear();
+        startedWith.clear();
         alerts.clear();
         ZuvuroInterface::SetWorkerStartObserver(RecordStart);
         ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &text) {
@@ -255,4 +296,74 @@ TEST_F(CommandBusTest, PreferencesRequestOpensThePreferencesWindow) {
     EXPECT_EQ(shown, 0);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return shown == 1; }, 2000));
     targets.ShowPreferencesModal = saved;
+}
+
+TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
+    for (const char *worker :
+         {"MakeAllHTML", "MakeMini", "CopyCdre", "CopyBckPlane", "CopyNextPrevious", "CopyHome",
+          "ChangeNameImages", "ModifyCreator", "MakeCopyright", "ResizeImages"})
+        if (!ZuvuroInterface::WorkerAvailable(worker))
+            GTEST_SKIP() << worker << " is not part of this build";
+    Ref<FolderItem> folder = GetFolderItem(pictures);
+
+    // Every decoration chosen and thumbnails missing: up to sixteen threads,
+    // in the order of the make-pages road.
+    ZuvuroStrings::CreaMin = true;
+    ZuvuroFichiers::CadreName = QStringLiteral("Wood");
+    ZuvuroFichiers::BackPlaneName = QStringLiteral("Sky");
+    ZuvuroFichiers::NextPreviousName = QStringLiteral("Arrows");
+    ZuvuroFichiers::HomeName = QStringLiteral("House");
+    ZuvuroInterface::MakePages(folder, false);
+    QStringList expected = {"MakeMini Photos"};
+    for (const char *piece : {"top", "left", "right", "bottom", "topleft", "topright",
+                              "bottomcenterleft", "bottomleft", "bottomcenterright", "bottomright"})
+        expected << QString("CopyCdre Photos [%1]").arg(piece);
+    expected << "CopyBckPlane Photos"
+             << "CopyNextPrevious Photos [next]"
+             << "CopyNextPrevious Photos [previous]"
+             << "CopyHome Photos"
+             << "MakeAllHTML Photos [plain]";
+    EXPECT_EQ(startedWith, expected);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    KillAllThreads();
+
+    // A meta folder, or thumbnails already there: no thumbnail worker. The
+    // frame names "<none>" and "<aucun>" both choose no frame.
+    struct Case {
+        bool meta, thumbsAvailable, creaMin;
+        const char *frame;
+        QStringList workers;
+    } cases[] = {
+        {true, false, true, "<none>", {"MakeAllHTML Photos [meta]"}},
+        {false, true, true, "<aucun>", {"MakeAllHTML Photos [plain]"}},
+        {false, false, false, "<none>", {"MakeAllHTML Photos [plain]"}},
+    };
+    QuietSettings();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frame);
+        startedWith.clear();
+        ZuvuroStrings::ThumbsAvailable = c.thumbsAvailable;
+        ZuvuroStrings::CreaMin = c.creaMin;
+        ZuvuroFichiers::CadreName = QString::fromLatin1(c.frame);
+        ZuvuroInterface::MakePages(folder, c.meta);
+        EXPECT_EQ(startedWith, c.workers);
+        KillAllThreads();
+    }
+
+    // The texts of the command go to the workers unchanged.
+    startedWith.clear();
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroInterface::MakeNames(folder, QStringLiteral("Holiday 2026"));
+    ZuvuroInterface::MakeChangeCreator(folder, QStringLiteral("ab"));
+    ZuvuroInterface::MakeChangeCreator(folder, QString());
+    ZuvuroFichiers::CopyrightString = QStringLiteral("(c) the setting");
+    ZuvuroInterface::MakeAddCopyright(folder, QStringLiteral("(c) the command"));
+    ZuvuroInterface::MakeAddCopyright(folder, QString());
+    ZuvuroInterface::MakeResize(folder);
+    EXPECT_EQ(startedWith,
+              QStringList({"ChangeNameImages Photos [Holiday 2026]", "ModifyCreator Photos [ab]",
+                           "ModifyCreator Photos []", "MakeCopyright Photos [(c) the command]",
+                           "MakeCopyright Photos []", "ResizeImages Photos"}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc); // only make-pages and make-thumbnails mark it
 }

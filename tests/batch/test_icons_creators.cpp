@@ -7,6 +7,7 @@
 #include "framework/files/FolderItem.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace BatchTest;
 
@@ -101,6 +102,34 @@ TEST_F(IconsAndCreators, CustomIconsAreAddedAndErased) {
         EXPECT_TRUE(!fork || !fork->HasResource("icns", BatchTools::kCustomIconResourceID));
     }
     EXPECT_FALSE(QFile::exists(Path("._a.jpg")));
+}
+
+TEST_F(IconsAndCreators, AFailedAttachNamesTheFilesPositionAndTheRunGoesOn) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 20, 20));
+    ASSERT_TRUE(MakeImage(Path("b.jpg"), 20, 20));
+    ASSERT_TRUE(MakeImage(Path("c.jpg"), 20, 20));
+    ASSERT_TRUE(MakeImage(Path("d.jpg"), 20, 20));
+    // The third file's fork cannot be read, so it is not written over.
+    WriteFile(Path("._c.jpg"), "not an AppleDouble file");
+    const QByteArray fork = Digest(Path("._c.jpg"));
+
+    auto add = std::make_shared<MakeIconsNew>();
+    add->MyImagesFolder = Folder();
+    ASSERT_TRUE(RunWorker(add));
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts.join("\n").toStdString();
+    const QString alert = record.alerts[0];
+    EXPECT_TRUE(alert.contains("(MKICNW)|")) << alert.toStdString();
+    // "error", the code, " while creating custom icon" and the position
+    // counted from 0, with no blank before it.
+    const QString message = alert.section('|', 1);
+    EXPECT_TRUE(
+        QRegularExpression("^error -?\\d+ while creating custom icon2$").match(message).hasMatch())
+        << message.toStdString();
+    EXPECT_FALSE(message.startsWith("error 0 ")) << message.toStdString();
+    EXPECT_EQ(Digest(Path("._c.jpg")), fork);
+    // The files after it still get their icon, and the run ends as usual.
+    EXPECT_TRUE(Item(Path("d.jpg"))->FinderFlags() & BatchTools::kHasCustomIcon);
+    EXPECT_EQ(record.notifications, QStringList({"All icons created"}));
 }
 
 TEST_F(IconsAndCreators, CreatorCodesInTheFinderInfo) {
