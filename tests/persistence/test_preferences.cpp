@@ -3,6 +3,7 @@
 // file that is kept rather than overwritten.
 #include "PersistenceTestSupport.h"
 #include "TestSupport.h"
+#include "core/settings/PreferenceTable.h"
 #include "core/settings/SettingsModel.h"
 #include "framework/files/FolderItem.h"
 #include "persistence/Preferences.h"
@@ -10,9 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 
 using namespace PersistenceTest;
 namespace F = ZuvuroFichiers;
@@ -35,7 +38,180 @@ QJsonObject ReadWithPlistlib(const QString &path) {
     return QJsonDocument::fromJson(out).object();
 }
 
+// Every root entry as plistlib sees it: key -> [python type name, value].
+QJsonObject TypedEntries(const QString &path) {
+    const QByteArray script =
+        "import plistlib, json, sys\n"
+        "with open(sys.argv[1], 'rb') as f:\n"
+        "    d = plistlib.load(f)\n"
+        "print(json.dumps({k: [type(v).__name__, v] for k, v in d.items()}))\n";
+    QByteArray out;
+    EXPECT_EQ(TestSupport::Run("python3", {"-c", QString::fromUtf8(script), path}, &out), 0);
+    return QJsonDocument::fromJson(out).object();
+}
+
+// The root dictionary entry by entry: its type, what the defaults give
+// ("=" marks a value the defaults leave alone, "@..." one taken from the
+// screen) and what a file without the entry gives.
+struct Entry {
+    const char *key;
+    const char *type; // as plistlib names it
+    const char *byDefaults;
+    const char *ifMissing;
+};
+const Entry kEntries[] = {
+    {"PreviewHTMLTop", "int", "@top+height-311", "0"},
+    {"PreviewHTMLLeft", "int", "@left+width-254", "0"},
+    {"ShowSettingsWindow", "bool", "true", "true"},
+    {"ShowPreviewWindow", "bool", "true", "true"},
+    {"DialogPrevTop", "int", "@top+66", "0"},
+    {"DialogPrevLeft", "int", "@left", "0"},
+    {"DialogPrevWidth", "int", "642", "0"},
+    {"DialogPrevHeight", "int", "430", "0"},
+    {"DialogPrevFoldersSlider", "int", "187", "0"},
+    {"DialogPrevFilesSlider", "int", "400", "0"},
+    {"PreviewHTMLHeight", "int", "=", "0"},
+    {"PreviewHTMLWidth", "int", "=", "0"},
+    {"ZoomWindowTop", "int", "@top+150", "0"},
+    {"ZoomWindowLeft", "int", "@left+width-400", "0"},
+    {"FloatToolsTop", "int", "=", "0"},
+    {"FloatToolsLeft", "int", "=", "0"},
+    {"ShowToolsWindow", "bool", "=", "true"},
+    {"version", "int", "@version", "@version"},
+    {"typegif", "bool", "true", "true"},
+    {"typejpg", "bool", "true", "true"},
+    {"typesup", "str", "", ""},
+    {"extgif", "bool", "true", "true"},
+    {"extJPG", "bool", "true", "true"},
+    {"extsup", "str", "", ""},
+    {"brows", "str", "sfri", "sfri"},
+    {"small", "str", "small", "small"},
+    {"after", "bool", "true", "true"},
+    {"ImageQualitySave", "int", "512", "512"},
+    {"ImagesKind", "str", "", ""},
+    {"NumChiffres", "int", "2", "2"},
+    {"StartNumbering", "int", "=", "1"},
+    {"BoolTypeSup", "bool", "false", "false"},
+    {"BoolExtSup", "bool", "false", "false"},
+    {"SettingsPrefTab", "int", "=", "0"},
+    {"Support", "bool", "true", "true"},
+    {"BackupImages", "bool", "false", "false"},
+    {"ExtPNG", "bool", "true", "true"},
+    {"TypePNG", "bool", "true", "true"},
+    {"ExtMoV", "bool", "true", "true"},
+    {"TypeMooV", "bool", "true", "true"},
+    {"AutomaticSaving", "bool", "false", "false"},
+    {"NeverSaveVNPDocs", "bool", "false", "false"},
+    {"DoNotShowAssistantAtStartup", "bool", "false", "false"},
+    {"FitIfBigger", "bool", "true", "true"},
+    {"FitIfSmaller", "bool", "false", "false"},
+    {"ShowDiaporamaFitToScreen", "bool", "true", "true"},
+    {"DiaporamaPeriod", "int", "2", "2"},
+    {"SelectedSettingsNumber", "int", "=", "0"},
+    {"SelectedSettingsName", "str", "=", ""},
+    {"ExtMPG", "bool", "true", "true"},
+    {"TypeMPEG", "bool", "true", "true"},
+    {"ExtAVI", "bool", "true", "true"},
+    {"TypeDAVI", "bool", "true", "true"},
+    {"ToolsPrefTab", "int", "=", "0"},
+    {"DoNotShowFullscreenHelp", "bool", "false", "false"},
+    {"Last documents", "list", "", ""},
+    {"Last directories", "list", "", ""},
+    {"Favorites", "list", "", ""},
+};
+
+// Values that neither the defaults nor the If-missing column give.
+void SetUnusualValues() {
+    for (const PreferenceTable::Entry &e : PreferenceTable::Entries()) {
+        if (auto b = std::get_if<bool>(&e.ifMissing))
+            PreferenceTable::Assign(e, !*b);
+        else if (auto i = std::get_if<int>(&e.ifMissing))
+            PreferenceTable::Assign(e, *i + 17);
+        else
+            PreferenceTable::Assign(e, QStringLiteral("zz"));
+    }
+    ZuvuroStrings::Version = 99;
+}
+
+// The value an entry must hold, as the JSON plistlib gives.
+QJsonValue Expected(const Entry &e, const char *column, const QJsonObject &unusual) {
+    const QString text = QString::fromLatin1(column);
+    if (text == "=")
+        return unusual[e.key].toArray().at(1);
+    if (text.startsWith('@')) {
+        if (text == "@version")
+            return ZuvuroStrings::ApplicationMajorVersion();
+        const QRect a = QGuiApplication::screens().first()->availableGeometry();
+        int v = 0;
+        for (const QString &term : text.mid(1).replace("-", "+-").split('+')) {
+            const bool minus = term.startsWith('-');
+            const QString t = minus ? term.mid(1) : term;
+            const int x = t == "top"      ? a.top()
+                          : t == "left"   ? a.left()
+                          : t == "width"  ? a.width()
+                          : t == "height" ? a.height()
+                                          : t.toInt();
+            v += minus ? -x : x;
+        }
+        return v;
+    }
+    if (QLatin1String(e.type) == "list")
+        return QJsonArray();
+    if (QLatin1String(e.type) == "int")
+        return text.toInt();
+    if (QLatin1String(e.type) == "bool")
+        return text == "true";
+    return text;
+}
+
+std::string Show(const QJsonValue &v) {
+    return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).toStdString();
+}
+
 } // namespace
+
+TEST_F(Preferences, EveryRootEntryHasItsTypeDefaultAndIfMissingValue) {
+    if (!TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "python3 missing";
+    ASSERT_EQ(std::size(kEntries), 58u);
+    F::OpenPreferences();
+    SetUnusualValues();
+    F::PrefsWrite();
+    const QJsonObject unusual = TypedEntries(PrefPath());
+    ASSERT_TRUE(QFile::remove(PrefPath()));
+
+    // No file: the defaults routine.
+    F::OpenPreferences();
+    F::PrefsRead();
+    F::PrefsWrite();
+    const QJsonObject defaults = TypedEntries(PrefPath());
+    EXPECT_EQ(defaults.size(), 58);
+    for (const Entry &e : kEntries) {
+        const QJsonArray got = defaults[e.key].toArray();
+        EXPECT_EQ(got.at(0).toString(), e.type) << e.key;
+        EXPECT_EQ(Show(got.at(1)), Show(Expected(e, e.byDefaults, unusual)))
+            << e.key << " by the defaults";
+    }
+
+    // A file whose root is empty: every entry reads its If-missing value.
+    WriteFile(PrefPath(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<plist version=\"1.0\">\n<dict/>\n</plist>\n");
+    SetUnusualValues();
+    F::OpenPreferences();
+    F::PrefsRead();
+    EXPECT_TRUE(alerts.empty());
+    F::PrefsWrite();
+    const QJsonObject missing = TypedEntries(PrefPath());
+    EXPECT_EQ(missing.size(), 58);
+    for (const Entry &e : kEntries) {
+        const QJsonArray got = missing[e.key].toArray();
+        EXPECT_EQ(got.at(0).toString(), e.type) << e.key;
+        if (QLatin1String(e.type) != "list") {
+            EXPECT_EQ(Show(got.at(1)), Show(Expected(e, e.ifMissing, unusual)))
+                << e.key << " if missing";
+        }
+    }
+}
 
 TEST_F(Preferences, DefaultsWrittenAreReadByPlistlibAndPlistutil) {
     if (!TestSupport::HasTool("python3"))

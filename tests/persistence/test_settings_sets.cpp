@@ -4,6 +4,7 @@
 #include "PersistenceTestSupport.h"
 #include "TestSupport.h"
 #include "core/settings/SettingsModel.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Color.h"
@@ -11,7 +12,9 @@
 #include "persistence/SettingsSets.h"
 
 #include <QFile>
+#include <pwd.h>
 #include <set>
+#include <unistd.h>
 
 using namespace PersistenceTest;
 using SettingsSetTable::Form;
@@ -228,4 +231,141 @@ TEST_F(SettingsSet, DamagedSettingsFileGivesDefaultsAndAnAlert) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].explanation.contains("Broken"));
     EXPECT_EQ(ReadFile(path), whole.left(whole.size() / 3)) << "the damaged file is left as it is";
+}
+
+TEST_F(SettingsSet, DefaultSetOnDiskHoldsEveryResourceInItsOrderNameAndForm) {
+    if (!TestSupport::HasTool("sqlite3"))
+        GTEST_SKIP() << "sqlite3 missing";
+    ZuvuroFichiers::SettingsParDefaut();
+    ZuvuroStrings::Version = 4;
+    ZuvuroStrings::EntetePiedPageImagesAsIndex = true;
+    ZuvuroFichiers::CopyrightPictureName = "wm.png";
+    ZuvuroFichiers::SaveSettingsInFile("Defaults");
+    const QString path = DataDir() + "/vignora/VignoraPlugins/Settings/Defaults.vgs";
+
+    const passwd *pw = getpwuid(getuid());
+    const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : qEnvironmentVariable("USER");
+    const QString none = ZuvuroStrings::NoneName();
+    const QString previous = Localization::GetLocalizedString("ZuvuroHTML.PrecedentHTML");
+    const QString next = Localization::GetLocalizedString("ZuvuroHTML.SuivantHTML");
+    const QString slideshow = ZuvuroStrings::SlideShowHTML();
+    // id|name|data for each resource, in the order the writer adds them.
+    const QStringList expected{
+        "0|version|4",
+        "6|HeightAll|2",
+        "7|SizeAll|512",
+        "8|PutTargetWindow|0",
+        "9|Size|100",
+        "10|Height|2",
+        "12|HTMLDescription|",
+        "13|Keywords|",
+        "14|RedTitle|255",
+        "15|GreenTitle|0",
+        "16|creamin|1",
+        "17|BlueTitle|0",
+        "18|RedHTML|255",
+        "19|GreenHTML|255",
+        "20|BlueHTML|255",
+        "21|RedTEXT|0",
+        "22|GreenTEXT|0",
+        "23|BlueTEXT|0",
+        "24|titleput|1",
+        "25|TextSize|4",
+        "26|Font|0",
+        "27|RedLink|0",
+        "28|GreenLink|0",
+        "29|BlueLink|255",
+        "30|RedLinkVisit|255",
+        "31|GreenLinkVisit|0",
+        "32|BlueLinkVisit|255",
+        "34|ThumbsInTable|1",
+        "35|NumberColumns|5",
+        "36|ThumbsBorder|1",
+        "37|PutDescription|1",
+        "38|ImagesAndTexts|1",
+        "39|TableBorder|0",
+        "40|FilesSizes|1",
+        "41|ImagesDimensions|1",
+        "43|ImageQualityAll|512",
+        "44|ImageQuality|512",
+        "45|PosInTable|middle",
+        "47|Header|",
+        "48|HTMLinHeaderFooter|1",
+        "49|TitleAsBanner|1",
+        "50|PiedPage|",
+        "51|LimitImagePage|1",
+        "52|NumberImagePage|20",
+        "53|GreenCopyright|0",
+        "54|RedCopyright|0",
+        "55|BlueCopyright|0",
+        "56|CopyrightTextSize|20",
+        "57|CopyrightPolice|0",
+        "58|CopyrightPosition|6",
+        "59|Copyright|" + user + " \u00a9",
+        "60|GreenLinkActif|0",
+        "61|RedLinkActif|255",
+        "62|BlueLinkActif|0",
+        "63|PutColorHtml|1",
+        "64|PutColorText|1",
+        "65|PutColorLien|1",
+        "66|PutColorLienVisit|1",
+        "67|PutColorLienActif|1",
+        "68|GreenColorBackTitle|255",
+        "69|RedColorBackTitle|255",
+        "70|BlueColorBackTitle|255",
+        "71|PutColorBackTitle|1",
+        "72|PutColorTitle|1",
+        "73|HTMLBackAsBannerBack|1",
+        "74|ImagesInHTML|1",
+        "75|LinksInImageHTML|2",
+        "76|LinksOnImages|3",
+        "77|FrameName|" + none,
+        "78|FrameIndex|0",
+        "79|HeadHead|",
+        "80|CellPadding|2",
+        "81|CellSpacing|2",
+        "82|ImagesBorder|1",
+        "83|FilesSizesInImage|1",
+        "84|ImagesAndTextsInImage|1",
+        "85|ImagesDimensionsInImage|1",
+        "86|PutDescriptionInImage|1",
+        "87|BackPlaneName|" + none,
+        "88|BackPlaneIndex|0",
+        "89|BackPlaneFixed|1",
+        "90|CopyrightTransparency|5",
+        "91|TitleInImage|1",
+        "92|PersonnalizedLink|",
+        "93|NextPreviousName|" + none,
+        "94|NextPreviousIndex|0",
+        "95|HomeName|" + none,
+        "96|HomeIndex|0",
+        "97|InsertTextWhenNoImage|1",
+        "98|minidir|mini",
+        "99|htmldir|html",
+        "100|FilesFolderName|files",
+        "101|SkippedFolderName|skipped",
+        "102|OriginalsFolderName|originals",
+        "103|IndexName|index.html",
+        "104|IndexFolder|:",
+        "105|MakeSlideshow|1",
+        "106|HTMLSlideShowDelay|3",
+        "107|StringPrevious|" + previous,
+        "108|StringNext|" + next,
+        "109|StringHome|index",
+        "110|StringSlideshow|" + slideshow,
+        "111|CopyrightPictureIndex|0",
+        "1111|CopyrightPictureName|wm.png",
+        "112|QuicktimeDuration|0",
+        "113|QuicktimeFramePerEffect|10",
+        "114|EntetePiedPageImagesAsIndex|1",
+        "115|ResizeImagesWhileAll|1",
+    };
+    ASSERT_EQ(expected.size(), 108);
+    const QStringList got =
+        Sqlite(path, "SELECT id || '|' || name || '|' || CAST(data AS TEXT) FROM resources "
+                     "WHERE type='DFLT' ORDER BY rowid;")
+            .split('\n');
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(got[k], expected[k]) << "resource " << k;
 }
