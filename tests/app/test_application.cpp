@@ -96,6 +96,9 @@ TEST_F(ApplicationTest, QuitAsksAboutAModifiedDocument) {
         ++asked;
         EXPECT_EQ(q.Explanation,
                   ZuvuroStrings::StaticSaveThisDoc() + ZuvuroStrings::TextUntitledDoc() + " ?");
+        EXPECT_EQ(q.Message, ZuvuroInterface::savemessage());
+        EXPECT_EQ(q.Action, ZuvuroInterface::Oui());
+        EXPECT_EQ(q.Alternate, ZuvuroInterface::Non());
         EXPECT_EQ(q.Cancel, ZuvuroInterface::cancel());
         return answer;
     });
@@ -104,6 +107,15 @@ TEST_F(ApplicationTest, QuitAsksAboutAModifiedDocument) {
     EXPECT_FALSE(app.FileQuit_Action());
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(ZuvuroStrings::Quitting);
+
+    // Changes that the preferences say are never saved: no question either.
+    ZuvuroStrings::Quitting = false;
+    ZuvuroStrings::DirtyDoc = true;
+    ZuvuroStrings::NeverSaveVNPDocs = true;
+    EXPECT_FALSE(app.FileQuit_Action());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(ZuvuroStrings::Quitting);
+    ZuvuroStrings::NeverSaveVNPDocs = false;
 
     // Cancel keeps the program running.
     ZuvuroStrings::Quitting = false;
