@@ -16,6 +16,7 @@
 #include "persistence/Preferences.h"
 
 #include <QDir>
+#include <QJsonDocument>
 
 namespace PersistenceTest {
 
@@ -72,6 +73,17 @@ QString Fixture::MakeDir(const QString &relative) const {
     const QString path = home_->path() + "/" + relative;
     QDir().mkpath(path);
     return path;
+}
+
+QJsonObject PlistlibEntries(const QString &path) {
+    const QByteArray script =
+        "import plistlib, json, sys\n"
+        "with open(sys.argv[1], 'rb') as f:\n"
+        "    d = plistlib.load(f)\n"
+        "print(json.dumps({k: [type(v).__name__, v] for k, v in d.items()}))\n";
+    QByteArray out;
+    EXPECT_EQ(TestSupport::Run("python3", {"-c", QString::fromUtf8(script), path}, &out), 0);
+    return QJsonDocument::fromJson(out).object();
 }
 
 QString Sqlite(const QString &file, const QString &sql) {

@@ -3,6 +3,7 @@
 #include "framework/core/Ref.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,6 +47,10 @@ using TestSupport::MakePicture;
 using TestSupport::ReadFile;
 using TestSupport::RunUntil;
 using TestSupport::WriteFile;
+
+// The root dictionary of a property-list file as Python's plistlib reads
+// it: key -> [python type name, value] ("int", "bool", "str", "list"...).
+QJsonObject PlistlibEntries(const QString &path);
 
 // Output of sqlite3 on a file, trimmed ("" when sqlite3 fails).
 QString Sqlite(const QString &file, const QString &sql);

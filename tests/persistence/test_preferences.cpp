@@ -38,18 +38,6 @@ QJsonObject ReadWithPlistlib(const QString &path) {
     return QJsonDocument::fromJson(out).object();
 }
 
-// Every root entry as plistlib sees it: key -> [python type name, value].
-QJsonObject TypedEntries(const QString &path) {
-    const QByteArray script =
-        "import plistlib, json, sys\n"
-        "with open(sys.argv[1], 'rb') as f:\n"
-        "    d = plistlib.load(f)\n"
-        "print(json.dumps({k: [type(v).__name__, v] for k, v in d.items()}))\n";
-    QByteArray out;
-    EXPECT_EQ(TestSupport::Run("python3", {"-c", QString::fromUtf8(script), path}, &out), 0);
-    return QJsonDocument::fromJson(out).object();
-}
-
 // The root dictionary entry by entry: its type, what the defaults give
 // ("=" marks a value the defaults leave alone, "@..." one taken from the
 // screen) and what a file without the entry gives.
@@ -177,14 +165,14 @@ TEST_F(Preferences, EveryRootEntryHasItsTypeDefaultAndIfMissingValue) {
     F::OpenPreferences();
     SetUnusualValues();
     F::PrefsWrite();
-    const QJsonObject unusual = TypedEntries(PrefPath());
+    const QJsonObject unusual = PlistlibEntries(PrefPath());
     ASSERT_TRUE(QFile::remove(PrefPath()));
 
     // No file: the defaults routine.
     F::OpenPreferences();
     F::PrefsRead();
     F::PrefsWrite();
-    const QJsonObject defaults = TypedEntries(PrefPath());
+    const QJsonObject defaults = PlistlibEntries(PrefPath());
     EXPECT_EQ(defaults.size(), 58);
     for (const Entry &e : kEntries) {
         const QJsonArray got = defaults[e.key].toArray();
@@ -201,7 +189,7 @@ TEST_F(Preferences, EveryRootEntryHasItsTypeDefaultAndIfMissingValue) {
     F::PrefsRead();
     EXPECT_TRUE(alerts.empty());
     F::PrefsWrite();
-    const QJsonObject missing = TypedEntries(PrefPath());
+    const QJsonObject missing = PlistlibEntries(PrefPath());
     EXPECT_EQ(missing.size(), 58);
     for (const Entry &e : kEntries) {
         const QJsonArray got = missing[e.key].toArray();

@@ -2,6 +2,7 @@
 // system left: a plain resource file assembled byte by byte here, and the
 // same values in an AppleDouble companion built with the format helpers.
 #include "PersistenceTestSupport.h"
+#include "TestSupport.h"
 #include "core/settings/SettingsModel.h"
 #include "framework/core/Strings.h"
 #include "framework/files/AliasRecord.h"
@@ -12,6 +13,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QJsonArray>
 
 using namespace PersistenceTest;
 namespace F = ZuvuroFichiers;
@@ -206,4 +208,111 @@ TEST_F(PreviousPreferences, FileWithoutForkOrDamagedForkGivesTheDefaults) {
     ZuvuroStrings::Brows = "XXXX";
     F::PrefsRead();
     EXPECT_EQ(ZuvuroStrings::Brows, "sfri");
+}
+
+TEST_F(PreviousPreferences, EveryOldResourceLandsInItsEntryOfTheNewFile) {
+    if (!TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "python3 missing";
+    // Old type and id, the new file's key, and its form: 'i' integer,
+    // 'b' Boolean, 's' text.
+    struct Old {
+        const char *type;
+        qint16 id;
+        const char *key;
+        char form;
+    };
+    const Old olds[] = {
+        {"#WIN", 4, "PreviewHTMLTop", 'i'},
+        {"#WIN", 5, "PreviewHTMLLeft", 'i'},
+        {"#WIN", 6, "ShowSettingsWindow", 'b'},
+        {"#WIN", 7, "ShowPreviewWindow", 'b'},
+        {"#WIN", 11, "DialogPrevTop", 'i'},
+        {"#WIN", 12, "DialogPrevLeft", 'i'},
+        {"#WIN", 13, "DialogPrevWidth", 'i'},
+        {"#WIN", 14, "DialogPrevHeight", 'i'},
+        {"#WIN", 15, "DialogPrevFoldersSlider", 'i'},
+        {"#WIN", 16, "DialogPrevFilesSlider", 'i'},
+        {"#WIN", 17, "PreviewHTMLHeight", 'i'},
+        {"#WIN", 18, "PreviewHTMLWidth", 'i'},
+        {"#WIN", 21, "ZoomWindowTop", 'i'},
+        {"#WIN", 22, "ZoomWindowLeft", 'i'},
+        {"#WIN", 23, "FloatToolsTop", 'i'},
+        {"#WIN", 24, "FloatToolsLeft", 'i'},
+        {"#WIN", 25, "ShowToolsWindow", 'b'},
+        {"#STR", 2, "typegif", 'b'},
+        {"#STR", 3, "typejpg", 'b'},
+        {"#STR", 4, "typesup", 's'},
+        {"#STR", 5, "extgif", 'b'},
+        {"#STR", 6, "extJPG", 'b'},
+        {"#STR", 7, "extsup", 's'},
+        {"#STR", 8, "brows", 's'},
+        {"#STR", 12, "small", 's'},
+        {"#STR", 13, "after", 'b'},
+        {"#STR", 30, "ImageQualitySave", 'i'},
+        {"#STR", 33, "ImagesKind", 's'},
+        {"#STR", 37, "NumChiffres", 'i'},
+        {"#STR", 38, "StartNumbering", 'i'},
+        {"#STR", 42, "BoolTypeSup", 'b'},
+        {"#STR", 43, "BoolExtSup", 'b'},
+        {"#STR", 47, "SettingsPrefTab", 'i'},
+        {"#STR", 48, "Support", 'b'},
+        {"#STR", 51, "BackupImages", 'b'},
+        {"#STR", 53, "ExtPNG", 'b'},
+        {"#STR", 54, "TypePNG", 'b'},
+        {"#STR", 57, "ExtMoV", 'b'},
+        {"#STR", 58, "TypeMooV", 'b'},
+        {"#STR", 59, "AutomaticSaving", 'b'},
+        {"#STR", 60, "NeverSaveVNPDocs", 'b'},
+        {"#STR", 61, "DoNotShowAssistantAtStartup", 'b'},
+        {"#STR", 62, "FitIfBigger", 'b'},
+        {"#STR", 63, "FitIfSmaller", 'b'},
+        {"#STR", 64, "ShowDiaporamaFitToScreen", 'b'},
+        {"#STR", 65, "DiaporamaPeriod", 'i'},
+        {"#STR", 66, "SelectedSettingsNumber", 'i'},
+        {"#STR", 67, "SelectedSettingsName", 's'},
+        {"#STR", 68, "ExtMPG", 'b'},
+        {"#STR", 69, "TypeMPEG", 'b'},
+        {"#STR", 70, "ExtAVI", 'b'},
+        {"#STR", 71, "TypeDAVI", 'b'},
+        {"#STR", 72, "ToolsPrefTab", 'i'},
+        {"#STR", 73, "DoNotShowFullscreenHelp", 'b'},
+    };
+    // Each value its own: integers from the type and id, Booleans against
+    // what the defaults and a neighbour hold, texts named after the id.
+    auto value = [](const Old &o, bool flip) -> QByteArray {
+        const int base = o.type[1] == 'W' ? 1000 : 2000;
+        switch (o.form) {
+        case 'i':
+            return QByteArray::number(base + o.id);
+        case 'b':
+            return ((o.id % 2 == 0) != flip) ? "1" : "0";
+        default:
+            return "s" + QByteArray::number(o.id);
+        }
+    };
+    auto expected = [&](const Old &o, bool flip) -> QJsonValue {
+        const QByteArray v = value(o, flip);
+        if (o.form == 'i')
+            return v.toInt();
+        if (o.form == 'b')
+            return v == "1";
+        return QString::fromLatin1(v);
+    };
+    for (bool flip : {false, true}) {
+        std::vector<Res> resources;
+        for (const Old &o : olds)
+            resources.push_back({o.type, o.id, value(o, flip)});
+        WriteFile(OldPath(), ClassicResourceFile(resources));
+        QFile::remove(ConfigDir() + "/Vignora preferences 4.0.plist");
+        F::OpenPreferences();
+        F::PrefsRead();
+        EXPECT_TRUE(alerts.empty());
+        F::PrefsWrite();
+        const QJsonObject root = PlistlibEntries(ConfigDir() + "/Vignora preferences 4.0.plist");
+        for (const Old &o : olds)
+            EXPECT_EQ(root[o.key].toArray().at(1), expected(o, flip))
+                << o.type << " " << o.id << " -> " << o.key;
+        EXPECT_EQ(root["version"].toArray().at(1).toInt(),
+                  ZuvuroStrings::ApplicationMajorVersion());
+    }
 }
