@@ -153,7 +153,7 @@ void MakeCopyright::StampOne(const Ref<FolderItem> &entry, const Ref<FolderItem>
     // of the file itself.
     Ref<FolderItem> place = MakeRef<FolderItem>(entry->NativePath());
     if (BatchTools::ExportNameTaken(place, place)) {
-        NoteLeftAlone(entry, ZuvuroFichiers::ExportTarget(place)->Name());
+        NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
         return;
     }
     bool backedUp = false;

@@ -60,7 +60,7 @@ void MakeMini::Event_Run() {
                     NoteUnreadable(e, reason);
                     break;
                 case BatchTools::WriteResult::NameTaken:
-                    NoteLeftAlone(e, reason);
+                    NoteLeftAlone(e, NameTakenText(reason));
                     break;
                 default:
                     break;
