@@ -3,6 +3,7 @@
 // containers that sqlite3 reads.
 #include "PersistenceTestSupport.h"
 #include "TestSupport.h"
+#include "core/images/ImageList.h"
 #include "core/settings/SettingsModel.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
@@ -10,8 +11,10 @@
 #include "framework/graphics/Color.h"
 #include "persistence/SettingsSetTable.h"
 #include "persistence/SettingsSets.h"
+#include "ui/browser/DialogPrev.h"
 
 #include <QFile>
+#include <QProgressBar>
 #include <pwd.h>
 #include <set>
 #include <unistd.h>
@@ -368,4 +371,55 @@ TEST_F(SettingsSet, DefaultSetOnDiskHoldsEveryResourceInItsOrderNameAndForm) {
     ASSERT_EQ(got.size(), expected.size());
     for (qsizetype k = 0; k < expected.size(); ++k)
         EXPECT_EQ(got[k], expected[k]) << "resource " << k;
+}
+
+TEST_F(SettingsSet, ChosenSetFilesProgressAndTheShownPicture) {
+    // The progress values the bar goes through, with an empty picture list.
+    auto *bar = qobject_cast<QProgressBar *>(DialogPrev()->ProgressAvanc->Widget());
+    ASSERT_TRUE(bar);
+    std::vector<int> values;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+
+    ZuvuroFichiers::SaveSettingsInFile("Progress");
+    EXPECT_EQ(DialogPrev()->ProgressAvanc->Maximum(), 6);
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+
+    values.clear();
+    ZuvuroStrings::SelectedSettingsNumber = 2;
+    ZuvuroStrings::SelectedSettingsName = "Progress";
+    ZuvuroStrings::LastIndex = 4;
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroFichiers::ReadSettings();
+    EXPECT_EQ(values, (std::vector<int>{3, 4, 5, 6, 0}));
+    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+
+    // A file that holds no "DFLT" resource: the defaults, and the shown
+    // picture is let go all the same.
+    const QString path = DataDir() + "/vignora/VignoraPlugins/Settings/Other.vgs";
+    {
+        Ref<ResourceFork> fork = Item(path)->CreateResourceFork("settings");
+        ASSERT_TRUE(fork);
+        fork->AddResource("250", "XXXX", 9, "Size");
+        fork->Close();
+    }
+    ZuvuroStrings::SelectedSettingsName = "Other";
+    ZuvuroStrings::Taille = 250;
+    ZuvuroStrings::LastIndex = 4;
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroFichiers::ReadSettings();
+    EXPECT_EQ(ZuvuroStrings::Taille, 100);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+
+    // The chosen set's file is gone: the defaults, the shown picture stays.
+    ASSERT_TRUE(QFile::remove(path));
+    ZuvuroStrings::Taille = 250;
+    ZuvuroStrings::LastIndex = 4;
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroFichiers::ReadSettings();
+    EXPECT_EQ(ZuvuroStrings::Taille, 100);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 4);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(alerts.empty());
 }
