@@ -109,6 +109,60 @@ TEST_F(Document, SqliteFindsTheTypeCodeAndTheResources) {
     EXPECT_EQ(F::LastFile[0]->NativePath(), docPath);
 }
 
+TEST_F(Document, ResourcesStandInTheWritersOrderWithTheirNames) {
+    if (!TestSupport::HasTool("sqlite3"))
+        GTEST_SKIP() << "sqlite3 missing";
+    ASSERT_TRUE(F::EcrireDoc());
+    // The folder's and the pictures' records are named by their paths; the
+    // unchecked picture b has no sizes and no thumbnail record.
+    const QString dir = F::SelectedFolder->AbsolutePath();
+    const QStringList head{
+        "#STR|1|n|2",
+        "#STR|2|ThumbsAvailable|1",
+        "fold|0|" + dir,
+        "widt|0|width(0)|800",
+        "heit|0|height(0)|600",
+        "seiz|0|SizeImages(0)|10 K",
+        "imgs|0|" + source + "/a.jpg",
+        "chek|0|checked(0)|1",
+        "desc|0|description(0)|desc 0 «é»",
+        "imgs|1|" + source + "/b.jpg",
+        "chek|1|checked(1)|0",
+        "desc|1|description(1)|desc 1 «é»",
+        "widt|2|width(2)|802",
+        "heit|2|height(2)|602",
+        "seiz|2|SizeImages(2)|12 K",
+        "imgs|2|" + source + "/c.jpg",
+        "chek|2|checked(2)|1",
+        "desc|2|description(2)|desc 2 «é»",
+        "wdmn|0|widthMini(0)|80",
+        "htmn|0|heightMini(0)|60",
+        "mini|0|" + source + "/mini/asmall.jpg",
+        "wdmn|1|widthMini(1)|81",
+        "htmn|1|heightMini(1)|61",
+        "wdmn|2|widthMini(2)|82",
+        "htmn|2|heightMini(2)|62",
+        "mini|2|" + source + "/mini/csmall.jpg",
+        "#STR|11|PageTitle|Summer",
+        "#STR|0|version|" + QString::number(ZuvuroStrings::Version),
+    };
+    // Records are shown by name only; values as their text.
+    const QStringList rows =
+        Sqlite(docPath, "SELECT type || '|' || id || '|' || name || CASE WHEN type IN "
+                        "('fold','imgs','mini') THEN '' ELSE '|' || CAST(data AS TEXT) END "
+                        "FROM resources ORDER BY rowid;")
+            .split('\n');
+    ASSERT_EQ(rows.size(), 26 + 1 + 108 + 2);
+    EXPECT_EQ(rows.mid(0, head.size()), head);
+    EXPECT_EQ(rows[rows.size() - 3], "#STR|115|ResizeImagesWhileAll|1");
+    EXPECT_EQ(rows[rows.size() - 2], "#STR|3|SettingsName|Holiday");
+    EXPECT_EQ(rows[rows.size() - 1], "#STR|4|SettingsNumber|3");
+    const Ref<FolderItem> c = AliasRecord::Resolve(QByteArray::fromHex(
+        Sqlite(docPath, "SELECT hex(data) FROM resources WHERE type='imgs' AND id=2;").toLatin1()));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->NativePath(), source + "/c.jpg");
+}
+
 TEST_F(Document, ReadGivesBackTheListAndDropsPicturesThatAreGone) {
     ASSERT_TRUE(F::EcrireDoc());
     QFile::remove(source + "/b.jpg");
