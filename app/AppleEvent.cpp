@@ -64,7 +64,9 @@ bool CheckCommandEvent(const AppleEvent &event, QString *why) {
 
     if (event.ID == QLatin1String("RIMG")) {
         // The base of the new file names: it must stay inside the folder.
-        if (!Files::IsOneComponent(event.StringParam(extra)))
+        // An empty base is fine: the pictures are then named by number.
+        const QString base = event.StringParam(extra);
+        if (!base.isEmpty() && !Files::IsOneComponent(base))
             return Refuse(why, QStringLiteral("\"NAME\" must be one file name"));
     } else if (event.ID == QLatin1String("CCRE")) {
         const QString code = event.StringParam(extra);
