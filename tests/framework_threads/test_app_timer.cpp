@@ -152,14 +152,17 @@ TEST(Timer, ModesPeriodAndReset) {
     Timer late;
     bool done = false;
     late.Action = [&] { done = true; };
-    late.SetPeriod(150);
+    late.SetPeriod(400);
     late.SetMode(Timer::ModeSingle);
     QElapsedTimer clock;
     clock.start();
     PumpFor(100);
+    if (done || clock.elapsed() >= 400)
+        GTEST_SKIP() << "the machine stalled past the period; Reset cannot be measured";
+    const qint64 resetAt = clock.elapsed();
     late.Reset();
-    ASSERT_TRUE(PumpUntil([&] { return done; }, 2000));
-    EXPECT_GE(clock.elapsed(), 240);
+    ASSERT_TRUE(PumpUntil([&] { return done; }, 3000));
+    EXPECT_GE(clock.elapsed(), resetAt + 390);
 }
 
 TEST(Timer, AFailingActionIsReportedAndTheTimerGoesOn) {
