@@ -169,8 +169,9 @@ TEST_F(CommandBusTest, ParametersAreCheckedBeforeAnythingStarts) {
         QString why;
         EXPECT_EQ(CheckCommandEvent(Event(c.cls, c.id, c.params), &why), c.accepted)
             << why.toStdString();
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_FALSE(why.isEmpty());
+        }
     }
 }
 

@@ -118,16 +118,18 @@ TEST_F(Renaming, CompanionAndFinderInfoGoAlong) {
     ASSERT_EQ(BatchTools::AddCustomIcon(a, QByteArray("icns\0\0\0\x08", 8)), 0);
     ASSERT_TRUE(QFile::exists(Path("._a.jpg")));
     const bool xattrs = XattrsWork(dir.path());
-    if (xattrs)
+    if (xattrs) {
         ASSERT_TRUE(a->SetMacCreator(QStringLiteral("ABCD")));
+    }
 
     ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("P"))));
     EXPECT_FALSE(QFile::exists(Path("._a.jpg")));
     EXPECT_TRUE(QFile::exists(Path("._P01.jpg")));
     Ref<FolderItem> renamed = Item(Path("P01.jpg"));
     EXPECT_TRUE(renamed->FinderFlags() & BatchTools::kHasCustomIcon);
-    if (xattrs)
+    if (xattrs) {
         EXPECT_EQ(FinderInfoOf(Path("P01.jpg")).mid(4, 4), QByteArray("ABCD"));
+    }
 }
 
 TEST_F(Renaming, TheOpenFolderRenamesItsCheckedPicturesOnly) {

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::ostream &operator<<(std::ostream &os, const QString &s) {
-    return os << s.toStdString();
-}
-
 class HtmlHelpers : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -44,24 +44,10 @@ void ExpectLinksResolve(const QString &page) {
     EXPECT_FALSE(links.isEmpty()) << page;
 }
 
-QString Chromium() {
-    for (const char *name : {"chromium", "chromium-browser"})
-        if (TestSupport::HasTool(name))
-            return name;
-    return {};
-}
+using TestSupport::Chromium;
 
 QStringList ChromiumArgs(const QString &profile) {
-    QStringList args = {"--headless",
-                        "--disable-gpu",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--user-data-dir=" + profile};
-    if (geteuid() == 0)
-        args << "--no-sandbox";
-    return args;
+    return TestSupport::HeadlessChromiumArgs(profile);
 }
 
 bool NeedTools() {
@@ -325,8 +311,9 @@ TEST(MakeAll, ThumbnailLinkTargets) {
         EXPECT_TRUE(html.contains(QString(c.caption) + "\" \">p0")) << c.imagesIn << c.target;
         EXPECT_EQ(html.contains("function OpenWindow"), c.target == 2 && c.imagesIn != 0)
             << c.imagesIn << c.target;
-        if (c.imagesIn >= 4)
+        if (c.imagesIn >= 4) {
             EXPECT_TRUE(QFileInfo::exists(photos + "/js/lightbox.js"));
+        }
     }
     EXPECT_TRUE(box.alerts.empty());
 }

@@ -20,12 +20,7 @@ using namespace GalleryTest;
 
 namespace {
 
-QString Chromium() {
-    for (const char *name : {"chromium", "chromium-browser"})
-        if (TestSupport::HasTool(name))
-            return name;
-    return {};
-}
+using TestSupport::Chromium;
 
 bool HaveTools() {
     return !Chromium().isEmpty() && TestSupport::HasTool("convert");
@@ -35,15 +30,8 @@ bool HaveTools() {
 // virtualMs of page time pass (refreshes included).
 QString Dom(const Sandbox &box, const QString &path, int virtualMs = 0) {
     static int profiles = 0;
-    QStringList args = {"--headless",
-                        "--disable-gpu",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--user-data-dir=" + box.Root() + QString("/profile%1").arg(++profiles)};
-    if (geteuid() == 0)
-        args << "--no-sandbox";
+    QStringList args =
+        TestSupport::HeadlessChromiumArgs(box.Root() + QString("/profile%1").arg(++profiles));
     if (virtualMs > 0)
         args << QString("--virtual-time-budget=%1").arg(virtualMs);
     args << "--dump-dom"
@@ -55,18 +43,10 @@ QString Dom(const Sandbox &box, const QString &path, int virtualMs = 0) {
 }
 
 bool Screenshot(const Sandbox &box, const QString &page, const QString &png) {
-    QStringList args = {"--headless",
-                        "--disable-gpu",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--hide-scrollbars",
-                        "--user-data-dir=" + box.Root() + "/shotprofile",
-                        "--window-size=800,700",
-                        "--screenshot=" + png};
-    if (geteuid() == 0)
-        args << "--no-sandbox";
+    QStringList args = TestSupport::HeadlessChromiumArgs(box.Root() + "/shotprofile");
+    args << "--hide-scrollbars"
+         << "--window-size=800,700"
+         << "--screenshot=" + png;
     args << "file://" + page;
     return TestSupport::Run(Chromium(), args) == 0 && QFileInfo(png).size() > 0;
 }

@@ -149,7 +149,7 @@ TEST_F(ServerPageSite, OnlyThePagesOwnCodeRunsOnTheServer) {
 // PHP's own web server on the site, and chromium asking it for the page
 // that a thumbnail of the second index page links.
 TEST_F(ServerPageSite, ServedByAWebServerTheBrowserShowsThePicture) {
-    if (!TestSupport::HasTool("chromium"))
+    if (TestSupport::Chromium().isEmpty())
         GTEST_SKIP() << "needs chromium";
     // A free port is found by trying: the server says when it listens.
     QProcess server;
@@ -183,24 +183,19 @@ TEST_F(ServerPageSite, ServedByAWebServerTheBrowserShowsThePicture) {
     ASSERT_TRUE(m.hasMatch()) << index;
     const QString url =
         QString("http://127.0.0.1:%1/").arg(port) + m.captured(1).replace("&amp;", "&");
-    QStringList args = {"--headless",
-                        "--disable-gpu",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--hide-scrollbars",
-                        "--user-data-dir=" + box.Root() + "/profile"};
-    if (geteuid() == 0)
-        args << "--no-sandbox";
+    QStringList args = TestSupport::HeadlessChromiumArgs(box.Root() + "/profile");
+    args << "--hide-scrollbars";
     QByteArray dom;
-    ASSERT_EQ(TestSupport::Run("chromium", QStringList(args) << "--dump-dom" << url, &dom), 0);
+    ASSERT_EQ(
+        TestSupport::Run(TestSupport::Chromium(), QStringList(args) << "--dump-dom" << url, &dom),
+        0);
     EXPECT_TRUE(dom.contains("src=\"../it%27s.jpg\"")) << dom.constData();
     EXPECT_TRUE(dom.contains("<a href=\"../index2.html\"")) << dom.constData();
 
     const QString png = box.Root() + "/served.png";
-    ASSERT_EQ(TestSupport::Run("chromium", QStringList(args) << "--window-size=600,400"
-                                                             << "--screenshot=" + png << url),
+    ASSERT_EQ(TestSupport::Run(TestSupport::Chromium(), QStringList(args)
+                                                            << "--window-size=600,400"
+                                                            << "--screenshot=" + png << url),
               0);
     const QImage image(png);
     int coloured = 0;

@@ -69,21 +69,14 @@ QStringList Pages(const QString &folder, const QString &pattern) {
 }
 
 bool Screenshot(const Sandbox &box, const QString &page, const QString &png) {
-    if (!TestSupport::HasTool("chromium"))
+    if (TestSupport::Chromium().isEmpty())
         return false;
-    QStringList args = {"--headless",
-                        "--disable-gpu",
-                        "--no-first-run",
-                        "--disable-background-networking",
-                        "--disable-component-update",
-                        "--disable-sync",
-                        "--hide-scrollbars",
-                        "--user-data-dir=" + box.Root() + "/profile",
-                        "--window-size=900,700",
-                        "--screenshot=" + png};
-    if (geteuid() == 0)
-        args << "--no-sandbox";
-    return TestSupport::Run("chromium", args << "file://" + page) == 0 && QFileInfo(png).size() > 0;
+    QStringList args = TestSupport::HeadlessChromiumArgs(box.Root() + "/profile");
+    args << "--hide-scrollbars"
+         << "--window-size=900,700"
+         << "--screenshot=" + png;
+    return TestSupport::Run(TestSupport::Chromium(), args << "file://" + page) == 0 &&
+           QFileInfo(png).size() > 0;
 }
 
 // For a look by eye: pages drawn into $VIGNORA_SHOT_DIR/<name>.png when that
@@ -223,8 +216,9 @@ TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
     const QStringList slides = others.filter("/Slideshow");
     EXPECT_EQ(slides.size(), ZuvuroStrings::MakeSlideshow ? 3 : 0) << others;
     EXPECT_EQ(others.size() - slides.size(), c.picturePages) << others;
-    if (ZuvuroHTML::ImagesInHTML == 2)
+    if (ZuvuroHTML::ImagesInHTML == 2) {
         EXPECT_TRUE(QFileInfo::exists(htmlFolder + "/images.php"));
+    }
     pages << others;
     for (const QString &page : pages) {
         QStringList links;
@@ -247,7 +241,7 @@ TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
 // The frame set as chromium draws it around each thumbnail of the table,
 // from the copies the command's workers made.
 TEST(MakePagesCommandFrames, FramesAreDrawnAroundEveryThumbnail) {
-    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("chromium"))
+    if (!TestSupport::HasTool("convert") || TestSupport::Chromium().isEmpty())
         GTEST_SKIP() << "needs ImageMagick and chromium";
     auto brownPixels = [](const QImage &image) {
         int count = 0;

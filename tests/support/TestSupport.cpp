@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -34,6 +35,28 @@ int Run(const QString &program, const QStringList &args, QByteArray *out, QByteA
     if (err)
         *err = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString Chromium() {
+    for (const char *name : {"chromium", "chromium-browser"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+QStringList HeadlessChromiumArgs(const QString &profileDir) {
+    QStringList args = {QStringLiteral("--headless"),
+                        QStringLiteral("--disable-gpu"),
+                        QStringLiteral("--no-first-run"),
+                        QStringLiteral("--disable-background-networking"),
+                        QStringLiteral("--disable-component-update"),
+                        QStringLiteral("--disable-sync"),
+                        QStringLiteral("--user-data-dir=") + profileDir};
+    if (geteuid() == 0)
+        args << QStringLiteral("--no-sandbox");
+    return args;
 }
 
 bool HasTool(const QString &program) {

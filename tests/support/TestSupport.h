@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Shared bits of the test suite.
@@ -19,5 +20,14 @@ int Run(const QString &program, const QStringList &args, QByteArray *out = nullp
 
 // True when the outside tool is on PATH; tests that need it skip otherwise.
 bool HasTool(const QString &program);
+
+// The headless browser on PATH ("chromium" or "chromium-browser"), or ""
+// when none is installed.
+QString Chromium();
+
+// The flags every headless run needs on this closed network, with a fresh
+// profile folder; --no-sandbox only when running as root, where the browser
+// refuses to start otherwise.
+QStringList HeadlessChromiumArgs(const QString &profileDir);
 
 } // namespace TestSupport
