@@ -162,7 +162,8 @@ TEST(Timer, ModesPeriodAndReset) {
     const qint64 resetAt = clock.elapsed();
     late.Reset();
     ASSERT_TRUE(PumpUntil([&] { return done; }, 3000));
-    EXPECT_GE(clock.elapsed(), resetAt + 390);
+    // Qt's coarse timers may fire up to 5% early.
+    EXPECT_GE(clock.elapsed(), resetAt + 370);
 }
 
 TEST(Timer, AFailingActionIsReportedAndTheTimerGoesOn) {
