@@ -9,6 +9,7 @@
 // folder of its own.
 #include "app/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
+#include "core/images/PageAssets.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -179,10 +180,12 @@ bool IsSiteOwnFile(const Ref<FolderItem> &file, const Ref<FolderItem> &pictureFo
         if (!Exists(files) || !parent || !parent->SameItem(*files))
             return false;
         const QString name = file->Name();
-        // Written anew by every command that makes pages.
-        if (Text::Equals(name, QStringLiteral("banner.png")) ||
-            Text::Equals(name, QStringLiteral("support.jpg")))
-            return true;
+        // Written anew by every command that makes pages; a picture of the
+        // user's under one of these names is still published.
+        if (Text::Equals(name, QStringLiteral("banner.png")))
+            return ZuvuroFichiers::IsOwnBanner(file);
+        if (Text::Equals(name, QStringLiteral("support.jpg")))
+            return ZuvuroFichiers::IsOwnBadge(file);
         auto isCopyOf = [&](const QString &copyName, const Ref<FolderItem> &source) {
             return Text::Equals(name, copyName) && SameContents(file, source);
         };

@@ -158,13 +158,24 @@ void CreateBanner(const Ref<FolderItem> &outputFolder) {
         file.get();
         // The files folder may be the picture folder itself; a picture of the
         // user's that happens to be called banner.png is never replaced.
-        if (file->Exists() && !IsOurBanner(file->NativePath())) {
+        if (file->Exists() && !IsOwnBanner(file)) {
             ZuvuroErreurs::Message(1, FileInTheWayText(file), QStringLiteral("CREBAN"));
             return;
         }
         banner->Image().setText(QStringLiteral("Software"), BannerMark());
         SavePictureAsPNG(*banner, file->NativePath());
     });
+}
+
+bool IsOwnBanner(const Ref<FolderItem> &file) {
+    return file && file->Exists() && IsOurBanner(file->NativePath());
+}
+
+bool IsOwnBadge(const Ref<FolderItem> &file) {
+    // The badge is a fixed picture, so an earlier one has its size.
+    Ref<Picture> badge = InterfacePictures::madewithvignora();
+    return file && badge && file->Exists() &&
+           PictureFileSize(file) == QSize(badge->Width(), badge->Height());
 }
 
 void CreateSupport(const Ref<FolderItem> &outputFolder) {
@@ -184,7 +195,7 @@ void CreateSupport(const Ref<FolderItem> &outputFolder, const Ref<FolderItem> &d
         Ref<FolderItem> file = dest->Child(QStringLiteral("support.jpg"));
         file.get();
         // Only an earlier badge (a picture of the badge's own size) is replaced.
-        if (file->Exists() && PictureFileSize(file) != QSize(badge->Width(), badge->Height())) {
+        if (file->Exists() && !IsOwnBadge(file)) {
             ZuvuroErreurs::Message(1, FileInTheWayText(file), QStringLiteral("CRESUP"));
             return;
         }

@@ -22,6 +22,11 @@ void CreateSupport(const Ref<FolderItem> &outputFolder);
 // sets SupportImage, wSupport and hSupport. Alerts "CRESUP".
 void CreateSupport(const Ref<FolderItem> &outputFolder, const Ref<FolderItem> &dest);
 
+// True when file is a banner or a badge that CreateBanner or CreateSupport
+// wrote, as opposed to a picture of the user's that bears the same name.
+bool IsOwnBanner(const Ref<FolderItem> &file);
+bool IsOwnBadge(const Ref<FolderItem> &file);
+
 // Replaces the output folder's "js" by a copy of the resource folder
 // "lightbox" (one picture over the page) or "lightbox2" (sets with next and
 // previous, on Prototype and script.aculo.us). Alert "LIGBX1" / "LIGBX2".

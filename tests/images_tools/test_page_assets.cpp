@@ -111,6 +111,9 @@ TEST_F(PageAssets, PicturesOfTheUserNamedLikeTheAssetsAreKept) {
     EXPECT_EQ(ReadFile(out + "/support.jpg"), badge);
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_TRUE(alerts[0].explanation.contains("banner.png"));
+    // So a later run still publishes them as pictures.
+    EXPECT_FALSE(ZF::IsOwnBanner(Item(out + "/banner.png")));
+    EXPECT_FALSE(ZF::IsOwnBadge(Item(out + "/support.jpg")));
 
     // The program's own earlier files are replaced as before.
     QFile::remove(out + "/banner.png");
@@ -118,6 +121,8 @@ TEST_F(PageAssets, PicturesOfTheUserNamedLikeTheAssetsAreKept) {
     ZF::CreateBanner(Item(out));
     ZF::CreateSupport(Item(out));
     const QByteArray first = ReadFile(out + "/banner.png");
+    EXPECT_TRUE(ZF::IsOwnBanner(Item(out + "/banner.png")));
+    EXPECT_TRUE(ZF::IsOwnBadge(Item(out + "/support.jpg")));
     ZuvuroStrings::PageTitle = QStringLiteral("Holiday in the hills");
     ZF::CreateBanner(Item(out));
     ZF::CreateSupport(Item(out));
