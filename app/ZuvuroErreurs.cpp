@@ -3,6 +3,7 @@
 #include "app/AppInfo.h"
 #include "app/Questions.h"
 #include "core/settings/ZuvuroErreursTexts.h"
+#include "framework/core/Exceptions.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -79,6 +80,19 @@ void NotifyStart(const QString &text) {
 
 bool AttentionRequested() {
     return notificationFlag;
+}
+
+bool Guard(const QString &code, const std::function<void()> &work, const QString &nilText) {
+    try {
+        work();
+        return true;
+    } catch (NilObjectException &) {
+        Message(1, nilText.isEmpty() ? ErreurNil() : nilText, code);
+    } catch (OutOfBoundsException &) {
+        Message(1, ErreurOutOfBounds(), code);
+    } catch (...) {
+    }
+    return false;
 }
 
 void Message(int level, const QString &message, const QString &code) {

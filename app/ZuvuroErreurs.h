@@ -15,6 +15,12 @@ namespace ZuvuroErreurs {
 // Asks for the user's attention first when the program is not in front.
 void Message(int level, const QString &message, const QString &code);
 
+// The one handler that ends the program's routines: runs work; a missing
+// object is reported with nilText (ErreurNil when empty) and an index out of
+// range with ErreurOutOfBounds, both under code; any other failure ends work
+// silently. True when work ran to its end.
+bool Guard(const QString &code, const std::function<void()> &work, const QString &nilText = {});
+
 // The heading Message shows for a place code.
 QString AlertHeading(const QString &code);
 

@@ -5,6 +5,7 @@
 #include "app/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
+#include "core/images/OpenFolder.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -31,15 +32,7 @@ Launcher &CurrentLauncher() {
 } // namespace
 
 bool IsOpenFolder(const Ref<FolderItem> &folder) {
-    const Ref<FolderItem> open = ZuvuroFichiers::SelectedFolder;
-    if (!open || !folder)
-        return false;
-    if (open->AbsolutePath() == folder->AbsolutePath())
-        return true;
-    // Paths that differ only in case name one folder only where the file
-    // system takes them for the same one.
-    return Text::Equals(open->AbsolutePath(), folder->AbsolutePath()) && open->Exists() &&
-           folder->Exists() && open->SameItem(*folder);
+    return ZuvuroFichiers::IsOpenFolder(folder);
 }
 
 void RefreshDialogPrev(const Ref<FolderItem> &folder, bool refresh, bool reload) {
@@ -148,16 +141,8 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
 }
 
 void BatchWorker::RunGuarded(const QString &placeCode, const std::function<void()> &body) {
-    try {
-        body();
-        return;
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), placeCode);
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), placeCode);
-    } catch (...) {
-    }
-    ZuvuroInterface::FixNullProgress();
+    if (!ZuvuroErreurs::Guard(placeCode, body))
+        ZuvuroInterface::FixNullProgress();
 }
 
 void BatchWorker::NoteUnreadable(const Ref<FolderItem> &file, const QString &reason) {

@@ -80,14 +80,7 @@ Ref<FolderItem> FilesFolder(const Ref<FolderItem> &pictureFolder) {
 // range is reported with the worker's place code, anything else ends the
 // run without a word.
 void Guarded(const QString &code, const std::function<void()> &work) {
-    try {
-        work();
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), code);
-    } catch (...) {
-    }
+    ZuvuroErreurs::Guard(code, work);
 }
 
 // Frame pieces and buttons: the source is found in the chosen set and the

@@ -5,6 +5,7 @@
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/MoviePoster.h"
+#include "core/images/OpenFolder.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -108,16 +109,7 @@ QString MakeAllHTML::EventDescriptionResize() {
 }
 
 bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
-    const Ref<FolderItem> open = ZuvuroFichiers::SelectedFolder;
-    if (!open || !folder)
-        return false;
-    if (open->AbsolutePath() == folder->AbsolutePath())
-        return true;
-    // A path that differs in case is the open folder only where the file
-    // system takes both for the same folder; elsewhere it is another folder,
-    // whose pictures the image list does not hold.
-    return Text::Equals(open->AbsolutePath(), folder->AbsolutePath()) && open->Exists() &&
-           folder->Exists() && open->SameItem(*folder);
+    return ZuvuroFichiers::IsOpenFolder(folder);
 }
 
 void MakeAllHTML::Event_Run() {

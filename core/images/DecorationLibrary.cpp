@@ -44,15 +44,9 @@ const QStringList kPiecesTested = {QStringLiteral("bottom"),
 // index out of range is reported under the place code, anything else ends
 // the lookup silently; either way the answer is fallback.
 template <class T, class F> T Guarded(const char *code, T fallback, F lookup) {
-    try {
-        return lookup();
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QString::fromLatin1(code));
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QString::fromLatin1(code));
-    } catch (...) {
-    }
-    return fallback;
+    T result = fallback;
+    ZuvuroErreurs::Guard(QString::fromLatin1(code), [&] { result = lookup(); });
+    return result;
 }
 
 bool Exists(const Ref<FolderItem> &item) {

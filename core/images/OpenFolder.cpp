@@ -9,6 +9,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 #include "persistence/RecentLists.h"
@@ -71,6 +72,16 @@ void SaveOrigin(const Ref<FolderItem> &folder) {
     if (!DirCalledFromHistory && SelectedFolder)
         PutFirstInRecentFolders(SelectedFolder);
     DialogPrev()->ListPreview->SetFocus();
+}
+
+bool IsOpenFolder(const Ref<FolderItem> &folder) {
+    const Ref<FolderItem> open = SelectedFolder;
+    if (!open || !folder)
+        return false;
+    if (open->AbsolutePath() == folder->AbsolutePath())
+        return true;
+    return Text::Equals(open->AbsolutePath(), folder->AbsolutePath()) && open->Exists() &&
+           folder->Exists() && open->SameItem(*folder);
 }
 
 } // namespace ZuvuroFichiers

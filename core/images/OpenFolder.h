@@ -20,4 +20,9 @@ void SaveOrigin(const Ref<FolderItem> &folder);
 // the one entry of an empty history is reused.
 void PutFirstInRecentFolders(const Ref<FolderItem> &folder);
 
+// True when folder is the one shown in the browser window (SelectedFolder),
+// whose pictures the image list holds. Paths that differ only in case name
+// that folder only where the file system takes both for the same one.
+bool IsOpenFolder(const Ref<FolderItem> &folder);
+
 } // namespace ZuvuroFichiers

@@ -27,15 +27,8 @@ namespace ZuvuroFichiers {
 
 namespace {
 
-template <class F> void Guarded(const QString &nilText, const char *code, F work) {
-    try {
-        work();
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, nilText, QString::fromLatin1(code));
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QString::fromLatin1(code));
-    } catch (...) {
-    }
+void Guarded(const QString &nilText, const char *code, const std::function<void()> &work) {
+    ZuvuroErreurs::Guard(QString::fromLatin1(code), work, nilText);
 }
 
 // The files folder of the output folder, created when missing.
