@@ -1,9 +1,9 @@
 #include "app/CommandBusService.h"
 
-#include "app/AppInfo.h"
 #include "app/AppleEvent.h"
 #include "app/VignoraApp.h"
 #include "app/ZuvuroSysteme.h"
+#include "core/host/AppInfo.h"
 #include "framework/files/FolderItem.h"
 
 #include <QCoreApplication>

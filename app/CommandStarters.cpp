@@ -2,9 +2,9 @@
 
 #include "app/AppleEvent.h"
 #include "app/MenuCommands.h"
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
 #include "batch/BatchWorkers.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/images/PageAssets.h"
 #include "core/settings/ZuvuroErreursTexts.h"

@@ -1,8 +1,8 @@
 #include "app/InitWindow.h"
 
-#include "app/FolderLoader.h"
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"

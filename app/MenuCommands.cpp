@@ -1,16 +1,16 @@
 #include "app/MenuCommands.h"
 
-#include "app/FolderLoader.h"
 #include "app/MenuBar.h"
 #include "app/RecentMenus.h"
 #include "app/WindowHelpers.h"
-#include "core/images/OpenFolder.h"
+#include "core/images/FolderLoader.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Application.h"
 #include "framework/ui/Window.h"
 #include "persistence/DocumentCommands.h"
+#include "persistence/SourceFolder.h"
 #include "ui/browser/DialogPrev.h"
 
 #include <QMainWindow>

@@ -1,6 +1,8 @@
 #include "app/RecentDocumentItems.h"
 
 #include "app/MenuBar.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "framework/files/FolderItem.h"
 #include "persistence/RecentLists.h"
 
 #include <vector>
@@ -33,4 +35,15 @@ void TruncateLastItems(int count) {
     for (const Ref<MenuItem> &entry : Menu()->FindAll(kLastItem))
         if (entry->Index >= count)
             entry->Close();
+}
+
+void ShowRecentDocumentEntries() {
+    using ZuvuroFichiers::LastFile;
+    const int count = int(LastFile.size());
+    TruncateLastItems(count);
+    while (LastItemCount() < count)
+        NewLastItem();
+    for (int k = 0; k < count; ++k)
+        LastItem(k)->Text =
+            LastFile[size_t(k)] ? LastFile[size_t(k)]->AbsolutePath() : ZuvuroFichiers::NoHistory();
 }

@@ -12,3 +12,6 @@ int LastItemCount();
 void ClearLastItems();
 // Removes the entries after the first count ones (at least one stays).
 void TruncateLastItems(int count);
+// Shows ZuvuroFichiers::LastFile in the entries: as many entries as slots,
+// entry k the path of slot k or the NoHistory text.
+void ShowRecentDocumentEntries();

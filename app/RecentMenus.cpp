@@ -2,7 +2,7 @@
 
 #include "app/MenuBar.h"
 #include "app/RecentDocumentItems.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -154,6 +154,23 @@ void ClearLastDirItems() {
 
 void TruncateLastDirItems(int count) {
     Truncate(kLastDirItem, count);
+}
+
+void ShowRecentFolderEntries() {
+    using ZuvuroFichiers::LastFolder;
+    const int count = int(LastFolder.size());
+    TruncateLastDirItems(count);
+    for (int k = 0; k < count; ++k) {
+        MenuEntry *entry = LastDirItem(k);
+        while (!entry && k >= LastDirItemCount()) {
+            NewLastDirItem();
+            entry = LastDirItem(k);
+        }
+        if (!entry)
+            throw NilObjectException(QStringLiteral("no recent-folders entry %1").arg(k));
+        const Ref<FolderItem> &slot = LastFolder.at(size_t(k));
+        entry->Text = slot ? slot->AbsolutePath() : ZuvuroFichiers::NoHistory();
+    }
 }
 
 namespace AppMenus {

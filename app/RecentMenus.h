@@ -35,6 +35,10 @@ int LastDirItemCount();
 void ClearLastDirItems();
 // Takes the entries from index count on out of the menu (entry 0 stays).
 void TruncateLastDirItems(int count);
+// Shows ZuvuroFichiers::LastFolder in the entries: as many entries as
+// slots (the one entry of an empty history reused), entry k the path of
+// slot k or the NoHistory text.
+void ShowRecentFolderEntries();
 
 // The application object's menu commands of the recent submenu and its
 // enabling event. Each handler answers false (the framework may go on).

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/AppFileTypes.h"
+#include "app/AppHost.h"
 #include "app/CommandBusService.h"
 #include "app/VignoraApp.h"
 
@@ -9,8 +10,10 @@
 namespace Startup {
 
 int Main(const QStringList &items) {
-    // Every step relies on the ones before it: the file types are named by
-    // the windows and documents, the handlers need the application object.
+    // Every step relies on the ones before it: the layers below reach the
+    // windows through the host services, the file types are named by the
+    // windows and documents, the handlers need the application object.
+    InstallAppHost();
     InitFileTypes();
     VignoraApp app;
     ApplicationAddMenuHandlers();

@@ -1,8 +1,8 @@
 #include "app/WindowHelpers.h"
 
-#include "app/AppInfo.h"
 #include "app/ZuvuroSysteme.h"
 #include "batch/BatchWorker.h"
+#include "core/host/AppInfo.h"
 #include "framework/ui/Window.h"
 #include "ui/browser/DialogPrev.h"
 

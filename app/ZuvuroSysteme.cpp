@@ -1,6 +1,6 @@
 #include "app/ZuvuroSysteme.h"
 
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Application.h"

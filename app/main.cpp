@@ -1,5 +1,5 @@
-#include "app/AppInfo.h"
 #include "app/Startup.h"
+#include "core/host/AppInfo.h"
 #include "framework/core/ResourceFolder.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "batch/BatchWorker.h"
 
-#include "app/FolderLoader.h"
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
+#include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/SpecialFolders.h"

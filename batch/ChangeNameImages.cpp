@@ -1,7 +1,7 @@
 #include "batch/ChangeNameImages.h"
 
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/SpecialFolders.h"

@@ -1,8 +1,8 @@
 #include "batch/CustomIcons.h"
 
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
 #include "batch/BatchPictures.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"

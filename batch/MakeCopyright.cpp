@@ -1,7 +1,7 @@
 #include "batch/MakeCopyright.h"
 
-#include "app/ProgressHelpers.h"
 #include "batch/BatchPictures.h"
+#include "core/host/ProgressHelpers.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"

@@ -1,9 +1,9 @@
 #include "batch/MakeMovie.h"
 
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
 #include "batch/CompressionDialog.h"
 #include "batch/MovieWriter.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/SpecialFolders.h"

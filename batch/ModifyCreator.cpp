@@ -1,6 +1,6 @@
 #include "batch/ModifyCreator.h"
 
-#include "app/ProgressHelpers.h"
+#include "core/host/ProgressHelpers.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 

@@ -7,7 +7,7 @@
 // worker therefore only ever removes or replaces a file there that it can
 // tell is a copy of the decoration: identical to it, or lying in a files
 // folder of its own.
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/PageAssets.h"
 #include "core/images/SpecialFolders.h"

@@ -1,6 +1,6 @@
 // The two other forms of an index page's thumbnails: the inline run of links
 // (without a table) and the frame of decoration pieces around a table cell.
-#include "app/ProgressHelpers.h"
+#include "core/host/ProgressHelpers.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroFichiers.h"

@@ -1,8 +1,8 @@
 // The index pages: the paged entrance of a gallery, each page a table (or a
 // run) of thumbnails linked to their pictures, with captions and the links to
 // the other pages and to the slideshow.
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/PageAssets.h"
 #include "core/images/Thumbnails.h"

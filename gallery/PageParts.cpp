@@ -1,6 +1,6 @@
 // The parts every generated page shares: the head, the title block, the
 // made-with badge and the caption under a single picture.
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/PageAssets.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"

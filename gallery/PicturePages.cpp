@@ -1,8 +1,8 @@
 // One page per published picture in the site's html folder: the picture at
 // its own size (or the movie player), its caption, a companion sound and the
 // way to its neighbours and back to its index page.
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/Filters.h"
 #include "core/settings/ZuvuroErreursTexts.h"

@@ -8,8 +8,8 @@
 // - a picture of another kind keeps its file; its reduced JPEG goes beside
 //   it under its name's body + ".jpg", and only when no other file holds
 //   that name.
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"

@@ -1,7 +1,7 @@
 // The timed slideshow: one page per published item that loads the next page
 // by itself after a delay, the last one leading back to the first index page.
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"

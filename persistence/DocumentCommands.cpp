@@ -1,10 +1,10 @@
 #include "persistence/DocumentCommands.h"
 
-#include "app/EditedPicture.h"
-#include "app/InitWindow.h"
-#include "app/ProgressHelpers.h"
-#include "app/Questions.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/EditedPicture.h"
+#include "core/host/HostServices.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/Questions.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -17,7 +17,6 @@
 #include "persistence/ProjectDocument.h"
 #include "persistence/RecentLists.h"
 #include "persistence/SettingsSets.h"
-#include "ui/browser/DialogPrev.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -35,7 +34,7 @@ QString Text(const char *key, const char *builtIn) {
 int Ask(const QString &explanation) {
     return ZuvuroInterface::AskUserWithin(ZuvuroInterface::savemessage(), explanation,
                                           ZuvuroInterface::Oui(), ZuvuroInterface::Non(),
-                                          ZuvuroInterface::cancel(), DialogPrev().raw());
+                                          ZuvuroInterface::cancel(), Host().MainWindow().raw());
 }
 
 // False when the user cancelled.
@@ -111,7 +110,7 @@ void NewDoc() {
     if (!AskAboutModifiedDocument(QStringLiteral("?")))
         return;
     ReadSettings();
-    ZuvuroInterface::InitWindow(false);
+    Host().InitWindow(false);
 }
 
 void OpenDoc() {

@@ -1,6 +1,6 @@
 #include "persistence/PreviousPreferences.h"
 
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/settings/PreferenceTable.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"

@@ -1,10 +1,11 @@
 #include "persistence/ProjectDocument.h"
 
-#include "app/FolderLoader.h"
-#include "app/ProgressHelpers.h"
-#include "app/Questions.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/HostServices.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/Questions.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/FileIcons.h"
+#include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -19,9 +20,9 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/ListBox.h"
 #include "persistence/RecentLists.h"
 #include "persistence/SettingsSets.h"
-#include "ui/browser/DialogPrev.h"
 
 #include <cmath>
 #include <limits>
@@ -263,10 +264,10 @@ ReadOutcome LireDoc() {
         ZuvuroStrings::ThumbsAvailable = ZuvuroLogic::Str2B(fork->GetResource(kStr, 2));
         if (folder) {
             SelectedFolder = folder;
-            DialogPrev()->ListBoxFolder->Go2Folder(folder->AbsolutePath(), false);
+            Host().Go2Folder(folder->AbsolutePath(), false);
         }
 
-        ListBox *list = DialogPrev()->ListPreview;
+        ListBox *list = Host().ListPreview();
         MyImageFiles.Clear();
         n = -1;
         list->DeleteAllRows();

@@ -1,6 +1,6 @@
 #include "persistence/RecentLists.h"
 
-#include "app/RecentDocumentItems.h"
+#include "core/host/HostServices.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
@@ -49,12 +49,15 @@ void PutFirstInRecentList(std::vector<Ref<FolderItem>> &list, const Ref<FolderIt
 
 void SyncRecentDocumentItems() {
     PutFirstInRecentList(LastFile, nullptr);
-    const int count = int(LastFile.size());
-    TruncateLastItems(count);
-    while (LastItemCount() < count)
-        NewLastItem();
-    for (int k = 0; k < count; ++k)
-        LastItem(k)->Text = LastFile[size_t(k)] ? LastFile[size_t(k)]->AbsolutePath() : NoHistory();
+    Host().ShowRecentDocuments();
+}
+
+void PutFirstInRecentFolders(const Ref<FolderItem> &folder) {
+    // A folder opened again moves to the top instead of standing in the list
+    // twice, and the list keeps ten folders at most (also one taken over
+    // longer from a preferences file).
+    PutFirstInRecentList(LastFolder, folder);
+    Host().ShowRecentFolders();
 }
 
 void AddMenuItem() {

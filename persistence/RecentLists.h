@@ -32,4 +32,9 @@ void PutFirstInRecentList(std::vector<Ref<FolderItem>> &list, const Ref<FolderIt
 // entry with the NoHistory text for the empty list.
 void SyncRecentDocumentItems();
 
+// Puts folder first in LastFolder and the recent-folders menu entries: ten at
+// most, the oldest dropping out; a folder listed already moves to the top;
+// the one entry of an empty history is reused.
+void PutFirstInRecentFolders(const Ref<FolderItem> &folder);
+
 } // namespace ZuvuroFichiers

@@ -1,7 +1,7 @@
 #include "persistence/SettingsSets.h"
 
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/BundlePaths.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/ImageList.h"

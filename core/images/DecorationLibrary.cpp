@@ -1,6 +1,6 @@
 #include "core/images/DecorationLibrary.h"
 
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/BundlePaths.h"
 #include "core/settings/TextCatalogue.h"
 #include "core/settings/ZuvuroErreursTexts.h"

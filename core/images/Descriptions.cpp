@@ -1,6 +1,6 @@
 #include "core/images/Descriptions.h"
 
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/images/FolderRules.h"
 #include "core/images/ImageList.h"

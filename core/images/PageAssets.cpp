@@ -1,6 +1,6 @@
 #include "core/images/PageAssets.h"
 
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/BundlePaths.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"

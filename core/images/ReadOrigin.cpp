@@ -1,7 +1,8 @@
 #include "core/images/ReadOrigin.h"
 
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/HostServices.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
@@ -15,7 +16,8 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
-#include "ui/browser/DialogPrev.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/Window.h"
 
 namespace {
 
@@ -95,8 +97,9 @@ void ReadOrigin::ReadFolder() {
     n = -1;
     MyImageFiles.Clear();
 
-    auto window = DialogPrev();
-    ListBox *list = window->ListPreview;
+    // Held for the whole read: the list belongs to it.
+    const Ref<Window> window = Host().MainWindow();
+    ListBox *list = Host().ListPreview();
     list->DeleteAllRows();
 
     if (!folder->Exists() || !folder->Directory()) {
@@ -170,8 +173,7 @@ void ReadOrigin::ReadFolder() {
         }
     }
 
-    window->ProgressAvanc->SetValue(0);
-    window->ProgressAvanc->SetVisible(false);
+    ZuvuroInterface::FixNullProgress();
 
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
@@ -183,7 +185,7 @@ void ReadOrigin::ReadFolder() {
                                            IsThereOriginal(MyImageFiles(shown)->Chemin));
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("cancel"), true);
 
-    window->ResizeThenRefreshPicture();
+    Host().ResizeThenRefreshPicture();
     ZuvuroInterface::FixWindowName(Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc());
     ZuvuroStrings::DirtyDoc = true;
     ZuvuroInterface::SetTheDocWindowModified(true);

@@ -1,5 +1,5 @@
 #include "app/VignoraApp.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/core/Ref.h"
 #include "framework/threads/Thread.h"

@@ -1,7 +1,7 @@
 // Readying the browser window for a new document and for the open one.
 #include "app/InitWindow.h"
-#include "app/ProgressHelpers.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"

@@ -1,5 +1,5 @@
-#include "app/FolderLoader.h"
-#include "app/Questions.h"
+#include "core/host/Questions.h"
+#include "core/images/FolderLoader.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"

@@ -4,7 +4,7 @@
 #include "app/MenuCommands.h"
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"

@@ -2,7 +2,6 @@
 #include "app/MenuBar.h"
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
-#include "core/images/OpenFolder.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/files/FolderItem.h"
 #include "persistence/DocumentCommands.h"

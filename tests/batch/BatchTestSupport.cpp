@@ -2,8 +2,8 @@
 
 #include "Pump.h"
 #include "TestSupport.h"
-#include "app/ZuvuroErreurs.h"
 #include "batch/BatchWorker.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"

@@ -1,7 +1,7 @@
 #include "GalleryTestSupport.h"
 
 #include "TestSupport.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"

@@ -2,7 +2,7 @@
 // readers: Python's HTML parser and headless Chromium.
 #include "GalleryTestSupport.h"
 #include "TestSupport.h"
-#include "app/ProgressHelpers.h"
+#include "core/host/ProgressHelpers.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"

@@ -1,8 +1,8 @@
 #include "ImagesTestSupport.h"
 
-#include "app/FolderLoader.h"
 #include "app/RecentMenus.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"

@@ -1,5 +1,5 @@
 #include "ImagesTestSupport.h"
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/BundlePaths.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"

@@ -2,8 +2,8 @@
 // back, and that failed writes and unreadable files lose nothing.
 #include "PersistenceTestSupport.h"
 #include "TestSupport.h"
-#include "app/EditedPicture.h"
-#include "app/Questions.h"
+#include "core/host/EditedPicture.h"
+#include "core/host/Questions.h"
 #include "core/images/ImageList.h"
 #include "core/settings/SettingsModel.h"
 #include "framework/core/Strings.h"

@@ -1,8 +1,8 @@
 #include "ui/browser/DialogPrev.h"
 
 #include "core/images/ImageList.h"
-#include "core/images/OpenFolder.h"
 #include "framework/files/FolderItem.h"
+#include "persistence/SourceFolder.h"
 
 namespace {
 std::weak_ptr<DialogPrevWindow> theWindow;

@@ -1,7 +1,7 @@
-#include "app/ZuvuroErreurs.h"
+#include "core/host/ZuvuroErreurs.h"
 
-#include "app/AppInfo.h"
-#include "app/Questions.h"
+#include "core/host/AppInfo.h"
+#include "core/host/Questions.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/core/Exceptions.h"
 

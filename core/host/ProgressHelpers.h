@@ -2,8 +2,9 @@
 #include <QString>
 
 // The browser window's progress bar, title, modified mark and toolbar, as
-// every worker drives them. Each reaches the window through its accessor,
-// which creates the window when none exists.
+// every worker drives them, through the installed host services (the
+// application's reach the window through its accessor, which creates the
+// window when none exists).
 namespace ZuvuroInterface {
 
 // Sets the maximum of the progress bar "ProgressAvanc" and shows the bar.

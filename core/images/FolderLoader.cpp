@@ -1,11 +1,12 @@
-#include "app/FolderLoader.h"
+#include "core/images/FolderLoader.h"
 
+#include "core/host/HostServices.h"
 #include "core/images/ReadOrigin.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
-#include "ui/browser/DialogPrev.h"
+#include "framework/ui/Window.h"
 
 #include <QFileDialog>
 #include <QMainWindow>
@@ -28,12 +29,11 @@ void LoadOrigin() {
 }
 
 void RefreshSettingsWindow() {
-    // The settings drawer is not part of the program yet; it fills itself
-    // from the model when it is built.
+    Host().RefreshSettingsWindow();
 }
 
 void RefreshHTMLPreview() {
-    // The HTML preview window is not part of the program yet.
+    Host().RefreshHTMLPreview();
 }
 
 Ref<FolderItem> MySelectFolderMethod(const QString &prompt) {
@@ -46,7 +46,7 @@ Ref<FolderItem> MySelectFolderMethod(const QString &prompt, Window *window) {
     QString path;
     RunOnMainContext([&] {
         QWidget *parent = window ? static_cast<QWidget *>(window->NativeWindow())
-                                 : static_cast<QWidget *>(DialogPrev()->NativeWindow());
+                                 : static_cast<QWidget *>(Host().MainWindow()->NativeWindow());
         QFileDialog dialog(parent, prompt);
         dialog.setObjectName(QStringLiteral("MySelectFolderMethod"));
         dialog.setFileMode(QFileDialog::Directory);

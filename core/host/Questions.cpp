@@ -1,9 +1,10 @@
-#include "app/Questions.h"
+#include "core/host/Questions.h"
 
+#include "core/host/HostServices.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/MessageDialog.h"
-#include "ui/browser/DialogPrev.h"
+#include "framework/ui/Window.h"
 
 #include <QFileDialog>
 #include <QMainWindow>
@@ -18,7 +19,7 @@ SaveChooser saveHook;
 QString RunFileDialog(bool save, const QString &prompt, const QString &suggested) {
     QString path;
     RunOnMainContext([&] {
-        QFileDialog dialog(DialogPrev()->NativeWindow(), prompt);
+        QFileDialog dialog(Host().MainWindow()->NativeWindow(), prompt);
         dialog.setObjectName(save ? QStringLiteral("MySaveFolderitemMethod")
                                   : QStringLiteral("MyOpenFolderItemMethod"));
         dialog.setWindowModality(Qt::WindowModal);

@@ -1,4 +1,4 @@
-#include "app/AppInfo.h"
+#include "core/host/AppInfo.h"
 
 namespace AppInfo {
 

@@ -1,4 +1,4 @@
-#include "app/EditedPicture.h"
+#include "core/host/EditedPicture.h"
 
 #include "core/settings/ZuvuroStrings.h"
 

@@ -1,0 +1,77 @@
+#include "app/AppHost.h"
+
+#include "app/InitWindow.h"
+#include "app/RecentDocumentItems.h"
+#include "app/RecentMenus.h"
+#include "core/host/AppInfo.h"
+#include "core/host/HostServices.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QAction>
+#include <QMainWindow>
+
+namespace {
+
+class AppHost : public HostServices {
+  public:
+    void FixMaxProgress(int maximum) override {
+        auto window = DialogPrev();
+        window->ProgressAvanc->SetMaximum(maximum);
+        window->ProgressAvanc->SetVisible(true);
+    }
+
+    void FixValueProgress(int value) override { DialogPrev()->ProgressAvanc->SetValue(value); }
+
+    void FixNullProgress() override {
+        auto window = DialogPrev();
+        window->ProgressAvanc->SetValue(0);
+        window->ProgressAvanc->SetVisible(false);
+    }
+
+    void FixWindowName(const QString &title) override { DialogPrev()->SetTitle(title); }
+
+    void SetTheDocWindowModified(bool modified) override { DialogPrev()->SetModified(modified); }
+
+    void EnableToolbarItem(const QString &name, bool enabled) override {
+        if (!DialogPrevShown())
+            return;
+        QMainWindow *native = DialogPrev()->NativeWindow();
+        if (!native)
+            return;
+        const QString id = AppInfo::Identifier() + QStringLiteral(".maintoolbar.") + name;
+        if (QAction *action = native->findChild<QAction *>(id))
+            action->setEnabled(enabled);
+    }
+
+    Ref<Window> MainWindow() override { return DialogPrev(); }
+
+    ListBox *ListPreview() override { return DialogPrev()->ListPreview; }
+
+    void Go2Folder(const QString &absolutePath, bool raise) override {
+        DialogPrev()->ListBoxFolder->Go2Folder(absolutePath, raise);
+    }
+
+    void ResizeThenRefreshPicture() override { DialogPrev()->ResizeThenRefreshPicture(); }
+
+    void RefreshSettingsWindow() override {
+        // The settings drawer is not part of the program yet; it fills itself
+        // from the model when it is built.
+    }
+
+    void RefreshHTMLPreview() override {
+        // The HTML preview window is not part of the program yet.
+    }
+
+    void InitWindow(bool keep) override { ZuvuroInterface::InitWindow(keep); }
+
+    void ShowRecentDocuments() override { ShowRecentDocumentEntries(); }
+
+    void ShowRecentFolders() override { ShowRecentFolderEntries(); }
+};
+
+} // namespace
+
+void InstallAppHost() {
+    static AppHost host;
+    InstallHostServices(&host);
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QString>
+
+class ListBox;
+class Window;
+
+// What the folder tools, the gallery writers, the documents and the batch
+// workers need from the windows above them: the browser window's progress
+// bar, title, modified mark, toolbar, picture list and folder browser, the
+// settings drawer and the HTML preview, and the shell's window readying and
+// recent menus. They call down into this interface; the application installs
+// its implementation at start-up and the tests install their own, so no
+// lower layer ever includes a window's header.
+//
+// Callers use the routines named in ProgressHelpers.h, FolderLoader.h and
+// friends; only those routines and the layers above reach Host() directly.
+class HostServices {
+  public:
+    virtual ~HostServices() = default;
+
+    // The browser window's progress bar "ProgressAvanc": its maximum (the bar
+    // shows), its value, and back to 0 and hidden.
+    virtual void FixMaxProgress(int maximum) = 0;
+    virtual void FixValueProgress(int value) = 0;
+    virtual void FixNullProgress() = 0;
+
+    // The browser window's title and modified mark.
+    virtual void FixWindowName(const QString &title) = 0;
+    virtual void SetTheDocWindowModified(bool modified) = 0;
+
+    // The toolbar item "<identifier>.maintoolbar.<name>", when the toolbar
+    // is shown (the state itself is kept by EnableToolbarItem).
+    virtual void EnableToolbarItem(const QString &name, bool enabled) = 0;
+
+    // The browser window, made when none exists: sheets and file dialogs
+    // attach to it, and a reader holds it while it fills its list.
+    virtual Ref<Window> MainWindow() = 0;
+    // Its picture list "ListPreview" (0 publish check, 1 file name,
+    // 2 description), filled by the folder and document readers.
+    virtual ListBox *ListPreview() = 0;
+    // Its folder browser "ListBoxFolder" goes to the folder; with raise the
+    // folder is opened as if the user had chosen it.
+    virtual void Go2Folder(const QString &absolutePath, bool raise) = 0;
+    // Refits the shown picture to the preview and redraws it.
+    virtual void ResizeThenRefreshPicture() = 0;
+
+    // Refills the settings drawer when it is shown; rebuilds the HTML preview
+    // when it is open.
+    virtual void RefreshSettingsWindow() = 0;
+    virtual void RefreshHTMLPreview() = 0;
+
+    // Readies the browser window for a new or opened document (InitWindow.h
+    // of the shell).
+    virtual void InitWindow(bool keep) = 0;
+
+    // Shows ZuvuroFichiers::LastFile (LastFolder) in the entries of the
+    // recent-documents (recent-folders) menu: entry k the path of slot k, the
+    // NoHistory text for an empty slot, as many entries as slots.
+    virtual void ShowRecentDocuments() = 0;
+    virtual void ShowRecentFolders() = 0;
+};
+
+// The installed services; the program stops with a message naming the fault
+// when none was installed (a start-up or test set-up that forgot it).
+HostServices &Host();
+// Installs services (nullptr removes them); the caller keeps them alive.
+void InstallHostServices(HostServices *services);

@@ -1,0 +1,47 @@
+#include "persistence/SourceFolder.h"
+
+#include "core/host/HostServices.h"
+#include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/FolderLoader.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FolderItem.h"
+#include "framework/ui/ListBox.h"
+#include "persistence/RecentLists.h"
+#include "persistence/SettingsSets.h"
+
+namespace ZuvuroFichiers {
+
+void SelectOrigin() {
+    try {
+        Ref<FolderItem> folder =
+            ZuvuroInterface::MySelectFolderMethod(ZuvuroStrings::HelpSelectOrigin());
+        if (folder)
+            Host().Go2Folder(folder->AbsolutePath(), true);
+    } catch (NilObjectException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("SELORG"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (OutOfBoundsException &) {
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("SELORG"));
+        ZuvuroInterface::FixNullProgress();
+    } catch (...) {
+        ZuvuroInterface::FixNullProgress();
+    }
+}
+
+void SaveOrigin(const Ref<FolderItem> &folder) {
+    ZuvuroStrings::LastIndex = -1;
+    ReadSettings();
+    SelectedFolder = folder;
+    Doc = nullptr;
+    ZuvuroInterface::LoadOrigin();
+    if (!DirCalledFromHistory && SelectedFolder)
+        PutFirstInRecentFolders(SelectedFolder);
+    Host().ListPreview()->SetFocus();
+}
+
+} // namespace ZuvuroFichiers

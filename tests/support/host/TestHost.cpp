@@ -1,0 +1,133 @@
+#include "TestHost.h"
+
+#include "core/settings/ZuvuroFichiers.h"
+#include "framework/files/FolderItem.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+namespace {
+
+// Never shown: it only owns the list the readers fill.
+class StandInBrowser : public Window {
+  public:
+    ListBox *ListPreview = nullptr;
+
+  protected:
+    void Layout() override {
+        SetName(QStringLiteral("DialogPrev"));
+        SetVisible(false);
+    }
+    void CreateControls() override {
+        ListPreview = NewControl<ListBox>(QStringLiteral("ListPreview"));
+        ListPreview->SetColumnCount(3);
+        ListPreview->SetColumnType(0, ListBox::TypeCheckbox);
+        ListPreview->SetColumnType(2, ListBox::TypeEditable);
+    }
+};
+
+QStringList Shown(const std::vector<Ref<FolderItem>> &list) {
+    QStringList out;
+    for (const Ref<FolderItem> &slot : list)
+        out << (slot ? slot->AbsolutePath() : QString());
+    return out;
+}
+
+// Installed before the first test, once QApplication exists (the stand-in
+// window is only made when first asked for).
+class Installer : public ::testing::Environment {
+  public:
+    void SetUp() override { InstallHostServices(&TheTestHost()); }
+};
+const auto *const installer = ::testing::AddGlobalTestEnvironment(new Installer);
+
+} // namespace
+
+TestHost &TheTestHost() {
+    static TestHost host;
+    return host;
+}
+
+void TestHost::Reset() {
+    ProgressMaximum = ProgressValue = 0;
+    ProgressShown = Modified = false;
+    Title.clear();
+    Go2Folders.clear();
+    SettingsWindowRefreshes = HTMLPreviewRefreshes = PictureRefreshes = 0;
+    InitWindows.clear();
+    RecentDocuments.clear();
+    RecentFolders.clear();
+    if (window_)
+        ListPreview()->DeleteAllRows();
+}
+
+void TestHost::FixMaxProgress(int maximum) {
+    ProgressMaximum = maximum;
+    ProgressShown = true;
+}
+
+void TestHost::FixValueProgress(int value) {
+    ProgressValue = value;
+}
+
+void TestHost::FixNullProgress() {
+    ProgressValue = 0;
+    ProgressShown = false;
+}
+
+void TestHost::FixWindowName(const QString &title) {
+    Title = title;
+}
+
+void TestHost::SetTheDocWindowModified(bool modified) {
+    Modified = modified;
+}
+
+void TestHost::EnableToolbarItem(const QString &, bool) {
+    // ZuvuroInterface::ToolbarItemEnabled keeps the state; there is no bar.
+}
+
+Ref<Window> TestHost::MainWindow() {
+    if (!window_ || window_->IsClosed()) {
+        window_ = MakeRef<StandInBrowser>();
+        window_->Create();
+    }
+    return window_;
+}
+
+ListBox *TestHost::ListPreview() {
+    return static_cast<StandInBrowser &>(*MainWindow()).ListPreview;
+}
+
+void TestHost::Go2Folder(const QString &absolutePath, bool) {
+    Go2Folders << absolutePath;
+}
+
+void TestHost::ResizeThenRefreshPicture() {
+    ++PictureRefreshes;
+}
+
+void TestHost::RefreshSettingsWindow() {
+    ++SettingsWindowRefreshes;
+}
+
+void TestHost::RefreshHTMLPreview() {
+    ++HTMLPreviewRefreshes;
+}
+
+void TestHost::InitWindow(bool keep) {
+    InitWindows << keep;
+}
+
+void TestHost::ShowRecentDocuments() {
+    RecentDocuments = Shown(ZuvuroFichiers::LastFile);
+}
+
+void TestHost::ShowRecentFolders() {
+    RecentFolders = Shown(ZuvuroFichiers::LastFolder);
+}
+
+} // namespace TestSupport

@@ -1,0 +1,59 @@
+#pragma once
+#include "core/host/HostServices.h"
+
+#include <QString>
+#include <QStringList>
+
+// The host services of the tests below the windows (linking vg_test_host
+// installs them before the first test): a hidden stand-in for the browser
+// window with its picture list, and a record of what the code asked of the
+// windows. Tests of the whole program link vg_test_app_host instead, which
+// installs the program's own services.
+namespace TestSupport {
+
+class TestHost : public HostServices {
+  public:
+    // The progress bar as the calls left it.
+    int ProgressMaximum = 0;
+    int ProgressValue = 0;
+    bool ProgressShown = false;
+    QString Title;
+    bool Modified = false;
+    // Folders the folder browser was sent to, in order.
+    QStringList Go2Folders;
+    int SettingsWindowRefreshes = 0;
+    int HTMLPreviewRefreshes = 0;
+    int PictureRefreshes = 0;
+    // The keep argument of every InitWindow.
+    QList<bool> InitWindows;
+    // The recent lists as last shown in the menus.
+    QStringList RecentDocuments;
+    QStringList RecentFolders;
+
+    // Back to the state before the first call (the stand-in list emptied).
+    void Reset();
+
+    void FixMaxProgress(int maximum) override;
+    void FixValueProgress(int value) override;
+    void FixNullProgress() override;
+    void FixWindowName(const QString &title) override;
+    void SetTheDocWindowModified(bool modified) override;
+    void EnableToolbarItem(const QString &name, bool enabled) override;
+    Ref<Window> MainWindow() override;
+    ListBox *ListPreview() override;
+    void Go2Folder(const QString &absolutePath, bool raise) override;
+    void ResizeThenRefreshPicture() override;
+    void RefreshSettingsWindow() override;
+    void RefreshHTMLPreview() override;
+    void InitWindow(bool keep) override;
+    void ShowRecentDocuments() override;
+    void ShowRecentFolders() override;
+
+  private:
+    Ref<Window> window_;
+};
+
+// The installed test host.
+TestHost &TheTestHost();
+
+} // namespace TestSupport
