@@ -1,6 +1,7 @@
 // Whole make-all runs on small folders of pictures, checked with outside
 // readers: Python's HTML parser and headless Chromium.
 #include "GalleryTestSupport.h"
+#include "TestHost.h"
 #include "TestSupport.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/ImageList.h"
@@ -60,8 +61,14 @@ TEST(MakeAll, DefaultSettingsWriteABrowsableIndex) {
     Sandbox box;
     const QString photos = box.MakeFolder("Photos");
     const QStringList names = MakePictures(photos, 3);
+    TestSupport::TestHost &host = TestSupport::TheTestHost();
+    host.Reset();
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading << box.alerts[0].explanation;
+    // The progress bar was shown on the way and is hidden again at the end.
+    EXPECT_GT(host.ProgressMaximum, 0);
+    EXPECT_FALSE(host.ProgressShown);
+    EXPECT_EQ(host.ProgressValue, 0);
 
     const QString index = photos + "/index.html";
     ASSERT_TRUE(QFileInfo::exists(index));
