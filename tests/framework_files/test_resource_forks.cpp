@@ -11,7 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace FilesTest;
 
@@ -116,7 +115,9 @@ TEST(ResourceContainer, AFailedWriteLeavesTheFormerFileWhole) {
     EXPECT_EQ(readFile(doc->NativePath()), former);
 
     // A folder we may not write into: Close fails, the former file stays.
-    if (::geteuid() != 0) {
+    if (TestSupport::RanAsOrdinaryUser())
+        return;
+    {
         auto fork = doc->OpenResourceFork();
         ASSERT_FALSE(fork.IsNil());
         fork->AddResource("new", "#STR", 11, "PageTitle");

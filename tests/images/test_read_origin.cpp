@@ -184,11 +184,15 @@ TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EXPECT_EQ(FileBytes(Path("descriptions")), "kept one\nkept two\n");
     }
+    // The folder stood in for the file as root; an ordinary user tries the
+    // unreadable file itself.
+    if (asRoot)
+        TestSupport::RanAsOrdinaryUser();
 }
 
 TEST_F(FolderReader, UnwritableFolderIsReported) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    if (TestSupport::RanAsOrdinaryUser())
+        return;
     MakePicture(Path("one.jpg"));
     MakeFile(Path("descriptions"), "old\n");
     Read(dir.path());

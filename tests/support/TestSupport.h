@@ -2,9 +2,18 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 
 // Shared bits of the test suite.
 namespace TestSupport {
+
+// Names each case of a parameterized suite after its `name` field, so ctest
+// lists it and a failure reports it by that name.
+struct NameOfCase {
+    template <class Info> std::string operator()(const Info &info) const {
+        return std::string(info.param.name);
+    }
+};
 
 // The source tree (fixtures live under tests/) and the build tree.
 QString SourceDir();
@@ -29,5 +38,13 @@ QString Chromium();
 // profile folder; --no-sandbox only when running as root, where the browser
 // refuses to start otherwise.
 QStringList HeadlessChromiumArgs(const QString &profileDir);
+
+// Permissions do not bind root, so a test of a locked file or an unwritable
+// folder proves nothing when run as root. Such a test calls this where the
+// permissions start to matter: for an ordinary user it answers false and the
+// test goes on; for root it runs the whole current test again as an ordinary
+// user in a private folder, fails when that run fails or does not run, and
+// answers true, and the caller returns.
+bool RanAsOrdinaryUser();
 
 } // namespace TestSupport
