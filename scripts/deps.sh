@@ -17,6 +17,7 @@ PACKAGES=(
   attr dbus dbus-x11 xvfb xauth ffmpeg python3 imagemagick
   libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
+  locales clang-format
 )
 
 missing=()
@@ -26,13 +27,19 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A German locale lets the tests show that numbers are read the same whatever
+# the user's locale; Debian ships the locale's source but compiles none.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
