@@ -18,6 +18,10 @@ endfunction()
 
 # vignora_test(<name> SOURCES <files>... [LIBS <libs>...] [LABELS <labels>...])
 # A GoogleTest executable whose cases ctest runs one by one, in parallel.
+# A case named DISABLED_* is the inner half of another case, which runs it in
+# a process of its own; ctest does not list it. ctest names a parameterized
+# case by the name its suite gives it (the parameter's printed value would
+# end up in the name).
 # The shared main starts a QApplication on the offscreen platform and sets
 # VIGNORA_SOURCE_DIR and VIGNORA_BINARY_DIR for the tests.
 function(vignora_test name)
@@ -54,6 +58,8 @@ function(vignora_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-DISABLED_*:*.DISABLED_*"
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ${props})
 endfunction()

@@ -120,8 +120,9 @@ TEST(EndToEnd, ScriptsStartCommandsOverTheSessionBus) {
     EXPECT_FALSE(QFile::exists(root + "/outside"));
 }
 
-// Run by the test below on a private bus where the stand-in services run.
-TEST(EndToEnd, RevealInsideTheSession) {
+// The inner half of the test below, which runs it on a private bus where the
+// stand-in services run; DISABLED_ keeps it out of every other run.
+TEST(EndToEnd, DISABLED_RevealInsideTheSession) {
     const QString target = qEnvironmentVariable("VG_REVEAL_TARGET");
     if (target.isEmpty())
         GTEST_SKIP() << "run by EndToEnd.RevealAsksTheFileManager";
@@ -153,7 +154,8 @@ TEST(EndToEnd, RevealAsksTheFileManager) {
                         "until gdbus introspect --session --dest org.freedesktop.FileManager1 "
                         "--object-path /org/freedesktop/FileManager1 >/dev/null 2>&1; do "
                         "n=$((n+1)); [ $n -gt 100 ] && break; sleep 0.1; done; "
-                        "\"$SELF\" --gtest_filter=EndToEnd.RevealInsideTheSession; r=$?; "
+                        "\"$SELF\" --gtest_also_run_disabled_tests "
+                        "--gtest_filter=EndToEnd.DISABLED_RevealInsideTheSession; r=$?; "
                         "kill $F; exit $r")});
     ASSERT_TRUE(session.waitForStarted());
     ASSERT_TRUE(session.waitForFinished(30000));

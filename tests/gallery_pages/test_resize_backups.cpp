@@ -41,6 +41,13 @@ struct BackupCase {
     bool alert;          // the run reports the pictures it left alone
 };
 
+// What a failing case says of itself, instead of its bytes.
+void PrintTo(const BackupCase &c, std::ostream *os) {
+    *os << c.name << " (" << (c.resized ? "resized" : "not resized") << ", "
+        << (c.backupExpected ? "backed up" : "no backup") << ", "
+        << (c.alert ? "an alert" : "no alert") << ")";
+}
+
 const BackupCase kBackupCases[] = {
     {"BackupMadeFirst", [](const QString &) {}, true, true, false},
     {"BackupsTurnedOff", [](const QString &) { ZuvuroStrings::BackupImages = true; }, true, false,
@@ -99,9 +106,7 @@ TEST_P(ResizeBackups, NoPictureIsChangedWithoutItsBackup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResizeBackups, ::testing::ValuesIn(kBackupCases),
-                         [](const ::testing::TestParamInfo<BackupCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         TestSupport::NameOfCase());
 
 TEST(ResizeStep, OpenFolderResizesOnlyTheCheckedPicturesAndNeverTheMovies) {
     if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("ffmpeg"))

@@ -95,6 +95,16 @@ struct Case {
     int picturePages = 3;
 };
 
+// What a failing case says of itself, instead of its bytes.
+void PrintTo(const Case &c, std::ostream *os) {
+    const auto where = [](const QString &folder) {
+        return folder.isEmpty() ? std::string("the picture folder")
+                                : '"' + folder.toStdString() + '"';
+    };
+    *os << c.name << " (index in " << where(c.indexFolder) << ", pages in " << where(c.htmlFolder)
+        << ", " << c.picturePages << " picture pages)";
+}
+
 const Case kCases[] = {
     {"Defaults", [](const QString &) {}},
     {"LinksAboveClickPrevious",
@@ -281,8 +291,6 @@ TEST(MakePagesCommandFrames, FramesAreDrawnAroundEveryThumbnail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MakePagesCommand, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case> &info) {
-                             return std::string(info.param.name);
-                         });
+                         TestSupport::NameOfCase());
 
 } // namespace

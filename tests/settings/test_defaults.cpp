@@ -326,7 +326,10 @@ TEST_P(SettingsGalleryDefaultsTest, ResetGivesEverySettingItsDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsLanguages, SettingsGalleryDefaultsTest,
-                         ::testing::Values("en", "fr"));
+                         ::testing::Values("en", "fr"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });
 
 TEST(SettingsGalleryDefaults, DecorationNamesAreNeverEmptyWithoutACatalogue) {
     QTemporaryDir empty;
