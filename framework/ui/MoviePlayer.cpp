@@ -66,7 +66,8 @@ void MoviePlayer::ensurePlayer() {
     (void)backendChosen;
     video_ = new QVideoWidget;
     video_->setObjectName(QStringLiteral("Video"));
-    static_cast<QVBoxLayout *>(Widget()->layout())->replaceWidget(screen_, video_);
+    // The layout hands back the item that held the placeholder; it is ours.
+    delete static_cast<QVBoxLayout *>(Widget()->layout())->replaceWidget(screen_, video_);
     delete screen_;
     screen_ = video_;
     player_ = new QMediaPlayer(Widget());

@@ -28,6 +28,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -262,9 +265,6 @@ TEST(MoviePlayer, StartsNothingUntilAMovieIsSet) {
 }
 
 TEST(MoviePlayer, OpensAMovieMadeByFfmpeg) {
-#ifdef VIGNORA_SANITIZE
-    GTEST_SKIP() << "the media backend is not built for the sanitizers";
-#endif
     if (!TestSupport::HasTool(QStringLiteral("ffmpeg")))
         GTEST_SKIP() << "ffmpeg is missing";
     QTemporaryDir dir;
@@ -279,7 +279,14 @@ TEST(MoviePlayer, OpensAMovieMadeByFfmpeg) {
     w->Create();
     auto *player = w->NewControl<MoviePlayer>(QStringLiteral("MoviePlayerPreview"));
     player->SetPlace(10, 70, 200, 150);
-    player->SetMovieFile(movie);
+    {
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+        // Qt's FFmpeg media plug-in never frees the codec options it opens a
+        // movie with; the leak is the plug-in's, not ours.
+        __lsan::ScopedDisabler pluginLeaks;
+#endif
+        player->SetMovieFile(movie);
+    }
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return player->IsLoaded(); }, 10000));
     EXPECT_NEAR(player->Duration(), 2.0, 0.3);
     player->SetMovieFile(QString());
