@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-jobs=$(nproc)
+jobs=${VIGNORA_JOBS:-$(nproc)}
 
 status=0
 for config in plain asan; do
