@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks, without changing anything, that C++ sources follow the repository's
 # .clang-format.
-#   scripts/check-format.sh             every tracked .cpp and .h
-#   scripts/check-format.sh FILE...     just these files
-#   scripts/check-format.sh --self-test shows that a badly formatted file fails
+#   scripts/check_format.sh             every tracked .cpp and .h
+#   scripts/check_format.sh FILE...     just these files
+#   scripts/check_format.sh --self-test shows that a badly formatted file fails
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 style="--style=file:$root/.clang-format"
