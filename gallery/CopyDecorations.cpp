@@ -16,6 +16,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Strings.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "gallery/CopyBckPlane.h"
 #include "gallery/CopyCdre.h"
@@ -35,8 +36,8 @@ bool Exists(const Ref<FolderItem> &item) {
 bool SameContents(const Ref<FolderItem> &a, const Ref<FolderItem> &b) {
     if (!Exists(a) || !Exists(b) || a->Directory() || b->Directory() || a->Length() != b->Length())
         return false;
-    QFile fa(a->NativePath()), fb(b->NativePath());
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    QFile fa, fb;
+    if (!Files::OpenForReading(fa, a->NativePath()) || !Files::OpenForReading(fb, b->NativePath()))
         return false;
     while (!fa.atEnd()) {
         if (fa.read(1 << 16) != fb.read(1 << 16))

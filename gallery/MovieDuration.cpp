@@ -1,12 +1,19 @@
 #include "gallery/MovieDuration.h"
 
+#include "framework/files/FileAccess.h"
+
+#include <QFile>
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
 double MovieDurationSeconds(const QString &path) {
     AVFormatContext *context = nullptr;
-    const QByteArray file = path.toUtf8();
+    const Files::CheckedPath checked(path);
+    if (checked.Path().isEmpty())
+        return -1;
+    const QByteArray file = QFile::encodeName(checked.Path());
     if (avformat_open_input(&context, file.constData(), nullptr, nullptr) != 0)
         return -1;
     double seconds = -1;

@@ -1,6 +1,7 @@
 #include "plist/PlistFile.h"
 
 #include "framework/core/Strings.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/TextStreams.h"
 #include "plist/PlistBinary.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <vector>
 
 qint64 plist::MaxFileSize = 64LL * 1024 * 1024;
@@ -27,14 +27,7 @@ bool IsEmptyDictLine(const QString &line) {
 
 // Writes bytes in the place of path only when all of them are written.
 bool WriteWhole(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Files::ReplaceFileContent(path, bytes);
 }
 
 bool SameFile(const QString &a, const QString &b) {
@@ -125,8 +118,8 @@ void plist::Load(const QString &file, const QString &defaultFile) {
         refuse(info.absoluteFilePath() + QStringLiteral(" is too large to be a property list"));
         return;
     }
-    QFile in(readPath);
-    if (!in.open(QIODevice::ReadOnly)) {
+    QFile in;
+    if (!Files::OpenForReading(in, readPath)) {
         refuse(QStringLiteral("Could not read ") + info.absoluteFilePath());
         return;
     }

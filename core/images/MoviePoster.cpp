@@ -1,7 +1,9 @@
 #include "core/images/MoviePoster.h"
 
+#include "framework/files/FileAccess.h"
 #include "framework/graphics/Picture.h"
 
+#include <QFile>
 #include <QImage>
 #include <memory>
 
@@ -50,7 +52,12 @@ struct Movie {
 
 bool Open(const QString &path, Movie &movie, QString *error) {
     AVFormatContext *raw = nullptr;
-    const QByteArray file = path.toUtf8();
+    const Files::CheckedPath checked(path);
+    if (checked.Path().isEmpty()) {
+        SetError(error, QStringLiteral("not a file"));
+        return false;
+    }
+    const QByteArray file = QFile::encodeName(checked.Path());
     int rc = avformat_open_input(&raw, file.constData(), nullptr, nullptr);
     if (rc < 0) {
         SetError(error, AvError(rc));

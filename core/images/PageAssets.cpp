@@ -11,6 +11,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/graphics/Graphics.h"
@@ -98,7 +99,10 @@ QString BannerMark() {
 }
 
 bool IsOurBanner(const QString &path) {
-    QImageReader reader(path);
+    QFile file;
+    if (!Files::OpenForReading(file, path))
+        return false;
+    QImageReader reader(&file);
     return reader.text(QStringLiteral("Software")) == BannerMark();
 }
 

@@ -32,6 +32,20 @@ class IOException : public RuntimeException {
     using RuntimeException::RuntimeException;
 };
 
+// A write found the disk (or the user's quota) full. What was being replaced
+// is still whole; the run that wrote stops, since every later write would
+// fail the same way.
+class DiskFullException : public IOException {
+  public:
+    explicit DiskFullException(QString path = {}, QString message = {})
+        : IOException(std::move(message)), path_(std::move(path)) {}
+    // The file that could not be written.
+    const QString &Path() const { return path_; }
+
+  private:
+    QString path_;
+};
+
 // Input that does not follow its format (garbled resource map, bad plist...).
 class FormatException : public RuntimeException {
   public:

@@ -1,5 +1,6 @@
 #include "framework/files/BinaryStream.h"
 
+#include "framework/files/FileAccess.h"
 #include "framework/files/MacFormats.h"
 #include "framework/files/MacMetadata.h"
 #include "framework/files/TextEncoding.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <unistd.h>
 
 BinaryStream::BinaryStream(QByteArray content)
     : buffer_(std::move(content)), exceptionsAtStart_(std::uncaught_exceptions()) {}
@@ -17,16 +19,17 @@ BinaryStream::BinaryStream(QByteArray content)
 std::shared_ptr<BinaryStream> BinaryStream::Open(const QString &path, bool readWrite) {
     auto s = std::make_shared<BinaryStream>();
     if (!readWrite) {
-        s->file_ = std::make_unique<QFile>(path);
-        if (!s->file_->open(QIODevice::ReadOnly))
-            throw IOException(
-                QStringLiteral("cannot open %1: %2").arg(path, s->file_->errorString()));
+        s->file_ = std::make_unique<QFile>();
+        if (!Files::OpenForReading(*s->file_, path))
+            throw IOException(QStringLiteral("cannot open %1: %2")
+                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         s->writable_ = false;
         return s;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) // also proves that the file may be written
-        throw IOException(QStringLiteral("cannot open %1: %2").arg(path, f.errorString()));
+    QFile f;
+    if (!Files::OpenForReading(f, path) || ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        throw IOException(QStringLiteral("cannot open %1: %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     s->buffer_ = f.readAll();
     if (f.error() != QFile::NoError)
         throw IOException(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
@@ -214,7 +217,6 @@ void BinaryStream::Close() {
     if (path_.isEmpty() || !dirty_)
         return;
     if (!MacMetadata::WriteFileAtomically(path_, buffer_))
-        throw IOException(QStringLiteral("cannot write %1: %2")
-                              .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        Files::ThrowWriteFailure(path_, errno);
     dirty_ = false;
 }

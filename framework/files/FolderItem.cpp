@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 #include "framework/files/BinaryStream.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FileTypes.h"
 #include "framework/files/MacMetadata.h"
@@ -16,7 +17,6 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -99,10 +99,6 @@ bool renameNoReplace(const QString &from, const QString &to) {
     return ::rename(f.constData(), t.constData()) == 0;
 }
 
-bool syncFd(int fd) {
-    return ::fsync(fd) == 0;
-}
-
 void setTimes(const QString &path, const struct stat &src) {
     struct timespec times[2] = {src.st_atim, src.st_mtim};
     ::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW);
@@ -110,10 +106,10 @@ void setTimes(const QString &path, const struct stat &src) {
 
 // Copies one regular file's data through a new file in the target's folder,
 // then renames it into place; the former target, if any, stays whole until
-// the rename. Carries permissions, modification time and Finder info.
+// the rename, and a copy cut short (a full disk) never takes its place.
+// Carries permissions, modification time and Finder info.
 bool copyRegularFile(const QString &from, const QString &to, bool replace) {
-    const QByteArray f = native(from);
-    int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC);
+    const int in = Files::OpenRegularFile(from);
     if (in < 0)
         return false;
     struct stat st {};
@@ -123,66 +119,37 @@ bool copyRegularFile(const QString &from, const QString &to, bool replace) {
         errno = e;
         return false;
     }
-    QFileInfo target(to);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX"));
-    if (!temp.open()) {
+    Files::ReplacementFile out(to, Files::ReplacementFile::Links::Replace);
+    if (!out.IsOpen()) {
         ::close(in);
-        errno = EACCES;
+        errno = out.Error();
         return false;
     }
-    const int out = temp.handle();
     std::vector<char> buffer(1 << 20);
-    bool ok = true;
     int err = 0;
     for (;;) {
         ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             err = errno;
+        if (n <= 0 || !out.Write(buffer.data(), n)) {
+            if (n > 0)
+                err = out.Error();
             break;
         }
-        if (n == 0)
-            break;
-        ssize_t done = 0;
-        while (done < n) {
-            ssize_t w = ::write(out, buffer.data() + done, n - done);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                ok = false;
-                err = errno;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
-            break;
     }
     ::close(in);
-    if (ok && !syncFd(out)) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
+    if (err != 0) {
+        out.Discard();
         errno = err;
         return false;
     }
-    ::fchmod(out, st.st_mode & 07777);
-    MacMetadata::CopyFinderInfoAttribute(from, out);
-    temp.close();
-    setTimes(temp.fileName(), st);
-    const QByteArray tp = native(temp.fileName());
-    if (replace) {
-        if (::rename(tp.constData(), native(to).constData()) != 0)
-            return false;
-    } else if (!renameNoReplace(temp.fileName(), to)) {
-        return false;
-    }
-    temp.setAutoRemove(false);
-    return true;
+    ::fchmod(out.Handle(), st.st_mode & 07777);
+    MacMetadata::CopyFinderInfoAttribute(from, out.Handle());
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.Handle(), times);
+    return out.Commit(replace);
 }
 
 bool copyTree(const QString &from, const QString &to, bool replace);
@@ -496,9 +463,9 @@ qint64 FolderItem::Length() const {
 qint64 FolderItem::ResourceForkLength() const {
     if (Directory())
         return 0;
-    QFile companion(MacMetadata::CompanionPath(path_));
-    if (companion.exists() && companion.size() <= 256LL * 1024 * 1024 &&
-        companion.open(QIODevice::ReadOnly)) {
+    QFile companion;
+    if (Files::OpenForReading(companion, MacMetadata::CompanionPath(path_)) &&
+        companion.size() <= 256LL * 1024 * 1024) {
         try {
             auto file = MacFormats::ParseAppleDouble(companion.readAll());
             if (const auto *e = file.Find(MacFormats::EntryResourceFork))

@@ -1,10 +1,10 @@
 #include "framework/files/MacMetadata.h"
 
+#include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <sys/xattr.h>
 
@@ -74,10 +74,9 @@ std::optional<MacFormats::FinderInfo> ReadFinderInfo(const QString &path) {
     if (auto value = ReadAttribute(path, FinderInfoAttribute);
         value && value->size() >= MacFormats::FinderInfoSize)
         return MacFormats::ParseFinderInfo(*value);
-    QFile companion(CompanionPath(path));
-    if (!companion.exists() || companion.size() > 64 * 1024 * 1024)
-        return std::nullopt;
-    if (!companion.open(QIODevice::ReadOnly))
+    QFile companion;
+    if (!Files::OpenForReading(companion, CompanionPath(path)) ||
+        companion.size() > 64 * 1024 * 1024)
         return std::nullopt;
     try {
         auto file = MacFormats::ParseAppleDouble(companion.readAll());
@@ -95,8 +94,8 @@ bool WriteFinderInfo(const QString &path, const MacFormats::FinderInfo &info) {
                                                        MacFormats::BuildFinderInfo(info));
     bool companionOk = false;
     const QString companionPath = CompanionPath(path);
-    QFile companion(companionPath);
-    if (companion.exists() && companion.open(QIODevice::ReadOnly)) {
+    QFile companion;
+    if (Files::OpenForReading(companion, companionPath)) {
         try {
             auto file = MacFormats::ParseAppleDouble(companion.readAll());
             companion.close();
@@ -110,16 +109,14 @@ bool WriteFinderInfo(const QString &path, const MacFormats::FinderInfo &info) {
 }
 
 bool WriteFileAtomically(const QString &path, const QByteArray &data) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
+    Files::ReplacementFile out(path);
+    if (!out.IsOpen() || !out.Write(data)) {
+        errno = out.Error();
         return false;
     }
     if (QFile::exists(path))
-        CopyFinderInfoAttribute(path, out.handle());
-    return out.commit();
+        CopyFinderInfoAttribute(path, out.Handle());
+    return out.Commit();
 }
 
 } // namespace MacMetadata

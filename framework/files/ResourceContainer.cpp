@@ -1,6 +1,7 @@
 #include "framework/files/ResourceContainer.h"
 
 #include "framework/core/Strings.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/MacMetadata.h"
 
 #include <QDir>
@@ -75,8 +76,8 @@ bool syncPath(const QString &path, int flags) {
 namespace ResourceContainer {
 
 bool IsContainer(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!Files::OpenForReading(f, path))
         return false;
     QByteArray head = f.read(16);
     return head.size() == 16 && std::memcmp(head.constData(), kSqliteHeader, 16) == 0;
@@ -84,8 +85,8 @@ bool IsContainer(const QString &path) {
 
 quint32 ApplicationID(const QString &path) {
     // The id sits in the database header (offset 68), so no query is needed.
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!Files::OpenForReading(f, path))
         return 0;
     QByteArray head = f.read(72);
     if (head.size() < 72 || std::memcmp(head.constData(), kSqliteHeader, 16) != 0)

@@ -1,6 +1,7 @@
 #include "framework/files/ResourceFork.h"
 
 #include "framework/core/Strings.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/MacFormats.h"
 #include "framework/files/MacMetadata.h"
 #include "framework/files/ResourceContainer.h"
@@ -18,9 +19,9 @@ namespace {
 constexpr qint64 kMaxForkFile = 256LL * 1024 * 1024;
 
 QByteArray readWhole(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw IOException(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    QFile f;
+    if (!Files::OpenForReading(f, path))
+        throw IOException(QStringLiteral("cannot read %1").arg(path));
     if (f.size() > kMaxForkFile)
         throw FormatException(QStringLiteral("%1 is too large for a resource fork").arg(path));
     QByteArray data = f.readAll();
@@ -30,8 +31,8 @@ QByteArray readWhole(const QString &path) {
 }
 
 QByteArray readHead(const QString &path, qint64 count) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!Files::OpenForReading(f, path))
         return {};
     return f.read(count);
 }

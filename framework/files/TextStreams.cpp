@@ -1,10 +1,11 @@
 #include "framework/files/TextStreams.h"
 
+#include "framework/files/FileAccess.h"
 #include "framework/files/MacMetadata.h"
 #include "framework/files/TextEncoding.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <cerrno>
 #include <exception>
 
 // --- input
@@ -15,15 +16,18 @@ TextInputStream::TextInputStream(QByteArray content) : data_(std::move(content))
 }
 
 std::shared_ptr<TextInputStream> TextInputStream::Open(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw IOException(QStringLiteral("cannot open %1: %2").arg(path, f.errorString()));
-    // Text files of the program are small; a huge file is not one of them.
-    if (f.size() > 256LL * 1024 * 1024)
-        throw IOException(QStringLiteral("%1 is too large for a text file").arg(path));
-    QByteArray data = f.readAll();
-    if (f.error() != QFile::NoError)
-        throw IOException(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    // Text files of the program are small; a huge file is not one of them,
+    // and neither is a FIFO or a device, which are never waited on.
+    QByteArray data;
+    if (!Files::ReadRegularFile(path, data, 256LL * 1024 * 1024)) {
+        const int e = errno;
+        if (e == EFBIG)
+            throw IOException(QStringLiteral("%1 is too large for a text file").arg(path));
+        if (e == EINVAL)
+            throw IOException(QStringLiteral("%1 is not a file").arg(path));
+        throw IOException(QStringLiteral("cannot read %1: %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(e))));
+    }
     return std::make_shared<TextInputStream>(std::move(data));
 }
 
@@ -68,12 +72,12 @@ QString TextInputStream::ReadAll() {
 std::shared_ptr<TextOutputStream> TextOutputStream::Create(const QString &path) {
     std::shared_ptr<TextOutputStream> s(new TextOutputStream);
     s->path_ = path;
-    s->save_ = std::make_unique<QSaveFile>(path);
-    if (!s->save_->open(QIODevice::WriteOnly))
+    s->save_ = std::make_unique<Files::ReplacementFile>(path);
+    if (!s->save_->IsOpen())
         throw IOException(
-            QStringLiteral("cannot create %1: %2").arg(path, s->save_->errorString()));
+            QStringLiteral("cannot create %1: %2").arg(path, s->save_->ErrorString()));
     if (QFile::exists(path))
-        MacMetadata::CopyFinderInfoAttribute(path, s->save_->handle());
+        MacMetadata::CopyFinderInfoAttribute(path, s->save_->Handle());
     s->exceptionsAtStart_ = std::uncaught_exceptions();
     return s;
 }
@@ -93,7 +97,7 @@ TextOutputStream::~TextOutputStream() {
     if (closed_)
         return;
     if (save_ && std::uncaught_exceptions() > exceptionsAtStart_) {
-        save_->cancelWriting();
+        save_->Discard();
         return;
     }
     try {
@@ -107,12 +111,24 @@ void TextOutputStream::Write(const QString &text) {
     if (closed_)
         throw IOException(QStringLiteral("%1 is closed").arg(path_));
     QByteArray bytes = Encoder ? Encoder(text) : text.toUtf8();
-    QFileDevice *dev = save_ ? static_cast<QFileDevice *>(save_.get()) : append_.get();
-    if (dev->write(bytes) != bytes.size()) {
-        QString why = dev->errorString();
-        if (save_)
-            save_->cancelWriting();
-        throw IOException(QStringLiteral("cannot write %1: %2").arg(path_, why));
+    if (save_) {
+        pending_ += bytes;
+        if (pending_.size() >= (1 << 16))
+            flush();
+        return;
+    }
+    if (append_->write(bytes) != bytes.size())
+        throw IOException(QStringLiteral("cannot write %1: %2").arg(path_, append_->errorString()));
+}
+
+void TextOutputStream::flush() {
+    const bool ok = save_->Write(pending_);
+    pending_.clear();
+    if (!ok) {
+        const int e = save_->Error();
+        save_->Discard();
+        closed_ = true;
+        Files::ThrowWriteFailure(path_, e);
     }
 }
 
@@ -125,9 +141,10 @@ void TextOutputStream::Close() {
         return;
     closed_ = true;
     if (save_) {
-        if (!save_->commit())
-            throw IOException(
-                QStringLiteral("cannot write %1: %2").arg(path_, save_->errorString()));
+        if (!pending_.isEmpty())
+            flush();
+        if (!save_->Commit())
+            Files::ThrowWriteFailure(path_, save_->Error());
     } else if (append_) {
         if (!append_->flush()) {
             QString why = append_->errorString();

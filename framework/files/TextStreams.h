@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 
-class QSaveFile;
 class QFile;
+namespace Files {
+class ReplacementFile;
+}
 
 // Reads a text file line by line. The whole file is read when it is opened
 // (text files of the program are small), so reading never fails later.
@@ -32,12 +34,14 @@ class TextInputStream {
 };
 
 // Writes a text file in UTF-8 (or through Encoder). A stream made by Create replaces the file only
-// when Close succeeds (temporary file in the same folder, then a rename), so a
-// failure part-way leaves the former file whole; the Finder info of the former
-// file is carried over. A stream dropped without Close while an exception
-// unwinds is discarded; dropped otherwise it is closed, and a failure then is
-// lost, so call Close.
-// Write, WriteLine and Close raise IOException when the system refuses.
+// when Close succeeds (a new file in the same folder, every byte of it
+// checked, then a rename: Files::ReplacementFile), so a failure part-way -- a
+// full disk included -- leaves the former file whole and no part-written file
+// behind; the Finder info of the former file is carried over. A stream
+// dropped without Close while an exception unwinds is discarded; dropped
+// otherwise it is closed, and a failure then is lost, so call Close.
+// Write, WriteLine and Close raise IOException when the system refuses, and
+// DiskFullException when the disk is full.
 class TextOutputStream {
   public:
     static std::shared_ptr<TextOutputStream> Create(const QString &path);
@@ -54,7 +58,9 @@ class TextOutputStream {
 
   private:
     TextOutputStream() = default;
-    std::unique_ptr<QSaveFile> save_;
+    void flush();
+    std::unique_ptr<Files::ReplacementFile> save_;
+    QByteArray pending_; // written in blocks, not a system call per line
     std::unique_ptr<QFile> append_;
     QString path_;
     int exceptionsAtStart_ = 0;

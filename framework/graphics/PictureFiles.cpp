@@ -1,13 +1,16 @@
 #include "framework/graphics/PictureFiles.h"
 
+#include "framework/core/Exceptions.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QtEndian>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -234,12 +237,20 @@ Ref<Picture> Finished(QImage image, int targetWidth, int targetHeight, QString *
 }
 
 // Decodes a file, reduced to the target when one is given.
+// Opens a picture file for reading; a FIFO or a device is no picture and is
+// never waited on.
+bool OpenFile(QFile &file, const QString &path, QString *error) {
+    if (Files::OpenForReading(file, path))
+        return true;
+    SetError(error, errno == EINVAL ? QStringLiteral("not a file")
+                                    : QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
 Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QString *error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, file.errorString());
+    QFile file;
+    if (!OpenFile(file, path, error))
         return {};
-    }
     const QByteArray head = file.peek(16);
     if (LooksLikeJPEG(head)) {
         const QByteArray data = file.readAll();
@@ -287,21 +298,23 @@ bool Write(const QImage &image, const QString &path, const char *format, int qua
         SetError(error, QStringLiteral("no picture to write"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    QImageWriter writer(&file, format);
+    // Encoded in memory first: the file is written in one go and takes its
+    // name only when every byte of it is on the disk.
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     if (quality >= 0)
         writer.setQuality(quality);
     if (!writer.write(image)) {
         SetError(error, writer.errorString());
-        file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        SetError(error, file.errorString());
+    if (!Files::ReplaceFileContent(path, data)) {
+        const int e = errno;
+        if (Files::IsDiskFullError(e))
+            Files::ThrowWriteFailure(path, e);
+        SetError(error, QString::fromLocal8Bit(std::strerror(e)));
         return false;
     }
     return true;
@@ -310,7 +323,10 @@ bool Write(const QImage &image, const QString &path, const char *format, int qua
 } // namespace
 
 QSize PictureFileSize(const QString &path, QString *error) {
-    QImageReader reader(path);
+    QFile file;
+    if (!OpenFile(file, path, error))
+        return QSize();
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty())

@@ -11,7 +11,8 @@ class FolderItem;
 // else Qt's image plug-ins read). Every routine here is pure pixel work: it
 // may run on a worker thread, and a broken, truncated or foreign file gives a
 // failure (nil, an invalid size, false) with a reason, never a crash and never
-// half a picture.
+// half a picture. Only regular files are read: a FIFO or a device named like
+// a picture is refused at once, never waited on.
 
 // The picture's size from its header alone, without decoding its pixels; an
 // invalid size when the file is not a picture we can read.
@@ -31,9 +32,11 @@ Ref<Picture> OpenPictureScaled(const QString &path, int width, int height,
 constexpr int JPEGQualityMax = 1024;
 
 // Writes the picture as a JPEG (the mask is not kept). The file appears under
-// its name only when complete: the data goes to a temporary file in the same
+// its name only when complete: the data goes to a new file in the same
 // folder that then takes the name; on failure the former file, if any, is
-// untouched.
+// untouched. A full disk is no fault of the picture: it raises
+// DiskFullException (the former file again untouched), so that the run that
+// writes stops instead of failing picture after picture.
 bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality,
                        QString *error = nullptr);
 

@@ -1,6 +1,9 @@
 #include "framework/ui/HTMLViewer.h"
 
+#include "framework/files/FileAccess.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -23,7 +26,10 @@ class HTMLBrowser : public QTextBrowser {
         const QString path = localPath(name);
         if (path.isEmpty())
             return QVariant();
-        QImageReader reader(path);
+        QFile file;
+        if (!Files::OpenForReading(file, path))
+            return QVariant();
+        QImageReader reader(&file);
         reader.setAutoTransform(true);
         const QSize asked = owner_->asked_.value(src);
         const QSize full = reader.size();

@@ -1,0 +1,278 @@
+#include "framework/files/FileAccess.h"
+
+#include "framework/core/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Files {
+
+namespace {
+
+QByteArray native(const QString &path) {
+    return QFile::encodeName(path);
+}
+
+// The process's umask without changing it (umask() itself would, for a
+// moment, for every thread): Linux shows it in /proc/self/status.
+mode_t CurrentUmask() {
+    static const mode_t mask = [] {
+        mode_t m = 022;
+        if (FILE *f = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f)) {
+                if (std::strncmp(line, "Umask:", 6) == 0) {
+                    m = mode_t(std::strtol(line + 6, nullptr, 8));
+                    break;
+                }
+            }
+            std::fclose(f);
+        }
+        return m;
+    }();
+    return mask;
+}
+
+// What a link at path finally names, as QSaveFile did before us: the new
+// content goes to the link's target and the link stays.
+QString FollowLinks(const QString &path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+} // namespace
+
+bool IsRegularFile(const QString &path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int OpenRegularFile(const QString &path) {
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
+    // type is then checked on the very thing that was opened.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        const int e = statted ? EINVAL : errno;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool OpenForReading(QFile &file, const QString &path) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes) {
+    data.clear();
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size > maxBytes) {
+        const int e = st.st_size > maxBytes ? EFBIG : errno;
+        ::close(fd);
+        errno = e;
+        return false;
+    }
+    QByteArray out;
+    out.reserve(qsizetype(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            errno = e;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.size() + n > maxBytes) { // it grew while being read
+            ::close(fd);
+            errno = EFBIG;
+            return false;
+        }
+        out.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    data = std::move(out);
+    return true;
+}
+
+CheckedPath::CheckedPath(const QString &path) : fd_(OpenRegularFile(path)) {
+    if (fd_ < 0)
+        return;
+    const QString viaFd = QStringLiteral("/proc/self/fd/%1").arg(fd_);
+    // Without /proc the file's own path serves; it was checked just now.
+    path_ = ::access(native(viaFd).constData(), R_OK) == 0 ? viaFd : path;
+}
+
+CheckedPath::~CheckedPath() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool IsDiskFullError(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// --- ReplacementFile
+
+ReplacementFile::ReplacementFile(const QString &path, Links links)
+    : target_(links == Links::Follow ? FollowLinks(path) : path) {
+    const QFileInfo info(target_);
+    QByteArray name = native(info.fileName());
+    // The new file's name must stay within the file system's limit.
+    if (name.size() > 230)
+        name.truncate(230);
+    QByteArray pattern = native(info.absolutePath()) + "/." + name + ".XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    temp_ = QFile::decodeName(pattern);
+    struct stat st {};
+    const mode_t mode = ::stat(native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode)
+                            ? (st.st_mode & 07777)
+                            : (0666 & ~CurrentUmask());
+    ::fchmod(fd_, mode);
+}
+
+ReplacementFile::~ReplacementFile() {
+    Discard();
+}
+
+bool ReplacementFile::fail(int error) {
+    if (error_ == 0)
+        error_ = error ? error : EIO;
+    return false;
+}
+
+bool ReplacementFile::Write(const char *data, qint64 size) {
+    if (fd_ < 0 || error_ != 0)
+        return fail(EBADF);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        if (n == 0) // no progress at all: the disk takes nothing more
+            return fail(ENOSPC);
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool ReplacementFile::Commit(bool replace) {
+    if (fd_ < 0 || error_ != 0) {
+        const int e = error_ ? error_ : EBADF;
+        Discard();
+        errno = e;
+        return false;
+    }
+    // A full disk may show only when the data reaches it, at the sync or
+    // even at the close: each answer counts.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+        fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        fail(errno);
+    if (error_ == 0) {
+        const QByteArray from = native(temp_), to = native(target_);
+        bool moved = false;
+        if (replace) {
+            moved = ::rename(from.constData(), to.constData()) == 0;
+        } else {
+            moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                                RENAME_NOREPLACE) == 0;
+            if (!moved && (errno == EINVAL || errno == ENOSYS)) {
+                // File systems without RENAME_NOREPLACE: a link cannot take
+                // an existing name.
+                moved = ::link(from.constData(), to.constData()) == 0;
+                if (moved)
+                    ::unlink(from.constData());
+            }
+        }
+        if (moved) {
+            temp_.clear();
+            return true;
+        }
+        fail(errno);
+    }
+    const int e = error_;
+    Discard();
+    errno = e;
+    return false;
+}
+
+void ReplacementFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) {
+        ::unlink(native(temp_).constData());
+        temp_.clear();
+    }
+}
+
+QString ReplacementFile::ErrorString() const {
+    return QString::fromLocal8Bit(std::strerror(error_ ? error_ : EIO));
+}
+
+void ThrowWriteFailure(const QString &path, int error) {
+    const QString why = QString::fromLocal8Bit(std::strerror(error ? error : EIO));
+    const QString message = QStringLiteral("cannot write %1: %2").arg(path, why);
+    if (IsDiskFullError(error))
+        throw DiskFullException(path, message);
+    throw IOException(message);
+}
+
+bool ReplaceFileContent(const QString &path, const QByteArray &data) {
+    ReplacementFile file(path);
+    if (!file.IsOpen()) {
+        errno = file.Error();
+        return false;
+    }
+    if (!file.Write(data)) {
+        const int e = file.Error();
+        file.Discard();
+        errno = e;
+        return false;
+    }
+    return file.Commit();
+}
+
+} // namespace Files

@@ -1,0 +1,104 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+// Opening and writing files so that nothing waits forever and nothing is
+// lost half-written.
+//
+// A folder of pictures may hold anything: a FIFO named like a picture would
+// hold a plain open() until someone writes into it, and a full disk cuts a
+// write short. Every reader of the program's files opens them here, and
+// every writer that replaces a file writes through ReplacementFile.
+namespace Files {
+
+// The file at path (links followed) is a regular file.
+bool IsRegularFile(const QString &path);
+
+// Opens path for reading when it is a regular file (a link to one counts);
+// anything else is refused without being waited on: the open itself never
+// blocks and the type is checked on what was opened. The descriptor blocks
+// as usual afterwards. -1 with errno set (EINVAL for a special file).
+int OpenRegularFile(const QString &path);
+
+// OpenRegularFile for a QFile: file takes the descriptor and closes it.
+// False (errno set) when path is no regular file or cannot be opened.
+bool OpenForReading(QFile &file, const QString &path);
+
+// The whole content of a regular file; false (errno set; EFBIG when it holds
+// more than maxBytes) when it cannot be read.
+bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes);
+
+// A regular file held open for a library that takes only a path (the movie
+// decoder): Path() names exactly the file that was checked, so a FIFO put
+// in its place meanwhile is never opened. Empty Path() when path is no
+// regular file.
+class CheckedPath {
+  public:
+    explicit CheckedPath(const QString &path);
+    ~CheckedPath();
+    CheckedPath(const CheckedPath &) = delete;
+    CheckedPath &operator=(const CheckedPath &) = delete;
+    const QString &Path() const { return path_; }
+
+  private:
+    int fd_ = -1;
+    QString path_;
+};
+
+// errno values that mean the disk (or the user's quota) is full.
+bool IsDiskFullError(int error);
+
+// A new file beside path that takes path's place only once every byte of it
+// is written, synced to the disk and closed, each step checked: a short
+// write, a full disk or a failed close leaves the former file (if any) as it
+// was and removes the new one. A link at path is followed (its target gets
+// the new content) unless told otherwise. The new file gets the former file's permissions, or the
+// usual ones of a new file. Dropped without Commit, the new file is removed.
+class ReplacementFile {
+  public:
+    enum class Links { Follow, Replace };
+    explicit ReplacementFile(const QString &path, Links links = Links::Follow);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile &) = delete;
+    ReplacementFile &operator=(const ReplacementFile &) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // The new file's descriptor (for attributes), -1 when not open.
+    int Handle() const { return fd_; }
+    // The path that the new file replaces (the link's target for a link).
+    const QString &TargetPath() const { return target_; }
+
+    // Writes all of data, going on after short writes; false on failure,
+    // after which nothing more is written and Commit fails.
+    bool Write(const char *data, qint64 size);
+    bool Write(const QByteArray &bytes) { return Write(bytes.constData(), bytes.size()); }
+    // Puts the new file in place. replace false never takes the place of an
+    // existing item (errno EEXIST). False leaves everything as it was.
+    bool Commit(bool replace = true);
+    // Removes the new file; the former file stays.
+    void Discard();
+
+    // errno of the first failure, 0 while none.
+    int Error() const { return error_; }
+    QString ErrorString() const;
+
+  private:
+    bool fail(int error);
+
+    QString target_;
+    QString temp_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// Raises the failure of a write of path that failed with error:
+// DiskFullException for a full disk, IOException otherwise.
+[[noreturn]] void ThrowWriteFailure(const QString &path, int error);
+
+// Writes data as the file at path through a ReplacementFile; false with
+// errno set when anything failed (the former file is then untouched).
+bool ReplaceFileContent(const QString &path, const QByteArray &data);
+
+} // namespace Files

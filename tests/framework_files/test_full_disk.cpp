@@ -1,0 +1,208 @@
+// Every way the program writes a file, on a disk that fills up part-way: the
+// write is cut short, fails with ENOSPC, or the close reports the failure.
+// Whatever the writer, the former file stays whole, no empty or part-written
+// file is left behind, and the failure is reported (as a full disk where the
+// writer tells kinds apart).
+#include "FilesTestSupport.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/BinaryStream.h"
+#include "framework/files/FileAccess.h"
+#include "framework/files/FolderItem.h"
+#include "framework/files/MacMetadata.h"
+#include "framework/files/TextStreams.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+
+#include <QDir>
+#include <QImage>
+#include <functional>
+#include <sys/stat.h>
+
+extern "C" {
+void vg_disk_fill(const char *folder, long long bytes, int closeFails);
+void vg_disk_clear(void);
+}
+
+namespace {
+
+using FilesTest::readFile;
+using FilesTest::writeFile;
+
+// What a writer answers on the full disk.
+enum class Outcome { Written, Failed, DiskFull };
+
+struct Writer {
+    const char *name;
+    // Writes content (about 300 KB) as the file at path.
+    std::function<Outcome(const QString &path, const QByteArray &content)> write;
+};
+
+Outcome Catching(const std::function<bool()> &work) {
+    try {
+        return work() ? Outcome::Written : Outcome::Failed;
+    } catch (const DiskFullException &) {
+        return Outcome::DiskFull;
+    } catch (const IOException &) {
+        return Outcome::Failed;
+    }
+}
+
+const std::vector<Writer> &Writers() {
+    static const std::vector<Writer> writers = {
+        {"text stream",
+         [](const QString &path, const QByteArray &content) {
+             return Catching([&] {
+                 auto out = TextOutputStream::Create(path);
+                 for (qsizetype i = 0; i < content.size(); i += 1000)
+                     out->WriteLine(QString::fromLatin1(content.mid(i, 999)));
+                 out->Close();
+                 return true;
+             });
+         }},
+        {"binary stream",
+         [](const QString &path, const QByteArray &content) {
+             return Catching([&] {
+                 auto out = BinaryStream::Create(path);
+                 out->Write(content);
+                 out->Close();
+                 return true;
+             });
+         }},
+        {"whole file",
+         [](const QString &path, const QByteArray &content) {
+             return Catching([&] {
+                 if (MacMetadata::WriteFileAtomically(path, content))
+                     return true;
+                 if (Files::IsDiskFullError(errno))
+                     throw DiskFullException(path);
+                 return false;
+             });
+         }},
+        {"copy",
+         [](const QString &path, const QByteArray &content) {
+             const QString source = QDir::tempPath() + QStringLiteral("/vg-full-disk-source");
+             QFile f(source);
+             f.open(QIODevice::WriteOnly);
+             f.write(content);
+             f.close();
+             FolderItem from(source);
+             const bool ok = from.CopyFileTo(MakeRef<FolderItem>(path), true);
+             QFile::remove(source);
+             return ok ? Outcome::Written
+                       : (from.LastErrorCode == FileError::DiskFull ? Outcome::DiskFull
+                                                                    : Outcome::Failed);
+         }},
+        {"JPEG picture",
+         [](const QString &path, const QByteArray &content) {
+             // Noise does not compress: the picture is about as large as content.
+             QImage image(400, 300, QImage::Format_RGB32);
+             for (int y = 0; y < image.height(); ++y)
+                 for (int x = 0; x < image.width(); ++x) {
+                     const uchar v = uchar(content[(y * image.width() + x) % content.size()]);
+                     image.setPixel(x, y, qRgb(v, v * 7, v * 13));
+                 }
+             Picture picture(image);
+             return Catching([&] { return SavePictureAsJPEG(picture, path, 1024); });
+         }},
+    };
+    return writers;
+}
+
+struct Fault {
+    const char *name;
+    long long bytes; // what still fits
+    bool closeFails;
+};
+
+const Fault kFaults[] = {
+    {"nothing fits", 0, false},
+    {"a short write, then no room", 4097, false},
+    {"room enough, but the close fails", 1LL << 30, true},
+};
+
+QByteArray Content() {
+    QByteArray content;
+    for (int i = 0; i < 300000; ++i)
+        content.append(char('a' + (i * 7919LL) % 26));
+    return content;
+}
+
+class FullDisk : public ::testing::Test {
+  protected:
+    void TearDown() override { vg_disk_clear(); }
+    FilesTest::Scratch scratch;
+};
+
+TEST_F(FullDisk, EveryWriterLeavesTheFormerFileWholeAndNothingElse) {
+    const QByteArray content = Content();
+    for (const Writer &writer : Writers()) {
+        for (const Fault &fault : kFaults) {
+            for (bool formerFile : {true, false}) {
+                SCOPED_TRACE(std::string(writer.name) + ", " + fault.name +
+                             (formerFile ? ", over a file" : ", new file"));
+                QDir(scratch.dir.path()).removeRecursively();
+                QDir().mkpath(scratch.dir.path());
+                const QString target = scratch.path(QStringLiteral("beach.jpg"));
+                const QByteArray former("the picture as it was");
+                if (formerFile)
+                    writeFile(target, former);
+
+                vg_disk_fill(QFile::encodeName(scratch.dir.path()).constData(), fault.bytes,
+                             fault.closeFails);
+                const Outcome outcome = writer.write(target, content);
+                vg_disk_clear();
+
+                EXPECT_EQ(outcome, Outcome::DiskFull);
+                if (formerFile)
+                    EXPECT_EQ(readFile(target), former);
+                else
+                    EXPECT_FALSE(QFile::exists(target));
+                const QStringList left =
+                    QDir(scratch.dir.path())
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                EXPECT_EQ(left,
+                          formerFile ? QStringList{QStringLiteral("beach.jpg")} : QStringList{})
+                    << left.join(QLatin1Char(' ')).toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(FullDisk, WritesThatFitStillReplaceTheFile) {
+    const QByteArray content = Content();
+    for (const Writer &writer : Writers()) {
+        SCOPED_TRACE(writer.name);
+        const QString target = scratch.path(QStringLiteral("beach.jpg"));
+        writeFile(target, "the picture as it was");
+        vg_disk_fill(QFile::encodeName(scratch.dir.path()).constData(), 1LL << 30, false);
+        EXPECT_EQ(writer.write(target, content), Outcome::Written);
+        vg_disk_clear();
+        EXPECT_GT(QFileInfo(target).size(), 1000);
+    }
+}
+
+TEST(RegularFiles, SpecialFilesAreRefusedWithoutWaiting) {
+    FilesTest::Scratch scratch;
+    const QString fifo = scratch.path(QStringLiteral("pic.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Each of these would wait for a writer forever on a plain open().
+    EXPECT_LT(Files::OpenRegularFile(fifo), 0);
+    EXPECT_FALSE(Files::IsRegularFile(fifo));
+    QByteArray data;
+    EXPECT_FALSE(Files::ReadRegularFile(fifo, data, 1 << 20));
+    EXPECT_THROW(TextInputStream::Open(fifo), IOException);
+    EXPECT_THROW(BinaryStream::Open(fifo, false), IOException);
+    EXPECT_TRUE(OpenPicture(fifo).IsNil());
+    EXPECT_FALSE(PictureFileSize(fifo).isValid());
+    EXPECT_TRUE(Files::CheckedPath(fifo).Path().isEmpty());
+    EXPECT_FALSE(MakeRef<FolderItem>(fifo)->CopyFileTo(scratch.item(QStringLiteral("copy.jpg"))));
+    EXPECT_FALSE(QFile::exists(scratch.path(QStringLiteral("copy.jpg"))));
+    // A device likewise; a link to a regular file is one.
+    EXPECT_LT(Files::OpenRegularFile(QStringLiteral("/dev/null")), 0);
+    writeFile(scratch.path(QStringLiteral("real.txt")), "text\n");
+    ASSERT_TRUE(QFile::link(scratch.path(QStringLiteral("real.txt")),
+                            scratch.path(QStringLiteral("link.txt"))));
+    EXPECT_EQ(TextInputStream::Open(scratch.path(QStringLiteral("link.txt")))->ReadLine(), "text");
+}
+
+} // namespace

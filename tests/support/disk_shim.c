@@ -1,0 +1,155 @@
+/* A disk that fills up, for the tests: it stands between the program and the
+ * C library's write and close and lets only so many bytes reach the files
+ * under one folder; then writes are cut short and fail with ENOSPC, as on a
+ * full disk. Everything else passes through untouched.
+ *
+ * Preloaded into a program (LD_PRELOAD) it is set through the environment:
+ *   VG_DISK_UNDER  the folder whose files the full disk holds
+ *   VG_DISK_BYTES  how many bytes still fit (shared by all those files)
+ *   VG_DISK_CLOSE  when set, closing such a file fails with ENOSPC as well
+ *                  (the data was kept; the report comes late, as on NFS)
+ * Linked into a test it is set through vg_disk_fill() and vg_disk_clear(). */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+static int configured;
+static char under[4096];
+static long long budget = -1; /* -1: no limit */
+static int failClose;
+
+static void from_environment(void) {
+    if (configured)
+        return;
+    configured = 1;
+    const char *u = getenv("VG_DISK_UNDER");
+    const char *b = getenv("VG_DISK_BYTES");
+    if (!u || !*u || !b)
+        return;
+    snprintf(under, sizeof under, "%s", u);
+    budget = atoll(b);
+    failClose = getenv("VG_DISK_CLOSE") != NULL;
+}
+
+void vg_disk_fill(const char *folder, long long bytes, int closeFails) {
+    pthread_mutex_lock(&lock);
+    configured = 1;
+    snprintf(under, sizeof under, "%s", folder);
+    budget = bytes;
+    failClose = closeFails;
+    pthread_mutex_unlock(&lock);
+}
+
+void vg_disk_clear(void) {
+    pthread_mutex_lock(&lock);
+    configured = 1;
+    under[0] = 0;
+    budget = -1;
+    failClose = 0;
+    pthread_mutex_unlock(&lock);
+}
+
+/* The descriptor is a regular file under the folder. */
+static int on_full_disk(int fd) {
+    if (!under[0])
+        return 0;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    char link[64], target[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n < 0)
+        return 0;
+    target[n] = 0;
+    size_t len = strlen(under);
+    return strncmp(target, under, len) == 0 && (target[len] == '/' || target[len] == 0);
+}
+
+/* How much of count may be written now; 0 sets ENOSPC. -1: no limit here. */
+static long long allowance(int fd, size_t count) {
+    long long allowed = -1;
+    pthread_mutex_lock(&lock);
+    from_environment();
+    if (budget >= 0 && on_full_disk(fd)) {
+        allowed = (long long)count < budget ? (long long)count : budget;
+        budget -= allowed;
+    }
+    pthread_mutex_unlock(&lock);
+    return allowed;
+}
+
+ssize_t write(int fd, const void *buf, size_t count) {
+    static ssize_t (*real)(int, const void *, size_t);
+    if (!real)
+        real = (ssize_t(*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
+    long long allowed = allowance(fd, count);
+    if (allowed == 0 && count > 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, buf, allowed < 0 ? count : (size_t)allowed);
+}
+
+ssize_t pwrite64(int fd, const void *buf, size_t count, off_t offset) {
+    static ssize_t (*real)(int, const void *, size_t, off_t);
+    if (!real)
+        real = (ssize_t(*)(int, const void *, size_t, off_t))dlsym(RTLD_NEXT, "pwrite64");
+    long long allowed = allowance(fd, count);
+    if (allowed == 0 && count > 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, buf, allowed < 0 ? count : (size_t)allowed, offset);
+}
+
+ssize_t pwrite(int fd, const void *buf, size_t count, off_t offset) {
+    return pwrite64(fd, buf, count, offset);
+}
+
+ssize_t writev(int fd, const struct iovec *iov, int iovcnt) {
+    static ssize_t (*real)(int, const struct iovec *, int);
+    if (!real)
+        real = (ssize_t(*)(int, const struct iovec *, int))dlsym(RTLD_NEXT, "writev");
+    pthread_mutex_lock(&lock);
+    from_environment();
+    int limited = budget >= 0 && on_full_disk(fd);
+    pthread_mutex_unlock(&lock);
+    if (!limited)
+        return real(fd, iov, iovcnt);
+    /* One piece at a time, each through write above. */
+    ssize_t done = 0;
+    for (int i = 0; i < iovcnt; ++i) {
+        ssize_t n = write(fd, iov[i].iov_base, iov[i].iov_len);
+        if (n < 0)
+            return done > 0 ? done : -1;
+        done += n;
+        if ((size_t)n < iov[i].iov_len)
+            break;
+    }
+    return done;
+}
+
+int close(int fd) {
+    static int (*real)(int);
+    if (!real)
+        real = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    pthread_mutex_lock(&lock);
+    from_environment();
+    int fails = failClose && on_full_disk(fd);
+    pthread_mutex_unlock(&lock);
+    int rc = real(fd);
+    if (rc == 0 && fails) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return rc;
+}
