@@ -22,7 +22,7 @@ class CanvasWidget : public QWidget {
         g.ClearColor = Color::FromQColor(palette().color(QPalette::Window));
         if (!owner_->backdrop_.IsNil())
             g.DrawPicture(*owner_->backdrop_, 0, 0);
-        Control::Guarded([&] { owner_->Paint(g); });
+        Control::Guarded([&] { owner_->Event_Paint(g); });
     }
 
   protected:
@@ -34,27 +34,27 @@ class CanvasWidget : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent *e) override {
         press(e);
         const QPoint pt = e->position().toPoint();
-        Control::Guarded([&] { owner_->DoubleClick(pt.x(), pt.y()); });
+        Control::Guarded([&] { owner_->Event_DoubleClick(pt.x(), pt.y()); });
     }
     void mouseMoveEvent(QMouseEvent *e) override {
         const QPoint pt = e->position().toPoint();
         if (tracking_)
-            Control::Guarded([&] { owner_->MouseDrag(pt.x(), pt.y()); });
+            Control::Guarded([&] { owner_->Event_MouseDrag(pt.x(), pt.y()); });
         else if (e->buttons() == Qt::NoButton)
-            Control::Guarded([&] { owner_->MouseMove(pt.x(), pt.y()); });
+            Control::Guarded([&] { owner_->Event_MouseMove(pt.x(), pt.y()); });
     }
     void mouseReleaseEvent(QMouseEvent *e) override {
         if (!tracking_ || e->buttons() != Qt::NoButton)
             return;
         tracking_ = false;
         const QPoint pt = e->position().toPoint();
-        Control::Guarded([&] { owner_->MouseUp(pt.x(), pt.y()); });
+        Control::Guarded([&] { owner_->Event_MouseUp(pt.x(), pt.y()); });
     }
     void enterEvent(QEnterEvent *) override {
-        Control::Guarded([&] { owner_->MouseEnter(); });
+        Control::Guarded([&] { owner_->Event_MouseEnter(); });
     }
     void leaveEvent(QEvent *) override {
-        Control::Guarded([&] { owner_->MouseExit(); });
+        Control::Guarded([&] { owner_->Event_MouseExit(); });
     }
 
   private:
@@ -63,7 +63,7 @@ class CanvasWidget : public QWidget {
             setFocus(Qt::MouseFocusReason);
         const QPoint pt = e->position().toPoint();
         bool track = false;
-        Control::Guarded([&] { track = owner_->MouseDown(pt.x(), pt.y()); });
+        Control::Guarded([&] { track = owner_->Event_MouseDown(pt.x(), pt.y()); });
         tracking_ = track;
     }
 
@@ -89,6 +89,12 @@ void Canvas::SetAcceptFocus(bool v) {
     acceptFocus_ = v;
     if (Widget())
         Widget()->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Canvas::SetMouseTransparent(bool v) {
+    mouseTransparent_ = v;
+    if (Widget())
+        Widget()->setAttribute(Qt::WA_TransparentForMouseEvents, v);
 }
 
 void Canvas::Refresh() {

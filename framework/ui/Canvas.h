@@ -28,6 +28,12 @@ class Canvas : public Control {
     bool AcceptFocus() const { return acceptFocus_; }
     void SetAcceptFocus(bool v);
 
+    // A canvas transparent to the mouse lets every press, move and click
+    // through to what lies beneath it (a drawing laid over other controls);
+    // it raises no mouse events of its own.
+    bool MouseTransparent() const { return mouseTransparent_; }
+    void SetMouseTransparent(bool v);
+
     void Refresh() override;
     void RefreshRect(int x, int y, int width, int height);
 
@@ -49,9 +55,21 @@ class Canvas : public Control {
     // Controls may be put on a canvas; they keep their window places.
     QWidget *ChildHost(int page) override;
 
+    // The framework raises the canvas's events through these (see
+    // Control::Event_Open).
+    virtual void Event_Paint(Graphics &g) { Paint(g); }
+    virtual bool Event_MouseDown(int x, int y) { return MouseDown(x, y); }
+    virtual void Event_MouseDrag(int x, int y) { MouseDrag(x, y); }
+    virtual void Event_MouseUp(int x, int y) { MouseUp(x, y); }
+    virtual void Event_MouseMove(int x, int y) { MouseMove(x, y); }
+    virtual void Event_MouseEnter() { MouseEnter(); }
+    virtual void Event_MouseExit() { MouseExit(); }
+    virtual void Event_DoubleClick(int x, int y) { DoubleClick(x, y); }
+
   private:
     friend class CanvasWidget;
     Ref<Picture> backdrop_;
     bool erase_ = true;
     bool acceptFocus_ = false;
+    bool mouseTransparent_ = false;
 };

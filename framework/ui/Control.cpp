@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTextDocument>
 #include <algorithm>
@@ -257,6 +258,11 @@ void Control::SetMouseCursor(const QCursor &cursor) {
 void Control::ResetMouseCursor() {
     if (widget_)
         widget_->unsetCursor();
+}
+
+bool Control::Active() const {
+    const QWidget *top = window_ ? window_->NativeWindow() : nullptr;
+    return top && top->isActiveWindow();
 }
 
 bool Control::HasFocus() const {

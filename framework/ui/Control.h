@@ -113,9 +113,16 @@ class Control {
     // Redraws the control at the next paint.
     virtual void Refresh();
 
+    // True while the control's window is the active (front) window. Every
+    // control is repainted when its window comes to the front or goes to the
+    // back, so a control may draw itself dimmed behind other windows.
+    bool Active() const;
+
     // Raised once, after all controls of the window exist and before the
     // window's own Open event.
     Event<void()> Open;
+    // Raised when the window closes, after the window's own Close event.
+    Event<void()> Close;
     Event<void()> GotFocus;
     Event<void()> LostFocus;
 
@@ -145,6 +152,12 @@ class Control {
     static QString KeyText(const QKeyEvent *event);
 
   protected:
+    // The framework raises the control's own events through these. A
+    // subclass that does work of its own on an event overrides one and
+    // raises the event to the window from there.
+    virtual void Event_Open() { Open(); }
+    virtual void Event_Close() { Close(); }
+
     // Subclasses create their widget and hand it over once, in their
     // constructor; the control then owns it.
     void SetWidget(QWidget *widget);

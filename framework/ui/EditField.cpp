@@ -25,6 +25,13 @@ void EditField::build() {
         a->setPlainText(lastText_);
         a->setReadOnly(readOnly_);
         a->setTabChangesFocus(true);
+        a->setVerticalScrollBarPolicy(scrollVertical_ ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+        a->setHorizontalScrollBarPolicy(scrollHorizontal_ ? Qt::ScrollBarAsNeeded
+                                                          : Qt::ScrollBarAlwaysOff);
+        // Without a horizontal scroll bar long lines wrap.
+        a->setLineWrapMode(scrollHorizontal_ ? QPlainTextEdit::NoWrap
+                                             : QPlainTextEdit::WidgetWidth);
         QObject::connect(a, &QPlainTextEdit::textChanged, a, [this] { userChanged(); });
         w = a;
     } else {
@@ -54,6 +61,20 @@ void EditField::build() {
     else
         SetWidget(w);
     SetTextAlign(align_);
+}
+
+void EditField::SetScrollBarVertical(bool v) {
+    scrollVertical_ = v;
+    if (QPlainTextEdit *a = area())
+        a->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void EditField::SetScrollBarHorizontal(bool v) {
+    scrollHorizontal_ = v;
+    if (QPlainTextEdit *a = area()) {
+        a->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        a->setLineWrapMode(v ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    }
 }
 
 void EditField::userChanged() {

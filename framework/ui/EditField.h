@@ -27,6 +27,12 @@ class EditField : public Control {
     // Most characters the user may type; 0 for no limit.
     int LimitText() const { return limit_; }
     void SetLimitText(int n);
+    // Scroll bars of a multi-line field, each shown while the text needs it;
+    // at first it scrolls vertically only.
+    bool ScrollBarVertical() const { return scrollVertical_; }
+    bool ScrollBarHorizontal() const { return scrollHorizontal_; }
+    void SetScrollBarVertical(bool v);
+    void SetScrollBarHorizontal(bool v);
     int TextAlign() const { return align_; }
     void SetTextAlign(int align);
     // The Tab key types a tab into the field instead of moving on.
@@ -56,6 +62,8 @@ class EditField : public Control {
     int limit_ = 0;
     int align_ = AlignDefault;
     bool acceptTabs_ = false;
+    bool scrollVertical_ = true;
+    bool scrollHorizontal_ = false;
     bool settingText_ = false;
     QString lastText_;
 };

@@ -198,6 +198,16 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
 
 ListBox::~ListBox() = default;
 
+void ListBox::SetScrollBarVertical(bool v) {
+    scrollVertical_ = v;
+    Tree()->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::SetScrollBarHorizontal(bool v) {
+    scrollHorizontal_ = v;
+    Tree()->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 QTreeWidget *ListBox::Tree() const {
     return static_cast<QTreeWidget *>(Widget());
 }

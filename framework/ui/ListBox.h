@@ -91,6 +91,13 @@ class ListBox : public Control {
     // The first cell of the selected row, empty with none.
     QString Text() const;
 
+    // Scroll bars, each shown while the rows need it; at first the list
+    // scrolls vertically only.
+    bool ScrollBarVertical() const { return scrollVertical_; }
+    bool ScrollBarHorizontal() const { return scrollHorizontal_; }
+    void SetScrollBarVertical(bool v);
+    void SetScrollBarHorizontal(bool v);
+
     // The row shown at the top.
     int ScrollPosition() const;
     void SetScrollPosition(int row);
@@ -163,6 +170,8 @@ class ListBox : public Control {
     int selectionType_ = SelectionSingle;
     bool hierarchical_ = false;
     bool dragReorder_ = false;
+    bool scrollVertical_ = true;
+    bool scrollHorizontal_ = false;
     int lastIndex_ = -1;
     int internal_ = 0;
     mutable bool rowsDirty_ = true;

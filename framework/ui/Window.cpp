@@ -203,7 +203,7 @@ void Window::Create() {
     applyTabOrder();
     listOpen();
     for (size_t i = 0; i < controls_.size(); ++i)
-        controls_[i]->Open();
+        controls_[i]->Event_Open();
     Event_Open();
     if (wantVisible_ && !suppressShow_ && !closed_)
         Show();
@@ -601,6 +601,12 @@ bool Window::Close(bool quitting) {
         } catch (...) {
             failure = std::current_exception();
         }
+        try {
+            closeControls();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
     if (widget_)
         widget_->hide();
@@ -628,8 +634,10 @@ void Window::widgetClosing(bool *accept) {
         return;
     }
     closed_ = true;
-    if (created_)
+    if (created_) {
         CallGuarded([this] { Event_Close(); });
+        CallGuarded([this] { closeControls(); });
+    }
     *accept = true;
     // Qt hides the widget after this; leaving the parent can wait for that.
     if (attachedTo_)
@@ -644,6 +652,12 @@ void Window::widgetClosing(bool *accept) {
     unlistOpen();
 }
 
+void Window::closeControls() {
+    // By index: a handler may add controls (never remove them) meanwhile.
+    for (size_t i = 0; i < controls_.size(); ++i)
+        controls_[i]->Event_Close();
+}
+
 void Window::detachFromParent() {
     if (!widget_ || !attachedTo_)
         return;
@@ -655,6 +669,9 @@ void Window::detachFromParent() {
 }
 
 void Window::activationChanged(bool active) {
+    // Controls that draw themselves dimmed at the back follow at once.
+    for (auto &c : controls_)
+        c->Refresh();
     if (active) {
         auto &list = openWindows();
         auto it = std::find_if(list.begin(), list.end(), [this](const std::shared_ptr<Window> &w) {
@@ -774,6 +791,13 @@ void Window::SetMouseCursor(const QCursor &cursor) {
 void Window::ResetMouseCursor() {
     if (content_)
         content_->unsetCursor();
+}
+
+void Window::Refresh() {
+    if (content_)
+        content_->update();
+    for (auto &c : controls_)
+        c->Refresh();
 }
 
 void Window::SetModified(bool v) {

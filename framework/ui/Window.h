@@ -167,6 +167,9 @@ class Window : public std::enable_shared_from_this<Window> {
     void SetHasBackColor(bool v);
     void SetMouseCursor(const QCursor &cursor);
     void ResetMouseCursor();
+    // Repaints the whole window, its background and every control, at the
+    // next paint.
+    void Refresh();
 
     // The "modified" mark in the title bar.
     bool Modified() const { return modified_; }
@@ -309,6 +312,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void relayoutControls();
     void applyTabOrder();
     void widgetClosing(bool *accept);
+    void closeControls();
     void activationChanged(bool active);
     void runModal(Window *parent);
     void endModal();
