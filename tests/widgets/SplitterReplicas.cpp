@@ -63,7 +63,8 @@ void BrowserReplica::CreateControls() {
         s->MinLimitOffset = 1;
         s->MaxLimitOffset = 1;
         s->Open = [s] { s->setHandleType(4); };
-        s->Moved = [this, name](int d) { moves << QStringLiteral("%1 %2").arg(name).arg(d); };
+        // Logged beside whatever handler a test gives the bar.
+        s->Moved.Add([this, name](int d) { moves << QStringLiteral("%1 %2").arg(name).arg(d); });
         return s;
     };
     CanvasSplitter = splitter(QStringLiteral("CanvasSplitter"), 370, 300, 500);

@@ -22,8 +22,8 @@ namespace SplitterTests {
 // The browser window's columns: the folder and favourites tab panel, the
 // folder splitter, the image list, the pane splitter and the preview, with
 // the players and the progress bar along the bottom, at their designed
-// places. Each splitter takes the one large dimple in its Open handler and
-// logs its Moved events ("CanvasSplitter 12").
+// places. Each splitter takes the one large dimple in its Open handler, and
+// a listener beside the Moved handler logs its moves ("CanvasSplitter 12").
 class BrowserReplica : public Window {
   public:
     // Runs at the end of CreateControls, before anything opens: more
