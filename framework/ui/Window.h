@@ -363,11 +363,20 @@ class Window : public std::enable_shared_from_this<Window> {
     Color backColor_ = Color(255, 255, 255);
 };
 
+namespace detail {
+// Where SingleWindow keeps the instance of W; it holds no reference, so the
+// window still ends with its last holder.
+template <class W> std::weak_ptr<W> &singleInstance() {
+    static std::weak_ptr<W> one;
+    return one;
+}
+} // namespace detail
+
 // The one instance of a window class, made and built on first use. Closing
 // the window ends that instance, so the next call builds a new one from its
 // layout, as the program's window accessors do.
 template <class W> Ref<W> SingleWindow() {
-    static std::weak_ptr<W> one;
+    std::weak_ptr<W> &one = detail::singleInstance<W>();
     std::shared_ptr<W> w = one.lock();
     if (!w || w->IsClosed()) {
         w = std::make_shared<W>();
@@ -375,4 +384,19 @@ template <class W> Ref<W> SingleWindow() {
         w->Create();
     }
     return Ref<W>(w);
+}
+
+// The instance SingleWindow made, while it is open; nil otherwise. Makes
+// nothing: for code that must not bring the window up.
+template <class W> Ref<W> ExistingSingleWindow() {
+    std::shared_ptr<W> w = detail::singleInstance<W>().lock();
+    if (!w || w->IsClosed())
+        return Ref<W>();
+    return Ref<W>(w);
+}
+
+// True when that instance exists and is shown.
+template <class W> bool SingleWindowShown() {
+    Ref<W> w = ExistingSingleWindow<W>();
+    return !w.IsNil() && w->Visible();
 }

@@ -206,6 +206,23 @@ TEST(Window, ClosingEndsTheSingleInstance) {
     second->Close();
 }
 
+TEST(Window, TheSingleInstanceIsAskedForWithoutMakingIt) {
+    EXPECT_TRUE(ExistingSingleWindow<FormWindow>().IsNil());
+    EXPECT_FALSE(SingleWindowShown<FormWindow>());
+    EXPECT_TRUE(ExistingSingleWindow<FormWindow>().IsNil()) << "asking made no window";
+
+    Ref<FormWindow> w = SingleWindow<FormWindow>();
+    EXPECT_EQ(ExistingSingleWindow<FormWindow>(), w);
+    EXPECT_TRUE(SingleWindowShown<FormWindow>());
+    w->Hide();
+    EXPECT_FALSE(SingleWindowShown<FormWindow>()) << "hidden, it still exists";
+    EXPECT_EQ(ExistingSingleWindow<FormWindow>(), w);
+    w->Close();
+    EXPECT_TRUE(ExistingSingleWindow<FormWindow>().IsNil()) << "a closed window is no instance";
+    EXPECT_FALSE(SingleWindowShown<FormWindow>());
+    EXPECT_EQ(w->opens, 1);
+}
+
 TEST(Window, ModifiedMarkAndTitle) {
     auto w = MakeForm(true);
     w->SetModified(true);

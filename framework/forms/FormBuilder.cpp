@@ -1,0 +1,139 @@
+#include "framework/forms/FormBuilder.h"
+
+#include "framework/core/LocalizedText.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+namespace Forms {
+
+namespace detail {
+
+QString DemangledName(const std::type_info &type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return QString::fromUtf8(status == 0 && name ? name.get() : type.name());
+}
+
+void WrongKind(const ::Control &control, const QString &wanted) {
+    throw NilObjectException(QStringLiteral("control %1 is a %2, not a %3")
+                                 .arg(control.Name(), DemangledName(typeid(control)), wanted));
+}
+
+} // namespace detail
+
+QString Resolve(const FormText &text, const FormOptions &options) {
+    if (text.Key.isEmpty())
+        return text.Literal;
+    if (options.TextLookup)
+        return options.TextLookup(text.Key, text.Literal);
+    return Localization::GetLocalizedString(text.Key, text.Literal);
+}
+
+QStringList Resolve(const std::vector<FormText> &texts, const FormOptions &options) {
+    QStringList out;
+    for (const FormText &t : texts)
+        out << Resolve(t, options);
+    return out;
+}
+
+void ApplyLayout(Window &window, const FormLayout &layout, const FormOptions &options) {
+    window.SetName(layout.Name);
+    window.SetTitle(Resolve(layout.Title, options));
+    window.SetFrame(layout.Frame);
+    window.SetResizeable(layout.Resizeable);
+    window.SetMinSize(layout.MinWidth, layout.MinHeight);
+    window.SetMaxSize(layout.MaxWidth, layout.MaxHeight);
+    window.SetSize(layout.Width, layout.Height);
+    window.SetCloseBox(layout.CloseBox);
+    window.SetMinimizeBox(layout.MinimizeBox);
+    window.SetMaximizeBox(layout.MaximizeBox);
+    window.SetPlacement(layout.Placement);
+    if (!layout.Visible)
+        window.SetVisible(false);
+}
+
+namespace {
+
+[[noreturn]] void FormFault(const FormRow &row, const QString &what) {
+    const QString name =
+        row.Index >= 0 ? QStringLiteral("%1(%2)").arg(row.Name).arg(row.Index) : row.Name;
+    throw NilObjectException(QStringLiteral("form row %1: %2").arg(name, what));
+}
+
+void ApplyTexts(::Control &c, const FormRow &row, const FormOptions &options) {
+    const ControlKind &kind = row.Kind;
+    if (!row.HelpTag.IsEmpty())
+        c.SetHelpTag(Resolve(row.HelpTag, options));
+    if (!row.Text.IsEmpty()) {
+        if (!kind.SetText)
+            FormFault(row, QStringLiteral("a %1 takes no text").arg(kind.Name));
+        kind.SetText(c, Resolve(row.Text, options));
+    }
+    if (!row.Rows.empty()) {
+        if (!kind.SetRows)
+            FormFault(row, QStringLiteral("a %1 takes no rows").arg(kind.Name));
+        kind.SetRows(c, Resolve(row.Rows, options));
+    }
+    if (!row.Icon.isEmpty()) {
+        if (!kind.SetIcon)
+            FormFault(row, QStringLiteral("a %1 takes no icon").arg(kind.Name));
+        if (options.PictureLookup)
+            if (Ref<Picture> icon = options.PictureLookup(row.Icon))
+                kind.SetIcon(c, icon);
+    }
+}
+
+void ApplyProperties(Window &window, ::Control &c, const FormRow &row) {
+    if (!row.Parent.isEmpty()) {
+        ::Control *parent = window.Control(row.Parent);
+        if (!parent)
+            FormFault(row, QStringLiteral("its parent %1 is not built yet").arg(row.Parent));
+        c.SetParent(parent, row.Page);
+    }
+    c.SetPlace(row.Place.Left, row.Place.Top, row.Place.Width, row.Place.Height);
+    c.SetLocks(row.Locks.Left, row.Locks.Top, row.Locks.Right, row.Locks.Bottom);
+    if (!row.Font.Family.isEmpty()) {
+        c.SetTextFont(row.Font.Family);
+        c.SetTextSize(row.Font.Size);
+        c.SetBold(row.Font.Bold);
+        c.SetItalic(row.Font.Italic);
+        c.SetUnderline(row.Font.Underline);
+    }
+    c.SetTabIndex(row.TabIndex);
+    c.SetEnabled(row.Enabled);
+    c.SetVisible(row.Visible);
+    if (row.Value) {
+        if (!row.Kind.SetValue)
+            FormFault(row, QStringLiteral("a %1 has no value").arg(row.Kind.Name));
+        row.Kind.SetValue(c, *row.Value);
+    }
+    if (row.Setup)
+        row.Setup(c);
+}
+
+} // namespace
+
+::Control *BuildControl(Window &window, const FormRow &row, const FormOptions &options) {
+    if (!row.Kind.Make)
+        FormFault(row, QStringLiteral("no kind"));
+    ::Control *c = row.Kind.Make(window, row.Name, row.Index);
+    ApplyTexts(*c, row, options);
+    ApplyProperties(window, *c, row);
+    if (row.Member)
+        row.Member(window, *c);
+    for (const FormHandler &h : row.Handlers)
+        h.Bind(window, *c);
+    if (!row.Setting.Name.isEmpty() && options.Bind)
+        options.Bind(window, *c, row);
+    return c;
+}
+
+void BuildControls(Window &window, const std::vector<FormRow> &rows, const FormOptions &options) {
+    for (const FormRow &row : rows)
+        BuildControl(window, row, options);
+}
+
+} // namespace Forms
