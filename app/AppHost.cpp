@@ -3,12 +3,11 @@
 #include "app/InitWindow.h"
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
-#include "core/host/AppInfo.h"
+#include "app/WindowHelpers.h"
 #include "core/host/HostServices.h"
 #include "ui/browser/DialogPrev.h"
 
 #include <QAction>
-#include <QMainWindow>
 
 namespace {
 
@@ -33,13 +32,7 @@ class AppHost : public HostServices {
     void SetTheDocWindowModified(bool modified) override { DialogPrev()->SetModified(modified); }
 
     void EnableToolbarItem(const QString &name, bool enabled) override {
-        if (!DialogPrevShown())
-            return;
-        QMainWindow *native = DialogPrev()->NativeWindow();
-        if (!native)
-            return;
-        const QString id = AppInfo::Identifier() + QStringLiteral(".maintoolbar.") + name;
-        if (QAction *action = native->findChild<QAction *>(id))
+        if (QAction *action = ZuvuroInterface::ToolbarItemAction(name))
             action->setEnabled(enabled);
     }
 

@@ -35,14 +35,18 @@ CursorRestorer *restorer = nullptr;
 
 } // namespace
 
-void SelectToolbarItem(const QString &name, bool selected) {
+QAction *ToolbarItemAction(const QString &name) {
     if (!DialogPrevShown())
-        return;
+        return nullptr;
     QMainWindow *native = DialogPrev()->NativeWindow();
     if (!native)
-        return;
+        return nullptr;
     const QString id = AppInfo::Identifier() + QStringLiteral(".maintoolbar.") + name;
-    if (QAction *action = native->findChild<QAction *>(id)) {
+    return native->findChild<QAction *>(id);
+}
+
+void SelectToolbarItem(const QString &name, bool selected) {
+    if (QAction *action = ToolbarItemAction(name)) {
         action->setCheckable(true);
         action->setChecked(selected);
     }

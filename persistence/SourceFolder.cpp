@@ -5,10 +5,8 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
-#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStringsTexts.h"
-#include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/ListBox.h"
 #include "persistence/RecentLists.h"
@@ -17,20 +15,14 @@
 namespace ZuvuroFichiers {
 
 void SelectOrigin() {
-    try {
+    const bool done = ZuvuroErreurs::Guard(QStringLiteral("SELORG"), [] {
         Ref<FolderItem> folder =
             ZuvuroInterface::MySelectFolderMethod(ZuvuroStrings::HelpSelectOrigin());
         if (folder)
             Host().Go2Folder(folder->AbsolutePath(), true);
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("SELORG"));
+    });
+    if (!done)
         ZuvuroInterface::FixNullProgress();
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("SELORG"));
-        ZuvuroInterface::FixNullProgress();
-    } catch (...) {
-        ZuvuroInterface::FixNullProgress();
-    }
 }
 
 void SaveOrigin(const Ref<FolderItem> &folder) {
