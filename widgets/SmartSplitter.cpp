@@ -61,6 +61,11 @@ int SmartSplitter::sizeOf(const ::Control *c) const {
     return isVertical ? c->Width() : c->Height();
 }
 
+bool SmartSplitter::onMetal() const {
+    // A tab panel brings its own light background.
+    return window()->Frame() == Window::MetalWindow && !dynamic_cast<const TabPanel *>(Parent());
+}
+
 bool SmartSplitter::isVerticalNow() const {
     if (initializedSmartSplitter)
         return isVertical;
@@ -100,8 +105,7 @@ void SmartSplitter::initializeSmartSplitter() {
     doNotAttachEmbeddedControls = false;
     if (!minLimitPropSet)
         MinLimit = 9999; // "not given" until the first limit computation
-    backgroundDark =
-        window()->Frame() == Window::MetalWindow && !dynamic_cast<const TabPanel *>(Parent());
+    backgroundDark = onMetal();
     setGripColours();
     assignCursor();
     if (!maxLimitPropSet)

@@ -161,6 +161,9 @@ class SmartSplitter : public Canvas {
     void warningForControlNotAttached(const ::Control *control, const QString &method);
     bool warningIfNonAttached(const QString &method);
     void warn(const QString &text);
+    // The control before (or beyond) the bar that reaches furthest from it.
+    void setReferenceControl(::Control *&reference, ::Control *control, bool onlyIfFurther,
+                             bool before);
     int indexOf(const ::Control *control) const;
     Attachment *attachmentOf(::Control *control, const QString &method);
 
@@ -183,6 +186,8 @@ class SmartSplitter : public Canvas {
     int sizeOf(const ::Control *c) const;
     int endOf(const ::Control *c) const { return startOf(c) + sizeOf(c); }
     bool isVerticalNow() const;
+    // On a metal window's dark background, not inside a tab panel.
+    bool onMetal() const;
     Window *window() const;
 
     bool isVertical = false;

@@ -234,27 +234,26 @@ void SmartSplitter::unAttachAllControls() {
 }
 
 void SmartSplitter::setMinAttachedControl(::Control *control, bool onlyIfFurther) {
-    initializeSmartSplitter();
-    if (!onlyIfFurther) {
-        minAttachedControl = control;
-    } else {
-        if (!control)
-            throw NilObjectException(QStringLiteral("setMinAttachedControl: no control"));
-        if (!minAttachedControl || startOf(control) < startOf(minAttachedControl))
-            minAttachedControl = control;
-    }
-    refreshDebugCanvas(true);
+    setReferenceControl(minAttachedControl, control, onlyIfFurther, true);
 }
 
 void SmartSplitter::setMaxAttachedControl(::Control *control, bool onlyIfFurther) {
+    setReferenceControl(maxAttachedControl, control, onlyIfFurther, false);
+}
+
+void SmartSplitter::setReferenceControl(::Control *&reference, ::Control *control,
+                                        bool onlyIfFurther, bool before) {
     initializeSmartSplitter();
     if (!onlyIfFurther) {
-        maxAttachedControl = control;
+        reference = control;
     } else {
         if (!control)
-            throw NilObjectException(QStringLiteral("setMaxAttachedControl: no control"));
-        if (!maxAttachedControl || endOf(control) > endOf(maxAttachedControl))
-            maxAttachedControl = control;
+            throw NilObjectException(QStringLiteral("SmartSplitter '%1': no control").arg(Name()));
+        // On a tie the earlier control stays.
+        const bool further = reference && (before ? startOf(control) < startOf(reference)
+                                                  : endOf(control) > endOf(reference));
+        if (!reference || further)
+            reference = control;
     }
     refreshDebugCanvas(true);
 }

@@ -2,19 +2,31 @@
 
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/ui/TabPanel.h"
-#include "framework/ui/Window.h"
 #include "widgets/SmartSplitter.h"
+
+namespace {
+
+// The grips a window may choose, types 1 to 4.
+struct Grip {
+    bool dimple, large;
+    int count;
+};
+constexpr Grip kGrips[] = {
+    {false, false, 3}, // three small bars
+    {false, true, 2},  // two large bars
+    {true, false, 3},  // three small dimples
+    {true, true, 1},   // one large dimple
+};
+
+} // namespace
 
 void SmartSplitter::setHandleType(int type) {
     initializeSmartSplitter();
-    switch (type) {
-    case 0: {
+    if (type == 0) {
         const int length = isVertical ? Height() : Width();
         const int across = isVertical ? Width() : Height();
         // Metal windows get dimples, others bars, larger where there is room.
-        handleDimple =
-            window()->Frame() == Window::MetalWindow && !dynamic_cast<const TabPanel *>(Parent());
+        handleDimple = onMetal();
         handleLarge = false;
         handleCount = 3;
         if (handleDimple) {
@@ -28,23 +40,13 @@ void SmartSplitter::setHandleType(int type) {
         } else if (across < 10) {
             handleCount = 2;
         }
-        break;
-    }
-    case 1:
-        handleDimple = false, handleLarge = false, handleCount = 3;
-        break;
-    case 2:
-        handleDimple = false, handleLarge = true, handleCount = 2;
-        break;
-    case 3:
-        handleDimple = true, handleLarge = false, handleCount = 3;
-        break;
-    case 4:
-        handleDimple = true, handleLarge = true, handleCount = 1;
-        break;
-    default:
-        handleCount = 0;
-        break;
+    } else if (type >= 1 && type <= 4) {
+        const Grip &g = kGrips[type - 1];
+        handleDimple = g.dimple;
+        handleLarge = g.large;
+        handleCount = g.count;
+    } else {
+        handleCount = 0; // no grip; the rest stays as it was
     }
     Refresh();
 }

@@ -203,79 +203,69 @@ struct ClassCase {
     bool checkMinSize = true;
 };
 
-template <class C> std::function<::Control *(Window &)> plain() {
-    return [](Window &w) { return w.NewControl<C>(QStringLiteral("Probe")); };
-}
-
-std::function<::Control *(Window &)> multiLineField(bool sideways) {
-    return [sideways](Window &w) {
-        auto *e = w.NewControl<EditField>(QStringLiteral("Probe"));
-        e->SetMultiLine(true);
-        e->SetScrollBarHorizontal(sideways);
-        return e;
+// A probe of class C, set up further by setup.
+template <class C> std::function<::Control *(Window &)> probe(void (*setup)(C &) = nullptr) {
+    return [setup](Window &w) {
+        auto *c = w.NewControl<C>(QStringLiteral("Probe"));
+        if (setup)
+            setup(*c);
+        return c;
     };
 }
 
+void sideways(ListBox &l) {
+    l.SetScrollBarHorizontal(true);
+}
+void multiLine(EditField &e) {
+    e.SetMultiLine(true);
+}
+void multiLineSideways(EditField &e) {
+    e.SetMultiLine(true);
+    e.SetScrollBarHorizontal(true);
+}
+void noVerticalScrollBar(EditField &e) {
+    e.SetScrollBarVertical(false);
+}
+void multiLineText(StaticText &t) {
+    t.SetMultiLine(true);
+}
+void lockedLeftAndRight(PushButton &b) {
+    b.SetLocks(true, false, true, false);
+}
+void lockedTopAndBottom(HTMLViewer &v) {
+    v.SetLocks(false, true, false, true);
+}
+void noAutomaticAttachment(SmartSplitter &s) {
+    s.Open = [] {};
+}
+
+// Vertical bar unless said otherwise.
 const ClassCase kClasses[] = {
-    {"list box", true, plain<ListBox>(), 20, true, 86},
-    {"list box, horizontal bar", false, plain<ListBox>(), 20, true, 30},
-    {"list box scrolling sideways, horizontal bar", false,
-     [](Window &w) {
-         auto *l = w.NewControl<ListBox>(QStringLiteral("Probe"));
-         l->SetScrollBarHorizontal(true);
-         return l;
-     },
-     20, true, 66},
-    {"check box", true, plain<CheckBox>(), 18, false, 60},
-    {"radio button, horizontal bar", false, plain<RadioButton>(), 2, false, 30},
-    {"edit field", true, plain<EditField>(), 20, true, 80},
-    {"edit field without a vertical scroll bar", true,
-     [](Window &w) {
-         auto *e = w.NewControl<EditField>(QStringLiteral("Probe"));
-         e->SetScrollBarVertical(false);
-         return e;
-     },
-     20, true, 60},
-    {"one-line edit field, horizontal bar", false, plain<EditField>(), 2, false, 30},
-    {"multi-line edit field, horizontal bar", false, multiLineField(false), 2, true, 30},
-    {"multi-line field scrolling sideways, horizontal bar", false, multiLineField(true), 2, true,
-     46},
-    {"pop-up menu", true, plain<PopupMenu>(), 18, true, 40},
-    {"static text", true, plain<StaticText>(), 2, false, 40},
-    {"multi-line static text, horizontal bar", false,
-     [](Window &w) {
-         auto *t = w.NewControl<StaticText>(QStringLiteral("Probe"));
-         t->SetMultiLine(true);
-         return t;
-     },
-     2, true, 30},
-    {"group box", true, plain<GroupBox>(), 28, true, 100},
-    {"page panel", true, plain<PagePanel>(), 28, true, 100},
-    {"tab panel", true, plain<TabPanel>(), 28, true, 140},
-    {"separator", true, plain<Separator>(), 2, true, 30},
-    {"canvas", true, plain<Canvas>(), 2, true, 30},
-    {"parallel splitter", true,
-     [](Window &w) {
-         auto *s = w.NewControl<SmartSplitter>(QStringLiteral("Probe"));
-         s->Open = [] {};
-         return s;
-     },
-     2, false, 30, false},
-    {"button locked left and right", true,
-     [](Window &w) {
-         auto *b = w.NewControl<PushButton>(QStringLiteral("Probe"));
-         b->SetLocks(true, false, true, false);
-         return b;
-     },
-     2, true, 30},
-    {"viewer locked top and bottom, horizontal bar", false,
-     [](Window &w) {
-         auto *v = w.NewControl<HTMLViewer>(QStringLiteral("Probe"));
-         v->SetLocks(false, true, false, true);
-         return v;
-     },
-     2, true, 30},
-    {"progress bar", true, plain<ProgressBar>(), 2, false, 30},
+    {"list box", true, probe<ListBox>(), 20, true, 86},
+    {"list box, horizontal bar", false, probe<ListBox>(), 20, true, 30},
+    {"list box scrolling sideways, horizontal", false, probe<ListBox>(sideways), 20, true, 66},
+    {"check box", true, probe<CheckBox>(), 18, false, 60},
+    {"radio button, horizontal", false, probe<RadioButton>(), 2, false, 30},
+    {"edit field", true, probe<EditField>(), 20, true, 80},
+    {"edit field without a vertical scroll bar", true, probe<EditField>(noVerticalScrollBar), 20,
+     true, 60},
+    {"one-line edit field, horizontal", false, probe<EditField>(), 2, false, 30},
+    {"multi-line edit field, horizontal", false, probe<EditField>(multiLine), 2, true, 30},
+    {"multi-line field scrolling sideways, horizontal", false, probe<EditField>(multiLineSideways),
+     2, true, 46},
+    {"pop-up menu", true, probe<PopupMenu>(), 18, true, 40},
+    {"static text", true, probe<StaticText>(), 2, false, 40},
+    {"multi-line static text, horizontal", false, probe<StaticText>(multiLineText), 2, true, 30},
+    {"group box", true, probe<GroupBox>(), 28, true, 100},
+    {"page panel", true, probe<PagePanel>(), 28, true, 100},
+    {"tab panel", true, probe<TabPanel>(), 28, true, 140},
+    {"separator", true, probe<Separator>(), 2, true, 30},
+    {"canvas", true, probe<Canvas>(), 2, true, 30},
+    {"parallel splitter", true, probe<SmartSplitter>(noAutomaticAttachment), 2, false, 30, false},
+    {"button locked left and right", true, probe<PushButton>(lockedLeftAndRight), 2, true, 30},
+    {"viewer locked top and bottom, horizontal", false, probe<HTMLViewer>(lockedTopAndBottom), 2,
+     true, 30},
+    {"progress bar", true, probe<ProgressBar>(), 2, false, 30},
 };
 
 } // namespace

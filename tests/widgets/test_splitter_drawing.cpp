@@ -22,6 +22,8 @@ using namespace SplitterTests;
 
 namespace {
 
+constexpr int kPlain = Window::DocumentWindow, kMetal = Window::MetalWindow;
+
 // One bar on a window of the given frame, directly on it or on the first
 // page of a tab panel; shown and in front.
 class GripWindow : public Window {
@@ -132,36 +134,15 @@ struct GripCase {
 };
 
 const GripCase kAutomatic[] = {
-    {"8 wide", Window::DocumentWindow, false, {8, 200}, false, false, 2, &kTwoSmallBars},
-    {"11 wide", Window::DocumentWindow, false, {11, 200}, false, false, 3, &kThreeSmallBars},
-    {"13 wide, 121 long", Window::DocumentWindow, false, {13, 121}, false, true, 2, &kTwoLargeBars},
-    {"13 wide, 120 long",
-     Window::DocumentWindow,
-     false,
-     {13, 120},
-     false,
-     false,
-     3,
-     &kThreeSmallBars},
-    {"metal, 6 wide", Window::MetalWindow, false, {6, 21}, true, true, 1, &kOneLargeDimple},
-    {"metal, 5 wide", Window::MetalWindow, false, {5, 21}, true, false, 3, &kThreeSmallDimples},
-    {"metal, in a tab panel", Window::MetalWindow, true, {6, 21}, false, false, 2, &kTwoSmallBars},
-    {"horizontal, 8 high",
-     Window::DocumentWindow,
-     false,
-     {200, 8},
-     false,
-     false,
-     2,
-     &kTwoSmallBars},
-    {"horizontal metal, 6 high",
-     Window::MetalWindow,
-     false,
-     {21, 6},
-     true,
-     true,
-     1,
-     &kOneLargeDimple},
+    {"8 wide", kPlain, false, {8, 200}, false, false, 2, &kTwoSmallBars},
+    {"11 wide", kPlain, false, {11, 200}, false, false, 3, &kThreeSmallBars},
+    {"13 wide, 121 long", kPlain, false, {13, 121}, false, true, 2, &kTwoLargeBars},
+    {"13 wide, 120 long", kPlain, false, {13, 120}, false, false, 3, &kThreeSmallBars},
+    {"metal, 6 wide", kMetal, false, {6, 21}, true, true, 1, &kOneLargeDimple},
+    {"metal, 5 wide", kMetal, false, {5, 21}, true, false, 3, &kThreeSmallDimples},
+    {"metal, in a tab panel", kMetal, true, {6, 21}, false, false, 2, &kTwoSmallBars},
+    {"horizontal, 8 high", kPlain, false, {200, 8}, false, false, 2, &kTwoSmallBars},
+    {"horizontal metal, 6 high", kMetal, false, {21, 6}, true, true, 1, &kOneLargeDimple},
 };
 
 } // namespace
@@ -186,7 +167,7 @@ TEST(SplitterDrawing, AutomaticGripBySizeAndWindow) {
         EXPECT_EQ(Pieces(shown), expected);
         if (!c.dimple) {
             // Small bars in the dark grey, darker still on metal.
-            const double dark = c.frame == Window::MetalWindow && !c.inTab ? 0.42 : 0.55;
+            const double dark = c.frame == kMetal && !c.inTab ? 0.42 : 0.55;
             const QRect first = expected.front().translated(shown.width() / 2, shown.height() / 2);
             EXPECT_EQ(shown.pixel(first.center()), c.large ? Grey(0.62) : Grey(dark));
         }
@@ -217,10 +198,10 @@ struct ShadeCase {
 };
 
 const ShadeCase kShades[] = {
-    {"enabled, in front", Window::DocumentWindow, true, true, kShade, 1.1},
-    {"enabled, at the back", Window::DocumentWindow, false, true, kShadeDimmed, 1.1},
-    {"disabled, in front", Window::DocumentWindow, true, false, kShadeDimmed, 1.1},
-    {"metal window", Window::MetalWindow, true, true, kShade, 1.0},
+    {"enabled, in front", kPlain, true, true, kShade, 1.1},
+    {"enabled, at the back", kPlain, false, true, kShadeDimmed, 1.1},
+    {"disabled, in front", kPlain, true, false, kShadeDimmed, 1.1},
+    {"metal window", kMetal, true, true, kShade, 1.0},
 };
 
 } // namespace
@@ -234,7 +215,7 @@ TEST(SplitterDrawing, TheLargeDimplePixelByPixel) {
         bar->SetEnabled(c.enabled);
         Ref<GripWindow> front;
         if (!c.inFront) {
-            front = OpenGrip(Window::DocumentWindow, false, {14, 100});
+            front = OpenGrip(kPlain, false, {14, 100});
             ASSERT_FALSE(bar->Active());
         }
         const QImage shown = bar->Render();
@@ -264,11 +245,11 @@ TEST(SplitterDrawing, SmallDimplesAreLighterOnlyForAnEnabledBarAtTheBack) {
         double lighter, fill;
     };
     const Case cases[] = {
-        {"in front", Window::DocumentWindow, true, true, 0, 0.8},
-        {"at the back", Window::DocumentWindow, false, true, 0.2, 0.8},
-        {"disabled in front", Window::DocumentWindow, true, false, 0, 0.8},
-        {"disabled at the back", Window::DocumentWindow, false, false, 0, 0.8},
-        {"metal", Window::MetalWindow, true, true, 0, 0.68},
+        {"in front", kPlain, true, true, 0, 0.8},
+        {"at the back", kPlain, false, true, 0.2, 0.8},
+        {"disabled in front", kPlain, true, false, 0, 0.8},
+        {"disabled at the back", kPlain, false, false, 0, 0.8},
+        {"metal", kMetal, true, true, 0, 0.68},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,7 +258,7 @@ TEST(SplitterDrawing, SmallDimplesAreLighterOnlyForAnEnabledBarAtTheBack) {
         w->bar->SetEnabled(c.enabled);
         Ref<GripWindow> front;
         if (!c.inFront)
-            front = OpenGrip(Window::DocumentWindow, false, {14, 100});
+            front = OpenGrip(kPlain, false, {14, 100});
         const QImage shown = w->bar->Render();
         const int x = 7, y = 50; // the middle dimple
         EXPECT_EQ(shown.pixel(x, y), Grey(0.3 + c.lighter));
@@ -297,7 +278,7 @@ TEST(SplitterDrawing, SmallDimplesAreLighterOnlyForAnEnabledBarAtTheBack) {
 TEST(SplitterDrawing, LargeBarsAreALightLineWithAMediumOneJoinedAtTheEnds) {
     for (bool enabled : {true, false}) {
         SCOPED_TRACE(enabled);
-        auto w = OpenGrip(Window::DocumentWindow, false, {14, 100});
+        auto w = OpenGrip(kPlain, false, {14, 100});
         w->bar->setHandleType(2);
         w->bar->SetEnabled(enabled);
         const QImage shown = w->bar->Render();
@@ -316,7 +297,7 @@ TEST(SplitterDrawing, LargeBarsAreALightLineWithAMediumOneJoinedAtTheEnds) {
 }
 
 TEST(SplitterDrawing, NoGripForAnUnknownTypeNorForAConcealedBar) {
-    auto w = OpenGrip(Window::DocumentWindow, false, {14, 100});
+    auto w = OpenGrip(kPlain, false, {14, 100});
     SmartSplitter *bar = w->bar;
     bar->setHandleType(4);
     bar->setHandleType(7);
@@ -341,7 +322,7 @@ TEST(SplitterDrawing, TheDragOutlineWithoutLiveDrag) {
     const Case cases[] = {{"inside the window", 40, true}, {"reaching above it", -1, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        auto w = OpenGrip(Window::DocumentWindow, false, {14, 100});
+        auto w = OpenGrip(kPlain, false, {14, 100});
         SmartSplitter *bar = w->bar;
         bar->SetTop(c.top);
         bar->DisableLiveDrag = true;
@@ -397,7 +378,7 @@ TEST(SplitterDrawing, AScreenshotOfEachGrip) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto w = OpenGrip(Window::DocumentWindow, false, {c.width, 124}, true);
+        auto w = OpenGrip(kPlain, false, {c.width, 124}, true);
         w->bar->setHandleType(c.type);
         SaveGripScreenshot(*w, QString::fromLatin1(c.name));
         w->Close();
