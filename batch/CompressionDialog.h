@@ -1,5 +1,6 @@
 #pragma once
 #include "batch/MovieWriter.h"
+#include "framework/forms/Form.h"
 #include "framework/ui/Window.h"
 
 class PopupMenu;
@@ -20,9 +21,16 @@ class CompressionDialog : public Window {
     MovieWriter::Codec ChosenCodec = MovieWriter::Codec::MotionJPEG;
     int ChosenQuality = 75; // 0 ... 100
 
+    // The dialog's form: its properties and controls, the last choice chosen.
+    static FormTable Table();
+
   protected:
     void Layout() override;
     void CreateControls() override;
+
+  private:
+    void CancelButton_Action();
+    void OKButton_Action();
 };
 
 namespace BatchTools {

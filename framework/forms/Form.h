@@ -21,8 +21,8 @@ class Picture;
 // row per control in creation order. The window applies the properties in
 // Layout and builds the rows in CreateControls (FormBuilder.h):
 //
-//     Form DialogPrevWindow::Table() {
-//         Form form;
+//     FormTable DialogPrevWindow::Table() {
+//         FormTable form;
 //         form.Properties = {.Name = "DialogPrev", .Title = "Vignora", .Width = 800,
 //                            .Height = 600};
 //         form.Rows = {
@@ -154,7 +154,7 @@ struct FormLayout {
     bool Visible = true; // shown when built
 };
 
-struct Form {
+struct FormTable {
     FormLayout Properties;
     std::vector<FormRow> Rows;
 };

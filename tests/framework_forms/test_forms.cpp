@@ -70,8 +70,8 @@ class TableWindow : public Window {
         return o;
     }
 
-    static Form Table() {
-        Form form;
+    static FormTable Table() {
+        FormTable form;
         form.Properties = {.Name = "TableWindow",
                            .Title = Key("Test.Title", "Table"),
                            .Width = 420,
@@ -289,7 +289,7 @@ TEST(Forms, TheCheckFindsWhatDiffersFromTheTable) {
     }
 
     // A control of another kind under a row's name, and a missing one.
-    Form other = TableWindow::Table();
+    FormTable other = TableWindow::Table();
     other.Rows[6].Kind = Kind<EditField>();
     other.Rows.push_back({.Name = "PushCancel", .Kind = Kind<PushButton>()});
     const QStringList d = TestSupport::FormDifferences(*Built(), other, TableWindow::Options());

@@ -132,7 +132,8 @@ void CheckTabOrder(Differences &d, const Window &window) {
 
 } // namespace
 
-QStringList FormDifferences(const Window &window, const Form &form, const FormOptions &options) {
+QStringList FormDifferences(const Window &window, const FormTable &form,
+                            const FormOptions &options) {
     Differences d;
     CheckLayout(d, window, form.Properties, options);
     std::set<const ::Control *> inForm;
@@ -167,7 +168,7 @@ QStringList FormDifferences(const Window &window, const Form &form, const FormOp
     return d.lines;
 }
 
-QStringList SaveFormScreenshots(Window &window, const Form &form, const QString &name) {
+QStringList SaveFormScreenshots(Window &window, const FormTable &form, const QString &name) {
     QStringList paths;
     paths << SaveScreenshot(window, name);
     for (const FormRow &row : form.Rows) {
@@ -186,7 +187,7 @@ QStringList SaveFormScreenshots(Window &window, const Form &form, const QString 
     return paths;
 }
 
-::testing::AssertionResult CheckBuiltForm(Window &window, const Form &form,
+::testing::AssertionResult CheckBuiltForm(Window &window, const FormTable &form,
                                           const QString &screenshotName,
                                           const FormOptions &options) {
     const QStringList differences = FormDifferences(window, form, options);

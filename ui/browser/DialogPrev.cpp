@@ -2,11 +2,8 @@
 
 #include "core/images/ImageList.h"
 #include "framework/files/FolderItem.h"
+#include "framework/forms/FormBuilder.h"
 #include "persistence/SourceFolder.h"
-
-namespace {
-std::weak_ptr<DialogPrevWindow> theWindow;
-} // namespace
 
 void FilesBox::Go2Folder(const QString &absolutePath, bool raise) {
     Ref<FolderItem> folder = GetFolderItem(absolutePath);
@@ -14,33 +11,53 @@ void FilesBox::Go2Folder(const QString &absolutePath, bool raise) {
         ChosenFolder(folder);
 }
 
+FormTable DialogPrevWindow::Table() {
+    using Forms::Kind;
+    using Forms::Member;
+    using Forms::On;
+    FormTable form;
+    form.Properties = {.Name = "DialogPrev", .Title = "Vignora", .Width = 800, .Height = 600};
+    form.Rows = {
+        {.Name = "ListBoxFolder",
+         .Kind = Kind<FilesBox>(),
+         .Place = {0, 0, 240, 576},
+         .Locks = {.Left = true, .Top = true, .Bottom = true},
+         .Handlers = {On(&FilesBox::ChosenFolder, &DialogPrevWindow::ListBoxFolder_ChosenFolder)},
+         .Member = Member(&DialogPrevWindow::ListBoxFolder)},
+        {.Name = "ListPreview",
+         .Kind = Kind<ListBox>(),
+         .Place = {240, 0, 560, 576},
+         .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
+         .Handlers = {On(&ListBox::Change, &DialogPrevWindow::ListPreview_Change)},
+         .Member = Member(&DialogPrevWindow::ListPreview),
+         // The publish check, the file name and the description.
+         .Setup = Forms::Setup<ListBox>([](ListBox &list) {
+             list.SetColumnCount(3);
+             list.SetColumnWidths(QStringLiteral("24,40%,*"));
+             list.SetColumnType(0, ListBox::TypeCheckbox);
+             list.SetColumnType(2, ListBox::TypeEditable);
+         })},
+        {.Name = "ProgressAvanc",
+         .Kind = Kind<ProgressBar>(),
+         .Place = {0, 580, 800, 16},
+         .Locks = {.Left = true, .Right = true, .Bottom = true},
+         .Visible = false,
+         .Member = Member(&DialogPrevWindow::ProgressAvanc)},
+    };
+    return form;
+}
+
 void DialogPrevWindow::Layout() {
-    SetName(QStringLiteral("DialogPrev"));
-    SetTitle(QStringLiteral("Vignora"));
-    SetSize(800, 600);
+    Forms::ApplyLayout(*this, Table().Properties);
 }
 
 void DialogPrevWindow::CreateControls() {
-    ListBoxFolder = NewControl<FilesBox>(QStringLiteral("ListBoxFolder"));
-    ListBoxFolder->SetPlace(0, 0, 240, 576);
-    ListBoxFolder->SetLocks(true, true, false, true);
-    ListBoxFolder->ChosenFolder = [this](const Ref<FolderItem> &item) {
-        ListBoxFolder_ChosenFolder(item);
-    };
+    Forms::BuildControls(*this, Table().Rows);
+}
 
-    ListPreview = NewControl<ListBox>(QStringLiteral("ListPreview"));
-    ListPreview->SetPlace(240, 0, 560, 576);
-    ListPreview->SetLocks(true, true, true, true);
-    ListPreview->SetColumnCount(3);
-    ListPreview->SetColumnWidths(QStringLiteral("24,40%,*"));
-    ListPreview->SetColumnType(0, ListBox::TypeCheckbox);
-    ListPreview->SetColumnType(2, ListBox::TypeEditable);
-    ListPreview->Change = [this] { ListPreview_Change(); };
-
-    ProgressAvanc = NewControl<ProgressBar>(QStringLiteral("ProgressAvanc"));
-    ProgressAvanc->SetPlace(0, 580, 800, 16);
-    ProgressAvanc->SetLocks(true, false, true, true);
-    ProgressAvanc->SetVisible(false);
+void DialogPrevWindow::Event_Open() {
+    // No picture is shown in a new window.
+    ZuvuroStrings::LastIndex = -1;
 }
 
 void DialogPrevWindow::ListPreview_Change() {
@@ -60,18 +77,9 @@ void DialogPrevWindow::ResizeThenRefreshPicture() {
 }
 
 Ref<DialogPrevWindow> DialogPrev() {
-    std::shared_ptr<DialogPrevWindow> w = theWindow.lock();
-    if (!w || w->IsClosed()) {
-        w = std::make_shared<DialogPrevWindow>();
-        theWindow = w;
-        w->Create();
-        // No picture is shown in a new window.
-        ZuvuroStrings::LastIndex = -1;
-    }
-    return Ref<DialogPrevWindow>(w);
+    return SingleWindow<DialogPrevWindow>();
 }
 
 bool DialogPrevShown() {
-    std::shared_ptr<DialogPrevWindow> w = theWindow.lock();
-    return w && !w->IsClosed() && w->Visible();
+    return SingleWindowShown<DialogPrevWindow>();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/core/Ref.h"
+#include "framework/forms/Form.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/Window.h"
@@ -29,9 +30,13 @@ class DialogPrevWindow : public Window {
     // Refits the shown picture to the preview and redraws it.
     void ResizeThenRefreshPicture();
 
+    // The window's form: its properties and controls.
+    static FormTable Table();
+
   protected:
     void Layout() override;
     void CreateControls() override;
+    void Event_Open() override;
 
   private:
     void ListPreview_Change();
