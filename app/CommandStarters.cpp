@@ -79,6 +79,15 @@ void MarkModified() {
     SetTheDocWindowModified(true);
 }
 
+// The make-thumbnails command, alone or on the make-pages road.
+void StartThumbnails(const Ref<FolderItem> &folder, bool namesUnreadable) {
+    if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true))
+        StartWorker<MakeMini>("MakeMini", folder, [namesUnreadable](MakeMini &w) {
+            w.NamesUnreadable = namesUnreadable;
+        });
+    MarkModified();
+}
+
 } // namespace
 
 void SetWorkerStartObserver(WorkerStartObserver observer) {
@@ -109,7 +118,7 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
         if (RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
             return;
         if (!isMetaFolder && !ZuvuroStrings::ThumbsAvailable && ZuvuroStrings::CreaMin)
-            MakeThumbs(folder);
+            StartThumbnails(folder, false);
         if (ZuvuroStrings::TitleAsBanner)
             ZuvuroFichiers::CreateBanner(folder);
         // Names stored by another language's none text count as none too:
@@ -146,10 +155,7 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
 }
 
 void MakeThumbs(const Ref<FolderItem> &folder) {
-    if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true)) {
-        StartWorker<MakeMini>("MakeMini", folder);
-    }
-    MarkModified();
+    StartThumbnails(folder, true);
 }
 
 void MakeNames(const Ref<FolderItem> &folder, const QString &reference) {

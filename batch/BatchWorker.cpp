@@ -138,9 +138,12 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
         ZuvuroInterface::SetTheDocWindowModified(true);
     }
     ZuvuroErreurs::StartNotify(notification, title, description);
+    // After the notice: the alert waits for the user, the notice must not.
+    ReportProblems(placeCode_);
 }
 
 void BatchWorker::RunGuarded(const QString &placeCode, const std::function<void()> &body) {
+    placeCode_ = placeCode;
     if (!ZuvuroErreurs::Guard(placeCode, body))
         ZuvuroInterface::FixNullProgress();
 }
@@ -174,11 +177,8 @@ void BatchWorker::ReportProblems(const QString &placeCode) {
     // the worker with one alert per file.
     QStringList parts;
     if (!unreadable_.isEmpty())
-        parts << Localization::GetLocalizedString(
-                     QStringLiteral("ZuvuroErreurs.ErreurUnreadablePictures"),
-                     QStringLiteral("These files could not be read as pictures. They were "
-                                    "left as they are:")) +
-                     QStringLiteral("\n") + unreadable_.join(QLatin1Char('\n'));
+        parts << ZuvuroErreurs::ErreurUnreadablePictures() + QStringLiteral("\n") +
+                     unreadable_.join(QLatin1Char('\n'));
     if (!leftAlone_.isEmpty())
         parts << Localization::GetLocalizedString(
                      QStringLiteral("ZuvuroErreurs.ErreurPicturesLeftAlone"),

@@ -45,7 +45,8 @@ class BatchWorker : public Thread {
     // The end of a run that did not fail: the progress bar reset and hidden,
     // the browser window refreshed (when asked: reload reads the folder again,
     // refresh rebuilds the picture list from the image list), the document
-    // marked modified (when asked), and the notification.
+    // marked modified (when asked), the notification, and then the one alert
+    // of the files the run left alone (ReportProblems).
     struct EndOptions {
         bool Refresh = false;
         bool Reload = false;
@@ -55,8 +56,9 @@ class BatchWorker : public Thread {
                   const QString &description);
 
     // The one handler of a run: a missing object or an index out of range
-    // gives the alert with the place code; any failure then resets and hides
-    // the progress bar and ends the run. Nothing is passed on.
+    // gives the alert with the place code, a full disk the alert that names
+    // it; any failure then resets and hides the progress bar and ends the
+    // run (without its notification). Nothing is passed on.
     void RunGuarded(const QString &placeCode, const std::function<void()> &body);
 
     // Files that could not be read as pictures were left as they are; the
@@ -80,6 +82,7 @@ class BatchWorker : public Thread {
     // the single pass the position.
     void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);
     int walked_ = 0;
+    QString placeCode_; // of the run, for its alerts
     QStringList unreadable_;
     QStringList leftAlone_;
 };

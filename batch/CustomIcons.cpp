@@ -224,7 +224,6 @@ void MakeIconsNew::Event_Run() {
                     QStringLiteral("MKICNW"));
             GiveWay();
         }
-        ReportProblems(QStringLiteral("MKICNW"));
         EndOfRun({.Refresh = false, .Reload = true}, QStringLiteral("All icons created"),
                  EventTitle(), EventDescription());
     });

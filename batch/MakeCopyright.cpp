@@ -158,16 +158,14 @@ void MakeCopyright::StampOne(const Ref<FolderItem> &entry, const Ref<FolderItem>
     }
     bool backedUp = false;
     if (backups) {
-        Ref<FolderItem> b = originals->Child(entry->Name());
-        if (b && !b->Exists()) {
-            // A complete copy first: the picture stays in its folder until
-            // its stamped version has taken its place.
-            if (!entry->CopyFileTo(originals) || !b->Exists()) {
-                NoteLeftAlone(entry, BackupFailedText());
-                return;
-            }
-            backedUp = true;
+        // A complete copy first: the picture stays in its folder until its
+        // stamped version has taken its place.
+        const ZuvuroFichiers::BackupState backup = ZuvuroFichiers::BackUpPicture(entry, originals);
+        if (backup == ZuvuroFichiers::BackupState::Failed) {
+            NoteLeftAlone(entry, BackupFailedText());
+            return;
         }
+        backedUp = backup == ZuvuroFichiers::BackupState::Made;
     }
     if (ZuvuroFichiers::CopyrightPictureIndex != 0)
         GetCopyrightPicturePicture();
@@ -202,7 +200,6 @@ void MakeCopyright::Event_Run() {
             GiveWay();
         }
         PicIn = nullptr;
-        ReportProblems(QStringLiteral("MAKCOP"));
         EndOfRun({.Refresh = true, .Reload = false, .MarkModified = true},
                  QStringLiteral("Copyrights inserted into images"), EventTitle(),
                  EventDescription());

@@ -57,7 +57,8 @@ void MakeMini::Event_Run() {
                 switch (BatchTools::ReduceDecodedToJPEG(
                     dest, e, decoded, ZuvuroFichiers::ImageQuality, size, mode, &reason)) {
                 case BatchTools::WriteResult::Unreadable:
-                    NoteUnreadable(e, reason);
+                    if (NamesUnreadable)
+                        NoteUnreadable(e, reason);
                     break;
                 case BatchTools::WriteResult::NameTaken:
                     NoteLeftAlone(e, NameTakenText(reason));
@@ -79,8 +80,8 @@ void MakeMini::Event_Run() {
                 GiveWay();
             }
         }
-        ReportProblems(QStringLiteral("MAKMIN"));
         ZuvuroErreurs::StartNotify(QStringLiteral("Thumbs created"), EventTitle(),
                                    EventDescription());
+        ReportProblems(QStringLiteral("MAKMIN"));
     });
 }

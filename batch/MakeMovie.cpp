@@ -158,9 +158,9 @@ void MakeMovie::Event_Run() {
 
         // 8. Opened and notified before the progress bar goes.
         BatchTools::Launch(file);
-        ReportProblems(QStringLiteral("MAKMOV"));
         ZuvuroErreurs::StartNotify(QStringLiteral("Quicktime movie created"), EventTitle(),
                                    EventDescription());
+        ReportProblems(QStringLiteral("MAKMOV"));
         ZuvuroInterface::FixNullProgress();
     });
 }

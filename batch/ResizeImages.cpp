@@ -45,16 +45,12 @@ void ResizeImages::Event_Run() {
                 NoteUnreadable(p, decoded.why);
                 return;
             }
-            Ref<FolderItem> b = originals->Child(p->Name());
-            const bool isOwnBackup = b->Exists() && b->SameItem(*p);
-            if (backups && !isOwnBackup && !(b->Exists() && !b->Directory())) {
-                // The first backup of a name is never replaced; a picture
-                // whose backup fails is not touched either.
-                if (b->Exists() || !p->CopyFileTo(originals) ||
-                    !originals->Child(p->Name())->Exists()) {
-                    NoteLeftAlone(p, BackupFailedText());
-                    return;
-                }
+            // The first backup of a name is never replaced; a picture whose
+            // backup fails is not touched either.
+            if (backups && ZuvuroFichiers::BackUpPicture(p, originals) ==
+                               ZuvuroFichiers::BackupState::Failed) {
+                NoteLeftAlone(p, BackupFailedText());
+                return;
             }
             QString reason;
             switch (BatchTools::ReduceDecodedToJPEG(p, p, decoded, ZuvuroFichiers::ImageQualityAll,
@@ -69,7 +65,6 @@ void ResizeImages::Event_Run() {
                 break;
             }
         });
-        ReportProblems(QStringLiteral("RSZIMG"));
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},
                  QStringLiteral("All images resized"), EventTitle(), EventDescription());
     });

@@ -85,6 +85,8 @@ void MakeAllHTML::MakeIndexPages() {
             ZuvuroInterface::FixNullProgress();
             GiveWay();
         }
+    } catch (DiskFullException &) {
+        throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALIX"));
     } catch (OutOfBoundsException &) {

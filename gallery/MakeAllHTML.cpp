@@ -15,6 +15,7 @@
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/PictureFiles.h"
+#include "framework/threads/PixelWork.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/SiteOwnFiles.h"
 
@@ -128,12 +129,19 @@ void MakeAllHTML::Event_Run() {
         // 6-8.
         SetUpSiteFolders();
         ZuvuroInterface::FixNullProgress();
+
+        // 9. A picture that cannot be read (empty, cut short, impossibly
+        // large) gets no page: the resize step reads every picture anyway,
+        // and without it they are read here. Then the pages are counted.
+        if (ZuvuroStrings::ResizeImagesWhileAll)
+            ResizeAllImages();
+        else
+            CheckPictures();
+        DropUnreadable();
         CountPages();
         AssignPageNames();
 
-        // 9-10. Each writer reports its own failures; the run goes on.
-        if (ZuvuroStrings::ResizeImagesWhileAll)
-            ResizeAllImages();
+        // 10. Each writer reports its own failures; the run goes on.
         MakeImagesPages();
         MakeSlideShowFiles();
         MakeIndexPages();
@@ -146,6 +154,15 @@ void MakeAllHTML::Event_Run() {
             ZuvuroFichiers::index = first;
         ZuvuroErreurs::StartNotify(QStringLiteral("Make all completed"), EventTitle(),
                                    EventDescription());
+        // Named once, after the notice of what did work.
+        if (!unreadable_.isEmpty())
+            ZuvuroErreurs::Message(1,
+                                   ZuvuroErreurs::ErreurUnreadableNotPublished() +
+                                       QStringLiteral("\n") + unreadable_.join(QLatin1Char('\n')),
+                                   QStringLiteral("MKALHT"));
+    } catch (DiskFullException &e) {
+        ZuvuroInterface::FixNullProgress();
+        ZuvuroErreurs::DiskFullMessage(e, QStringLiteral("MKALHT"));
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALHT"));
         ZuvuroInterface::FixNullProgress();
@@ -155,6 +172,55 @@ void MakeAllHTML::Event_Run() {
     } catch (...) {
         ZuvuroInterface::FixNullProgress();
     }
+}
+
+void MakeAllHTML::NoteUnreadable(const Ref<FolderItem> &file, const QString &why) {
+    const QString path = file->AbsolutePath();
+    if (unreadablePaths_.contains(path))
+        return;
+    unreadablePaths_.insert(path);
+    unreadable_ << (why.isEmpty()
+                        ? file->NativePath()
+                        : file->NativePath() + QStringLiteral(" (") + why + QStringLiteral(")"));
+}
+
+void MakeAllHTML::CheckPictures() {
+    // Read on the pixel pool, the next picture while this one is looked at.
+    auto check = [this](int i) {
+        const QString path = MyImgFiles(i)->Chemin->NativePath();
+        return StartPixelWork([path] {
+            QString why;
+            return PictureFileReadable(path, &why) ? QString()
+                   : why.isEmpty()                 ? QStringLiteral("?")
+                                                   : why;
+        });
+    };
+    std::vector<int> pictures;
+    for (int i = 0; i <= z; ++i)
+        if (!ZuvuroFichiers::FiltrerMovie(MyImgFiles(i)->Chemin))
+            pictures.push_back(i);
+    PixelTask<QString> next;
+    if (!pictures.empty())
+        next = check(pictures[0]);
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const QString why = next.Await();
+        if (k + 1 < pictures.size())
+            next = check(pictures[k + 1]);
+        if (!why.isNull())
+            NoteUnreadable(MyImgFiles(pictures[k])->Chemin, why);
+        GiveWay();
+    }
+}
+
+void MakeAllHTML::DropUnreadable() {
+    if (unreadablePaths_.isEmpty())
+        return;
+    ImageItemList kept;
+    for (int i = 0; i <= z; ++i)
+        if (!unreadablePaths_.contains(MyImgFiles(i)->Chemin->AbsolutePath()))
+            kept.Append(MyImgFiles(i));
+    MyImgFiles = kept;
+    z = MyImgFiles.Count() - 1;
 }
 
 void MakeAllHTML::GatherItems(const QStringList &names) {

@@ -3,6 +3,7 @@
 #include "framework/core/Ref.h"
 #include "framework/threads/Thread.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -137,6 +138,15 @@ class MakeAllHTML : public Thread {
     void WriteServerPage();
     // Measures the items again after the resize step changed their files.
     void RemeasureItems();
+
+    // Pictures that cannot be read are left out of the gallery and named
+    // once, in the alert at the end of the run.
+    void NoteUnreadable(const Ref<FolderItem> &file, const QString &why);
+    // Reads every picture to publish (without a resize step to do so).
+    void CheckPictures();
+    void DropUnreadable();
+    QStringList unreadable_;
+    QSet<QString> unreadablePaths_;
 };
 
 // The sound that accompanies a picture: the picture's name up to its first

@@ -74,6 +74,8 @@ void MakeAllHTML::EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headT
                                              "type=\"text/css\" media=\"screen\" />"));
         }
         stream->WriteLine(QStringLiteral("</HEAD>"));
+    } catch (DiskFullException &) {
+        throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("ECRHAD"));
     } catch (OutOfBoundsException &) {

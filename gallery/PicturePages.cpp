@@ -280,6 +280,8 @@ void MakeAllHTML::MakeImagesPages() {
             GiveWay();
         }
         return;
+    } catch (DiskFullException &) {
+        throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALIM"));
     } catch (OutOfBoundsException &) {

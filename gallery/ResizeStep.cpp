@@ -42,44 +42,42 @@ bool IsJPEG(const Ref<FolderItem> &file) {
            name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-// The backup of picture in originals: true when one is there (an earlier
-// run's, which keeps the first state) or has just been made.
-bool EnsureBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &originals) {
-    if (!originals || !originals->Directory())
-        return false;
-    Ref<FolderItem> parent = picture->Parent();
-    // The picture's own folder cannot hold its backup: the file would be
-    // its own copy and the resize would leave nothing of the original.
-    if (parent && (parent->AbsolutePath() == originals->AbsolutePath() ||
-                   (parent->Exists() && parent->SameItem(*originals))))
-        return false;
-    Ref<FolderItem> copy = originals->Child(picture->Name());
-    // Only a file with something in it is a backup; a folder or a dangling
-    // link of that name would take the picture's place in name alone.
-    if (copy && copy->Exists())
-        return !copy->Directory() && (copy->Length() > 0 || picture->Length() == 0);
-    return picture->CopyFileTo(originals) && copy && copy->Exists() &&
-           copy->Length() == picture->Length();
-}
+// What became of one picture of the step.
+enum class Resized { Done, Unreadable, WithoutBackup, NotWritten };
 
-// Reads picture and saves it reduced; false when nothing was written.
-bool ResizeOne(const Ref<FolderItem> &picture) {
+// Reads picture first: a file that is no picture we can read gets neither a
+// backup nor a new version. Then the backup (when backups are on), then the
+// reduced picture.
+Resized ResizeOne(const Ref<FolderItem> &picture, const Ref<FolderItem> &originals, bool backups,
+                  QString &why) {
     const QString path = picture->NativePath();
-    Ref<Picture> pic = AwaitPixelWork([path]() -> Ref<Picture> { return OpenPicture(path); });
+    Ref<Picture> pic =
+        AwaitPixelWork([path, &why]() -> Ref<Picture> { return OpenPicture(path, &why); });
     if (!pic)
-        return false; // not a picture we can read: left as it is
+        return Resized::Unreadable;
+    // The picture's own folder cannot hold its backup: the file would be its
+    // own copy and the resize would leave nothing of the original.
+    if (backups) {
+        const ZuvuroFichiers::BackupState backup =
+            ZuvuroFichiers::BackUpPicture(picture, originals);
+        if (backup == ZuvuroFichiers::BackupState::Failed ||
+            backup == ZuvuroFichiers::BackupState::Itself)
+            return Resized::WithoutBackup;
+    }
     const QSize to = ZuvuroFichiers::MiniSize(pic->Width(), pic->Height(), ZuvuroStrings::TailleAll,
                                               ZuvuroStrings::Size4Pics);
     Ref<Picture> reduced = ZuvuroFichiers::ReduireImage(pic, to.width(), to.height());
     pic = nullptr;
     if (!reduced)
-        return false;
+        return Resized::NotWritten;
     const int quality = ZuvuroFichiers::ImageQualityAll;
+    bool written = false;
     if (IsJPEG(picture))
-        return AwaitPixelWork(
+        written = AwaitPixelWork(
             [reduced, path, quality] { return SavePictureAsJPEG(*reduced, path, quality); });
-    // ExportJPEG refuses a name that belongs to another picture.
-    return ZuvuroFichiers::ExportJPEG(picture, reduced, quality);
+    else // ExportJPEG refuses a name that belongs to another picture.
+        written = ZuvuroFichiers::ExportJPEG(picture, reduced, quality);
+    return written ? Resized::Done : Resized::NotWritten;
 }
 
 } // namespace
@@ -121,10 +119,16 @@ void MakeAllHTML::ResizeAllImages() {
         for (size_t k = 0; k < pictures.size(); ++k) {
             const Ref<FolderItem> &picture = pictures[k];
             ZuvuroInterface::FixValueProgress(int(k));
-            if (backups && !EnsureBackup(picture, originals)) {
+            QString why;
+            switch (ResizeOne(picture, originals, backups, why)) {
+            case Resized::Unreadable:
+                NoteUnreadable(picture, why);
+                break;
+            case Resized::WithoutBackup:
                 ++withoutBackup;
-            } else {
-                ResizeOne(picture);
+                break;
+            default:
+                break;
             }
             GiveWay();
         }
@@ -139,6 +143,9 @@ void MakeAllHTML::ResizeAllImages() {
                                    QStringLiteral("RSZIMG"));
         ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
                                    EventDescriptionResize());
+    } catch (DiskFullException &) {
+        ZuvuroInterface::FixNullProgress();
+        throw; // the whole run stops: every later write would fail the same way
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("RSZIMG"));
         ZuvuroInterface::FixNullProgress();

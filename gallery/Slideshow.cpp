@@ -115,6 +115,8 @@ void MakeAllHTML::MakeSlideShowFiles() {
             GiveWay();
         }
         return;
+    } catch (DiskFullException &) {
+        throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKSHOW"));
     } catch (OutOfBoundsException &) {

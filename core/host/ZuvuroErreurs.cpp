@@ -10,6 +10,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -82,10 +85,28 @@ bool AttentionRequested() {
     return notificationFlag;
 }
 
+void DiskFullMessage(const DiskFullException &failure, const QString &code) {
+    static QSet<QString> shown; // disks whose alert is up now
+    const QStorageInfo volume(QFileInfo(failure.Path()).absolutePath());
+    const QString disk = volume.isValid() ? volume.rootPath() : QFileInfo(failure.Path()).path();
+    if (shown.contains(disk))
+        return;
+    shown.insert(disk);
+    try {
+        Message(1, ErreurDiskFull().arg(disk, failure.Path()), code);
+    } catch (...) {
+        shown.remove(disk);
+        throw;
+    }
+    shown.remove(disk);
+}
+
 bool Guard(const QString &code, const std::function<void()> &work, const QString &nilText) {
     try {
         work();
         return true;
+    } catch (DiskFullException &e) {
+        DiskFullMessage(e, code);
     } catch (NilObjectException &) {
         Message(1, nilText.isEmpty() ? ErreurNil() : nilText, code);
     } catch (OutOfBoundsException &) {

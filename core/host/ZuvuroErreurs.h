@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+class DiskFullException;
+
 // The program's one alert, its end-of-task notice and the attention request.
 namespace ZuvuroErreurs {
 
@@ -19,7 +21,14 @@ void Message(int level, const QString &message, const QString &code);
 // object is reported with nilText (ErreurNil when empty) and an index out of
 // range with ErreurOutOfBounds, both under code; any other failure ends work
 // silently. True when work ran to its end.
+// A full disk (DiskFullException) is reported with DiskFullMessage.
 bool Guard(const QString &code, const std::function<void()> &work, const QString &nilText = {});
+
+// The alert of work stopped by a full disk: it names the disk and the file
+// that could not be written. The workers of one command that all run into
+// the same full disk show it once: while it is shown for a disk, it is not
+// shown again for that disk.
+void DiskFullMessage(const DiskFullException &failure, const QString &code);
 
 // The heading Message shows for a place code.
 QString AlertHeading(const QString &code);

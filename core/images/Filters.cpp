@@ -4,6 +4,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Strings.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 
@@ -33,7 +34,10 @@ FolderRules::KindSwitches CurrentKindSwitches() {
 
 bool Filtrer(const Ref<FolderItem> &item) {
     const FolderItem &f = item.get();
-    if (f.Directory())
+    // Only a regular file (or a link to one) can be a picture: a FIFO named
+    // pic.jpg would hold whoever opens it, a device or a link that leads
+    // nowhere (or round in a loop) holds no picture.
+    if (!Files::IsRegularFile(f.NativePath()))
         return false;
     return FolderRules::AcceptsFile(f.Name(), f.MacType(), false, CurrentKindSwitches());
 }

@@ -6,8 +6,10 @@ class FolderItem;
 
 namespace ZuvuroFichiers {
 
-// A picture or movie the program handles, by the preferences' file kinds.
-// Raises NilObjectException for a nil item.
+// A picture or movie the program handles, by the preferences' file kinds:
+// only a regular file (a link to one counts), never a folder, a FIFO, a
+// device or a link that leads nowhere. Raises NilObjectException for a nil
+// item.
 bool Filtrer(const Ref<FolderItem> &item);
 // A movie; reads the item only when some movie kind is switched on.
 bool FiltrerMovie(const Ref<FolderItem> &item);

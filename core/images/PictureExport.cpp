@@ -69,6 +69,8 @@ bool ExportJPEG(const Ref<FolderItem> &dest, const Ref<Picture> &pic, int qualit
         if (!pic)
             return false;
         return Write(pic, target, quality);
+    } catch (DiskFullException &) {
+        throw; // not this picture's fault: the run that writes stops
     } catch (NilObjectException &) {
         Report(ZuvuroErreurs::ErreurNil());
     } catch (OutOfBoundsException &) {

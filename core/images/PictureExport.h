@@ -27,7 +27,8 @@ Ref<FolderItem> ExportTarget(const Ref<FolderItem> &dest);
 // lying beside it; the export is refused then and answers false.
 //
 // A nil dest (or a dest without a folder) alerts "EXPJPG"; a nil pic or a
-// failed write answers false silently.
+// failed write answers false silently. A full disk raises DiskFullException
+// (the former file whole), for the run that writes to stop and say so.
 bool ExportJPEG(const Ref<FolderItem> &dest, const Ref<Picture> &pic, int quality);
 
 // The same, for saving an edited picture: written receives the file of the

@@ -2,7 +2,11 @@
 
 #include "core/images/FolderRules.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
+
+#include <QFileInfo>
 
 namespace ZuvuroFichiers {
 
@@ -30,6 +34,37 @@ bool IsThereOriginal(const Ref<FolderItem> &picture) {
     } catch (...) {
         return false;
     }
+}
+
+BackupState BackUpPicture(const Ref<FolderItem> &picture, const Ref<FolderItem> &originals) {
+    if (!originals || !originals->Directory())
+        return BackupState::Failed;
+    Ref<FolderItem> parent = picture->Parent();
+    if (parent && (parent->AbsolutePath() == originals->AbsolutePath() ||
+                   (parent->Exists() && parent->SameItem(*originals))))
+        return BackupState::Itself;
+    Ref<FolderItem> copy = originals->Child(picture->Name());
+    if (!copy)
+        return BackupState::Failed;
+    if (copy->Exists()) {
+        const bool holdsPicture = Files::IsRegularFile(copy->NativePath()) &&
+                                  (copy->Length() > 0 || picture->Length() == 0);
+        return holdsPicture ? BackupState::Kept : BackupState::Failed;
+    }
+    // The content, not the link: a backup must still be the picture when
+    // the link's target changes or goes.
+    const QString source = picture->IsLink() ? QFileInfo(picture->NativePath()).canonicalFilePath()
+                                             : picture->NativePath();
+    if (source.isEmpty() || !Files::IsRegularFile(source))
+        return BackupState::Failed;
+    FolderItem from(source);
+    if (!from.CopyFileTo(copy)) {
+        if (from.LastErrorCode == FileError::DiskFull)
+            throw DiskFullException(copy->NativePath());
+        return BackupState::Failed;
+    }
+    return copy->Exists() && copy->Length() == from.Length() ? BackupState::Made
+                                                             : BackupState::Failed;
 }
 
 void ResolveSourceSpecialFolders() {

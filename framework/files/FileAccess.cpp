@@ -260,8 +260,8 @@ void ThrowWriteFailure(const QString &path, int error) {
     throw IOException(message);
 }
 
-bool ReplaceFileContent(const QString &path, const QByteArray &data) {
-    ReplacementFile file(path);
+bool ReplaceFileContent(const QString &path, const QByteArray &data, ReplacementFile::Links links) {
+    ReplacementFile file(path, links);
     if (!file.IsOpen()) {
         errno = file.Error();
         return false;

@@ -99,6 +99,7 @@ class ReplacementFile {
 
 // Writes data as the file at path through a ReplacementFile; false with
 // errno set when anything failed (the former file is then untouched).
-bool ReplaceFileContent(const QString &path, const QByteArray &data);
+bool ReplaceFileContent(const QString &path, const QByteArray &data,
+                        ReplacementFile::Links links = ReplacementFile::Links::Follow);
 
 } // namespace Files

@@ -310,7 +310,9 @@ bool Write(const QImage &image, const QString &path, const char *format, int qua
         SetError(error, writer.errorString());
         return false;
     }
-    if (!Files::ReplaceFileContent(path, data)) {
+    // A picture linked into the folder from elsewhere is replaced here, in
+    // the folder; the file the link leads to is left as it is.
+    if (!Files::ReplaceFileContent(path, data, Files::ReplacementFile::Links::Replace)) {
         const int e = errno;
         if (Files::IsDiskFullError(e))
             Files::ThrowWriteFailure(path, e);
@@ -355,6 +357,10 @@ Ref<Picture> OpenPictureScaled(const QString &path, int width, int height, QStri
         return {};
     }
     return Decode(path, width, height, error);
+}
+
+bool PictureFileReadable(const QString &path, QString *error) {
+    return !Decode(path, 1, 1, error).IsNil();
 }
 
 bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality, QString *error) {

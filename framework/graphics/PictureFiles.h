@@ -28,13 +28,19 @@ Ref<Picture> OpenPicture(const QString &path, QString *error = nullptr);
 Ref<Picture> OpenPictureScaled(const QString &path, int width, int height,
                                QString *error = nullptr);
 
+// The whole file decodes as a picture (an empty, cut-short or impossibly
+// large one does not). A JPEG is read at the codec's smallest scale, which
+// still goes through all of its data.
+bool PictureFileReadable(const QString &path, QString *error = nullptr);
+
 // JPEG quality on the program's codec scale: 0 least ... 1024 best.
 constexpr int JPEGQualityMax = 1024;
 
 // Writes the picture as a JPEG (the mask is not kept). The file appears under
 // its name only when complete: the data goes to a new file in the same
 // folder that then takes the name; on failure the former file, if any, is
-// untouched. A full disk is no fault of the picture: it raises
+// untouched. A link at path is replaced by the new file, never followed: the
+// file it led to, elsewhere, stays as it was. A full disk is no fault of the picture: it raises
 // DiskFullException (the former file again untouched), so that the run that
 // writes stops instead of failing picture after picture.
 bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality,

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace GalleryTest;
 
@@ -150,6 +151,83 @@ TEST(ResizeStep, OpenFolderResizesOnlyTheCheckedPicturesAndNeverTheMovies) {
     EXPECT_EQ(box.notifications.indexOf("All images resized") <
                   box.notifications.indexOf("Make all completed"),
               true);
+}
+
+void Write(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// What a folder may hold besides pictures: files that are no pictures
+// under picture names, special files, links. With and without the resize
+// step, the run publishes only what it can read, backs up only pictures
+// (a link as the picture it leads to), and names the rest once.
+TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("identify"))
+        GTEST_SKIP() << "needs ImageMagick";
+    for (bool resize : {true, false}) {
+        SCOPED_TRACE(resize ? "with the resize step" : "without the resize step");
+        Sandbox box;
+        const QString photos = box.MakeFolder("Photos");
+        const QString elsewhere = box.MakeFolder("Elsewhere");
+        ASSERT_TRUE(MakeImage(photos + "/good.jpg", 900, 600));
+        ASSERT_TRUE(MakeImage(elsewhere + "/real.jpg", 600, 900));
+        ASSERT_TRUE(QFile::link(elsewhere + "/real.jpg", photos + "/linked.jpg"));
+        ASSERT_TRUE(MakeImage(photos + "/cut.jpg", 900, 600, "plasma:"));
+        QByteArray cut = ReadFile(photos + "/cut.jpg");
+        cut.truncate(cut.size() / 2);
+        Write(photos + "/cut.jpg", cut);
+        Write(photos + "/empty.jpg", {});
+        // A GIF header announcing 65535 x 65535 pixels, and nothing else.
+        Write(photos + "/huge.gif", QByteArray("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(photos + "/pipe.jpg").constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(photos + "/loop.jpg", photos + "/loop.jpg"));
+        const QByteArray real = ReadFile(elsewhere + "/real.jpg");
+        ZuvuroStrings::ResizeImagesWhileAll = resize;
+        ZuvuroStrings::TailleAll = 300;
+        ZuvuroStrings::Size4Pics = 2;
+        ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+
+        EXPECT_TRUE(QFile::exists(photos + "/html/good.html"));
+        EXPECT_TRUE(QFile::exists(photos + "/html/linked.html"));
+        for (const char *bad : {"cut", "empty", "huge", "pipe", "loop"})
+            EXPECT_FALSE(QFile::exists(photos + "/html/" + bad + ".html")) << bad;
+        const QString index = QString::fromLatin1(ReadFile(photos + "/index.html"));
+        EXPECT_TRUE(index.contains("good")) << index.toStdString();
+        for (const char *bad : {"cut", "empty", "huge", "pipe", "loop"})
+            EXPECT_FALSE(index.contains(bad)) << bad;
+        EXPECT_EQ(ReadFile(photos + "/cut.jpg"), cut);
+        EXPECT_EQ(QFileInfo(photos + "/empty.jpg").size(), 0);
+        // The file the link leads to is never changed; the backup is a
+        // picture, not a link.
+        EXPECT_EQ(ReadFile(elsewhere + "/real.jpg"), real);
+        const QStringList backups =
+            QDir(photos + "/originals").entryList(QDir::Files | QDir::System);
+        if (resize) {
+            EXPECT_EQ(backups, QStringList({"good.jpg", "linked.jpg"}));
+            EXPECT_FALSE(QFileInfo(photos + "/originals/linked.jpg").isSymLink());
+            EXPECT_EQ(ReadFile(photos + "/originals/linked.jpg"), real);
+            EXPECT_EQ(Identify(photos + "/linked.jpg"), QSize(200, 300));
+        } else {
+            EXPECT_TRUE(backups.isEmpty()) << backups.join(' ').toStdString();
+        }
+
+        // One alert names each file that is no picture, once; special files
+        // are no entries of the gallery at all.
+        QStringList named;
+        for (const Alert &a : box.alerts) {
+            EXPECT_TRUE(a.heading.contains("MKALHT")) << a.heading.toStdString();
+            named << a.explanation;
+        }
+        ASSERT_EQ(named.size(), 1) << named.join("\n---\n").toStdString();
+        for (const char *bad : {"cut.jpg", "empty.jpg", "huge.gif"})
+            EXPECT_EQ(named[0].count(QString(bad)), 1) << bad;
+        for (const char *special : {"pipe.jpg", "loop.jpg"})
+            EXPECT_FALSE(named[0].contains(special)) << special;
+        EXPECT_TRUE(box.notifications.contains("Make all completed"));
+        EXPECT_EQ(box.notifications.contains("All images resized"), resize);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ImagesTest;
 using namespace ZuvuroFichiers;
@@ -116,6 +117,19 @@ TEST_F(FolderTools, FiltersReadNamesAndTypeCodes) {
     ZuvuroStrings::ExtMOV = ZuvuroStrings::extMPG = ZuvuroStrings::extAVI = false;
     EXPECT_FALSE(FiltrerMovie(nullptr)); // every movie kind off: the item is not read
     EXPECT_FALSE(Filtrer(Item(Path("clip.mov"))));
+}
+
+TEST_F(FolderTools, OnlyRegularFilesArePictures) {
+    MakePicture(Path("real.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Path("real.jpg"), Path("linked.jpg")));
+    ASSERT_TRUE(QFile::link(Path("gone.jpg"), Path("dangling.jpg")));
+    ASSERT_TRUE(QFile::link(Path("loop.jpg"), Path("loop.jpg")));
+    ASSERT_TRUE(QFile::link("/dev/null", Path("device.jpg")));
+    EXPECT_TRUE(Filtrer(Item(Path("real.jpg"))));
+    EXPECT_TRUE(Filtrer(Item(Path("linked.jpg"))));
+    for (const char *name : {"pipe.jpg", "dangling.jpg", "loop.jpg", "device.jpg"})
+        EXPECT_FALSE(Filtrer(Item(Path(name)))) << name;
 }
 
 TEST_F(FolderTools, FolderBrowserHidesTheProgramsFolders) {
