@@ -52,12 +52,19 @@ void ExpectRecorded(const QString &fixture, const QByteArray &data) {
                   << (line < got.size() ? got[line].toStdString() : "<end>") << "\"";
 }
 
+// A number of the name alone, whatever order the tables come in.
+int NumberOf(const QString &name) {
+    uint h = 0;
+    for (const QChar c : name)
+        h = h * 31 + c.unicode();
+    return int(h % 997);
+}
+
 // A value for every preference and every resource of the set that no
 // default gives, with texts that need escaping.
 void SetOwnValues() {
-    int k = 0;
     for (const PreferenceTable::Entry &e : PreferenceTable::Entries()) {
-        ++k;
+        const int k = NumberOf(e.name);
         if (std::holds_alternative<bool>(e.ifMissing))
             PreferenceTable::Assign(e, k % 3 == 0);
         else if (std::holds_alternative<int>(e.ifMissing))
