@@ -1,11 +1,10 @@
 #include "persistence/Preferences.h"
 
 #include "core/host/ZuvuroErreurs.h"
-#include "core/settings/PreferenceTable.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
-#include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
@@ -24,108 +23,74 @@ namespace {
 const QString kFileName = QStringLiteral("Vignora preferences 4.0.plist");
 const QString kOldFileName = QStringLiteral("Vignora preferences 3.0");
 
+const char *const kLists[] = {"Last documents", "Last directories", "Favorites"};
+
 std::vector<PreferenceKey> BuildKeys() {
-    return {
-        {"PreviewHTMLTop", "ZuvuroStrings.PreviewHTMLTop", 'i'},
-        {"PreviewHTMLLeft", "ZuvuroStrings.PreviewHTMLLeft", 'i'},
-        {"ShowSettingsWindow", "ZuvuroStrings.ShowSettingsWindow", 'b'},
-        {"ShowPreviewWindow", "ZuvuroStrings.ShowPreviewWindow", 'b'},
-        {"DialogPrevTop", "ZuvuroInterface.DialogPrevTop", 'i'},
-        {"DialogPrevLeft", "ZuvuroInterface.DialogPrevLeft", 'i'},
-        {"DialogPrevWidth", "ZuvuroInterface.DialogPrevWidth", 'i'},
-        {"DialogPrevHeight", "ZuvuroInterface.DialogPrevHeight", 'i'},
-        {"DialogPrevFoldersSlider", "ZuvuroInterface.DialogPrevFoldersSlider", 'i'},
-        {"DialogPrevFilesSlider", "ZuvuroInterface.DialogPrevFilesSlider", 'i'},
-        {"PreviewHTMLHeight", "ZuvuroStrings.PreviewHTMLHeight", 'i'},
-        {"PreviewHTMLWidth", "ZuvuroStrings.PreviewHTMLWidth", 'i'},
-        {"ZoomWindowTop", "ZuvuroInterface.ZoomWindowTop", 'i'},
-        {"ZoomWindowLeft", "ZuvuroInterface.ZoomWindowLeft", 'i'},
-        {"FloatToolsTop", "ZuvuroStrings.FloatToolsTop", 'i'},
-        {"FloatToolsLeft", "ZuvuroStrings.FloatToolsLeft", 'i'},
-        {"ShowToolsWindow", "ZuvuroStrings.ShowToolsWindow", 'b'},
-        {"version", "", 'i'},
-        {"typegif", "ZuvuroStrings.TypeGif", 'b'},
-        {"typejpg", "ZuvuroStrings.TypeJPG", 'b'},
-        {"typesup", "ZuvuroStrings.TypeSup", 's'},
-        {"extgif", "ZuvuroStrings.ExtGif", 'b'},
-        {"extJPG", "ZuvuroStrings.ExtJPG", 'b'},
-        {"extsup", "ZuvuroStrings.ExtSup", 's'},
-        {"brows", "ZuvuroStrings.Brows", 's'},
-        {"small", "ZuvuroStrings.small", 's'},
-        {"after", "ZuvuroStrings.after", 'b'},
-        {"ImageQualitySave", "ZuvuroFichiers.ImageQualitySave", 'i'},
-        {"ImagesKind", "ZuvuroFichiers.ImagesKind", 's'},
-        {"NumChiffres", "ZuvuroStrings.NumChiffres", 'i'},
-        {"StartNumbering", "ZuvuroStrings.StartNumbering", 'i'},
-        {"BoolTypeSup", "ZuvuroStrings.BoolTypeSup", 'b'},
-        {"BoolExtSup", "ZuvuroStrings.BoolExtSup", 'b'},
-        {"SettingsPrefTab", "ZuvuroStrings.SettingsPrefTab", 'i'},
-        {"Support", "ZuvuroHTML.Support", 'b'},
-        {"BackupImages", "ZuvuroStrings.BackupImages", 'b'},
-        {"ExtPNG", "ZuvuroStrings.ExtPNG", 'b'},
-        {"TypePNG", "ZuvuroStrings.TypePNG", 'b'},
-        {"ExtMoV", "ZuvuroStrings.ExtMOV", 'b'},
-        {"TypeMooV", "ZuvuroStrings.TypeMooV", 'b'},
-        {"AutomaticSaving", "ZuvuroStrings.AutomaticSaving", 'b'},
-        {"NeverSaveVNPDocs", "ZuvuroStrings.NeverSaveVNPDocs", 'b'},
-        {"DoNotShowAssistantAtStartup", "ZuvuroInterface.DoNotShowAssistantAtStartup", 'b'},
-        {"FitIfBigger", "ZuvuroInterface.FitIfBigger", 'b'},
-        {"FitIfSmaller", "ZuvuroInterface.FitIfSmaller", 'b'},
-        {"ShowDiaporamaFitToScreen", "ZuvuroInterface.ShowDiaporamaFitToScreen", 'b'},
-        {"DiaporamaPeriod", "ZuvuroInterface.DiaporamaPeriod", 'i'},
-        {"SelectedSettingsNumber", "ZuvuroStrings.SelectedSettingsNumber", 'i'},
-        {"SelectedSettingsName", "ZuvuroStrings.SelectedSettingsName", 's'},
-        {"ExtMPG", "ZuvuroStrings.extMPG", 'b'},
-        {"TypeMPEG", "ZuvuroStrings.typeMPEG", 'b'},
-        {"ExtAVI", "ZuvuroStrings.extAVI", 'b'},
-        {"TypeDAVI", "ZuvuroStrings.typeDAVI", 'b'},
-        {"ToolsPrefTab", "ZuvuroStrings.ToolsPrefTab", 'i'},
-        {"DoNotShowFullscreenHelp", "ZuvuroInterface.DoNotShowFullscreenHelp", 'b'},
-        {"Last documents", "", 'a'},
-        {"Last directories", "", 'a'},
-        {"Favorites", "", 'a'},
-    };
+    using SettingsRegistry::Type;
+    std::vector<PreferenceKey> keys;
+    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows()) {
+        if (!row.InPreferences())
+            continue;
+        const char type = row.type() == Type::Integer   ? 'i'
+                          : row.type() == Type::Boolean ? 'b'
+                                                        : 's';
+        keys.push_back({row.preferencesKey, &row, type});
+    }
+    for (const char *list : kLists)
+        keys.push_back({list, nullptr, 'a'});
+    return keys;
 }
 
-// Positions (from 1) of the scalar keys in the order they are read; 0
-// stands for the version, which is set rather than read.
-const int kReadOrder[] = {25, 29, 35, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                          11, 12, 13, 14, 15, 16, 17, 34, 54, 48, 49, 19, 20, 38,
-                          40, 51, 53, 32, 21, 22, 23, 37, 39, 50, 52, 33, 24, 30,
-                          31, 28, 26, 27, 44, 45, 46, 47, 36, 41, 42, 43, 55};
+// The order the reader takes the scalar keys in. A key the file lacks is
+// added to it as it is read, so this order is also that of the entries a
+// sparse file gains.
+// clang-format off
+const char *const kReadOrder[] = {
+    "brows", "ImagesKind", "Support", "version",
+    "PreviewHTMLTop", "PreviewHTMLLeft", "ShowSettingsWindow", "ShowPreviewWindow",
+    "DialogPrevTop", "DialogPrevLeft", "DialogPrevWidth", "DialogPrevHeight",
+    "DialogPrevFoldersSlider", "DialogPrevFilesSlider", "PreviewHTMLHeight", "PreviewHTMLWidth",
+    "ZoomWindowTop", "ZoomWindowLeft", "FloatToolsTop", "FloatToolsLeft", "ShowToolsWindow",
+    "SettingsPrefTab", "ToolsPrefTab", "SelectedSettingsNumber", "SelectedSettingsName",
+    "typegif", "typejpg", "TypePNG", "TypeMooV", "TypeMPEG", "TypeDAVI", "BoolTypeSup", "typesup",
+    "extgif", "extJPG", "ExtPNG", "ExtMoV", "ExtMPG", "ExtAVI", "BoolExtSup", "extsup",
+    "NumChiffres", "StartNumbering", "ImageQualitySave", "small", "after",
+    "FitIfBigger", "FitIfSmaller", "ShowDiaporamaFitToScreen", "DiaporamaPeriod",
+    "BackupImages", "AutomaticSaving", "NeverSaveVNPDocs", "DoNotShowAssistantAtStartup",
+    "DoNotShowFullscreenHelp"};
+// clang-format on
 
-const PreferenceTable::Entry &EntryOf(const PreferenceKey &key) {
-    const PreferenceTable::Entry *e = PreferenceTable::Find(QString::fromLatin1(key.Property));
-    if (!e)
-        throw NilObjectException(QStringLiteral("no preference ") +
-                                 QString::fromLatin1(key.Property));
-    return *e;
+const PreferenceKey &KeyNamed(const char *name) {
+    for (const PreferenceKey &key : PreferenceKeys())
+        if (qstrcmp(key.Key, name) == 0 && key.Setting)
+            return key;
+    throw NilObjectException(QStringLiteral("no preference ") + QString::fromLatin1(name));
 }
 
 void ReadScalar(plistDict &root, const PreferenceKey &key) {
-    const PreferenceTable::Entry &e = EntryOf(key);
+    using namespace SettingsRegistry;
+    const Row &row = *key.Setting;
+    if (row.writtenOnly) {
+        AssignQuietly(row, DefaultOf(row)); // the file's version is not the program's
+        return;
+    }
     const QString k = QString::fromLatin1(key.Key);
     switch (key.Type) {
     case 'i':
-        PreferenceTable::Assign(e, root.GetInteger(k, std::get<int>(e.ifMissing)));
+        AssignQuietly(row, root.GetInteger(k, std::get<int>(row.ifMissing)));
         break;
     case 'b':
-        PreferenceTable::Assign(e, root.GetBoolean(k, std::get<bool>(e.ifMissing)));
+        AssignQuietly(row, root.GetBoolean(k, std::get<bool>(row.ifMissing)));
         break;
     default:
-        PreferenceTable::Assign(e, root.GetString(k, std::get<QString>(e.ifMissing)));
+        AssignQuietly(row, root.GetString(k, std::get<QString>(row.ifMissing)));
         break;
     }
 }
 
 void WriteScalar(plistDict &root, const PreferenceKey &key) {
     const QString k = QString::fromLatin1(key.Key);
-    if (!*key.Property) {
-        root.SetInteger(k, ZuvuroStrings::Version);
-        return;
-    }
-    const PreferenceTable::Entry &e = EntryOf(key);
-    const PreferenceTable::Value v = PreferenceTable::Current(e);
+    const SettingsRegistry::Value v = SettingsRegistry::Current(*key.Setting);
     switch (key.Type) {
     case 'i':
         root.SetInteger(k, std::get<int>(v));
@@ -212,14 +177,9 @@ void PrefsRead() {
             if (prefs->LoadFailed())
                 ZuvuroErreurs::Message(1, UnreadableText(pref->NativePath()),
                                        QStringLiteral("RDPREF"));
-            const auto &keys = PreferenceKeys();
-            for (int position : kReadOrder) {
-                if (position == 0)
-                    ZuvuroStrings::Version = ZuvuroStrings::ApplicationMajorVersion();
-                else
-                    ReadScalar(root, keys.at(size_t(position - 1)));
-            }
-            for (const char *name : {"Last documents", "Last directories", "Favorites"})
+            for (const char *key : kReadOrder)
+                ReadScalar(root, KeyNamed(key));
+            for (const char *name : kLists)
                 ReadList(root, QString::fromLatin1(name));
         } else if (OldPrefs && OldPrefs->Exists()) {
             if (!PrefsReadOld())
@@ -241,7 +201,7 @@ void PrefsWrite() {
         for (const PreferenceKey &key : PreferenceKeys())
             if (key.Type != 'a')
                 WriteScalar(root, key);
-        for (const char *name : {"Last documents", "Last directories", "Favorites"})
+        for (const char *name : kLists)
             WriteList(root, QString::fromLatin1(name));
         prefs->error = false;
         prefs->errorMessage.clear();

@@ -5,6 +5,9 @@
 #include <vector>
 
 class plist;
+namespace SettingsRegistry {
+struct Row;
+}
 
 // The preferences file "Vignora preferences 4.0.plist" in the user's
 // configuration folder: an XML property list whose root dictionary holds 55
@@ -34,11 +37,12 @@ void PrefsRead();
 // A write that fails is reported.
 void PrefsWrite();
 
-// The root dictionary's keys in the writer's order (58).
+// The root dictionary's keys in the writer's order (58): the registry's
+// preferences, then the three lists.
 struct PreferenceKey {
     const char *Key;
-    const char *Property; // name in PreferenceTable, "" for the version and the lists
-    char Type;            // 'i' integer, 'b' boolean, 's' string, 'a' array of strings
+    const SettingsRegistry::Row *Setting; // nullptr for the lists
+    char Type; // 'i' integer, 'b' boolean, 's' string, 'a' array of strings
 };
 const std::vector<PreferenceKey> &PreferenceKeys();
 

@@ -8,6 +8,7 @@
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroLogic.h"
@@ -24,6 +25,7 @@
 #include "persistence/RecentLists.h"
 #include "persistence/SettingsSets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +57,28 @@ QString Numbered(const char *stem, int i) {
 
 QString Text(const char *key, const char *builtIn) {
     return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(builtIn));
+}
+
+// The document's own settings kept at one place of the file, in ascending ids.
+std::vector<const SettingsRegistry::Row *> OwnSettings(SettingsRegistry::DocumentPlace place) {
+    std::vector<const SettingsRegistry::Row *> rows;
+    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
+        if (row.documentPlace == place)
+            rows.push_back(&row);
+    std::ranges::sort(rows, {}, &SettingsRegistry::Row::documentId);
+    return rows;
+}
+
+void WriteOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) {
+    for (const SettingsRegistry::Row *row : OwnSettings(place))
+        AddValue(fork, kStr, row->documentId, QString::fromLatin1(row->documentName),
+                 SettingsRegistry::StoredText(SettingsRegistry::Current(*row)));
+}
+
+// A resource the document lacks reads as the empty text, so as 0 or false.
+void ReadOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) {
+    for (const SettingsRegistry::Row *row : OwnSettings(place))
+        SettingsRegistry::AssignQuietly(*row, fork.GetResource(kStr, row->documentId));
 }
 
 const char *const kToolbarEnabled[] = {
@@ -139,7 +163,7 @@ bool EcrireDoc() {
 
         ZuvuroInterface::FixValueProgress(0);
         AddValue(*fork, kStr, 1, QStringLiteral("n"), QString::number(last));
-        AddValue(*fork, kStr, 2, QStringLiteral("ThumbsAvailable"), ZuvuroLogic::B2Str(thumbs));
+        WriteOwnSettings(*fork, SettingsRegistry::DocumentPlace::Head);
         AddAlias(*fork, QStringLiteral("fold"), 0, SelectedFolder);
 
         for (int i = 0; i <= last; ++i) {
@@ -172,12 +196,9 @@ bool EcrireDoc() {
                 Yield();
             }
         }
-        AddValue(*fork, kStr, 11, QStringLiteral("PageTitle"), ZuvuroStrings::PageTitle);
+        WriteOwnSettings(*fork, SettingsRegistry::DocumentPlace::BeforeSet);
         SaveSettingsInResource(fork, kStr);
-        AddValue(*fork, kStr, 3, QStringLiteral("SettingsName"),
-                 ZuvuroStrings::SelectedSettingsName);
-        AddValue(*fork, kStr, 4, QStringLiteral("SettingsNumber"),
-                 QString::number(ZuvuroStrings::SelectedSettingsNumber));
+        WriteOwnSettings(*fork, SettingsRegistry::DocumentPlace::AfterSet);
         fork->Close(); // one transaction, then the rename over the former file
 
         ZuvuroStrings::DirtyDoc = false;
@@ -261,7 +282,7 @@ ReadOutcome LireDoc() {
         changed = true;
         SettingsParDefaut();
         ZuvuroInterface::FixMaxProgress(2 * stored + 8);
-        ZuvuroStrings::ThumbsAvailable = ZuvuroLogic::Str2B(fork->GetResource(kStr, 2));
+        ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::Head);
         if (folder) {
             SelectedFolder = folder;
             Host().Go2Folder(folder->AbsolutePath(), false);
@@ -323,9 +344,8 @@ ReadOutcome LireDoc() {
         }
 
         ZuvuroInterface::FixValueProgress(2 * n + 2);
-        ZuvuroStrings::SelectedSettingsName = fork->GetResource(kStr, 3);
-        ZuvuroStrings::SelectedSettingsNumber = Text::IntVal(fork->GetResource(kStr, 4));
-        ZuvuroStrings::PageTitle = fork->GetResource(kStr, 11);
+        ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::BeforeSet);
+        ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::AfterSet);
         ReadSettingsFromResource(fork, kStr);
         fork->Close();
         ZuvuroStrings::DirtyDoc = false;

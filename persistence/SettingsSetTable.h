@@ -1,12 +1,14 @@
 #pragma once
-#include <QString>
 #include <vector>
 
-struct Color;
+namespace SettingsRegistry {
+struct Row;
+}
 
-// The settings set: every gallery setting as one numbered, named text
-// resource, in the order the writer adds them (ascending ids, 1111 between
-// 111 and 112). Ids 1-4 and 11 belong to the document itself.
+// The settings set as its resources: every gallery setting of the registry
+// as one numbered, named text resource (a colour as three), in the order the
+// writer adds them (ascending ids, 1111 between 111 and 112). Ids 1-4 and 11
+// belong to the document itself.
 namespace SettingsSetTable {
 
 enum class Form { Integer, Boolean, Text, Red, Green, Blue };
@@ -18,6 +20,7 @@ struct Row {
     void *Target;         // int*, bool*, QString* or Color* by Kind
     const char *Fallback; // text that an empty text reads as (ids 98-104), or nullptr
     bool HasDefault;      // the default settings assign it (all but 0, 114, 1111)
+    const SettingsRegistry::Row *Setting;
 };
 
 const std::vector<Row> &Rows(); // 108 rows

@@ -5,9 +5,9 @@
 #include "core/images/BundlePaths.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/ImageList.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
-#include "core/settings/ZuvuroLogic.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
@@ -36,11 +36,9 @@ quint8 Component(const QString &text) {
 QString ValueText(const Row &row) {
     switch (row.Kind) {
     case Form::Integer:
-        return QString::number(*static_cast<int *>(row.Target));
     case Form::Boolean:
-        return ZuvuroLogic::B2Str(*static_cast<bool *>(row.Target));
     case Form::Text:
-        return *static_cast<QString *>(row.Target);
+        return SettingsRegistry::StoredText(SettingsRegistry::Current(*row.Setting));
     case Form::Red:
         return QString::number(static_cast<Color *>(row.Target)->Red);
     case Form::Green:
@@ -71,15 +69,12 @@ void ReloadFrames() {
     FrameBottomCenterRight = GetCadreFromString(QStringLiteral("bottomcenterright"));
 }
 
-// The default settings, leaving alone what a set does not carry.
+// The default settings of what a set carries; the rest (the modified flag,
+// the movie folder, the shown creator code) stays as it is.
 void DefaultsUnderSet() {
-    const bool dirty = ZuvuroStrings::DirtyDoc;
-    const QString movieDir = MovieDir;
-    const QString crea = ZuvuroStrings::Crea;
-    SettingsParDefaut();
-    ZuvuroStrings::DirtyDoc = dirty;
-    MovieDir = movieDir;
-    ZuvuroStrings::Crea = crea;
+    for (const SettingsRegistry::Row &setting : SettingsRegistry::Rows())
+        if (setting.InSet() && setting.defaults == SettingsRegistry::Defaults::Gallery)
+            SettingsRegistry::AssignQuietly(setting, SettingsRegistry::DefaultOf(setting));
 }
 
 bool MakeFolder(const Ref<FolderItem> &folder) {
@@ -167,7 +162,7 @@ void ReadSettingsFromResource(const Ref<ResourceFork> &fork, const QString &type
     };
 
     for (const Row &row : SettingsSetTable::Rows()) {
-        if (row.Id == 0)
+        if (row.Setting->writtenOnly)
             continue; // the set's version is never read back
         const bool present = fork->HasResource(type, row.Id);
         const QString text = present ? fork->GetResource(type, row.Id) : QString();
@@ -176,19 +171,12 @@ void ReadSettingsFromResource(const Ref<ResourceFork> &fork, const QString &type
         const bool take = present || !row.HasDefault;
         switch (row.Kind) {
         case Form::Integer:
-            if (take)
-                *static_cast<int *>(row.Target) = Text::IntVal(text);
-            break;
         case Form::Boolean:
-            if (take)
-                *static_cast<bool *>(row.Target) = ZuvuroLogic::Str2B(text);
-            break;
         case Form::Text:
             if (take) {
-                QString value = text;
-                if (row.Fallback && value.isEmpty())
-                    value = QString::fromLatin1(row.Fallback);
-                *static_cast<QString *>(row.Target) = value;
+                const bool fallback = row.Fallback && text.isEmpty();
+                SettingsRegistry::AssignQuietly(
+                    *row.Setting, fallback ? QString::fromLatin1(row.Fallback) : text);
             }
             break;
         case Form::Red:

@@ -1,0 +1,166 @@
+#include "core/settings/SettingsRegistry.h"
+
+#include "core/settings/ZuvuroLogic.h"
+#include "framework/core/Strings.h"
+
+#include <QHash>
+#include <deque>
+
+namespace SettingsRegistry {
+
+struct ListenerSlot {
+    Listener listener;
+    bool active = true;
+};
+
+namespace {
+
+int AsInt(const Value &v) {
+    if (auto b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (auto i = std::get_if<int>(&v))
+        return *i;
+    if (auto c = std::get_if<Color>(&v))
+        return int(c->ToInteger());
+    return Text::IntVal(std::get<QString>(v));
+}
+
+// The value as the row's global holds it.
+Value Converted(const Row &row, const Value &value) {
+    if (value.index() == row.variable.index())
+        return value;
+    switch (row.type()) {
+    case Type::Boolean:
+        if (auto s = std::get_if<QString>(&value))
+            return ZuvuroLogic::Str2B(*s);
+        return AsInt(value) != 0;
+    case Type::Integer:
+        return AsInt(value);
+    case Type::Text:
+        return QString::number(AsInt(value));
+    case Type::Colour:
+        return Color::FromInteger(quint32(AsInt(value)));
+    }
+    return value;
+}
+
+// Subscribers in the order they came; cancelled ones are dropped lazily, so
+// that cancelling never touches the list while it is walked.
+std::vector<std::shared_ptr<ListenerSlot>> &Subscribers() {
+    static std::vector<std::shared_ptr<ListenerSlot>> subscribers;
+    return subscribers;
+}
+
+void Notify(const QString &name) {
+    static std::deque<QString> pending;
+    static bool delivering = false;
+    pending.push_back(name);
+    if (delivering)
+        return; // the loop below reaches it once the change under way is told
+    struct Guard {
+        ~Guard() {
+            delivering = false;
+            pending.clear();
+        }
+    } guard;
+    delivering = true;
+    while (!pending.empty()) {
+        const QString changed = pending.front();
+        pending.pop_front();
+        std::erase_if(Subscribers(), [](const auto &slot) { return !slot->active; });
+        const auto snapshot = Subscribers(); // holds each listener alive while it runs
+        for (const auto &slot : snapshot)
+            if (slot->active)
+                slot->listener(changed);
+    }
+}
+
+bool Store(const Row &row, const Value &value) {
+    const Value v = Converted(row, value);
+    return std::visit(
+        [&](auto *global) {
+            using T = std::remove_pointer_t<decltype(global)>;
+            const T &next = std::get<T>(v);
+            if (*global == next)
+                return false;
+            *global = next;
+            return true;
+        },
+        row.variable);
+}
+
+} // namespace
+
+Value Current(const Row &row) {
+    return std::visit([](auto *global) { return Value(*global); }, row.variable);
+}
+
+Value DefaultOf(const Row &row) {
+    if (row.computedDefault)
+        return row.computedDefault();
+    return row.defaultValue;
+}
+
+const Row *Find(QAnyStringView name) {
+    static const QHash<QString, const Row *> byName = [] {
+        QHash<QString, const Row *> map;
+        for (const Row &row : Rows())
+            map.insert(row.name, &row);
+        return map;
+    }();
+    return byName.value(name.toString(), nullptr);
+}
+
+bool Assign(const Row &row, const Value &value) {
+    const bool changed = Store(row, value);
+    if (changed)
+        Notify(row.name);
+    return changed;
+}
+
+bool AssignQuietly(const Row &row, const Value &value) {
+    return Store(row, value);
+}
+
+void AssignDefaults(Defaults group) {
+    for (const Row &row : Rows())
+        if (row.defaults == group)
+            Store(row, DefaultOf(row));
+}
+
+QString StoredText(const Value &value) {
+    if (auto b = std::get_if<bool>(&value))
+        return ZuvuroLogic::B2Str(*b);
+    if (auto s = std::get_if<QString>(&value))
+        return *s;
+    return QString::number(AsInt(value));
+}
+
+Subscription &Subscription::operator=(Subscription &&other) noexcept {
+    if (this != &other) {
+        Cancel();
+        slot_ = std::move(other.slot_);
+    }
+    return *this;
+}
+
+void Subscription::Cancel() {
+    if (auto slot = slot_.lock())
+        slot->active = false;
+    slot_.reset();
+}
+
+bool Subscription::Active() const {
+    const auto slot = slot_.lock();
+    return slot && slot->active;
+}
+
+Subscription Listen(Listener listener) {
+    std::erase_if(Subscribers(), [](const auto &slot) { return !slot->active; });
+    auto slot = std::make_shared<ListenerSlot>();
+    slot->listener = std::move(listener);
+    Subscribers().push_back(slot);
+    return Subscription(slot);
+}
+
+} // namespace SettingsRegistry

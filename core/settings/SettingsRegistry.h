@@ -1,0 +1,157 @@
+#pragma once
+#include "framework/graphics/Color.h"
+
+#include <QAnyStringView>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+// One row per setting of the settings model: its name, the global that holds
+// it, its defaults and where each stored file keeps it. The preferences
+// file, the previous version's preferences, settings sets, documents and the
+// two defaults routines all walk these rows, so a setting is described once.
+//
+// The globals stay the settings' home: the program reads them directly, and
+// an assignment made straight to a global tells nobody. A window that edits a
+// setting assigns it here instead, which raises Changed(name) once for every
+// real change; the settings drawer, the HTML preview and the viewer listen.
+//
+// Everything here runs on the GUI thread (the program's threads are fibers
+// on it), so nothing is locked.
+namespace SettingsRegistry {
+
+enum class Type { Boolean, Integer, Text, Colour };
+using Value = std::variant<bool, int, QString, Color>;
+using Variable = std::variant<bool *, int *, QString *, Color *>;
+
+// Which of the two defaults routines assigns a setting.
+enum class Defaults {
+    None,        // neither: the setting keeps what it holds
+    Preferences, // ZuvuroFichiers::PrefsParDefaut
+    Gallery,     // ZuvuroFichiers::SettingsParDefaut
+};
+
+// A text resource of a settings set (also inside documents): id and name.
+struct SetResource {
+    int id = -1;
+    const char *name = nullptr;
+};
+
+// Where a document keeps a setting of its own, as a "#STR" resource; the
+// gallery settings travel in the document's settings set instead.
+enum class DocumentPlace {
+    None,
+    Head,      // before the picture list
+    BeforeSet, // after the pictures, before the settings set
+    AfterSet,  // after the settings set
+};
+
+// Resource type of the previous version's preferences file.
+enum class PreviousType { None, Window /* "#WIN" */, Strings /* "#STR" */ };
+
+struct Row {
+    QString name; // "ZuvuroStrings.Taille": the module and the global's name
+    Variable variable;
+
+    Defaults defaults = Defaults::None;
+    Value defaultValue;                   // unless computed
+    Value (*computedDefault)() = nullptr; // looked up when assigned: a text of the
+                                          // current language, the screen, the user
+
+    // The preferences file: the root dictionary's key, and the value a file
+    // that lacks the key gives (the reader adds it so).
+    const char *preferencesKey = nullptr;
+    Value ifMissing;
+    // The previous version's preferences file.
+    PreviousType previousType = PreviousType::None;
+    int previousId = -1;
+
+    // The settings set: one resource, or red, green and blue for a colour.
+    SetResource set[3];
+    const char *emptyReadsAs = nullptr; // a text resource read empty takes this
+
+    DocumentPlace documentPlace = DocumentPlace::None;
+    int documentId = -1;
+    const char *documentName = nullptr;
+
+    // Files carry it but readers never take it back (the version: a file
+    // says which version wrote it; the program's own stays).
+    bool writtenOnly = false;
+
+    Type type() const { return Type(variable.index()); }
+    bool InPreferences() const { return preferencesKey != nullptr; }
+    bool InSet() const { return set[0].name != nullptr; }
+};
+
+// Every row: the preferences in the order of the preferences file, then the
+// gallery settings in the order of the settings set, then the rest.
+const std::vector<Row> &Rows();
+// The row of a setting's name ("ZuvuroHTML.ColorLink"); nullptr when none.
+const Row *Find(QAnyStringView name);
+
+// The global's value now.
+Value Current(const Row &row);
+// The setting's default (computed ones looked up now); the type's empty value
+// for a setting that no defaults routine assigns.
+Value DefaultOf(const Row &row);
+
+// Stores value into the row's global, converted to the global's type as the
+// stored forms convert (a number or Boolean by its value, a text by the number
+// at its start, "1" alone being true; a colour by its &hRRGGBB number). After
+// the store, raises Changed(row.name) when the global's value changed.
+// Answers whether it changed.
+bool Assign(const Row &row, const Value &value);
+// The same, telling nobody. The file readers and the defaults routines assign
+// this way: they change most settings at once, and what they end with is
+// shown by their callers refreshing the windows (the drawer refills, the
+// preview is rebuilt), not by a notification per setting.
+bool AssignQuietly(const Row &row, const Value &value);
+// Every setting of the group takes its default, quietly.
+void AssignDefaults(Defaults group);
+
+// The text form of documents, settings sets and the previous version's
+// preferences: numbers in decimal, "1" and "0"; assigning such a text gives
+// the value back.
+QString StoredText(const Value &value);
+
+// --- Listening -------------------------------------------------------------
+
+// Called with the name of the setting that changed, after the change.
+using Listener = std::function<void(const QString &name)>;
+
+struct ListenerSlot;
+
+// Keeps a listener subscribed while it lives: destroying it or calling
+// Cancel ends the subscription. Either may happen while listeners are being
+// notified, from inside a listener too; a cancelled listener is not called
+// again, not even later in the notification under way.
+class Subscription {
+  public:
+    Subscription() = default;
+    Subscription(Subscription &&other) noexcept = default;
+    Subscription &operator=(Subscription &&other) noexcept;
+    Subscription(const Subscription &) = delete;
+    Subscription &operator=(const Subscription &) = delete;
+    ~Subscription() { Cancel(); }
+
+    void Cancel();
+    bool Active() const;
+
+  private:
+    friend Subscription Listen(Listener listener);
+    explicit Subscription(std::weak_ptr<ListenerSlot> slot) : slot_(std::move(slot)) {}
+    std::weak_ptr<ListenerSlot> slot_;
+};
+
+// Subscribes a listener to every change made through Assign. Listeners are
+// called in the order they subscribed; one subscribed during a notification
+// hears the next change, not the one under way. A listener may assign
+// settings itself: those changes are notified once the one under way has
+// reached every listener, so that all hear the changes in the order they
+// were made. A listener that throws ends the notification, and the
+// exception reaches the code that assigned.
+[[nodiscard]] Subscription Listen(Listener listener);
+
+} // namespace SettingsRegistry
