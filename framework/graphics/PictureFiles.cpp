@@ -373,16 +373,19 @@ bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality,
                  path, "jpeg", qt, error);
 }
 
-bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *error) {
+namespace {
+
+// The pixels with the mask as their alpha channel (black opaque, white
+// transparent); the plain pixels when the picture has no mask. Null when no
+// memory is left for the copy.
+QImage WithMaskAsAlpha(const Picture &picture) {
     const Ref<Picture> mask = picture.ExistingMask();
     if (mask.IsNil())
-        return Write(picture.Image(), path, "png", -1, error);
+        return picture.Image();
     const QImage rgb = picture.Image().convertToFormat(QImage::Format_RGB32);
     QImage argb(rgb.size(), QImage::Format_ARGB32);
-    if (argb.isNull()) {
-        SetError(error, QStringLiteral("not enough memory"));
-        return false;
-    }
+    if (argb.isNull())
+        return argb;
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         const uchar *m = mask->Image().constScanLine(y);
@@ -393,7 +396,36 @@ bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *erro
     // Text chunks (such as the mark of the program's own files) go along.
     for (const QString &key : picture.Image().textKeys())
         argb.setText(key, picture.Image().text(key));
-    return Write(argb, path, "png", -1, error);
+    return argb;
+}
+
+} // namespace
+
+bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *error) {
+    const QImage image = WithMaskAsAlpha(picture);
+    if (image.isNull() && !picture.Image().isNull()) {
+        SetError(error, QStringLiteral("not enough memory"));
+        return false;
+    }
+    return Write(image, path, "png", -1, error);
+}
+
+QByteArray EncodePictureAsPNG(const Picture &picture, QString *error) {
+    const QImage image = WithMaskAsAlpha(picture);
+    if (image.isNull()) {
+        SetError(error, picture.Image().isNull() ? QStringLiteral("no picture to write")
+                                                 : QStringLiteral("not enough memory"));
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        SetError(error, writer.errorString());
+        return {};
+    }
+    return bytes;
 }
 
 QSize PictureFileSize(const Ref<FolderItem> &file, QString *error) {

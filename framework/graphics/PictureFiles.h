@@ -2,6 +2,7 @@
 #include "framework/core/Ref.h"
 #include "framework/graphics/Picture.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -49,6 +50,8 @@ bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality,
 // Writes the picture as a PNG; its mask becomes the alpha channel (black
 // opaque, white transparent). Same temporary-file rule as the JPEG writer.
 bool SavePictureAsPNG(const Picture &picture, const QString &path, QString *error = nullptr);
+// The same PNG bytes in memory; empty, with why, when there is no picture.
+QByteArray EncodePictureAsPNG(const Picture &picture, QString *error = nullptr);
 
 // The same for folder items; a nil item raises NilObjectException, as
 // reaching through it would.

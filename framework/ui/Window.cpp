@@ -299,18 +299,24 @@ void Window::applyWindowSize() {
     if (!widget_)
         return;
     settingSize_ = true;
-    const QSize chrome = chromeSize();
-    const QSize total = contentSize_ + chrome;
-    if (resizeable_) {
-        widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome);
-        widget_->setMaximumSize((maxSize_.expandedTo(contentSize_) + chrome)
-                                    .boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
-    } else {
-        widget_->setFixedSize(total);
+    // A window too small for its chrome (a toolbar that has just grown)
+    // measures too little of it; sized again, it measures it all.
+    QSize chrome = chromeSize();
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize total = contentSize_ + chrome;
+        if (resizeable_) {
+            widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome);
+            widget_->setMaximumSize((maxSize_.expandedTo(contentSize_) + chrome)
+                                        .boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+        } else {
+            widget_->setFixedSize(total);
+        }
+        widget_->resize(total);
+        const QSize measured = chromeSize();
+        if (measured == chrome)
+            break;
+        chrome = measured;
     }
-    widget_->resize(total);
-    widget_->layout()->invalidate();
-    widget_->layout()->activate();
     lastChrome_ = chrome;
     // The content area's resize event comes late for a hidden window; the
     // controls follow the requested size at once.
@@ -320,6 +326,10 @@ void Window::applyWindowSize() {
 
 void Window::contentResized(const QSize &size) {
     if (size == appliedSize_)
+        return;
+    // While the window sets its own size, the content area passes through
+    // sizes that are not the one asked for; only that one counts.
+    if (settingSize_ && size != contentSize_)
         return;
     if (!settingSize_ && widget_ && !fullScreen_ && !widget_->isMaximized()) {
         const QSize chrome = widget_->size() - size;
