@@ -1,0 +1,484 @@
+#include "framework/ui/Toolbar.h"
+
+#include "framework/threads/Application.h"
+#include "framework/ui/ToolbarArrangement.h"
+#include "framework/ui/ToolbarCustomizer.h"
+#include "framework/ui/Window.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <algorithm>
+
+namespace StandardToolbarItem {
+
+bool IsStandard(const QString &identifier) {
+    return identifier == Customize || identifier == Separator || identifier == Space ||
+           identifier == FlexibleSpace;
+}
+
+QString Label(const QString &identifier) {
+    if (identifier == Customize)
+        return QStringLiteral("Customize");
+    if (identifier == Separator)
+        return QStringLiteral("Separator");
+    if (identifier == Space)
+        return QStringLiteral("Space");
+    if (identifier == FlexibleSpace)
+        return QStringLiteral("Flexible Space");
+    return {};
+}
+
+} // namespace StandardToolbarItem
+
+namespace {
+
+constexpr int IconSide = 32;
+constexpr int SmallIconSide = 24;
+
+// The picture of the customise item: a palette of three tiles.
+QImage CustomizeImage() {
+    QImage image(IconSide, IconSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1.5));
+    p.setBrush(QColor(235, 235, 235));
+    p.drawRoundedRect(QRectF(2.5, 6.5, 27, 19), 3, 3);
+    const QColor tiles[] = {QColor(70, 130, 200), QColor(230, 160, 40), QColor(90, 170, 90)};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(tiles[i]);
+        p.drawRoundedRect(QRectF(6 + i * 7.5, 11, 6, 9), 1.5, 1.5);
+    }
+    return image;
+}
+
+// The pictures the customisation sheet shows for the separator and the
+// spaces: a line, a dashed box, a dashed box with arrows.
+QImage SpacingImage(const QString &identifier) {
+    QImage image(IconSide, IconSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (identifier == StandardToolbarItem::Separator) {
+        p.setPen(QPen(QColor(120, 120, 120), 2));
+        p.drawLine(QPointF(16, 4), QPointF(16, 28));
+        return image;
+    }
+    p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
+    p.drawRoundedRect(QRectF(4.5, 8.5, 23, 15), 2, 2);
+    if (identifier == StandardToolbarItem::FlexibleSpace) {
+        p.setPen(QPen(QColor(80, 80, 80), 1.5));
+        p.drawLine(QPointF(8, 16), QPointF(24, 16));
+        p.drawLine(QPointF(8, 16), QPointF(11, 13));
+        p.drawLine(QPointF(8, 16), QPointF(11, 19));
+        p.drawLine(QPointF(24, 16), QPointF(21, 13));
+        p.drawLine(QPointF(24, 16), QPointF(21, 19));
+    }
+    return image;
+}
+
+// A picture of any size as a 32 x 32 icon: smaller ones centred, larger ones
+// reduced to fit.
+QImage AsIcon(const QImage &image) {
+    if (image.isNull() || image.size() == QSize(IconSide, IconSide))
+        return image;
+    QImage fitted = image;
+    if (image.width() > IconSide || image.height() > IconSide)
+        fitted = image.scaled(IconSide, IconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage icon(IconSide, IconSide, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.drawImage((IconSide - fitted.width()) / 2, (IconSide - fitted.height()) / 2, fitted);
+    return icon;
+}
+
+QWidget *Spacer(bool flexible) {
+    auto *spacer = new QWidget;
+    if (flexible)
+        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    else
+        spacer->setFixedWidth(IconSide);
+    return spacer;
+}
+
+} // namespace
+
+// --- ToolbarItem ------------------------------------------------------------
+
+ToolbarItem::ToolbarItem(const QString &identifier, int attributes)
+    : identifier_(identifier), attributes_(attributes & ~Selected) {
+    using namespace StandardToolbarItem;
+    setObjectName(identifier);
+    if (identifier == Space || identifier == FlexibleSpace) {
+        auto *action = new QWidgetAction(this);
+        action->setDefaultWidget(Spacer(identifier == FlexibleSpace));
+        action_ = action;
+    } else {
+        action_ = new QAction(this);
+    }
+    action_->setObjectName(identifier);
+    if (identifier == Separator)
+        action_->setSeparator(true);
+    if (identifier == Separator || identifier == Space || identifier == FlexibleSpace) {
+        attributes_ |= AllowDuplicates;
+        image_ = SpacingImage(identifier);
+    }
+    if (identifier == Customize) {
+        SetLabel(StandardToolbarItem::Label(identifier));
+        SetImage(CustomizeImage());
+    }
+    if (attributes & Selected)
+        ChangeAttributes(Selected, 0);
+}
+
+ToolbarItem::~ToolbarItem() = default;
+
+::Toolbar *ToolbarItem::Toolbar() const {
+    return qobject_cast<::Toolbar *>(parent());
+}
+
+void ToolbarItem::SetLabel(const QString &label) {
+    label_ = label;
+    action_->setText(label);
+    action_->setIconText(label);
+}
+
+void ToolbarItem::SetHelpText(const QString &shortText, const QString &longText) {
+    help_ = shortText;
+    longHelp_ = longText;
+    action_->setToolTip(shortText.isEmpty() ? longText : shortText);
+    action_->setStatusTip(longText);
+}
+
+bool ToolbarItem::Enabled() const {
+    return action_->isEnabled();
+}
+
+void ToolbarItem::SetEnabled(bool enabled) {
+    action_->setEnabled(enabled);
+}
+
+int ToolbarItem::Attributes() const {
+    return attributes_ | (action_->isChecked() ? Selected : 0);
+}
+
+void ToolbarItem::ChangeAttributes(int set, int clear) {
+    attributes_ = (attributes_ | set) & ~clear & ~Selected;
+    if (set & Selected) {
+        action_->setCheckable(true);
+        action_->setChecked(true);
+    } else if (clear & Selected) {
+        action_->setChecked(false);
+    }
+}
+
+void ToolbarItem::SetImage(const QImage &image) {
+    image_ = AsIcon(image);
+    action_->setIcon(image_.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image_)));
+}
+
+// --- Toolbar ----------------------------------------------------------------
+
+namespace {
+// Every toolbar alive, for synchronising an application's preferences.
+// Never destroyed: a window that ends while the program ends still takes
+// its toolbar off the list.
+QList<Toolbar *> &LiveToolbars() {
+    static auto *toolbars = new QList<Toolbar *>;
+    return *toolbars;
+}
+} // namespace
+
+Toolbar::Toolbar(const QString &identifier, const QString &applicationIdentifier, int attributes)
+    : identifier_(identifier), application_(applicationIdentifier), attributes_(attributes) {
+    setObjectName(identifier);
+    LiveToolbars().append(this);
+}
+
+Toolbar::~Toolbar() {
+    LiveToolbars().removeOne(this);
+}
+
+bool Toolbar::SynchronizeApplication(const QString &applicationIdentifier) {
+    bool done = true;
+    for (Toolbar *toolbar : LiveToolbars())
+        if (toolbar->ApplicationIdentifier() == applicationIdentifier)
+            done = toolbar->SynchronizePreferences() && done;
+    return done;
+}
+
+Toolbar *Toolbar::OfWindow(const Window *window) {
+    QMainWindow *native = window ? window->NativeWindow() : nullptr;
+    return native ? native->findChild<Toolbar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void Toolbar::ChangeAttributes(int set, int clear) {
+    attributes_ = (attributes_ | set) & ~clear;
+}
+
+void Toolbar::SetDisplayMode(int mode) {
+    if (mode < DefaultMode || mode > LabelOnly || mode == displayMode_)
+        return;
+    displayMode_ = mode;
+    ApplyDisplay();
+    Changed(DisplayModeChanged);
+}
+
+void Toolbar::SetDisplaySize(int size) {
+    if (size < DefaultSize || size > SmallSize || size == displaySize_)
+        return;
+    displaySize_ = size;
+    ApplyDisplay();
+    Changed(DisplaySizeChanged);
+}
+
+void Toolbar::ApplyDisplay() {
+    if (!widget_)
+        return;
+    static const Qt::ToolButtonStyle styles[] = {Qt::ToolButtonTextUnderIcon,
+                                                 Qt::ToolButtonTextUnderIcon,
+                                                 Qt::ToolButtonIconOnly, Qt::ToolButtonTextOnly};
+    widget_->setToolButtonStyle(styles[displayMode_]);
+    const int side = displaySize_ == SmallSize ? SmallIconSide : IconSide;
+    widget_->setIconSize(QSize(side, side));
+}
+
+bool Toolbar::AttachTo(Window *window, const QString &name) {
+    QMainWindow *native = window ? window->NativeWindow() : nullptr;
+    if (!native || widget_ || OfWindow(window))
+        return false;
+    widget_ = new QToolBar(native);
+    widget_->setObjectName(name);
+    widget_->setWindowTitle(QStringLiteral("Toolbar"));
+    widget_->setMovable(false);
+    widget_->setFloatable(false);
+    widget_->setContextMenuPolicy(Qt::PreventContextMenu);
+    widget_->hide();
+    native->addToolBar(Qt::TopToolBarArea, widget_);
+    setParent(native);
+    ApplyDisplay();
+    // The owner registers its items once it has the toolbar, so the items
+    // are made when the event loop next runs, or when first needed.
+    QTimer::singleShot(0, this, [this] { EnsureFilled(); });
+    return true;
+}
+
+QMainWindow *Toolbar::NativeWindow() const {
+    return qobject_cast<QMainWindow *>(parent());
+}
+
+void Toolbar::SetVisible(bool visible) {
+    if (widget_)
+        widget_->setVisible(visible);
+}
+
+bool Toolbar::IsVisible() const {
+    return widget_ && !widget_->isHidden();
+}
+
+void Toolbar::SetContentSeparator(bool shown) {
+    if (widget_)
+        widget_->setStyleSheet(shown ? QString() : QStringLiteral("QToolBar { border: none; }"));
+}
+
+std::vector<ToolbarItem *> Toolbar::Items() {
+    EnsureFilled();
+    return items_;
+}
+
+int Toolbar::Count() {
+    EnsureFilled();
+    return int(items_.size());
+}
+
+QStringList Toolbar::Arrangement() {
+    QStringList identifiers;
+    for (ToolbarItem *item : Items())
+        identifiers << item->Identifier();
+    return identifiers;
+}
+
+QStringList Toolbar::Allowed() {
+    QStringList allowed;
+    for (const QString &identifier : AllowedIdentifiers())
+        if (!allowed.contains(identifier))
+            allowed << identifier;
+    return allowed;
+}
+
+ToolbarItem *Toolbar::MakeItem(const QString &identifier) {
+    ToolbarItem *item = CreateItem(identifier);
+    if (!item && StandardToolbarItem::IsStandard(identifier))
+        item = new ToolbarItem(identifier);
+    return item;
+}
+
+void Toolbar::EnsureFilled() {
+    if (filled_ || filling_)
+        return;
+    filling_ = true;
+    std::optional<QStringList> saved;
+    if (attributes_ & AutoSavesConfig)
+        saved = ToolbarArrangement::Read(application_, identifier_);
+    QStringList identifiers;
+    if (saved) {
+        // Only what the owner allows now, and an item that may not repeat
+        // only once, whatever the file says.
+        const QStringList allowed = Allowed();
+        QSet<QString> seen;
+        for (const QString &identifier : *saved) {
+            const bool standard = StandardToolbarItem::IsStandard(identifier);
+            if (!standard && !allowed.contains(identifier))
+                continue;
+            const bool repeats = standard && identifier != StandardToolbarItem::Customize;
+            if (!repeats && seen.contains(identifier))
+                continue;
+            seen.insert(identifier);
+            identifiers << identifier;
+        }
+    } else {
+        identifiers = DefaultIdentifiers();
+    }
+    Fill(identifiers);
+    filling_ = false;
+    filled_ = true;
+}
+
+void Toolbar::Fill(const QStringList &identifiers) {
+    for (const QString &identifier : identifiers) {
+        ToolbarItem *item = MakeItem(identifier);
+        if (!item)
+            continue;
+        if (item->Toolbar()) // the owner handed out an item held already
+            continue;
+        Place(item, int(items_.size()));
+        Changed(ItemAdded);
+    }
+}
+
+void Toolbar::Place(ToolbarItem *item, int index) {
+    QAction *before = index < int(items_.size()) ? items_[size_t(index)]->Action() : nullptr;
+    items_.insert(items_.begin() + index, item);
+    item->setParent(this);
+    if (widget_)
+        widget_->insertAction(before, item->Action());
+    connect(item->Action(), &QAction::triggered, item, [this, item](bool checked) {
+        // The owner decides what a click selects; undo Qt's own toggle.
+        if (item->Action()->isCheckable())
+            item->Action()->setChecked(!checked);
+        Clicked(item);
+    });
+    connect(item, &QObject::destroyed, this, [this, item] {
+        items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    });
+}
+
+void Toolbar::Clicked(ToolbarItem *item) {
+    const QPointer<ToolbarItem> previous = clicked_;
+    clicked_ = item;
+    struct Restore {
+        QPointer<ToolbarItem> &clicked;
+        QPointer<ToolbarItem> previous;
+        ~Restore() { clicked = previous; }
+    } restore{clicked_, previous};
+    if (item->Identifier() == StandardToolbarItem::Customize) {
+        CallGuarded([this] { ShowCustomizationSheet(); });
+        return;
+    }
+    if (!item->IsStandard())
+        CallGuarded([this, item] { ItemClicked(item); });
+}
+
+bool Toolbar::InsertItem(ToolbarItem *item, int index) {
+    if (!item || item->Toolbar())
+        return false;
+    EnsureFilled();
+    const int count = int(items_.size());
+    if (index < 0 || index > count)
+        index = count;
+    Place(item, index);
+    Changed(ItemAdded);
+    Saved();
+    return true;
+}
+
+bool Toolbar::RemoveItemAt(int index) {
+    EnsureFilled();
+    if (index < 0 || index >= int(items_.size()))
+        return false;
+    ToolbarItem *item = items_[size_t(index)];
+    items_.erase(items_.begin() + index);
+    if (widget_)
+        widget_->removeAction(item->Action());
+    item->disconnect(this);
+    QObject::disconnect(item->Action(), &QAction::triggered, item, nullptr);
+    // The item whose click is being handled goes once that click is over:
+    // its action is still sending the signal.
+    if (item == clicked_) {
+        item->setParent(nullptr);
+        item->deleteLater();
+    } else {
+        delete item;
+    }
+    Changed(ItemRemoved);
+    Saved();
+    return true;
+}
+
+bool Toolbar::MoveItem(int from, int to) {
+    EnsureFilled();
+    const int count = int(items_.size());
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return false;
+    ToolbarItem *item = items_[size_t(from)];
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, item);
+    if (widget_) {
+        widget_->removeAction(item->Action());
+        QAction *before = to + 1 < count ? items_[size_t(to + 1)]->Action() : nullptr;
+        widget_->insertAction(before, item->Action());
+    }
+    Changed(LayoutChanged);
+    Saved();
+    return true;
+}
+
+void Toolbar::UseDefaultItems() {
+    EnsureFilled();
+    filling_ = true;
+    while (!items_.empty())
+        RemoveItemAt(int(items_.size()) - 1);
+    Fill(DefaultIdentifiers());
+    filling_ = false;
+    Changed(LayoutChanged);
+    Saved();
+}
+
+void Toolbar::Saved() {
+    if (filling_ || !(attributes_ & AutoSavesConfig))
+        return;
+    QStringList identifiers;
+    for (ToolbarItem *item : items_)
+        identifiers << item->Identifier();
+    savePending_ = !ToolbarArrangement::Write(application_, identifier_, identifiers);
+}
+
+bool Toolbar::SynchronizePreferences() {
+    if (savePending_)
+        Saved();
+    return !savePending_;
+}
+
+void Toolbar::ShowCustomizationSheet() {
+    if (!widget_ || !NativeWindow())
+        return;
+    EnsureFilled();
+    ToolbarCustomizer::Show(this);
+}
