@@ -2,16 +2,7 @@
 
 #include "core/host/HostServices.h"
 
-#include <QHash>
-
 namespace ZuvuroInterface {
-
-namespace {
-QHash<QString, bool> &ToolbarStates() {
-    static QHash<QString, bool> states;
-    return states;
-}
-} // namespace
 
 void FixMaxProgress(int maximum) {
     Host().FixMaxProgress(maximum);
@@ -34,12 +25,7 @@ void SetTheDocWindowModified(bool modified) {
 }
 
 void EnableToolbarItem(const QString &name, bool enabled) {
-    ToolbarStates().insert(name, enabled);
     Host().EnableToolbarItem(name, enabled);
-}
-
-bool ToolbarItemEnabled(const QString &name) {
-    return ToolbarStates().value(name, false);
 }
 
 } // namespace ZuvuroInterface

@@ -18,10 +18,9 @@ void FixWindowName(const QString &title);
 void SetTheDocWindowModified(bool modified);
 
 // Enables or disables the item "<identifier>.maintoolbar.<name>" of the
-// browser window's toolbar; does nothing when there is no such item.
+// browser window's toolbar; does nothing when there is no such item. The
+// state belongs to the item: one made later, or added again, starts from
+// its own initial state.
 void EnableToolbarItem(const QString &name, bool enabled);
-// The state EnableToolbarItem last gave the item name (false when never set);
-// the toolbar takes it over when it is built later.
-bool ToolbarItemEnabled(const QString &name);
 
 } // namespace ZuvuroInterface

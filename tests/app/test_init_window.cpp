@@ -6,9 +6,15 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "platform/toolbar/HIToolbar.h"
+#include "platform/toolbar/HIToolbarItem.h"
+#include "tests/support/BrowserToolbar.h"
+#include "tests/support/GuiHarness.h"
 #include "ui/browser/DialogPrev.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,6 +31,12 @@ class InitWindowTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.path() + "/Photos"));
+        // The browser window's toolbar, its arrangement kept in the test's
+        // own folder.
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+        toolbar = TestSupport::AttachBrowserToolbar(DialogPrev().raw());
+        ASSERT_TRUE(toolbar);
+        TestSupport::ProcessEvents();
         ZuvuroFichiers::PrefsParDefaut();
         ZuvuroFichiers::SettingsParDefaut();
         ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &text) {
@@ -44,10 +56,22 @@ class InitWindowTest : public ::testing::Test {
         ZuvuroFichiers::SelectedFolder = nullptr;
         ZuvuroFichiers::Doc = nullptr;
     }
+    static QAction *Action(const QString &name) {
+        return DialogPrev()->NativeWindow()->findChild<QAction *>(TestSupport::ToolbarItemId(name));
+    }
+    // The items on the toolbar follow; those the toolbar does not hold
+    // (the default set leaves some out) are not made by switching them.
     void ExpectToolbar(bool enabled) {
-        for (const char *name : kToolbarItems)
-            EXPECT_EQ(ZuvuroInterface::ToolbarItemEnabled(QString::fromLatin1(name)), enabled)
-                << name;
+        const QStringList shown = TestSupport::BrowserDefaultIdentifiers();
+        for (const char *name : kToolbarItems) {
+            QAction *action = Action(QString::fromLatin1(name));
+            if (!shown.contains(TestSupport::ToolbarItemId(QString::fromLatin1(name)))) {
+                EXPECT_FALSE(action) << name;
+                continue;
+            }
+            ASSERT_TRUE(action) << name;
+            EXPECT_EQ(action->isEnabled(), enabled) << name;
+        }
     }
     void ExpectProgressHidden() {
         EXPECT_FALSE(DialogPrev()->ProgressAvanc->Visible());
@@ -55,6 +79,7 @@ class InitWindowTest : public ::testing::Test {
     }
     QTemporaryDir dir;
     QStringList alerts;
+    Ref<HIToolbar> toolbar;
 };
 
 } // namespace
@@ -71,6 +96,19 @@ TEST_F(InitWindowTest, ANewDocumentStartsWithNothingOpen) {
     EXPECT_FALSE(ZuvuroStrings::CheckedImages);
     ExpectToolbar(false);
     ExpectProgressHidden();
+
+    // The state belongs to the item: taken off the toolbar, "save" is left
+    // alone; added again it starts from its own initial state.
+    const QString save = TestSupport::ToolbarItemId("save");
+    int at = 0;
+    while (toolbar->Items()[size_t(at)]->Identifier() != save)
+        ++at;
+    toolbar->RemoveItem(at);
+    ZuvuroInterface::InitWindow(false);
+    EXPECT_FALSE(Action("save"));
+    toolbar->AppendItem(save);
+    ASSERT_TRUE(Action("save"));
+    EXPECT_TRUE(Action("save")->isEnabled());
 }
 
 TEST_F(InitWindowTest, TheOpenFolderAndDocumentStayAndAreMarkedModified) {

@@ -9,10 +9,15 @@
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/ui/Window.h"
+#include "tests/support/BrowserToolbar.h"
+#include "tests/support/GuiHarness.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,6 +25,12 @@
 using namespace GalleryTest;
 
 namespace {
+
+// The toolbar item of that name on the stand-in browser window.
+QAction *ToolbarAction(const QString &name) {
+    return TestSupport::TheTestHost().MainWindow()->NativeWindow()->findChild<QAction *>(
+        TestSupport::ToolbarItemId(name));
+}
 
 // A folder of small pictures, one with a blank and an accent in its name,
 // and their thumbnails as the thumbnail worker makes them.
@@ -62,6 +73,12 @@ TEST(MakeAll, DefaultSettingsWriteABrowsableIndex) {
     const QStringList names = MakePictures(photos, 3);
     TestSupport::TestHost &host = TestSupport::TheTestHost();
     host.Reset();
+    // The browser window's toolbar, "step3" disabled from its creation.
+    qputenv("XDG_CONFIG_HOME", box.MakeFolder("config").toUtf8());
+    ASSERT_TRUE(TestSupport::AttachBrowserToolbar(host.MainWindow().raw()));
+    TestSupport::ProcessEvents();
+    ASSERT_TRUE(ToolbarAction("step3"));
+    EXPECT_FALSE(ToolbarAction("step3")->isEnabled());
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading << box.alerts[0].explanation;
     // The progress bar was shown on the way and is hidden again at the end.
@@ -90,7 +107,7 @@ TEST(MakeAll, DefaultSettingsWriteABrowsableIndex) {
     EXPECT_EQ(box.notifications, (QStringList{"All images resized", "Make all completed"}));
     for (const QString &name : names)
         EXPECT_TRUE(QFileInfo::exists(photos + "/originals/" + name)) << name;
-    EXPECT_TRUE(ZuvuroInterface::ToolbarItemEnabled("step3"));
+    EXPECT_TRUE(ToolbarAction("step3")->isEnabled());
     EXPECT_FALSE(ZuvuroFichiers::index); // not the open folder
 }
 

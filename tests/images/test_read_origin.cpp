@@ -11,10 +11,14 @@
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 #include "persistence/SourceFolder.h"
+#include "tests/support/BrowserToolbar.h"
+#include "tests/support/GuiHarness.h"
 #include "ui/browser/DialogPrev.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +26,14 @@ using namespace ImagesTest;
 using namespace ZuvuroFichiers;
 
 namespace {
+
+// Whether the browser window's toolbar shows the item enabled.
+bool ToolbarItemEnabled(const QString &name) {
+    QAction *action =
+        DialogPrev()->NativeWindow()->findChild<QAction *>(TestSupport::ToolbarItemId(name));
+    EXPECT_TRUE(action) << name.toStdString();
+    return action && action->isEnabled();
+}
 
 QByteArray FileBytes(const QString &path) {
     QFile f(path);
@@ -35,6 +47,9 @@ class FolderReader : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Reset(&alerts, &notices);
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        ASSERT_TRUE(TestSupport::AttachBrowserToolbar(DialogPrev().raw()));
+        TestSupport::ProcessEvents();
     }
     void TearDown() override { KillAllThreads(); }
     QString Path(const QString &relative) const { return dir.path() + "/" + relative; }
@@ -46,7 +61,7 @@ class FolderReader : public ::testing::Test {
         ASSERT_TRUE(RunThreadsToEnd());
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir, config;
     std::vector<Alert> alerts;
     std::vector<Notice> notices;
 };
@@ -99,10 +114,10 @@ TEST_F(FolderReader, ListsCheckedThenSkippedInStableOrderWithDescriptions) {
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
     EXPECT_FALSE(ZuvuroStrings::ThumbsAvailable);
     EXPECT_FALSE(window->ProgressAvanc->Visible());
-    EXPECT_TRUE(ZuvuroInterface::ToolbarItemEnabled("step2"));
-    EXPECT_FALSE(ZuvuroInterface::ToolbarItemEnabled("step3"));
-    EXPECT_TRUE(ZuvuroInterface::ToolbarItemEnabled("save"));
-    EXPECT_FALSE(ZuvuroInterface::ToolbarItemEnabled("restore"));
+    EXPECT_TRUE(ToolbarItemEnabled("step2"));
+    EXPECT_FALSE(ToolbarItemEnabled("step3"));
+    EXPECT_TRUE(ToolbarItemEnabled("save"));
+    EXPECT_FALSE(ToolbarItemEnabled("restore"));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].name, "Folder read");
     EXPECT_EQ(notices[0].title, "Folder read");

@@ -5,6 +5,8 @@
 #include "framework/ui/ListBox.h"
 #include "framework/ui/Window.h"
 
+#include <QAction>
+#include <QMainWindow>
 #include <gtest/gtest.h>
 
 namespace TestSupport {
@@ -86,8 +88,13 @@ void TestHost::SetTheDocWindowModified(bool modified) {
     Modified = modified;
 }
 
-void TestHost::EnableToolbarItem(const QString &, bool) {
-    // ZuvuroInterface::ToolbarItemEnabled keeps the state; there is no bar.
+void TestHost::EnableToolbarItem(const QString &name, bool enabled) {
+    // The item of a toolbar that a test put on the stand-in window, if any.
+    if (!window_)
+        return;
+    const QString id = QStringLiteral("org.vignora.Vignora.maintoolbar.") + name;
+    if (QAction *action = window_->NativeWindow()->findChild<QAction *>(id))
+        action->setEnabled(enabled);
 }
 
 Ref<Window> TestHost::MainWindow() {
