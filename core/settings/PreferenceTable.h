@@ -6,7 +6,7 @@
 
 // The user's preferences among the registry's rows: those the preferences
 // file keeps, but for the version, which is the program's and never read
-// back. The preferences window walks these.
+// back.
 namespace PreferenceTable {
 
 using Value = SettingsRegistry::Value;

@@ -16,7 +16,11 @@
 // The globals stay the settings' home: the program reads them directly, and
 // an assignment made straight to a global tells nobody. A window that edits a
 // setting assigns it here instead, which raises Changed(name) once for every
-// real change; the settings drawer, the HTML preview and the viewer listen.
+// real change; the settings drawer, the HTML preview and the viewer listen:
+//
+//   const Row &size = *SettingsRegistry::Find("ZuvuroStrings.Taille");
+//   SettingsRegistry::Assign(size, 250); // Changed("ZuvuroStrings.Taille")
+//   subscription_ = SettingsRegistry::Listen([this](const QString &name) {...});
 //
 // Everything here runs on the GUI thread (the program's threads are fibers
 // on it), so nothing is locked.
