@@ -26,7 +26,9 @@ class ContentArea;
 // A window of the program. The program derives its window classes from it,
 // builds the window in Layout (title, kind, size) and CreateControls (the
 // controls, each created with NewControl at its designed place) and answers
-// the window's events by overriding the Event_ members.
+// the window's events by overriding the Event_ members. A window whose
+// controls are designed as a table builds them from it instead
+// (framework/forms/Form.h).
 //
 // Lifetime: a window is held in a Ref (make it with MakeRef or SingleWindow).
 // While it is open the framework's window list holds it too; closing it
