@@ -6,6 +6,7 @@
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
+#include "core/images/OpenFolder.h"
 #include "core/images/PageAssets.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -79,15 +80,6 @@ void MarkModified() {
     SetTheDocWindowModified(true);
 }
 
-// The make-thumbnails command, alone or on the make-pages road.
-void StartThumbnails(const Ref<FolderItem> &folder, bool namesUnreadable) {
-    if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true))
-        StartWorker<MakeMini>("MakeMini", folder, [namesUnreadable](MakeMini &w) {
-            w.NamesUnreadable = namesUnreadable;
-        });
-    MarkModified();
-}
-
 } // namespace
 
 void SetWorkerStartObserver(WorkerStartObserver observer) {
@@ -117,8 +109,17 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     try {
         if (RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
             return;
-        if (!isMetaFolder && !ZuvuroStrings::ThumbsAvailable && ZuvuroStrings::CreaMin)
-            StartThumbnails(folder, false);
+        // The make-all run makes the thumbnails in the one pass that reads
+        // every picture: each is read once for its thumbnail, its reduction
+        // and the check that it can be read, and no picture is replaced by
+        // its JPEG while another worker still reads it. The thumbnails known
+        // to be there are those of the open folder: another folder gets its
+        // own.
+        const bool thumbnails =
+            !isMetaFolder && ZuvuroStrings::CreaMin &&
+            (!ZuvuroStrings::ThumbsAvailable || !ZuvuroFichiers::IsOpenFolder(folder));
+        if (thumbnails)
+            MarkModified();
         if (ZuvuroStrings::TitleAsBanner)
             ZuvuroFichiers::CreateBanner(folder);
         // Names stored by another language's none text count as none too:
@@ -140,8 +141,10 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
         if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
             StartWorker<CopyHome>("CopyHome", folder);
         }
-        StartWorker<MakeAllHTML>("MakeAllHTML", folder,
-                                 [isMetaFolder](MakeAllHTML &w) { w.IsMetaFolder = isMetaFolder; });
+        StartWorker<MakeAllHTML>("MakeAllHTML", folder, [=](MakeAllHTML &w) {
+            w.IsMetaFolder = isMetaFolder;
+            w.MakesThumbnails = thumbnails;
+        });
         MarkModified();
     } catch (NilObjectException &) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
@@ -155,7 +158,9 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
 }
 
 void MakeThumbs(const Ref<FolderItem> &folder) {
-    StartThumbnails(folder, true);
+    if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true))
+        StartWorker<MakeMini>("MakeMini", folder);
+    MarkModified();
 }
 
 void MakeNames(const Ref<FolderItem> &folder, const QString &reference) {

@@ -23,17 +23,6 @@ Ref<Picture> OpenBatchPicture(const Ref<FolderItem> &file, bool asMovie, QString
     return pic;
 }
 
-bool ExportNameTaken(const Ref<FolderItem> &dest, const Ref<FolderItem> &source) {
-    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(dest);
-    if (!target->Exists())
-        return false;
-    if (target->Directory())
-        return true;
-    const bool isDest = dest->Exists() && target->SameItem(*dest);
-    const bool isSource = source && source->Exists() && target->SameItem(*source);
-    return !isDest && !isSource;
-}
-
 DecodedPicture DecodeForSize(const QString &path, bool movie, int size, int mode) {
     DecodedPicture out;
     if (movie) {
@@ -57,7 +46,7 @@ DecodedPicture DecodeForSize(const QString &path, bool movie, int size, int mode
 WriteResult ReduceDecodedToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &source,
                                 const DecodedPicture &decoded, int quality, int size, int mode,
                                 QString *reason) {
-    if (ExportNameTaken(dest, source)) {
+    if (ZuvuroFichiers::ExportNameTaken(dest, source)) {
         if (reason)
             *reason = ZuvuroFichiers::ExportTarget(dest)->Name();
         return WriteResult::NameTaken;
@@ -89,7 +78,7 @@ WriteResult ReduceDecodedToJPEG(const Ref<FolderItem> &dest, const Ref<FolderIte
 
 WriteResult ReduceToJPEG(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
                          int size, int mode, QString *reason, Ref<Picture> decoded) {
-    if (ExportNameTaken(dest, source)) {
+    if (ZuvuroFichiers::ExportNameTaken(dest, source)) {
         if (reason)
             *reason = ZuvuroFichiers::ExportTarget(dest)->Name();
         return WriteResult::NameTaken;

@@ -46,8 +46,4 @@ WriteResult ReduceDecodedToJPEG(const Ref<FolderItem> &dest, const Ref<FolderIte
                                 const DecodedPicture &decoded, int quality, int size, int mode,
                                 QString *reason = nullptr);
 
-// The export's target of dest (body + ".jpg") is a different file than dest
-// and than source: writing would destroy another picture.
-bool ExportNameTaken(const Ref<FolderItem> &dest, const Ref<FolderItem> &source);
-
 } // namespace BatchTools

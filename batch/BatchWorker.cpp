@@ -6,6 +6,8 @@
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/PicturePipeline.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -75,8 +77,7 @@ bool BatchWorker::IsSelectedFolder() const {
 }
 
 void BatchWorker::GiveWay() {
-    if (OnFiber())
-        Yield();
+    ::GiveWay();
 }
 
 std::vector<Ref<FolderItem>> BatchWorker::GatherWorkList() {
@@ -120,7 +121,7 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
     for (int k = 1; k <= c; ++k) {
         ZuvuroInterface::FixValueProgress(gathering ? accepted - 1 : k - 1);
         Ref<FolderItem> entry = MakeRef<FolderItem>(base + QLatin1Char('/') + names[k - 1]);
-        if (ZuvuroFichiers::Filtrer(entry)) {
+        if (ZuvuroFichiers::IsListedPicture(entry, MyImagesFolder)) {
             ++accepted;
             work(entry);
         }
@@ -157,6 +158,20 @@ void BatchWorker::NoteUnreadable(const Ref<FolderItem> &file, const QString &rea
 
 void BatchWorker::NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason) {
     leftAlone_ << (file ? file->NativePath() : QString()) + QStringLiteral(": ") + reason;
+}
+
+void BatchWorker::NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<FolderItem> &file,
+                              const QString &reason) {
+    switch (outcome) {
+    case ZuvuroFichiers::WriteOutcome::Unreadable:
+        NoteUnreadable(file, reason);
+        break;
+    case ZuvuroFichiers::WriteOutcome::NameTaken:
+        NoteLeftAlone(file, NameTakenText(reason));
+        break;
+    default:
+        break;
+    }
 }
 
 QString BatchWorker::BackupFailedText() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/images/PicturePipeline.h"
 #include "framework/core/Ref.h"
 #include "framework/threads/Thread.h"
 
@@ -70,6 +71,10 @@ class BatchWorker : public Thread {
     // The reasons for NoteLeftAlone that several workers give: no backup copy
     // could be made; the JPEG's name (given) belongs to another file.
     static QString BackupFailedText();
+    // Notes what became of a JPEG that the run made of file: a picture that
+    // did not open, or a JPEG name that belongs to another file (reason).
+    void NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<FolderItem> &file,
+                     const QString &reason);
     static QString NameTakenText(const QString &name);
     void ReportProblems(const QString &placeCode);
     const QStringList &UnreadableFiles() const { return unreadable_; }

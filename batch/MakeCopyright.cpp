@@ -152,7 +152,7 @@ void MakeCopyright::StampOne(const Ref<FolderItem> &entry, const Ref<FolderItem>
     // The stamped picture is written where the entry lies, whatever becomes
     // of the file itself.
     Ref<FolderItem> place = MakeRef<FolderItem>(entry->NativePath());
-    if (BatchTools::ExportNameTaken(place, place)) {
+    if (ZuvuroFichiers::ExportNameTaken(place, place)) {
         NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
         return;
     }

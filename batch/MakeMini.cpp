@@ -1,10 +1,9 @@
 #include "batch/MakeMini.h"
 
-#include "batch/BatchPictures.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
-#include "core/images/ImageList.h"
+#include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -28,58 +27,38 @@ void MakeMini::Event_Run() {
             minis->CreateAsFolder();
 
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
-        // The next picture is decoded on the pool while this one is reduced
-        // and written; results are used in the list's order.
-        const int size = ZuvuroStrings::Taille;
-        const int mode = ZuvuroStrings::Size4Thumbs;
-        auto decode = [&](size_t i) {
+        // Several pictures are decoded, reduced and encoded on the pool at
+        // once, in the list's order; their files are written behind.
+        OrderedPixelWork<ZuvuroFichiers::PreparedPicture> prepared(work.size(), [&](size_t i) {
             const QString path = work[i]->NativePath();
             const bool movie = ZuvuroFichiers::FiltrerMovie(work[i]);
-            return StartPixelWork([path, movie, size, mode] {
-                return BatchTools::DecodeForSize(path, movie, size, mode);
-            });
-        };
-        PixelTask<BatchTools::DecodedPicture> next;
-        if (!work.empty())
-            next = decode(0);
+            const std::vector<ZuvuroFichiers::Reduction> reductions = {
+                {ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs, ZuvuroFichiers::ImageQuality}};
+            return [path, movie, reductions] {
+                return ZuvuroFichiers::PreparePicture(path, movie, reductions);
+            };
+        });
+        PixelWriteBehind writes;
         for (size_t i = 0; i < work.size(); ++i) {
             ZuvuroInterface::FixValueProgress(int(i));
             const Ref<FolderItem> &e = work[i];
-            const BatchTools::DecodedPicture decoded = next.Await();
-            if (i + 1 < work.size())
-                next = decode(i + 1);
+            const ZuvuroFichiers::PreparedPicture picture = prepared.Next();
             // The thumbnails folder is needed from the first entry on: one
             // that cannot be resolved is a missing object here.
             const QString name = ZuvuroFichiers::TheMiniName(e);
             if (!name.isEmpty()) {
-                Ref<FolderItem> dest = minis->Child(name);
                 QString reason;
-                switch (BatchTools::ReduceDecodedToJPEG(
-                    dest, e, decoded, ZuvuroFichiers::ImageQuality, size, mode, &reason)) {
-                case BatchTools::WriteResult::Unreadable:
-                    if (NamesUnreadable)
-                        NoteUnreadable(e, reason);
-                    break;
-                case BatchTools::WriteResult::NameTaken:
-                    NoteLeftAlone(e, NameTakenText(reason));
-                    break;
-                default:
-                    break;
-                }
+                NoteOutcome(ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), e,
+                                                              picture, 0, &reason),
+                            e, reason);
             }
             GiveWay();
         }
+        writes.Finish();
         ZuvuroInterface::FixNullProgress();
 
-        if (IsSelectedFolder()) {
-            ZuvuroStrings::ThumbsAvailable = true;
-            for (int k = 0; k <= ZuvuroFichiers::n; ++k) {
-                Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(k);
-                if (item->Checked)
-                    item->Mini = ZuvuroFichiers::TheMini(item->Chemin);
-                GiveWay();
-            }
-        }
+        if (IsSelectedFolder())
+            ZuvuroFichiers::RecordThumbnails();
         ZuvuroErreurs::StartNotify(QStringLiteral("Thumbs created"), EventTitle(),
                                    EventDescription());
         ReportProblems(QStringLiteral("MAKMIN"));

@@ -6,11 +6,6 @@
 // browser window, records the thumbnails in the image list and marks them as
 // available. Started by ZuvuroInterface::MakeThumbs.
 class MakeMini : public BatchWorker {
-  public:
-    // False on the make-pages road: the make-all run of the same command
-    // names the files that are no pictures, once for the whole command.
-    bool NamesUnreadable = true;
-
   protected:
     void Event_Run() override;
     static QString EventTitle();

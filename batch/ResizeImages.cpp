@@ -29,7 +29,7 @@ void ResizeImages::Event_Run() {
         SinglePass([&](const Ref<FolderItem> &p) {
             if (ZuvuroFichiers::FiltrerMovie(p))
                 return;
-            if (BatchTools::ExportNameTaken(p, p)) {
+            if (ZuvuroFichiers::ExportNameTaken(p, p)) {
                 NoteLeftAlone(p, NameTakenText(ZuvuroFichiers::ExportTarget(p)->Name()));
                 return;
             }

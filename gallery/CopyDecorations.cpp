@@ -9,41 +9,24 @@
 // folder of its own.
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
-#include "core/images/PageAssets.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Strings.h"
-#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "gallery/CopyBckPlane.h"
 #include "gallery/CopyCdre.h"
 #include "gallery/CopyHome.h"
 #include "gallery/CopyNextPrevious.h"
-#include "gallery/SiteOwnFiles.h"
 
-#include <QFile>
 #include <functional>
 
 namespace {
 
 bool Exists(const Ref<FolderItem> &item) {
     return item && item->Exists();
-}
-
-bool SameContents(const Ref<FolderItem> &a, const Ref<FolderItem> &b) {
-    if (!Exists(a) || !Exists(b) || a->Directory() || b->Directory() || a->Length() != b->Length())
-        return false;
-    QFile fa, fb;
-    if (!Files::OpenForReading(fa, a->NativePath()) || !Files::OpenForReading(fb, b->NativePath()))
-        return false;
-    while (!fa.atEnd()) {
-        if (fa.read(1 << 16) != fb.read(1 << 16))
-            return false;
-    }
-    return true;
 }
 
 // A file of the files folder that a worker may remove or replace: anything
@@ -56,7 +39,7 @@ bool MayReplace(const Ref<FolderItem> &existing, const Ref<FolderItem> &filesFol
     if (existing->Directory())
         return false;
     if (pictureFolder && pictureFolder->Exists() && filesFolder->SameItem(*pictureFolder))
-        return SameContents(existing, source);
+        return ZuvuroFichiers::SameFileContents(existing, source);
     return true;
 }
 
@@ -102,7 +85,7 @@ void CopySetPiece(const Ref<FolderItem> &pictureFolder, const QString &nam, bool
     for (const QString &ext : extensions) {
         Ref<FolderItem> leftover = folder->Child(nam + ext);
         if (Exists(leftover)) {
-            if (leftover->Name() != newName && SameContents(leftover, source))
+            if (leftover->Name() != newName && ZuvuroFichiers::SameFileContents(leftover, source))
                 leftover->Delete();
             break;
         }
@@ -162,49 +145,4 @@ void CopyHome::Event_Run() {
         CopySingleFile(MyImagesFolder, ZuvuroFichiers::GetHomeFile(ZuvuroFichiers::HomeName),
                        ZuvuroFichiers::HomeName);
     });
-}
-
-bool IsSiteOwnFile(const Ref<FolderItem> &file, const Ref<FolderItem> &pictureFolder) {
-    try {
-        if (!Exists(file) || file->Directory())
-            return false;
-        Ref<FolderItem> files =
-            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, pictureFolder);
-        Ref<FolderItem> parent = file->Parent();
-        if (!Exists(files) || !parent || !parent->SameItem(*files))
-            return false;
-        const QString name = file->Name();
-        // Written anew by every command that makes pages; a picture of the
-        // user's under one of these names is still published.
-        if (Text::Equals(name, QStringLiteral("banner.png")))
-            return ZuvuroFichiers::IsOwnBanner(file);
-        if (Text::Equals(name, QStringLiteral("support.jpg")))
-            return ZuvuroFichiers::IsOwnBadge(file);
-        auto isCopyOf = [&](const QString &copyName, const Ref<FolderItem> &source) {
-            return Text::Equals(name, copyName) && SameContents(file, source);
-        };
-        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
-            for (const QString &piece : ZuvuroFichiers::FramePieceNames()) {
-                Ref<FolderItem> source = ZuvuroFichiers::GetExistingCadre(piece);
-                if (Exists(source) &&
-                    isCopyOf(ZuvuroFichiers::GetDestinationCadreName(piece), source))
-                    return true;
-            }
-        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName))
-            for (const QString &button : {QStringLiteral("next"), QStringLiteral("previous")}) {
-                Ref<FolderItem> source = ZuvuroFichiers::GetExistingNextPrevious(button);
-                if (Exists(source) &&
-                    isCopyOf(ZuvuroFichiers::GetDestinationNextPreviousName(button), source))
-                    return true;
-            }
-        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName) &&
-            isCopyOf(ZuvuroFichiers::BackPlaneName,
-                     ZuvuroFichiers::GetBackPlaneFile(ZuvuroFichiers::BackPlaneName)))
-            return true;
-        return !ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName) &&
-               isCopyOf(ZuvuroFichiers::HomeName,
-                        ZuvuroFichiers::GetHomeFile(ZuvuroFichiers::HomeName));
-    } catch (...) {
-        return false;
-    }
 }

@@ -14,14 +14,6 @@ namespace ZuvuroHTML {
 
 namespace {
 
-// The writers run on a worker fiber and give way as they go; the HTML
-// preview calls the same helpers on the main context, where giving way
-// would run the workers in the middle of its page.
-void GiveWay() {
-    if (OnFiber())
-        Yield();
-}
-
 struct Entity {
     char16_t letter;
     const char *name;

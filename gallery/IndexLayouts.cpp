@@ -12,15 +12,6 @@
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
 
-namespace {
-
-void GiveWay() {
-    if (OnFiber())
-        Yield();
-}
-
-} // namespace
-
 void MakeAllHTML::WriteInlineThumbnails(IndexPage &page) {
     QString line;
     for (int itemIndex = page.PageFirstItem; itemIndex <= page.PageLastItem; ++itemIndex) {

@@ -20,11 +20,6 @@
 
 namespace {
 
-void GiveWay() {
-    if (OnFiber())
-        Yield();
-}
-
 void WriteIfAny(Ref<TextOutputStream> &stream, const QString &text, bool asHTML) {
     if (!text.isEmpty())
         stream->WriteLine(asHTML ? text : ZuvuroHTML::Htmlize(text));

@@ -6,6 +6,7 @@
 #include "core/images/Filters.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -17,7 +18,6 @@
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 #include "gallery/HTMLHelpers.h"
-#include "gallery/SiteOwnFiles.h"
 
 #include <QStringList>
 #include <climits>
@@ -48,11 +48,6 @@ bool SameFolderElement(const QStringList &a, const QStringList &b, int count) {
     FolderItem fa(QLatin1Char('/') + QStringList(a.mid(0, count)).join(QLatin1Char('/')));
     FolderItem fb(QLatin1Char('/') + QStringList(b.mid(0, count)).join(QLatin1Char('/')));
     return fa.Exists() && fb.Exists() && fa.SameItem(fb);
-}
-
-void GiveWay() {
-    if (OnFiber())
-        Yield();
 }
 
 } // namespace
@@ -130,13 +125,12 @@ void MakeAllHTML::Event_Run() {
         SetUpSiteFolders();
         ZuvuroInterface::FixNullProgress();
 
-        // 9. A picture that cannot be read (empty, cut short, impossibly
-        // large) gets no page: the resize step reads every picture anyway,
-        // and without it they are read here. Then the pages are counted.
-        if (ZuvuroStrings::ResizeImagesWhileAll)
-            ResizeAllImages();
-        else
-            CheckPictures();
+        // 9. One pass reads every picture once, on the pixel pool: the
+        // resize step when it is on, the thumbnails that the command handed
+        // the run, and the check that each picture can be read, since one
+        // that cannot (empty, cut short, impossibly large) gets no page.
+        // Then the pages are counted, and named after the names it leaves.
+        ResizeAllImages();
         DropUnreadable();
         CountPages();
         AssignPageNames();
@@ -184,34 +178,6 @@ void MakeAllHTML::NoteUnreadable(const Ref<FolderItem> &file, const QString &why
                         : file->NativePath() + QStringLiteral(" (") + why + QStringLiteral(")"));
 }
 
-void MakeAllHTML::CheckPictures() {
-    // Read on the pixel pool, the next picture while this one is looked at.
-    auto check = [this](int i) {
-        const QString path = MyImgFiles(i)->Chemin->NativePath();
-        return StartPixelWork([path] {
-            QString why;
-            return PictureFileReadable(path, &why) ? QString()
-                   : why.isEmpty()                 ? QStringLiteral("?")
-                                                   : why;
-        });
-    };
-    std::vector<int> pictures;
-    for (int i = 0; i <= z; ++i)
-        if (!ZuvuroFichiers::FiltrerMovie(MyImgFiles(i)->Chemin))
-            pictures.push_back(i);
-    PixelTask<QString> next;
-    if (!pictures.empty())
-        next = check(pictures[0]);
-    for (size_t k = 0; k < pictures.size(); ++k) {
-        const QString why = next.Await();
-        if (k + 1 < pictures.size())
-            next = check(pictures[k + 1]);
-        if (!why.isNull())
-            NoteUnreadable(MyImgFiles(pictures[k])->Chemin, why);
-        GiveWay();
-    }
-}
-
 void MakeAllHTML::DropUnreadable() {
     if (unreadablePaths_.isEmpty())
         return;
@@ -232,7 +198,7 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
             Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
             // The command's own decoration copies are no pictures of the
             // gallery, also where they lie among the pictures.
-            if (item->Checked && !IsSiteOwnFile(item->Chemin, MyImagesFolder))
+            if (item->Checked && !ZuvuroFichiers::IsSiteOwnFile(item->Chemin, MyImagesFolder))
                 MyImgFiles.Append(item);
             GiveWay();
         }
@@ -246,13 +212,13 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
             ZuvuroInterface::FixValueProgress(i);
             Ref<FolderItem> entry =
                 MakeRef<FolderItem>(MyImagesFolder->NativePath() + QLatin1Char('/') + names[i - 1]);
-            if (ZuvuroFichiers::Filtrer(entry)) {
+            // The site's own files have no line of their own.
+            if (ZuvuroFichiers::IsListedPicture(entry, MyImagesFolder)) {
                 auto item = MakeRef<MyImageItemType>();
                 item->Chemin = entry;
                 if (nextLine < lines.size())
                     item->Description = lines[nextLine++];
-                if (!IsSiteOwnFile(entry, MyImagesFolder))
-                    MyImgFiles.Append(item);
+                MyImgFiles.Append(item);
             }
             GiveWay();
         }

@@ -33,6 +33,10 @@ class MakeAllHTML : public Thread {
     Ref<FolderItem> MyHTMLFolder;
     Ref<FolderItem> MyOriginalsFolder;
     int NumberPages = 0;
+    // The make-pages command hands the run the folder's thumbnails: they are
+    // made in the resize step's pass, from the same reading of each picture,
+    // and the run posts "Thumbs created" as the thumbnail worker would.
+    bool MakesThumbnails = false;
 
   protected:
     void Event_Run() override;
@@ -56,7 +60,12 @@ class MakeAllHTML : public Thread {
     // folders down to target's each followed by "/", and a file's name last.
     // Unescaped. A nil argument raises NilObjectException.
     QString DifFold(const Ref<FolderItem> &from, const Ref<FolderItem> &target);
+    // The pass that reads every picture once: the resize step (when
+    // ResizeImagesWhileAll), the thumbnails (when MakesThumbnails), and the
+    // check that finds the pictures that cannot be read (NoteUnreadable).
     void ResizeAllImages();
+    // The end of the thumbnails made by the run, as the thumbnail worker ends.
+    void EndThumbnails();
     // DifFold between two folders that the site uses as folders, made or
     // not yet made (the files and originals folders come later).
     QString FolderAddress(const Ref<FolderItem> &from, const Ref<FolderItem> &folder);
@@ -142,8 +151,6 @@ class MakeAllHTML : public Thread {
     // Pictures that cannot be read are left out of the gallery and named
     // once, in the alert at the end of the run.
     void NoteUnreadable(const Ref<FolderItem> &file, const QString &why);
-    // Reads every picture to publish (without a resize step to do so).
-    void CheckPictures();
     void DropUnreadable();
     QStringList unreadable_;
     QSet<QString> unreadablePaths_;

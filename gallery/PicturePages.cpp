@@ -5,6 +5,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/Filters.h"
+#include "core/images/PictureExport.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
@@ -22,11 +23,6 @@
 #include <cmath>
 
 namespace {
-
-void GiveWay() {
-    if (OnFiber())
-        Yield();
-}
 
 QString Body(const QString &name) {
     const int dot = name.indexOf(QLatin1Char('.'));
@@ -153,8 +149,13 @@ QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
         return links.Home;
     case 4:
         return ZuvuroHTML::OSize(DifFold(MyHTMLFolder, MyImgFiles(i)->Chemin));
-    case 5:
-        return ZuvuroHTML::OSize(Dif_HTMLF_OrigF + MyImgFiles(i)->Chemin->Name());
+    case 5: {
+        // A picture that the resize step replaced by its JPEG has its
+        // original under the name it had.
+        const Ref<FolderItem> picture = MyImgFiles(i)->Chemin;
+        const Ref<FolderItem> backup = ZuvuroFichiers::BackupOf(picture, MyOriginalsFolder);
+        return ZuvuroHTML::OSize(Dif_HTMLF_OrigF + (backup ? backup : picture)->Name());
+    }
     case 6:
         return ZuvuroHTML::PersonnalizedLink;
     default:

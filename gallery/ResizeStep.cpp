@@ -1,39 +1,52 @@
-// The resize step of a make-all run: every published picture is backed up
-// into the originals folder and saved again at the resize-all size.
+// The one pass of a make-all run that reads every picture to publish: the
+// resize step (every published picture is backed up into the originals
+// folder and saved again at the resize-all size), the thumbnails that the
+// make-pages command hands the run, and the check that each picture can be
+// read at all, from one reading of each picture. A picture that cannot be
+// read gets neither a backup, nor a new version, nor a thumbnail, and is
+// left out of the gallery.
 //
 // The user's pictures are what matters here, so:
 // - the backup is taken before anything is written, and a picture whose
 //   backup cannot be made (or would be the picture itself) is not resized;
 // - a JPEG picture is saved again under its own name, whatever its name;
-// - a picture of another kind keeps its file; its reduced JPEG goes beside
-//   it under its name's body + ".jpg", and only when no other file holds
-//   that name.
+// - the step never adds a picture to the folder: a picture of another kind
+//   is replaced by its JPEG (its name's body + ".jpg") once the original is
+//   safe in the originals folder, and keeps its description; without
+//   backups, or when another file holds that name, it is left as it is.
+//
+// The pictures are read, reduced and encoded on the pixel pool, several at
+// once in the order of the list; the run takes them in that order and the
+// files are written behind it.
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/PictureExport.h"
+#include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Strings.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
-#include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 #include "gallery/MakeAllHTML.h"
-#include "gallery/SiteOwnFiles.h"
 
-#include <QSize>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
-void GiveWay() {
-    if (OnFiber())
-        Yield();
-}
+using ZuvuroFichiers::PreparedPicture;
+using ZuvuroFichiers::Reduction;
 
 bool IsJPEG(const Ref<FolderItem> &file) {
     const QString name = file->Name();
@@ -42,119 +55,172 @@ bool IsJPEG(const Ref<FolderItem> &file) {
            name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-// What became of one picture of the step.
-enum class Resized { Done, Unreadable, WithoutBackup, NotWritten };
-
-// Reads picture first: a file that is no picture we can read gets neither a
-// backup nor a new version. Then the backup (when backups are on), then the
-// reduced picture.
-Resized ResizeOne(const Ref<FolderItem> &picture, const Ref<FolderItem> &originals, bool backups,
-                  QString &why) {
-    const QString path = picture->NativePath();
-    Ref<Picture> pic =
-        AwaitPixelWork([path, &why]() -> Ref<Picture> { return OpenPicture(path, &why); });
-    if (!pic)
-        return Resized::Unreadable;
-    // The picture's own folder cannot hold its backup: the file would be its
-    // own copy and the resize would leave nothing of the original.
-    if (backups) {
-        const ZuvuroFichiers::BackupState backup =
-            ZuvuroFichiers::BackUpPicture(picture, originals);
-        if (backup == ZuvuroFichiers::BackupState::Failed ||
-            backup == ZuvuroFichiers::BackupState::Itself)
-            return Resized::WithoutBackup;
-    }
-    const QSize to = ZuvuroFichiers::MiniSize(pic->Width(), pic->Height(), ZuvuroStrings::TailleAll,
-                                              ZuvuroStrings::Size4Pics);
-    Ref<Picture> reduced = ZuvuroFichiers::ReduireImage(pic, to.width(), to.height());
-    pic = nullptr;
-    if (!reduced)
-        return Resized::NotWritten;
-    const int quality = ZuvuroFichiers::ImageQualityAll;
-    bool written = false;
-    if (IsJPEG(picture))
-        written = AwaitPixelWork(
-            [reduced, path, quality] { return SavePictureAsJPEG(*reduced, path, quality); });
-    else // ExportJPEG refuses a name that belongs to another picture.
-        written = ZuvuroFichiers::ExportJPEG(picture, reduced, quality);
-    return written ? Resized::Done : Resized::NotWritten;
-}
+// What the pass does with one item, decided before its work is started.
+struct ItemPlan {
+    bool check = false; // a picture (not a movie): it must be readable
+    bool thumbnail = false;
+    bool resize = false;
+};
 
 } // namespace
 
 void MakeAllHTML::ResizeAllImages() {
+    const bool resize = ZuvuroStrings::ResizeImagesWhileAll;
+    const bool thumbnails = MakesThumbnails;
+    const QString code = resize ? QStringLiteral("RSZIMG") : QStringLiteral("MKALHT");
     try {
         const bool backups = !ZuvuroStrings::BackupImages;
         Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
             ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-        if (backups && originals && !originals->Exists())
+        if (resize && backups && originals && !originals->Exists())
             originals->CreateAsFolder();
+        Ref<FolderItem> minis;
+        if (thumbnails) {
+            minis = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
+            if (minis && !minis->Exists())
+                minis->CreateAsFolder();
+        }
 
-        std::vector<Ref<FolderItem>> pictures;
-        if (IsOpenFolder(MyImagesFolder)) {
-            ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);
-            for (int i = 0; i <= ZuvuroFichiers::n; ++i) {
-                ZuvuroInterface::FixValueProgress(i);
-                Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
-                if (item->Checked && !ZuvuroFichiers::FiltrerMovie(item->Chemin) &&
-                    !IsSiteOwnFile(item->Chemin, MyImagesFolder))
-                    pictures.push_back(item->Chemin);
-                GiveWay();
-            }
-        } else {
-            const QStringList names = MyImagesFolder->EntryNames();
-            ZuvuroInterface::FixMaxProgress(int(names.size()));
-            for (int i = 0; i < names.size(); ++i) {
-                ZuvuroInterface::FixValueProgress(i + 1);
-                Ref<FolderItem> entry =
-                    MakeRef<FolderItem>(MyImagesFolder->NativePath() + QLatin1Char('/') + names[i]);
-                if (ZuvuroFichiers::Filtrer(entry) && !ZuvuroFichiers::FiltrerMovie(entry) &&
-                    !IsSiteOwnFile(entry, MyImagesFolder))
-                    pictures.push_back(entry);
-                GiveWay();
+        std::vector<ItemPlan> plans(size_t(z + 1));
+        // The names that pictures of other kinds are to take, as far as can
+        // be told beforehand: their thumbnails are named as the next run
+        // will find them.
+        QHash<QString, QString> future;
+        QSet<QString> claimed;
+        for (int i = 0; i <= z; ++i) {
+            const Ref<FolderItem> picture = MyImgFiles(i)->Chemin;
+            const bool movie = ZuvuroFichiers::FiltrerMovie(picture);
+            plans[i].check = !movie;
+            plans[i].thumbnail = thumbnails;
+            // Without a backup a picture of another kind stays as it is.
+            plans[i].resize = resize && !movie && (backups || IsJPEG(picture));
+            if (plans[i].resize && !IsJPEG(picture)) {
+                const QString jpeg = ZuvuroFichiers::ExportTarget(picture)->Name();
+                if (!ZuvuroFichiers::ExportNameTaken(picture, picture) &&
+                    !claimed.contains(jpeg.toCaseFolded())) {
+                    future.insert(picture->Name(), jpeg);
+                    claimed.insert(jpeg.toCaseFolded());
+                }
             }
         }
 
+        OrderedPixelWork<PreparedPicture> prepared(plans.size(), [&](size_t i) {
+            const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
+            const QString path = picture->NativePath();
+            const bool movie = !plans[i].check;
+            std::vector<Reduction> reductions;
+            if (plans[i].thumbnail)
+                reductions.push_back({ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs,
+                                      ZuvuroFichiers::ImageQuality});
+            if (plans[i].resize)
+                reductions.push_back({ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
+                                      ZuvuroFichiers::ImageQualityAll});
+            const bool verify = plans[i].check;
+            return [path, movie, reductions, verify] {
+                return ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
+            };
+        });
+        PixelWriteBehind writes;
+        QList<QPair<QString, QString>> renamed;
         int withoutBackup = 0;
-        for (size_t k = 0; k < pictures.size(); ++k) {
-            const Ref<FolderItem> &picture = pictures[k];
-            ZuvuroInterface::FixValueProgress(int(k));
-            QString why;
-            switch (ResizeOne(picture, originals, backups, why)) {
-            case Resized::Unreadable:
-                NoteUnreadable(picture, why);
-                break;
-            case Resized::WithoutBackup:
-                ++withoutBackup;
-                break;
-            default:
-                break;
+        ZuvuroInterface::FixMaxProgress(z);
+        for (size_t i = 0; i < plans.size(); ++i) {
+            ZuvuroInterface::FixValueProgress(int(i));
+            const Ref<MyImageItemType> item = MyImgFiles(int(i));
+            const Ref<FolderItem> picture = item->Chemin;
+            const PreparedPicture made = prepared.Next();
+            future.remove(picture->Name());
+            if (plans[i].check && !made.Opened()) {
+                NoteUnreadable(picture, made.Why);
+                GiveWay();
+                continue;
+            }
+            const size_t jpeg = plans[i].thumbnail ? 1 : 0;
+            if (plans[i].resize && jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
+                const auto backup = backups ? ZuvuroFichiers::BackUpPicture(picture, originals)
+                                            : ZuvuroFichiers::BackupState::Kept;
+                const QByteArray data = made.JPEGs[jpeg].Data;
+                if (backup == ZuvuroFichiers::BackupState::Failed ||
+                    backup == ZuvuroFichiers::BackupState::Itself) {
+                    ++withoutBackup;
+                } else if (IsJPEG(picture)) {
+                    const QString path = picture->NativePath();
+                    writes.Add([path, data] { return WriteFileData(path, data); });
+                } else if (!ZuvuroFichiers::ExportNameTaken(picture, picture)) {
+                    // The original is safe in the originals folder: its JPEG
+                    // takes its place, and the item follows it.
+                    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
+                    const QString path = target->NativePath();
+                    if (AwaitPixelWork([path, data] { return WriteFileData(path, data); })) {
+                        ZuvuroFichiers::MarkExportedJPEG(target);
+                        if (!target->SameItem(*picture) && picture->Delete()) {
+                            renamed << qMakePair(picture->Name(), target->Name());
+                            item->Chemin = target;
+                        }
+                    }
+                }
+            }
+            if (plans[i].thumbnail) {
+                const Ref<FolderItem> now = item->Chemin;
+                const QString name = ZuvuroFichiers::TheMiniNameAfter(now, future);
+                // The thumbnails folder is needed from the first entry on.
+                if (!name.isEmpty())
+                    ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), now, made, 0);
             }
             GiveWay();
         }
-
+        writes.Finish();
         ZuvuroInterface::FixNullProgress();
+        if (!renamed.isEmpty() && !IsOpenFolder(MyImagesFolder)) {
+            // Another folder is published in its own order, which the new
+            // names may have changed; the next run finds it so.
+            std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());
+            std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+                return Files::CompareNames(a->Chemin->Name(), b->Chemin->Name()) < 0;
+            });
+            MyImgFiles.Clear();
+            for (const auto &item : items)
+                MyImgFiles.Append(item);
+        }
+        if (!renamed.isEmpty() &&
+            !ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, renamed))
+            ZuvuroErreurs::Message(1,
+                                   ZuvuroFichiers::DescriptionsNotWrittenText(MyImagesFolder->Child(
+                                       ZuvuroFichiers::kDescriptionsFileName)),
+                                   code);
+        if (thumbnails)
+            EndThumbnails();
+        if (!resize)
+            return;
         ZuvuroStrings::DirtyDoc = true;
         ZuvuroInterface::SetTheDocWindowModified(true);
         // The pages announce the pictures as they now are.
         RemeasureItems();
         if (withoutBackup > 0)
-            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(),
-                                   QStringLiteral("RSZIMG"));
+            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(), code);
         ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
                                    EventDescriptionResize());
     } catch (DiskFullException &) {
         ZuvuroInterface::FixNullProgress();
         throw; // the whole run stops: every later write would fail the same way
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("RSZIMG"));
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
         ZuvuroInterface::FixNullProgress();
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("RSZIMG"));
+        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), code);
         ZuvuroInterface::FixNullProgress();
     } catch (...) {
         ZuvuroInterface::FixNullProgress();
     }
+}
+
+void MakeAllHTML::EndThumbnails() {
+    if (IsOpenFolder(MyImagesFolder))
+        ZuvuroFichiers::RecordThumbnails();
+    ZuvuroErreurs::StartNotify(
+        QStringLiteral("Thumbs created"),
+        Localization::GetLocalizedString(QStringLiteral("MakeMini.EventTitle")),
+        Localization::GetLocalizedString(QStringLiteral("MakeMini.EventDescription")));
 }
 
 void MakeAllHTML::RemeasureItems() {

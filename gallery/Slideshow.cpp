@@ -16,15 +16,6 @@
 
 #include <cmath>
 
-namespace {
-
-void GiveWay() {
-    if (OnFiber())
-        Yield();
-}
-
-} // namespace
-
 // The drawer's delay list reads "0" to "10", "20" and "30" seconds and stores
 // the row; the last two rows stand for 20 and 30 seconds, not 11 and 12.
 int SlideshowDelaySeconds(int row) {

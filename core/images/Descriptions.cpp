@@ -4,16 +4,19 @@
 #include "core/images/Filters.h"
 #include "core/images/FolderRules.h"
 #include "core/images/ImageList.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/TextStreams.h"
 #include "framework/threads/Thread.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace ZuvuroFichiers {
 
@@ -56,14 +59,14 @@ namespace {
 // line: the description of the list's item for that file; for a file that a
 // reader at work has not listed yet, the former line at that position; for a
 // file the list does not know, an empty description.
-void AddLinesOf(const Ref<FolderItem> &folder, bool skipped, bool readerAtWork,
-                const QHash<QString, Ref<MyImageItemType>> &byPath, const QStringList &former,
-                int &position, QStringList &lines) {
+void AddLinesOf(const Ref<FolderItem> &folder, const Ref<FolderItem> &pictureFolder, bool skipped,
+                bool readerAtWork, const QHash<QString, Ref<MyImageItemType>> &byPath,
+                const QStringList &former, int &position, QStringList &lines) {
     // The entries as they are now, whatever changes while this gives way.
     const QStringList names = folder->EntryNames();
     for (const QString &name : names) {
         Ref<FolderItem> entry = MakeRef<FolderItem>(folder->NativePath() + QLatin1Char('/') + name);
-        if (Filtrer(entry)) {
+        if (IsListedPicture(entry, pictureFolder)) {
             const auto found = byPath.constFind(entry->AbsolutePath());
             if (found != byPath.constEnd()) {
                 const QString text = FolderRules::DescriptionLine((*found)->Description);
@@ -102,10 +105,10 @@ void SaveDescriptionsToFile() {
     const bool readerAtWork = ListRebuildRunning();
     QStringList lines;
     int position = 0;
-    AddLinesOf(folder, false, readerAtWork, byPath, former, position, lines);
+    AddLinesOf(folder, folder, false, readerAtWork, byPath, former, position, lines);
     Ref<FolderItem> skipped = CalculerDossierSpecial(SkippedFolderName, folder);
     if (skipped && skipped->Exists() && skipped->Directory())
-        AddLinesOf(skipped, true, readerAtWork, byPath, former, position, lines);
+        AddLinesOf(skipped, folder, true, readerAtWork, byPath, former, position, lines);
 
     Ref<TextOutputStream> out = file->CreateTextFile();
     if (!out) {
@@ -121,6 +124,50 @@ void SaveDescriptionsToFile() {
         // successful close.
         ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
     }
+}
+
+bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
+                                 const QList<QPair<QString, QString>> &renames) {
+    QStringList lines;
+    if (renames.isEmpty() || ReadDescriptionLines(folder, lines) != DescriptionsRead::Read)
+        return true;
+    QHash<QString, QString> formerName;
+    for (const auto &[from, to] : renames)
+        formerName.insert(to, from);
+    QStringList now;
+    for (const QString &name : folder->EntryNames())
+        if (IsListedPicture(folder->Child(name), folder))
+            now << name;
+    // The same pictures under the names they had: their order then.
+    QStringList before;
+    for (const QString &name : now)
+        before << formerName.value(name, name);
+    QStringList sorted = before;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return Files::CompareNames(a, b) < 0; });
+    if (sorted == before)
+        return true;
+    const int described = int(lines.size());
+    while (lines.size() < now.size())
+        lines << QString();
+    QStringList moved = lines;
+    for (int j = 0; j < now.size(); ++j)
+        moved[j] = lines.at(int(sorted.indexOf(before.at(j))));
+    // Lines that were only made up for pictures without one go again.
+    while (moved.size() > described && moved.last().isEmpty())
+        moved.removeLast();
+    Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
+    Ref<TextOutputStream> out = file->CreateTextFile();
+    if (!out)
+        return false;
+    try {
+        for (const QString &line : moved)
+            out->WriteLine(line);
+        out->Close();
+    } catch (IOException &) {
+        return false;
+    }
+    return true;
 }
 
 Ref<FolderItem> GiveMeWav(const Ref<FolderItem> &picture) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,15 @@ DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList
 // cannot be written is reported. Raises NilObjectException without a source
 // folder.
 void SaveDescriptionsToFile();
+
+// Pictures of folder that a run has given new names (from, to), and nothing
+// else changed: where the new names moved them in the folder's order, the
+// lines of the descriptions file are moved with them, so that each stays
+// with its picture. The file is left as it is when the order holds, and is
+// replaced only once the new one is complete. False when it could not be
+// written.
+bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
+                                 const QList<QPair<QString, QString>> &renames);
 
 // The sound file that may accompany picture: the picture's name up to its
 // first "." and ".wav", in SelectedFolder. It need not exist.

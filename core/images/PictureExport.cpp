@@ -5,6 +5,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
@@ -30,10 +31,7 @@ bool Write(const Ref<Picture> &pic, const Ref<FolderItem> &target, int quality) 
         AwaitPixelWork([pic, path, quality] { return SavePictureAsJPEG(*pic, path, quality); });
     if (!ok)
         return false;
-    // Where the file system keeps no extended attributes the codes are
-    // simply not kept; the picture is written all the same.
-    target->SetMacType(QStringLiteral("JPEG"));
-    target->SetMacCreator(ZuvuroFichiers::ImagesKind);
+    MarkExportedJPEG(target);
     return true;
 }
 
@@ -42,6 +40,45 @@ void Report(const QString &text) {
 }
 
 } // namespace
+
+void MarkExportedJPEG(const Ref<FolderItem> &file) {
+    // Where the file system keeps no extended attributes the codes are
+    // simply not kept; the picture is written all the same.
+    file->SetMacType(QStringLiteral("JPEG"));
+    file->SetMacCreator(ZuvuroFichiers::ImagesKind);
+}
+
+bool ExportNameTaken(const Ref<FolderItem> &dest, const Ref<FolderItem> &source) {
+    Ref<FolderItem> target = ExportTarget(dest);
+    if (!target->Exists())
+        return false;
+    if (target->Directory())
+        return true;
+    const bool isDest = dest->Exists() && target->SameItem(*dest);
+    const bool isSource = source && source->Exists() && target->SameItem(*source);
+    return !isDest && !isSource;
+}
+
+Ref<FolderItem> BackupOf(const Ref<FolderItem> &picture, const Ref<FolderItem> &originals) {
+    if (!picture || !originals || !originals->Exists() || !originals->Directory())
+        return {};
+    Ref<FolderItem> own = originals->Child(picture->Name());
+    if (own && own->Exists() && !own->Directory())
+        return own;
+    const QString name = picture->Name();
+    if (!Text::Equals(ExportFinalName(name), name))
+        return {};
+    Ref<FolderItem> folder = picture->Parent();
+    for (const QString &other : originals->EntryNames()) {
+        if (!Text::Equals(ExportFinalName(other), name))
+            continue;
+        Ref<FolderItem> backup = originals->Child(other);
+        // A picture of that name still in the folder has a backup of its own.
+        if (!backup->Directory() && !(folder && folder->Child(other)->Exists()))
+            return backup;
+    }
+    return {};
+}
 
 QString ExportFinalName(const QString &name) {
     return ZuvuroStrings::GetBodyFromString(name) + QStringLiteral(".jpg");

@@ -17,6 +17,20 @@ QString ExportFinalName(const QString &name);
 // counts as that item, so IMG_01.JPG is replaced, not doubled).
 Ref<FolderItem> ExportTarget(const Ref<FolderItem> &dest);
 
+// The export's target of dest (body + ".jpg") is a different file than dest
+// and than source: writing would destroy another picture.
+bool ExportNameTaken(const Ref<FolderItem> &dest, const Ref<FolderItem> &source);
+
+// Gives a JPEG just written by an export its type "JPEG" and the picture
+// program's creator (where the file system keeps them).
+void MarkExportedJPEG(const Ref<FolderItem> &file);
+
+// The backup of picture in the originals folder: the file of its own name,
+// else the file of another kind whose JPEG took its place (photo.png for
+// photo.jpg, as the resize step and the watermark leave them); nil when there
+// is none.
+Ref<FolderItem> BackupOf(const Ref<FolderItem> &picture, const Ref<FolderItem> &originals);
+
 // Writes pic as a JPEG of the quality (codec scale 0 least ... 1024 best),
 // type "JPEG" and creator ZuvuroFichiers::ImagesKind, under the final name in
 // dest's folder. The new file is complete before it takes the final name,

@@ -7,6 +7,7 @@
 #include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -156,7 +157,7 @@ void ReadOrigin::ReadFolder() {
     for (int i = 0; i < c; ++i) {
         ZuvuroInterface::FixValueProgress(i);
         Ref<FolderItem> entry = EntryOf(folder, entries.at(i));
-        if (Filtrer(entry))
+        if (IsListedPicture(entry, folder))
             append(entry, true);
         giveWay();
     }
@@ -167,7 +168,7 @@ void ReadOrigin::ReadFolder() {
         for (int j = 0; j < skippedEntries.size(); ++j) {
             ZuvuroInterface::FixValueProgress(j);
             Ref<FolderItem> entry = EntryOf(skipped, skippedEntries.at(j));
-            if (Filtrer(entry))
+            if (IsListedPicture(entry, folder))
                 append(entry, false);
             giveWay();
         }

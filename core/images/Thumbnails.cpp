@@ -3,18 +3,25 @@
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
+#include "core/images/ImageList.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/PictureExport.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Strings.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
+
+#include <QSet>
+#include <algorithm>
 
 namespace ZuvuroFichiers {
 
@@ -29,13 +36,98 @@ int Scaled(int s, int side, int other) {
     return static_cast<int>(static_cast<double>(static_cast<long long>(s) * side) / other);
 }
 
+QString NameBody(const QString &name) {
+    const int dot = Text::InStr(name, QStringLiteral("."));
+    return dot > 1 ? ZuvuroStrings::Gauche(name, dot - 1) : name;
+}
+
+// The bodies of a folder's entries, kept while its listing stays the same:
+// every page of a run asks for the thumbnail of every picture, and reading
+// the folder for each would cost as much as the rest of the page.
+struct FolderBodies {
+    QString path;
+    Ref<FolderItem> folder; // keeps its own listing cached
+    QStringList names;
+    QSet<QString> bodies;               // case-folded
+    QHash<QString, QStringList> shared; // case-folded body -> names, when more than one
+};
+
+const FolderBodies &BodiesOf(const Ref<FolderItem> &folder) {
+    static FolderBodies cache;
+    if (cache.path != folder->NativePath()) {
+        cache = FolderBodies();
+        cache.path = folder->NativePath();
+        cache.folder = MakeRef<FolderItem>(cache.path);
+    }
+    const QStringList names = cache.folder->EntryNames();
+    if (names.isSharedWith(cache.names) && !names.isEmpty())
+        return cache;
+    cache.names = names;
+    cache.bodies.clear();
+    cache.shared.clear();
+    QHash<QString, QStringList> byBody;
+    for (const QString &name : names) {
+        const QString key = NameBody(name).toCaseFolded();
+        cache.bodies.insert(key);
+        byBody[key] << name;
+    }
+    for (auto it = byBody.cbegin(); it != byBody.cend(); ++it)
+        if (it.value().size() > 1)
+            cache.shared.insert(it.key(), it.value());
+    return cache;
+}
+
+// The body a picture's thumbnail is named after. Pictures of one folder whose
+// names agree up to their first dot (a.jpg and a.png) would share one
+// thumbnail. The plain body goes to the one named by the body and ".jpg"
+// (the name a picture of another kind gets when the resize step replaces it
+// by its JPEG, so that its thumbnail keeps its name), else to the first in
+// the folder's order; each other one is named by its whole name with its
+// dots made "_" (a_png). future holds the new names that pictures of the
+// folder are about to take (from -> to).
+QString MiniBody(const Ref<FolderItem> &picture, const QHash<QString, QString> &future) {
+    const QString name = future.value(picture->Name(), picture->Name());
+    const QString body = NameBody(name);
+    Ref<FolderItem> folder = picture->Parent();
+    if (!folder)
+        return body;
+    const FolderBodies &known = BodiesOf(folder);
+    const auto group = known.shared.constFind(body.toCaseFolded());
+    if (group == known.shared.cend())
+        return body;
+    QStringList members;
+    for (const QString &other : *group)
+        if (IsListedPicture(folder->Child(other), folder))
+            members << future.value(other, other);
+    if (!members.contains(name) || members.size() < 2)
+        return body;
+    std::sort(members.begin(), members.end(),
+              [](const QString &a, const QString &b) { return Files::CompareNames(a, b) < 0; });
+    QString owner = members.first();
+    for (const QString &member : members)
+        if (Text::Equals(member, body + QStringLiteral(".jpg"))) {
+            owner = member;
+            break;
+        }
+    if (owner == name)
+        return body;
+    QString own = name;
+    own.replace(QLatin1Char('.'), QLatin1Char('_'));
+    QString candidate = own;
+    for (int k = 2; known.bodies.contains(candidate.toCaseFolded()); ++k)
+        candidate = own + QLatin1Char('_') + QString::number(k);
+    return candidate;
+}
+
 } // namespace
 
 QString TheMiniName(const Ref<FolderItem> &picture) {
+    return TheMiniNameAfter(picture, {});
+}
+
+QString TheMiniNameAfter(const Ref<FolderItem> &picture, const QHash<QString, QString> &future) {
     try {
-        const QString name = picture->Name();
-        const int dot = Text::InStr(name, QStringLiteral("."));
-        const QString body = dot > 1 ? ZuvuroStrings::Gauche(name, dot - 1) : name;
+        const QString body = MiniBody(picture, future);
         const QString affix = ZuvuroStrings::small;
         QString mini = ZuvuroStrings::after ? body + affix + QStringLiteral(".jpg")
                                             : affix + body + QStringLiteral(".jpg");
@@ -67,6 +159,16 @@ Ref<FolderItem> TheMini(const Ref<FolderItem> &picture) {
         ZuvuroInterface::FixNullProgress();
     }
     return {};
+}
+
+void RecordThumbnails() {
+    ZuvuroStrings::ThumbsAvailable = true;
+    for (int k = 0; k <= n; ++k) {
+        Ref<MyImageItemType> item = MyImageFiles(k);
+        if (item->Checked)
+            item->Mini = TheMini(item->Chemin);
+        GiveWay();
+    }
 }
 
 QSize MiniSize(int width, int height, int size, int mode) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -12,13 +13,27 @@ namespace ZuvuroFichiers {
 // The thumbnail's file name of a picture: the name's body (before the first
 // ".", the whole name when there is none or it begins with "."), the affix
 // ZuvuroStrings::small after or before it (ZuvuroStrings::after), ".jpg", cut
-// to Val(MaxFileName) characters. Alerts "THMNAM" and answers "" on failure.
+// to Val(MaxFileName) characters. Where pictures of one folder share a body
+// (a.jpg and a.png) only one has that name: the one named by the body and
+// ".jpg", else the first in the folder's order; the others are named by
+// their whole name with "_" for its dots (a_pngsmall.jpg). Alerts "THMNAM"
+// and answers "" on failure.
 QString TheMiniName(const Ref<FolderItem> &picture);
+// TheMiniName as it will be once pictures of the picture's folder have taken
+// the new names in future (from -> to), the picture itself among them maybe:
+// a run that replaces pictures by their JPEGs names the thumbnails as the
+// next run will find them.
+QString TheMiniNameAfter(const Ref<FolderItem> &picture, const QHash<QString, QString> &future);
 
 // The thumbnail file of a picture: TheMiniName in the thumbnails folder
 // (ZuvuroStrings::minidir resolved against the picture's folder). It need not
 // exist. Alerts "THEMIN" and answers nil on failure.
 Ref<FolderItem> TheMini(const Ref<FolderItem> &picture);
+
+// The end of a thumbnail run on the folder open in the browser window: the
+// thumbnails are available, and every checked item of the image list knows
+// its thumbnail file (TheMini). Gives way once per item.
+void RecordThumbnails();
 
 // The size a W x H picture gets for size S in a sizing mode: 0 width S,
 // 1 height S, 2 longer side S (never enlarged), 3 S percent; any other mode

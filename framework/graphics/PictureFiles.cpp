@@ -236,7 +236,6 @@ Ref<Picture> Finished(QImage image, int targetWidth, int targetHeight, QString *
     return Ref<Picture>(picture);
 }
 
-// Decodes a file, reduced to the target when one is given.
 // Opens a picture file for reading; a FIFO or a device is no picture and is
 // never waited on.
 bool OpenFile(QFile &file, const QString &path, QString *error) {
@@ -247,7 +246,10 @@ bool OpenFile(QFile &file, const QString &path, QString *error) {
     return false;
 }
 
-Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QString *error) {
+// Decodes a file, at a size that covers the target when one is given, and
+// reduced to it exactly when exact.
+Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, bool exact,
+                    QString *error) {
     QFile file;
     if (!OpenFile(file, path, error))
         return {};
@@ -269,6 +271,8 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QStr
             SetError(error, QString::fromUtf8(job.message));
             return {};
         }
+        if (!exact)
+            return Finished(std::move(image), 0, 0, error);
         return Finished(std::move(image), targetWidth, targetHeight, error);
     }
 
@@ -289,17 +293,19 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, QStr
         SetError(error, QStringLiteral("the file ends before the picture does"));
         return {};
     }
+    if (!exact)
+        return Finished(std::move(image), 0, 0, error);
     return Finished(std::move(image), targetWidth, targetHeight, error);
 }
 
-bool Write(const QImage &image, const QString &path, const char *format, int quality,
-           QString *error) {
+// The file's bytes of image in format; empty on failure. Encoded in memory
+// first, a file is written in one go and takes its name only when every byte
+// of it is on the disk.
+QByteArray Encode(const QImage &image, const char *format, int quality, QString *error) {
     if (image.isNull()) {
         SetError(error, QStringLiteral("no picture to write"));
-        return false;
+        return {};
     }
-    // Encoded in memory first: the file is written in one go and takes its
-    // name only when every byte of it is on the disk.
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -308,18 +314,27 @@ bool Write(const QImage &image, const QString &path, const char *format, int qua
         writer.setQuality(quality);
     if (!writer.write(image)) {
         SetError(error, writer.errorString());
-        return false;
+        return {};
     }
-    // A picture linked into the folder from elsewhere is replaced here, in
-    // the folder; the file the link leads to is left as it is.
-    if (!Files::ReplaceFileContent(path, data, Files::ReplacementFile::Links::Replace)) {
-        const int e = errno;
-        if (Files::IsDiskFullError(e))
-            Files::ThrowWriteFailure(path, e);
-        SetError(error, QString::fromLocal8Bit(std::strerror(e)));
-        return false;
-    }
-    return true;
+    return data;
+}
+
+bool Write(const QImage &image, const QString &path, const char *format, int quality,
+           QString *error) {
+    const QByteArray data = Encode(image, format, quality, error);
+    return !data.isEmpty() && WriteFileData(path, data, error);
+}
+
+// The program's quality scale on Qt's 0 ... 100.
+int QtQuality(int quality) {
+    const int q = qBound(0, quality, JPEGQualityMax);
+    return (q * 100 + JPEGQualityMax / 2) / JPEGQualityMax;
+}
+
+QImage JPEGImage(const Picture &picture) {
+    const QImage &image = picture.Image();
+    return image.format() == QImage::Format_RGB32 ? image
+                                                  : image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -348,7 +363,7 @@ QSize PictureFileSize(const QString &path, QString *error) {
 }
 
 Ref<Picture> OpenPicture(const QString &path, QString *error) {
-    return Decode(path, 0, 0, error);
+    return Decode(path, 0, 0, true, error);
 }
 
 Ref<Picture> OpenPictureScaled(const QString &path, int width, int height, QString *error) {
@@ -356,21 +371,38 @@ Ref<Picture> OpenPictureScaled(const QString &path, int width, int height, QStri
         SetError(error, QStringLiteral("no picture of %1 x %2").arg(width).arg(height));
         return {};
     }
-    return Decode(path, width, height, error);
+    return Decode(path, width, height, true, error);
+}
+
+Ref<Picture> OpenPictureCovering(const QString &path, int width, int height, QString *error) {
+    if (width <= 0 || height <= 0)
+        return Decode(path, 0, 0, true, error);
+    return Decode(path, width, height, false, error);
 }
 
 bool PictureFileReadable(const QString &path, QString *error) {
-    return !Decode(path, 1, 1, error).IsNil();
+    return !Decode(path, 1, 1, false, error).IsNil();
 }
 
 bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality, QString *error) {
-    const int q = qBound(0, quality, JPEGQualityMax);
-    const int qt = (q * 100 + JPEGQualityMax / 2) / JPEGQualityMax;
-    const QImage &image = picture.Image();
-    return Write(image.format() == QImage::Format_RGB32
-                     ? image
-                     : image.convertToFormat(QImage::Format_RGB32),
-                 path, "jpeg", qt, error);
+    return Write(JPEGImage(picture), path, "jpeg", QtQuality(quality), error);
+}
+
+QByteArray EncodeJPEG(const Picture &picture, int quality, QString *error) {
+    return Encode(JPEGImage(picture), "jpeg", QtQuality(quality), error);
+}
+
+bool WriteFileData(const QString &path, const QByteArray &data, QString *error) {
+    // A picture linked into the folder from elsewhere is replaced here, in
+    // the folder; the file the link leads to is left as it is.
+    if (!Files::ReplaceFileContent(path, data, Files::ReplacementFile::Links::Replace)) {
+        const int e = errno;
+        if (Files::IsDiskFullError(e))
+            Files::ThrowWriteFailure(path, e);
+        SetError(error, QString::fromLocal8Bit(std::strerror(e)));
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -34,6 +34,13 @@ Ref<Picture> OpenPictureScaled(const QString &path, int width, int height,
 // still goes through all of its data.
 bool PictureFileReadable(const QString &path, QString *error = nullptr);
 
+// The picture decoded at the smallest size the codec itself can give that
+// still covers width x height: a JPEG at 1/2, 1/4 or 1/8 of its size when
+// that is enough, any other kind whole. For a caller that makes several
+// reductions of one picture from one decoding.
+Ref<Picture> OpenPictureCovering(const QString &path, int width, int height,
+                                 QString *error = nullptr);
+
 // JPEG quality on the program's codec scale: 0 least ... 1024 best.
 constexpr int JPEGQualityMax = 1024;
 
@@ -46,6 +53,15 @@ constexpr int JPEGQualityMax = 1024;
 // writes stops instead of failing picture after picture.
 bool SavePictureAsJPEG(const Picture &picture, const QString &path, int quality,
                        QString *error = nullptr);
+
+// The bytes of the picture's JPEG file, as SavePictureAsJPEG writes them;
+// empty on failure.
+QByteArray EncodeJPEG(const Picture &picture, int quality, QString *error = nullptr);
+
+// Writes data as the file at path under the same rules: a new file in the
+// same folder takes the name only once complete, a link is replaced, and a
+// full disk raises DiskFullException.
+bool WriteFileData(const QString &path, const QByteArray &data, QString *error = nullptr);
 
 // Writes the picture as a PNG; its mask becomes the alpha channel (black
 // opaque, white transparent). Same temporary-file rule as the JPEG writer.

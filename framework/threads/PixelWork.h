@@ -2,6 +2,8 @@
 #include "framework/threads/Thread.h"
 
 #include <atomic>
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -87,3 +89,94 @@ template <class F> auto AwaitPixelWork(F f) -> std::invoke_result_t<F &> {
         return f();
     return StartPixelWork(std::move(f)).Await();
 }
+
+// How many pictures a run keeps in flight on the pool: enough to keep every
+// core busy while the run uses the results one after another, few enough
+// that memory stays bounded whatever the number of pictures.
+std::size_t PixelWindow();
+
+// Pixel work over a list, several items in flight on the pool and the
+// results used in the list's order. make(i) runs on the caller's side, in
+// order (it may read settings and lists), and returns item i's pure work;
+// Next() gives way until the next result is there, then starts the work of
+// one more item, so that at most `ahead` are prepared or being prepared.
+// Work that is dropped unused (the caller failed or was killed) finishes on
+// the pool and is thrown away: it owns its data.
+template <class R> class OrderedPixelWork {
+  public:
+    using Work = std::function<R()>;
+    using Maker = std::function<Work(std::size_t index)>;
+
+    OrderedPixelWork(std::size_t count, Maker make, std::size_t ahead = PixelWindow())
+        : count_(count), ahead_(ahead < 1 ? 1 : ahead), make_(std::move(make)) {}
+
+    bool AtEnd() const { return taken_ >= count_; }
+    std::size_t Taken() const { return taken_; }
+
+    R Next() {
+        if (AtEnd())
+            throw std::logic_error("no more pixel work");
+        Fill();
+        PixelTask<R> task = std::move(inFlight_.front());
+        inFlight_.pop_front();
+        ++taken_;
+        R result = task.Await();
+        Fill();
+        return result;
+    }
+
+  private:
+    void Fill() {
+        while (started_ < count_ && inFlight_.size() < ahead_)
+            inFlight_.push_back(StartPixelWork(make_(started_++)));
+    }
+
+    std::size_t count_;
+    std::size_t ahead_;
+    Maker make_;
+    std::size_t started_ = 0;
+    std::size_t taken_ = 0;
+    std::deque<PixelTask<R>> inFlight_;
+};
+
+// Work handed to the pool whose outcome the caller takes later, in the order
+// it was handed over: then(result) runs on the caller's side once the work
+// is done, at the latest when the limit of outstanding work is reached or at
+// Finish. So a run can write its files on the pool, behind it, and still do
+// what follows each write (and its own end) in order.
+class PixelWriteBehind {
+  public:
+    explicit PixelWriteBehind(std::size_t limit = PixelWindow()) : limit_(limit < 1 ? 1 : limit) {}
+    ~PixelWriteBehind() = default;
+
+    template <class F> void Add(F work, std::function<void(bool)> then = {}) {
+        while (pending_.size() >= limit_)
+            TakeOldest();
+        pending_.push_back({StartPixelWork(std::move(work)), std::move(then)});
+        // Outcomes already there are taken at once, so that their follow-up
+        // does not wait for the limit.
+        while (!pending_.empty() && pending_.front().task.IsReady())
+            TakeOldest();
+    }
+    // Takes every outcome, in order.
+    void Finish() {
+        while (!pending_.empty())
+            TakeOldest();
+    }
+    bool Idle() const { return pending_.empty(); }
+
+  private:
+    struct Pending {
+        PixelTask<bool> task;
+        std::function<void(bool)> then;
+    };
+    void TakeOldest() {
+        Pending p = std::move(pending_.front());
+        pending_.pop_front();
+        const bool ok = p.task.Await();
+        if (p.then)
+            p.then(ok);
+    }
+    std::size_t limit_;
+    std::deque<Pending> pending_;
+};

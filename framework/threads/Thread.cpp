@@ -577,6 +577,10 @@ QThreadPool *PixelPool() {
     return pool;
 }
 
+std::size_t PixelWindow() {
+    return std::size_t(PixelPool()->maxThreadCount()) + 2;
+}
+
 namespace detail {
 
 void StartPixelJob(std::shared_ptr<PixelJobState> state, std::function<void()> job) {
@@ -612,3 +616,8 @@ void WaitPixelJob(const std::shared_ptr<PixelJobState> &state) {
 }
 
 } // namespace detail
+
+void GiveWay() {
+    if (OnFiber())
+        Yield();
+}

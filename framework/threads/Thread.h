@@ -85,6 +85,12 @@ class Thread : public std::enable_shared_from_this<Thread> {
 // once; on the main context it runs one round of the ready fibers.
 void Yield();
 
+// The background-task yield of a worker's loops: gives way when called on a
+// fiber, does nothing on the main context. Code that both workers and the
+// main context call (the page helpers, which the HTML preview uses too) must
+// not run the workers in the middle of the caller's work.
+void GiveWay();
+
 // Runs fn on the main context. Called from a fiber it queues fn and waits,
 // letting the other fibers run, until fn has returned; an exception from fn is
 // rethrown in the fiber. Modal dialogs and alerts go through here, so no

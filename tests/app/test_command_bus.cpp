@@ -36,7 +36,8 @@ void RecordStart(const QString &className, Thread &worker) {
     auto folderOf = [](const Ref<FolderItem> &f) { return f ? f->NativePath() : QString("nil"); };
     if (auto *w = dynamic_cast<MakeAllHTML *>(&worker)) {
         folder = folderOf(w->MyImagesFolder);
-        more = w->IsMetaFolder ? "meta" : "plain";
+        more = QString(w->IsMetaFolder ? "meta" : "plain") +
+               (w->MakesThumbnails ? ", thumbnails" : "");
     } else if (auto *w = dynamic_cast<CopyCdre *>(&worker)) {
         folder = folderOf(w->MyImagesFolder);
         more = w->nam;
@@ -265,13 +266,13 @@ TEST_F(CommandBusTest, StartersRefuseWithTheirPlaceCodes) {
 TEST_F(CommandBusTest, MakePagesStartsOneWorkerPerChosenDecoration) {
     if (!ZuvuroInterface::WorkerAvailable("MakeAllHTML"))
         GTEST_SKIP() << "the make-all worker is not part of this build";
-    ZuvuroStrings::CreaMin = true; // thumbnails missing: the thumbnail worker first
+    // Thumbnails missing: the make-all run makes them in the pass that reads
+    // every picture, so no thumbnail worker reads them beside it.
+    ZuvuroStrings::CreaMin = true;
     ZuvuroFichiers::CadreName = QStringLiteral("Wood");
     ZuvuroFichiers::NextPreviousName = QStringLiteral("Arrows");
     ZuvuroInterface::MakePages(GetFolderItem(pictures), false);
     QStringList expected;
-    if (ZuvuroInterface::WorkerAvailable("MakeMini"))
-        expected << "MakeMini";
     if (ZuvuroInterface::WorkerAvailable("CopyCdre"))
         for (int i = 0; i < 10; ++i)
             expected << "CopyCdre";
@@ -315,7 +316,7 @@ TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
     ZuvuroFichiers::NextPreviousName = QStringLiteral("Arrows");
     ZuvuroFichiers::HomeName = QStringLiteral("House");
     ZuvuroInterface::MakePages(folder, false);
-    QStringList expected = {"MakeMini Photos"};
+    QStringList expected;
     for (const char *piece : {"top", "left", "right", "bottom", "topleft", "topright",
                               "bottomcenterleft", "bottomleft", "bottomcenterright", "bottomright"})
         expected << QString("CopyCdre Photos [%1]").arg(piece);
@@ -323,26 +324,30 @@ TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
              << "CopyNextPrevious Photos [next]"
              << "CopyNextPrevious Photos [previous]"
              << "CopyHome Photos"
-             << "MakeAllHTML Photos [plain]";
+             << "MakeAllHTML Photos [plain, thumbnails]";
     EXPECT_EQ(startedWith, expected);
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     KillAllThreads();
 
-    // A meta folder, or thumbnails already there: no thumbnail worker. The
-    // frame names "<none>" and "<aucun>" both choose no frame.
+    // A meta folder, or thumbnails already there for the open folder: no
+    // thumbnails. The frame names "<none>" and "<aucun>" both choose no frame.
     struct Case {
         bool meta, thumbsAvailable, creaMin;
         const char *frame;
         QStringList workers;
+        bool open = true;
     } cases[] = {
         {true, false, true, "<none>", {"MakeAllHTML Photos [meta]"}},
         {false, true, true, "<aucun>", {"MakeAllHTML Photos [plain]"}},
         {false, false, false, "<none>", {"MakeAllHTML Photos [plain]"}},
+        // The thumbnails there are the open folder's: another gets its own.
+        {false, true, true, "<none>", {"MakeAllHTML Photos [plain, thumbnails]"}, false},
     };
     QuietSettings();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frame);
         startedWith.clear();
+        ZuvuroFichiers::SelectedFolder = c.open ? folder : Ref<FolderItem>();
         ZuvuroStrings::ThumbsAvailable = c.thumbsAvailable;
         ZuvuroStrings::CreaMin = c.creaMin;
         ZuvuroFichiers::CadreName = QString::fromLatin1(c.frame);
@@ -350,6 +355,7 @@ TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
         EXPECT_EQ(startedWith, c.workers);
         KillAllThreads();
     }
+    ZuvuroFichiers::SelectedFolder = nullptr;
 
     // The texts of the command go to the workers unchanged.
     startedWith.clear();

@@ -119,4 +119,13 @@ QStringList BrokenLinks(const QString &path, QStringList *links) {
     return broken;
 }
 
+QJsonArray IndexEntries(const QString &index) {
+    QByteArray out;
+    const QString script =
+        TestSupport::SourceDir() + QStringLiteral("/tests/gallery/gallery_entries.py");
+    if (TestSupport::Run(QStringLiteral("python3"), {script, index}, &out) != 0)
+        return {};
+    return QJsonDocument::fromJson(out).array();
+}
+
 } // namespace GalleryTest

@@ -3,6 +3,7 @@
 #include "gallery/MakeAllHTML.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -75,5 +76,11 @@ QByteArray ReadFile(const QString &path);
 // Addresses (HREF, SRC, background) of the page at path that lead to no file,
 // as Python's HTML parser reads the page; "" in the list on a parser failure.
 QStringList BrokenLinks(const QString &path, QStringList *links = nullptr);
+
+// The thumbnail entries of a gallery's index pages as Python's HTML parser
+// reads them (tests/gallery/gallery_entries.py): one object per entry with
+// "thumbnail", "thumbnail_exists", "description", "page" and "picture".
+// Empty on a parser failure.
+QJsonArray IndexEntries(const QString &index);
 
 } // namespace GalleryTest

@@ -139,14 +139,16 @@ TEST(ResizeStep, KeepsEveryPictureAndItsBackup) {
     EXPECT_EQ(Identify(photos + "/IMG_1.JPG"), QSize(409, 512));
     EXPECT_FALSE(QFileInfo::exists(photos + "/holiday.jpg"));
     EXPECT_FALSE(QFileInfo::exists(photos + "/IMG_1.jpg"));
-    // Another kind keeps its file; its JPEG never replaces another picture.
+    // Another kind is replaced by its JPEG once it is safe in the originals
+    // folder; a JPEG never replaces another picture.
     EXPECT_EQ(Identify(photos + "/b.png"), QSize(1000, 500));
     EXPECT_EQ(Identify(photos + "/b.jpg"), QSize(300, 200)); // b.png's would be 512 x 256
-    EXPECT_EQ(Identify(photos + "/c.gif"), QSize(1000, 500));
+    EXPECT_FALSE(QFileInfo::exists(photos + "/c.gif"));
     EXPECT_EQ(Identify(photos + "/c.jpg"), QSize(512, 256));
     // The backups hold the pictures as they were.
     EXPECT_EQ(Identify(photos + "/originals/holiday.2007.jpg"), QSize(1000, 800));
     EXPECT_EQ(Identify(photos + "/originals/b.png"), QSize(1000, 500));
+    EXPECT_EQ(Identify(photos + "/originals/c.gif"), QSize(1000, 500));
     // The pages announce the sizes after the resize.
     const QString page = Text(photos + "/html/holiday.html");
     EXPECT_TRUE(page.contains("width=\"512\" height=\"409\" SRC=\"../holiday.2007.jpg\"")) << page;

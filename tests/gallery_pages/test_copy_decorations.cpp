@@ -2,6 +2,7 @@
 #include "GalleryTestSupport.h"
 #include "core/images/BundlePaths.h"
 #include "core/images/DecorationLibrary.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -9,7 +10,6 @@
 #include "gallery/CopyCdre.h"
 #include "gallery/CopyHome.h"
 #include "gallery/CopyNextPrevious.h"
-#include "gallery/SiteOwnFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace GalleryTest;
+using ZuvuroFichiers::IsSiteOwnFile;
 
 namespace {
 

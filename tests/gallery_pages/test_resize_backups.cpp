@@ -142,11 +142,14 @@ TEST(ResizeStep, OpenFolderResizesOnlyTheCheckedPicturesAndNeverTheMovies) {
     EXPECT_EQ(ReadFile(photos + "/clip.mov"), movie);
     EXPECT_FALSE(QFileInfo::exists(photos + "/originals/clip.mov"));
     EXPECT_EQ(Identify(photos + "/wide.jpg"), QSize(250, 125));
-    // The PNG keeps its file; its reduction is a JPEG beside it.
-    EXPECT_EQ(Identify(photos + "/shot.png"), QSize(800, 600));
-    EXPECT_EQ(Format(photos + "/shot.png"), "PNG");
+    // The PNG is replaced by its reduction as a JPEG once it is safe in the
+    // originals folder, and the list's item follows it.
+    EXPECT_FALSE(QFileInfo::exists(photos + "/shot.png"));
+    EXPECT_EQ(Identify(photos + "/originals/shot.png"), QSize(800, 600));
+    EXPECT_EQ(Format(photos + "/originals/shot.png"), "PNG");
     EXPECT_EQ(Identify(photos + "/shot.jpg"), QSize(250, 187));
     EXPECT_EQ(Format(photos + "/shot.jpg"), "JPEG");
+    EXPECT_EQ(ZuvuroFichiers::MyImageFiles(2)->Chemin->Name(), QStringLiteral("shot.jpg"));
     EXPECT_TRUE(box.notifications.contains("All images resized"));
     EXPECT_EQ(box.notifications.indexOf("All images resized") <
                   box.notifications.indexOf("Make all completed"),

@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -242,10 +245,16 @@ TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
             ShotForTheEye(box, page, QString(c.name) + "-picture");
             break;
         }
-    // Every picture is still there, unchanged in kind.
+    // Every picture is still there, unchanged in kind, or (reduced by the
+    // resize step) as its JPEG with the original in the originals folder.
     for (const QString &name :
-         {QString("beach day.jpg"), QString::fromUtf8("été.png"), QString("z&q.gif")})
-        EXPECT_TRUE(QFileInfo::exists(photos + "/" + name)) << name;
+         {QString("beach day.jpg"), QString::fromUtf8("été.png"), QString("z&q.gif")}) {
+        if (QFileInfo::exists(photos + "/" + name))
+            continue;
+        EXPECT_TRUE(ZuvuroStrings::ResizeImagesWhileAll) << name;
+        EXPECT_TRUE(QFileInfo::exists(photos + "/originals/" + name)) << name;
+        EXPECT_TRUE(QFileInfo::exists(photos + "/" + QFileInfo(name).baseName() + ".jpg")) << name;
+    }
 }
 
 // The frame set as chromium draws it around each thumbnail of the table,
@@ -288,6 +297,71 @@ TEST(MakePagesCommandFrames, FramesAreDrawnAroundEveryThumbnail) {
     EXPECT_LT(counts[0], 50);
     // A 16-pixel frame around each 102-pixel thumbnail: 3 x 7552 pixels.
     EXPECT_GT(counts[1], 3 * 7552 * 6 / 10) << counts[1];
+}
+
+// With the files folder set to the picture folder, the banner, the badge and
+// the decoration copies lie among the pictures: a second make-pages run
+// lists none of them, and every description stays with its picture.
+TEST(MakePagesCommandTwice, TheSiteFilesAmongThePicturesAreNeverPictures) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "needs ImageMagick and python3";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    const std::pair<const char *, const char *> pictures[] = {
+        {"anchor.jpg", "An anchor"}, {"cliff.png", "The cliff"}, {"tide.jpg", "Low tide"}};
+    QByteArray lines;
+    for (const auto &[name, text] : pictures) {
+        ASSERT_TRUE(MakeImage(photos + "/" + name, 700, 500));
+        lines += QByteArray(text) + "\n";
+    }
+    QFile descriptions(photos + "/descriptions");
+    ASSERT_TRUE(descriptions.open(QIODevice::WriteOnly));
+    descriptions.write(lines);
+    descriptions.close();
+    ZuvuroFichiers::FilesFolderName = ":";
+    ZuvuroFichiers::CadreName = "WhiteMat";
+    ZuvuroFichiers::NextPreviousName = "RoundDark";
+    ZuvuroFichiers::HomeName = "HomeLight.gif";
+    LoadDecorationPictures();
+
+    QJsonArray first;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+        ASSERT_TRUE(WaitForAllWorkers());
+        EXPECT_TRUE(box.alerts.empty())
+            << box.alerts[0].heading << ": " << box.alerts[0].explanation;
+        // The site's own files are there, among the pictures.
+        for (const char *own : {"banner.png", "support.jpg", "HomeLight.gif"})
+            EXPECT_TRUE(QFileInfo::exists(photos + "/" + own)) << own;
+        const QJsonArray entries = IndexEntries(photos + "/index.html");
+        ASSERT_EQ(entries.size(), int(std::size(pictures)));
+        QSet<QString> thumbnails;
+        for (const QJsonValue &v : entries) {
+            const QJsonObject e = v.toObject();
+            const QString picture = e["picture"].toString();
+            bool known = false;
+            for (const auto &[name, text] : pictures)
+                if (QFileInfo(picture).baseName() == QFileInfo(name).baseName()) {
+                    known = true;
+                    EXPECT_EQ(e["description"].toString(), QString(text)) << picture;
+                }
+            EXPECT_TRUE(known) << picture;
+            EXPECT_TRUE(e["thumbnail_exists"].toBool()) << picture;
+            thumbnails.insert(e["thumbnail"].toString());
+        }
+        EXPECT_EQ(thumbnails.size(), entries.size());
+        if (run == 1) {
+            first = entries;
+        } else {
+            EXPECT_EQ(entries, first);
+        }
+    }
+    // No thumbnail was made of the site's own files.
+    for (const QString &mini : QDir(photos + "/mini").entryList(QDir::Files))
+        EXPECT_TRUE(mini.startsWith("anchor") || mini.startsWith("cliff") ||
+                    mini.startsWith("tide"))
+            << mini;
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MakePagesCommand, ::testing::ValuesIn(kCases),

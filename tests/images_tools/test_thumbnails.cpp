@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ToolsTest;
@@ -48,7 +50,7 @@ TEST(ThumbnailNames, BodyAffixAndLength) {
         {"beach.jpg", "small", true, "beachsmall.jpg"},
         {"beach.jpg", "small", false, "smallbeach.jpg"},
         {"a.b.c.png", "small", true, "asmall.jpg"},
-        {"a.png", "small", true, "asmall.jpg"}, // a.jpg and a.png share it
+        {"a.png", "small", true, "asmall.jpg"}, // alone in its folder
         {"README", "small", true, "READMEsmall.jpg"},
         {".hidden.jpg", "small", true, ".hidden.jpgsmall.jpg"},
         {"photo.jpg", "", true, "photo.jpg"},
@@ -64,6 +66,44 @@ TEST(ThumbnailNames, BodyAffixAndLength) {
     const QString mini = ZuvuroFichiers::TheMiniName(Item("/tmp/x/" + QString(246, 'b') + ".png"));
     EXPECT_EQ(mini.size(), 254);
     EXPECT_TRUE(mini.endsWith(".jp"));
+}
+
+// Pictures of one folder whose names share a body each get a thumbnail of
+// their own, named as the next run will name it once the resize step has
+// replaced a picture of another kind by its JPEG.
+TEST(ThumbnailNames, PicturesSharingABodyGetThumbnailsOfTheirOwn) {
+    Reset();
+    ZuvuroStrings::small = QStringLiteral("small");
+    ZuvuroStrings::after = true;
+    struct Case {
+        QStringList files;
+        QHash<QString, QString> future; // names about to be taken
+        QStringList expected;           // the thumbnail of each file
+    } cases[] = {
+        {{"a.jpg", "a.png"}, {}, {"asmall.jpg", "a_pngsmall.jpg"}},
+        {{"a.gif", "a.png"}, {}, {"asmall.jpg", "a_pngsmall.jpg"}},
+        // Not a picture: no other thumbnail to share.
+        {{"a.png", "a.txt"}, {}, {"asmall.jpg", "asmall.jpg"}},
+        // The picture named by the body and ".jpg" keeps the plain name,
+        // also before the resize step has given it that name.
+        {{"leaf.gif", "leaf.green.jpg"},
+         {{"leaf.gif", "leaf.jpg"}},
+         {"leafsmall.jpg", "leaf_green_jpgsmall.jpg"}},
+        {{"leaf.green.jpg", "leaf.jpg"}, {}, {"leaf_green_jpgsmall.jpg", "leafsmall.jpg"}},
+        // A name of that kind already taken by another picture's body.
+        {{"b.jpg", "b.png", "b_png.jpg"}, {}, {"bsmall.jpg", "b_png_2small.jpg", "b_pngsmall.jpg"}},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const QString &file : c.files)
+            TestSupport::MakePicture(dir.path() + "/" + file);
+        for (int i = 0; i < c.files.size(); ++i)
+            EXPECT_EQ(
+                ZuvuroFichiers::TheMiniNameAfter(Item(dir.path() + "/" + c.files[i]), c.future),
+                c.expected[i])
+                << c.files.join(", ").toStdString() << ": " << c.files[i].toStdString();
+    }
 }
 
 TEST(ThumbnailNames, TheMiniIsInTheThumbnailsFolderOfThePicture) {

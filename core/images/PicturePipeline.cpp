@@ -1,0 +1,108 @@
+#include "core/images/PicturePipeline.h"
+
+#include "core/images/MoviePoster.h"
+#include "core/images/PictureExport.h"
+#include "core/images/Thumbnails.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+#include "framework/threads/PixelWork.h"
+
+#include <algorithm>
+
+namespace ZuvuroFichiers {
+
+namespace {
+
+// The reduction of pic to size, drawn as the picture tools draw it; pic
+// itself when it has that size already and nothing of it is transparent.
+Ref<Picture> Reduced(const Ref<Picture> &pic, QSize size) {
+    if (size == QSize(pic->Width(), pic->Height()) && !pic->HasTransparency())
+        return pic;
+    Ref<Picture> out = NewPicture(size.width(), size.height(), 32);
+    if (out)
+        out->Graphics().DrawPicture(*pic, 0, 0, size.width(), size.height(), 0, 0, pic->Width(),
+                                    pic->Height());
+    return out;
+}
+
+} // namespace
+
+PreparedPicture PreparePicture(const QString &path, bool movie,
+                               const std::vector<Reduction> &reductions, bool verify) {
+    PreparedPicture out;
+    if (reductions.empty()) {
+        if (verify && PictureFileReadable(path, &out.Why))
+            out.Full = PictureFileSize(path, &out.Why);
+        return out;
+    }
+    Ref<Picture> pic;
+    if (movie) {
+        pic = MoviePosterFrame(path, &out.Why);
+        if (pic)
+            out.Full = QSize(pic->Width(), pic->Height());
+    } else {
+        out.Full = PictureFileSize(path, &out.Why);
+    }
+    if (!out.Full.isValid())
+        return out;
+    // The size every JPEG can be reduced from: a JPEG much larger than all
+    // of them is decoded straight at a fraction of its size by the codec.
+    QSize cover(0, 0);
+    bool whole = false;
+    for (const Reduction &r : reductions) {
+        const QSize to = MiniSize(out.Full.width(), out.Full.height(), r.Size, r.Mode);
+        out.JPEGs.push_back({to, {}});
+        if (to.width() >= out.Full.width() || to.height() >= out.Full.height())
+            whole = true;
+        cover = cover.expandedTo(to);
+    }
+    if (!pic) {
+        if (!whole && cover.width() > 0 && cover.height() > 0)
+            pic = OpenPictureCovering(path, cover.width(), cover.height(), &out.Why);
+        if (!pic)
+            pic = OpenPicture(path, &out.Why);
+    }
+    if (!pic) {
+        out.Full = QSize();
+        out.JPEGs.clear();
+        return out;
+    }
+    for (std::size_t i = 0; i < reductions.size(); ++i) {
+        ReducedJPEG &jpeg = out.JPEGs[i];
+        if (jpeg.Size.width() <= 0 || jpeg.Size.height() <= 0)
+            continue;
+        if (Ref<Picture> reduced = Reduced(pic, jpeg.Size))
+            jpeg.Data = EncodeJPEG(*reduced, reductions[i].Quality);
+    }
+    return out;
+}
+
+WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
+                               const Ref<FolderItem> &source, const PreparedPicture &prepared,
+                               std::size_t index, QString *reason) {
+    if (ExportNameTaken(dest, source)) {
+        if (reason)
+            *reason = ExportTarget(dest)->Name();
+        return WriteOutcome::NameTaken;
+    }
+    if (!prepared.Opened()) {
+        if (reason)
+            *reason = prepared.Why;
+        return WriteOutcome::Unreadable;
+    }
+    if (index >= prepared.JPEGs.size() || prepared.JPEGs[index].Data.isEmpty())
+        return WriteOutcome::NotWritten;
+    Ref<FolderItem> target = ExportTarget(dest);
+    const QString path = target->NativePath();
+    const QByteArray data = prepared.JPEGs[index].Data;
+    writes.Add([path, data] { return WriteFileData(path, data); },
+               [target](bool written) {
+                   if (written)
+                       MarkExportedJPEG(target);
+               });
+    return WriteOutcome::Written;
+}
+
+} // namespace ZuvuroFichiers

@@ -1,0 +1,64 @@
+#pragma once
+#include "framework/core/Ref.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+class FolderItem;
+class PixelWriteBehind;
+
+// The runs that read many pictures (thumbnails, the make-pages resize step,
+// the batch resize) prepare them on the pixel pool: each picture is read
+// once, at the smallest size the codec can give that still covers every
+// JPEG made of it, and each JPEG is reduced and encoded there. The run takes
+// the results in its own order and writes them behind it.
+
+namespace ZuvuroFichiers {
+
+// One JPEG to make of a picture: its size by a sizing rule of MiniSize, and
+// its quality on the codec scale.
+struct Reduction {
+    int Size = 0;
+    int Mode = 0;
+    int Quality = 0;
+};
+
+struct ReducedJPEG {
+    QSize Size;      // by the sizing rule
+    QByteArray Data; // the file's bytes; empty when it could not be made
+};
+
+struct PreparedPicture {
+    QSize Full;                     // the picture's own size; invalid when it did not open
+    QString Why;                    // why it did not open
+    std::vector<ReducedJPEG> JPEGs; // one per reduction asked for, in order
+    bool Opened() const { return Full.isValid(); }
+};
+
+// Pure pixel work: opens path (a movie's poster frame when movie) and makes
+// each reduction, drawn as the picture tools draw it (transparent parts on
+// white). Without reductions the picture is only read through when verify
+// (to tell whether it opens at all), else not at all.
+PreparedPicture PreparePicture(const QString &path, bool movie,
+                               const std::vector<Reduction> &reductions, bool verify = false);
+
+// What became of a JPEG that a run had made for a file.
+enum class WriteOutcome {
+    Written,    // handed to the writes behind the run
+    Unreadable, // the picture did not open; nothing written
+    NameTaken,  // the JPEG's name belongs to another file, which is kept
+    NotWritten  // it could not be made
+};
+
+// Writes a prepared JPEG as an export given dest does (ExportJPEG: the body
+// of dest's name and ".jpg" in dest's folder, type "JPEG", the picture
+// program's creator), on the pool behind the run; source is the picture it
+// was made of, whose own name the JPEG may take. reason names the file that
+// holds the name, or why the picture did not open.
+WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
+                               const Ref<FolderItem> &source, const PreparedPicture &prepared,
+                               std::size_t index, QString *reason = nullptr);
+
+} // namespace ZuvuroFichiers
