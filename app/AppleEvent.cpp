@@ -1,5 +1,6 @@
 #include "app/AppleEvent.h"
 
+#include "app/CommandQueue.h"
 #include "app/VignoraApp.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
@@ -86,14 +87,19 @@ bool AppleEvent::Send() const {
         return false;
     const AppleEvent copy = *this;
     // Delivered by the event loop: the sender goes on first, as it would
-    // with an event sent to the program itself.
-    QTimer::singleShot(0, QCoreApplication::instance(), [copy] {
-        // What a starter does not catch goes to the unhandled-exception
-        // event, as for any other event of the loop.
+    // with an event sent to the program itself. What a starter does not
+    // catch goes to the unhandled-exception event, as for any other event of
+    // the loop.
+    auto deliver = [copy] {
         CallGuarded([&copy] {
             if (VignoraApp::Exists())
                 App()->HandleAppleEvent(copy);
         });
-    });
+    };
+    // A command on a folder waits for the one at work there (or is refused
+    // when too many wait already); it is never taken and then lost.
+    if (Class == CommandClass())
+        return CommandQueue::Take(StringParam(QStringLiteral("----")), deliver);
+    QTimer::singleShot(0, QCoreApplication::instance(), deliver);
     return true;
 }

@@ -27,7 +27,8 @@ class AppleEvent {
     // Checks the event (CheckCommandEvent) and queues it for the application
     // object. True when it was queued; false when it was refused or there is
     // no application object to receive it. The event is handled later, on
-    // the main context.
+    // the main context; a command on a folder once the commands before it
+    // on that folder have ended (CommandQueue.h).
     bool Send() const;
 };
 

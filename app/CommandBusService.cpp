@@ -76,12 +76,23 @@ bool CommandBusService::Send(const QString &eventClass, const QString &eventID,
         qInfo().noquote() << "Vignora: command" << eventID << "refused: sent by another user";
         return false;
     }
-    // A script that calls while the program is still starting (an alert of
-    // the start can let the bus in) would find the preferences not read yet.
-    if (calledFromDBus() && !(VignoraApp::Exists() && App()->Opened())) {
-        qInfo().noquote() << "Vignora: command" << eventID << "refused: the program is starting";
-        return false;
+    // A script that calls while the program is still starting would find
+    // the preferences not read yet: it is answered once the start is done.
+    if (calledFromDBus() && VignoraApp::Exists() && !App()->Started()) {
+        setDelayedReply(true);
+        App()->WhenStarted([call = message(), bus = connection(), eventClass, eventID,
+                            params](bool started) mutable {
+            bus.send(call.createReply(started && Accept(eventClass, eventID, params)));
+        });
+        return false; // the reply goes later
     }
+    if (calledFromDBus() && !VignoraApp::Exists())
+        return false;
+    return Accept(eventClass, eventID, params);
+}
+
+bool CommandBusService::Accept(const QString &eventClass, const QString &eventID,
+                               const QMap<QString, QString> &params) {
     AppleEvent event(eventClass, eventID);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         event.SetStringParam(it.key(), it.value());
@@ -96,7 +107,12 @@ bool CommandBusService::Send(const QString &eventClass, const QString &eventID,
                           << "refused: not part of this program yet";
         return false;
     }
-    return event.Send();
+    if (!event.Send()) {
+        qInfo().noquote() << "Vignora: command" << eventID
+                          << "refused: too many commands wait for that folder";
+        return false;
+    }
+    return true;
 }
 
 bool CommandBusService::Open(const QStringList &paths) {

@@ -10,8 +10,11 @@
 // on the object /org/vignora/Vignora under the session-bus name
 // org.vignora.Vignora. A call from another user, an unknown command or a
 // parameter that fails CheckCommandEvent is answered false and starts
-// nothing; otherwise the answer is true at once and the command runs after
-// the reply, from the event loop.
+// nothing, and so is a command on a folder for which too many already wait
+// (CommandQueue.h); otherwise the answer is true at once and the command
+// runs after the reply, from the event loop, once the commands before it on
+// its folder have ended. A call that comes while the program is starting is
+// answered when the start is done.
 //
 // A second launch of the program hands its files and folders to the running
 // one through Open(as paths) -> b and ends: the running program raises its
@@ -42,6 +45,9 @@ class CommandBusService : public QObject, protected QDBusContext {
 
   private:
     bool CallerIsOurUser() const;
+    // The checks of a command and its sending, once the program has started.
+    static bool Accept(const QString &eventClass, const QString &eventID,
+                       const QMap<QString, QString> &params);
 };
 
 // The name, object path and interface of the command bus.

@@ -1,6 +1,7 @@
 #include "app/CommandStarters.h"
 
 #include "app/AppleEvent.h"
+#include "app/CommandQueue.h"
 #include "app/MenuCommands.h"
 #include "batch/BatchWorkers.h"
 #include "core/host/ProgressHelpers.h"
@@ -51,6 +52,7 @@ void StartWorker(const char *className, const Ref<FolderItem> &folder, Setup set
     if (startObserver)
         startObserver(QString::fromLatin1(className), *worker);
     worker->Run();
+    CommandQueue::NoteWorker(worker.shared());
 }
 
 template <class W> void StartWorker(const char *className, const Ref<FolderItem> &folder) {

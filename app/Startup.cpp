@@ -3,6 +3,7 @@
 #include "app/AppFileTypes.h"
 #include "app/AppHost.h"
 #include "app/CommandBusService.h"
+#include "app/QuitSignals.h"
 #include "app/VignoraApp.h"
 
 #include <QStringList>
@@ -23,6 +24,7 @@ int Main(const QStringList &items) {
     if (bus.Publish() == CommandBusService::NameTaken &&
         CommandBusService::ForwardToRunningProgram(items))
         return 0; // the program that runs already opens them
+    const QuitSignals quitSignals(app);
     return app.Run(items);
 }
 

@@ -74,8 +74,31 @@ VignoraApp::VignoraApp() {
 }
 
 VignoraApp::~VignoraApp() {
+    ZuvuroErreurs::SetAlertsWait(true);
+    for (auto &fn : std::exchange(whenStarted_, {}))
+        fn(false);
     if (theApp == this)
         theApp = nullptr;
+}
+
+void VignoraApp::WhenStarted(std::function<void(bool started)> fn) {
+    if (started_)
+        fn(true);
+    else
+        whenStarted_.push_back(std::move(fn));
+}
+
+void VignoraApp::Event_Started() {
+    started_ = true;
+    ZuvuroErreurs::SetAlertsWait(true);
+    for (auto &fn : std::exchange(whenStarted_, {}))
+        fn(true);
+}
+
+void VignoraApp::QuitWithoutQuestions() {
+    ZuvuroStrings::Quitting = true;
+    MessageDialog::EndAll();
+    Quit();
 }
 
 bool VignoraApp::Exists() {
@@ -89,6 +112,11 @@ VignoraApp *App() {
 }
 
 void VignoraApp::Event_Open() {
+    // No alert of the start holds it: each stays up for the user while the
+    // program goes on (a damaged preferences file must not keep scripts
+    // waiting until someone answers). Alerts wait again once the start is
+    // done (Event_Started).
+    ZuvuroErreurs::SetAlertsWait(false);
     // There is no help book to register on this system.
     ZuvuroSysteme::TestSystem();
     if (QuitRequested())

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 class AppleEvent;
 
@@ -20,6 +22,19 @@ class VignoraApp : public Application {
     // The Open event has run to its end: preferences read, menus up to date.
     // Outside scripts are answered only from then on.
     bool Opened() const { return opened_; }
+    // The whole start is done: the Open event and the documents the program
+    // was launched with (Event_Started has been raised).
+    bool Started() const { return started_; }
+    // fn(true) once the start is done, at once when it is; fn(false) when the
+    // program ends before that. A script's command that comes during the
+    // start is answered so, when the start is done.
+    void WhenStarted(std::function<void(bool started)> fn);
+
+    // Ends the program as its Quit does -- the windows close, the Close event
+    // writes the preferences -- but asks nothing: alerts that are up end
+    // unanswered. For the system's requests to end (SIGTERM at a logout,
+    // SIGINT, SIGHUP), which nobody is there to answer.
+    void QuitWithoutQuestions();
 
     // A command event (AppleEvent.h), delivered by the event loop. True when
     // it was one of the program's commands and has been acted on.
@@ -35,6 +50,7 @@ class VignoraApp : public Application {
     void Event_Open() override;
     void Event_NewDocument() override;
     void Event_OpenDocument(const QString &absolutePath) override;
+    void Event_Started() override;
     void Event_Close() override;
     bool Event_UnhandledException(std::exception_ptr error) override;
     virtual bool Event_HandleAppleEvent(const AppleEvent &event, const QString &eventClass,
@@ -43,6 +59,8 @@ class VignoraApp : public Application {
   private:
     bool preferencesRead_ = false;
     bool opened_ = false;
+    bool started_ = false;
+    std::vector<std::function<void(bool)>> whenStarted_;
 };
 
 // The application object; raises NilObjectException before it exists.

@@ -174,9 +174,14 @@ void PrefsRead() {
     try {
         if (pref && pref->Exists()) {
             plistDict &root = *prefs->root;
-            if (prefs->LoadFailed())
+            // Said once per file: the preferences are read again for every
+            // item the program is asked to open, from the same loaded file.
+            static std::weak_ptr<plist> reported;
+            if (prefs->LoadFailed() && reported.lock() != prefs.shared()) {
+                reported = prefs.shared();
                 ZuvuroErreurs::Message(1, UnreadableText(pref->NativePath()),
                                        QStringLiteral("RDPREF"));
+            }
             for (const char *key : kReadOrder)
                 ReadScalar(root, KeyNamed(key));
             for (const char *name : kLists)

@@ -4,12 +4,14 @@
 #include "core/host/Questions.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/core/Exceptions.h"
+#include "framework/ui/MessageDialog.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDebug>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -22,6 +24,7 @@ Ref<NotificationService> MyGrowl;
 
 namespace {
 AlertSink alertSink;
+bool alertsWait = true;
 NotificationSink notificationSink;
 bool notificationFlag = false; // the attention request of this run was made
 
@@ -116,12 +119,29 @@ bool Guard(const QString &code, const std::function<void()> &work, const QString
     return false;
 }
 
+void SetAlertsWait(bool wait) {
+    alertsWait = wait;
+}
+
 void Message(int level, const QString &message, const QString &code) {
     (void)level;
     const QString heading = AlertHeading(code);
     AttentionIfNotInFront();
     if (alertSink) {
         alertSink(heading, message);
+        return;
+    }
+    // Also in the log, one line each, for runs with nobody at the screen.
+    qInfo().noquote() << "Vignora: alert:"
+                      << heading + QStringLiteral(": ") +
+                             QString(message).replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    if (!alertsWait) {
+        MessageDialog d;
+        d.Icon = MessageDialog::GraphicCaution;
+        d.Message = heading;
+        d.Explanation = message;
+        d.ActionButton = {QStringLiteral("Ok"), true};
+        d.ShowWithoutWaiting();
         return;
     }
     ZuvuroInterface::AskUser(heading, message, QStringLiteral("Ok"), QString(), QString());

@@ -77,6 +77,12 @@ bool AttentionRequested();
 // windows is active, else empty (other programs' names are not known here).
 QString GetFrontProcessName();
 
+// While false, Message shows its alert and returns at once: the alert waits
+// for the user, nothing else waits for the alert. The program's start-up
+// runs so, for no alert of its own to hold the command bus until someone
+// answers it. True (waiting) by default.
+void SetAlertsWait(bool wait);
+
 // Where alerts go instead of a dialog while set (runs without a screen, and
 // tests that check what was reported); nullptr restores the dialog.
 using AlertSink = std::function<void(const QString &heading, const QString &explanation)>;

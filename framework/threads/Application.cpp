@@ -89,6 +89,7 @@ int Application::Run(const QStringList &items) {
         for (const QString &item : items)
             OpenDocument(item);
     }
+    RaiseGuarded([this] { Event_Started(); });
     int code = QCoreApplication::exec();
     RaiseGuarded([this] { Event_Close(); });
     // Workers still running end with the program; unwinding them frees what

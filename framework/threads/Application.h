@@ -30,10 +30,10 @@ class MenuHandlerTable {
 // overrides the events it needs. Exactly one exists at a time.
 //
 // Run() raises, in order: Event_Open; then Event_OpenDocument once per item
-// given, or Event_NewDocument when there is none; then runs the event loop
-// until Quit; then Event_Close; then ends the cooperative threads still
-// running. An exception escaping Open, NewDocument, Close, EnableMenuItems or
-// a menu handler goes to Event_UnhandledException; Event_OpenDocument is
+// given, or Event_NewDocument when there is none; then Event_Started; then
+// runs the event loop until Quit; then Event_Close; then ends the
+// cooperative threads still running. An exception escaping Open, NewDocument, Close,
+// EnableMenuItems or a menu handler goes to Event_UnhandledException; Event_OpenDocument is
 // expected to catch its own.
 class Application {
   public:
@@ -88,6 +88,8 @@ class Application {
     // The absolute POSIX path of the item (a folder's ends with "/"); empty
     // when the system asks to open nothing.
     virtual void Event_OpenDocument(const QString &absolutePath) { (void)absolutePath; }
+    // The start is done: Open and the launch's documents have been raised.
+    virtual void Event_Started() {}
     virtual void Event_Close() {}
     virtual void Event_EnableMenuItems() {}
     // Returns true when the failure counts as handled. The default writes

@@ -81,6 +81,7 @@ struct Thread::Impl {
     ctx::fiber mainCont; // the main context, while the fiber runs
     std::exception_ptr failure;
     std::shared_ptr<Thread> keepAlive;
+    std::vector<std::function<void()>> whenEnded;
 
     void *stackBottom = nullptr;
     std::size_t stackBytes = 0;
@@ -297,6 +298,8 @@ class Scheduler : public QObject {
         d.state = Thread::NotRunning;
         d.waitDone = nullptr;
         d.tryCancel = nullptr;
+        for (auto &fn : std::exchange(d.whenEnded, {}))
+            CallGuarded(fn);
         if (std::exception_ptr failure = std::exchange(d.failure, nullptr)) {
             // Reported from its own event: the report shows an alert, and an
             // alert opened from the pump's handler would hold every fiber.
@@ -468,6 +471,8 @@ void Thread::Sleep(int milliseconds) {
 void Thread::Kill() {
     if (d->phase == Impl::New) {
         d->phase = Impl::Ended;
+        for (auto &fn : std::exchange(d->whenEnded, {}))
+            CallGuarded(fn);
         return;
     }
     if (d->phase == Impl::Ended)
@@ -497,6 +502,13 @@ Thread::ThreadStates Thread::State() const {
 
 bool Thread::HasEnded() const {
     return d->phase == Impl::Ended;
+}
+
+void Thread::WhenEnded(std::function<void()> fn) {
+    if (d->phase == Impl::Ended)
+        CallGuarded(fn);
+    else
+        d->whenEnded.push_back(std::move(fn));
 }
 
 Thread *Thread::Current() {

@@ -63,6 +63,10 @@ class Thread : public std::enable_shared_from_this<Thread> {
     ThreadStates State() const;
     bool IsRunning() const { return State() != NotRunning; }
     bool HasEnded() const;
+    // fn runs on the main context once the thread has ended (its run over,
+    // or killed); at once when it has ended already. What fn raises is
+    // reported as an uncaught failure.
+    void WhenEnded(std::function<void()> fn);
 
     // The thread whose fiber is running now, or nullptr on the main context.
     static Thread *Current();

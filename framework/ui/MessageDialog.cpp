@@ -55,7 +55,7 @@ MessageDialogButton *MessageDialog::ShowModalWithin(Window *parent) {
     return pressed;
 }
 
-MessageDialogButton *MessageDialog::show(Window *parent) {
+QDialog *MessageDialog::build(Window *parent, MessageDialogButton **pressedOut) {
     QWidget *parentWidget = parent ? parent->NativeWindow() : nullptr;
     QPointer<AlertDialog> dialog = new AlertDialog(parentWidget, CancelButton.Visible);
     dialog->setObjectName(QStringLiteral("MessageDialog"));
@@ -96,14 +96,14 @@ MessageDialogButton *MessageDialog::show(Window *parent) {
     explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     explanation->setVisible(!Explanation.isEmpty());
 
-    MessageDialogButton *pressed = nullptr;
     auto makeButton = [&](MessageDialogButton &spec, const char *name) {
         auto *b = new QPushButton(literalCaption(spec.Caption));
         b->setObjectName(QString::fromLatin1(name));
         b->setVisible(spec.Visible);
         b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, dialog, [&pressed, &spec, d = dialog.data()] {
-            pressed = &spec;
+        QObject::connect(b, &QPushButton::clicked, dialog, [pressedOut, &spec, d = dialog.data()] {
+            if (pressedOut)
+                *pressedOut = &spec;
             d->accept();
         });
         return b;
@@ -134,10 +134,34 @@ MessageDialogButton *MessageDialog::show(Window *parent) {
     message->setMinimumWidth(320);
     if (ActionButton.Visible)
         action->setFocus();
+    return dialog.data();
+}
 
+MessageDialogButton *MessageDialog::show(Window *parent) {
+    MessageDialogButton *pressed = nullptr;
+    QPointer<QDialog> dialog = build(parent, &pressed);
     dialog->exec();
     delete dialog.data();
     return pressed;
+}
+
+void MessageDialog::ShowWithoutWaiting() {
+    RunOnMainContext([this] {
+        // The dialog outlives this object: the buttons' captions go with
+        // it, and nothing reports which one was clicked.
+        auto *kept = new MessageDialog(*this);
+        QDialog *dialog = kept->build(nullptr, nullptr);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QObject::destroyed, [kept] { delete kept; });
+        dialog->open();
+    });
+}
+
+void MessageDialog::EndAll() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(w);
+            dialog && dialog->objectName() == QLatin1String("MessageDialog") && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
 }
 
 void MsgBox(const QString &text) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QDialog;
 class Window;
 
 // One button of a message dialog.
@@ -46,7 +47,17 @@ class MessageDialog {
     // dialog application-modal.
     MessageDialogButton *ShowModalWithin(Window *parent);
 
+    // Shows the dialog application-modal and returns at once: it stays up
+    // until a button is clicked, while everything else goes on. For alerts
+    // that nothing waits for (those of the program's start-up).
+    void ShowWithoutWaiting();
+
+    // Ends every message dialog that is up, as if none of its buttons had
+    // been clicked: the program is quitting and nobody will answer.
+    static void EndAll();
+
   private:
+    QDialog *build(Window *parent, MessageDialogButton **pressed);
     MessageDialogButton *show(Window *parent);
     bool plainMessage_ = false;
     friend void MsgBox(const QString &text);

@@ -4,25 +4,7 @@
 # script would. Everything comes in through the environment:
 #   ROOT (temp folder with home, config, data, cache, runtime), FAKE, LOG,
 #   VIGNORA, PHOTOS, MAKE_ALL (1 when the make-all worker is built in).
-export HOME="$ROOT/home" XDG_CONFIG_HOME="$ROOT/config" XDG_DATA_HOME="$ROOT/data"
-export XDG_CACHE_HOME="$ROOT/cache" XDG_RUNTIME_DIR="$ROOT/runtime" QT_QPA_PLATFORM=offscreen
-
-owned() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
-}
-waitfor() { # a shell condition, tried for 15 s
-    n=0
-    while ! eval "$1"; do
-        n=$((n + 1))
-        [ $n -gt 150 ] && return 1
-        sleep 0.1
-    done
-}
-send() {
-    gdbus call --session --dest org.vignora.Vignora --object-path /org/vignora/Vignora \
-        --method org.vignora.Vignora.Send "$@" 2>&1
-}
+. "$(dirname "$0")/e2e_lib.sh"
 
 "$FAKE" "$LOG" &
 FAKE_PID=$!

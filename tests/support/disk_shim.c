@@ -12,6 +12,7 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -57,9 +58,12 @@ void vg_disk_clear(void) {
     pthread_mutex_unlock(&lock);
 }
 
-/* The descriptor is a regular file under the folder. */
+/* The descriptor is a regular file under the folder, open for writing. */
 static int on_full_disk(int fd) {
     if (!under[0])
+        return 0;
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
         return 0;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))

@@ -1,0 +1,57 @@
+# Shared by the end-to-end scripts, which run inside dbus-run-session with
+# ROOT (temp folder with home, config, data, cache, runtime), FAKE (the
+# stand-in notification service), LOG (where it writes each notification)
+# and VIGNORA (the program) in the environment. Sourced, not run.
+export HOME="$ROOT/home" XDG_CONFIG_HOME="$ROOT/config" XDG_DATA_HOME="$ROOT/data"
+export XDG_CACHE_HOME="$ROOT/cache" XDG_RUNTIME_DIR="$ROOT/runtime" QT_QPA_PLATFORM=offscreen
+
+owned() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+# Waits for a shell condition, polling every 0.1 s, for at most $2 seconds
+# (15 by default); false when it never held.
+waitfor() {
+    n=0
+    limit=$(( ${2:-15} * 10 ))
+    while ! eval "$1"; do
+        n=$((n + 1))
+        [ $n -gt $limit ] && return 1
+        sleep 0.1
+    done
+}
+send() {
+    gdbus call --session --dest org.vignora.Vignora --object-path /org/vignora/Vignora \
+        --method org.vignora.Vignora.Send "$@" 2>&1
+}
+# How many notifications of that name have been posted.
+notified() {
+    n=$(grep -c "	$1\$" "$LOG" 2>/dev/null)
+    echo "${n:-0}"
+}
+start_fake() {
+    "$FAKE" "$LOG" &
+    FAKE_PID=$!
+    waitfor 'owned org.freedesktop.Notifications' || echo "NO-FAKE"
+}
+# Starts the program on the folder $1 (none when empty); its output goes to
+# $ROOT/vignora.out (appended, so a restarted program adds to it).
+start_vignora() {
+    if [ -n "$1" ]; then
+        "$VIGNORA" "$1" >>"$ROOT/vignora.out" 2>&1 &
+    else
+        "$VIGNORA" >>"$ROOT/vignora.out" 2>&1 &
+    fi
+    VPID=$!
+    waitfor 'owned org.vignora.Vignora' || echo "NO-VIGNORA"
+}
+stop_vignora() {
+    kill "$VPID" 2>/dev/null
+    wait "$VPID" 2>/dev/null
+    return 0
+}
+stop_fake() {
+    kill "$FAKE_PID" 2>/dev/null
+    wait "$FAKE_PID" 2>/dev/null
+    return 0
+}

@@ -1,0 +1,211 @@
+// The built program in a hostile world, driven over its command bus as an
+// outside script would: special files among the pictures, a disk that fills
+// up, commands sent back to back, a damaged preferences file and the
+// system's signals to end. Nothing waits a fixed time: the scripts wait for
+// the notifications (or the alert in the program's log).
+#include "E2ESession.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QStorageInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+#define SKIP_WITHOUT_BUS()                                                                         \
+    if (!E2E::ToolsPresent())                                                                      \
+    GTEST_SKIP() << "dbus-run-session or gdbus is not installed"
+
+// A picture that JPEG cannot squeeze much: its file is a good 30 KB.
+void WritePicture(const QString &path, int seed) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * seed) & 255, (y * 7 + seed) & 255, (x ^ y) & 255));
+    ASSERT_TRUE(image.save(path, "JPEG", 90)) << path.toStdString();
+}
+
+QByteArray Read(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file under folder, by its path relative to folder.
+QStringList FilesUnder(const QString &folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+int Count(const QStringList &list, const QString &value) {
+    return int(list.count(value));
+}
+
+TEST(EndToEndFaults, AFifoAmongThePicturesHoldsNoCommand) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos");
+    WritePicture(photos + "/beach.jpg", 3);
+    WritePicture(photos + "/forest.jpg", 5);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(photos + "/pic.jpg").constData(), 0600), 0);
+
+    const E2E::Session::Result r = s.Run("fifo.sh", {{"PHOTOS", photos}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    for (const char *id : {"MKTS", "MKPG", "RSZI"})
+        EXPECT_TRUE(r.out.contains(QString(id) + ": (true,)")) << id << r.trace;
+    EXPECT_TRUE(r.out.contains("STILL: (false,)")) << r.trace;
+    // The pictures have their pages; the FIFO is no picture and is left be.
+    EXPECT_TRUE(QFile::exists(photos + "/html/beach.html"));
+    EXPECT_TRUE(QFile::exists(photos + "/html/forest.html"));
+    EXPECT_FALSE(QFile::exists(photos + "/html/pic.html"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(photos + "/pic.jpg").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+}
+
+struct DiskCase {
+    const char *name;
+    const char *bytes; // what fits on the disk
+    bool closeFails;
+};
+
+void PrintTo(const DiskCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class EndToEndFullDisk : public ::testing::TestWithParam<DiskCase> {};
+
+TEST_P(EndToEndFullDisk, NothingIsLostAndTheRunStopsWithOneAlert) {
+    SKIP_WITHOUT_BUS();
+    const DiskCase &c = GetParam();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos");
+    QMap<QString, QByteArray> originals;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("photo%1.jpg").arg(i);
+        WritePicture(photos + "/" + name, 11 + i * 17);
+        originals.insert(name, Read(photos + "/" + name));
+    }
+    QMap<QString, QString> env{{"PHOTOS", photos}, {"VG_DISK_BYTES", c.bytes}};
+    if (c.closeFails)
+        env.insert("VG_DISK_CLOSE", "1");
+    const E2E::Session::Result r = s.Run("full_disk.sh", env);
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_TRUE(r.out.contains("MKPG: (true,)")) << r.trace;
+    EXPECT_TRUE(r.out.contains("STILL: (false,)")) << r.trace;
+
+    // One alert, naming the disk; and no success is posted.
+    const QStringList alerts = s.Alerts();
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n');
+    EXPECT_TRUE(alerts[0].contains("is full")) << alerts[0];
+    EXPECT_TRUE(alerts[0].contains('"' + QStorageInfo(photos).rootPath() + '"')) << alerts[0];
+    const QStringList notices = s.Notifications();
+    for (const char *success : {"Make all completed", "All images resized"})
+        EXPECT_EQ(Count(notices, success), 0) << success;
+    // The thumbnails, made side by side, may all have fitted; then they are
+    // all there, and whole.
+    if (Count(notices, "Thumbs created") > 0) {
+        for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
+            const QString mini =
+                photos + "/mini/" + QFileInfo(it.key()).completeBaseName() + "small.jpg";
+            EXPECT_FALSE(QImage(mini).isNull()) << mini;
+        }
+    }
+
+    // Every picture is whole at its name, or its backup is; no empty file
+    // and no part-written one is left anywhere.
+    for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
+        const QByteArray now = Read(photos + "/" + it.key());
+        if (now != it.value()) {
+            EXPECT_EQ(Read(photos + "/originals/" + it.key()), it.value()) << it.key();
+        }
+        EXPECT_FALSE(now.isEmpty()) << it.key();
+    }
+    for (const QString &file : FilesUnder(photos)) {
+        EXPECT_GT(QFileInfo(photos + "/" + file).size(), 0) << file;
+        EXPECT_FALSE(QFileInfo(file).fileName().startsWith('.')) << file;
+    }
+}
+
+const DiskCase kDiskCases[] = {
+    {"FullAfterAFewPictures", "60000", false},
+    {"FullFromTheStart", "0", false},
+    {"EveryCloseFails", "1000000000", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEndFullDisk, ::testing::ValuesIn(kDiskCases),
+                         TestSupport::NameOfCase());
+
+TEST(EndToEndFaults, EveryAcceptedMakePagesEventRunsToItsEnd) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos");
+    WritePicture(photos + "/beach.jpg", 3);
+    WritePicture(photos + "/forest.jpg", 5);
+    const E2E::Session::Result r = s.Run("repeated.sh", {{"PHOTOS", photos}, {"COUNT", "30"}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    // All are taken (far fewer than may wait for one folder), and each one
+    // that was answered true has run to its notification.
+    EXPECT_TRUE(r.out.contains("ACCEPTED: 30")) << r.trace;
+    EXPECT_EQ(Count(s.Notifications(), "Make all completed"), 30) << r.trace;
+    EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+}
+
+class EndToEndSignals : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(EndToEndSignals, ADamagedPreferencesFileHoldsNothingAndTheSignalSavesThem) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos");
+    WritePicture(photos + "/beach.jpg", 3);
+    const QString prefs = s.Root() + "/config/Vignora preferences 4.0.plist";
+    const QByteArray damaged = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>brows";
+    {
+        QFile f(prefs);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    const E2E::Session::Result r =
+        s.Run("damaged_prefs.sh", {{"PHOTOS", photos}, {"SIGNAL", GetParam()}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    // The command was answered and done while the alert still waited.
+    EXPECT_TRUE(r.out.contains("MKTS: (true,)")) << r.trace;
+    EXPECT_TRUE(r.out.contains("ALERTS: 1")) << r.trace;
+    // The signal ended the program as its Quit does: the damaged file is set
+    // aside and whole preferences are written in its place.
+    EXPECT_TRUE(r.out.contains("EXIT: 0")) << r.trace;
+    EXPECT_EQ(Read(prefs + ".unreadable"), damaged);
+    if (TestSupport::HasTool("python3")) {
+        QByteArray out;
+        EXPECT_EQ(TestSupport::Run("python3",
+                                   {"-c",
+                                    "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                                    "print(len(d), d['brows'])",
+                                    prefs},
+                                   &out),
+                  0)
+            << out.toStdString();
+        EXPECT_EQ(out.trimmed(), "58 sfri");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndToEndSignals, ::testing::Values("TERM", "INT", "HUP"));
+
+} // namespace
