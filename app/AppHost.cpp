@@ -4,7 +4,9 @@
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
 #include "app/WindowHelpers.h"
+#include "app/ZuvuroSysteme.h"
 #include "core/host/HostServices.h"
+#include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
 
 #include <QAction>
@@ -67,4 +69,11 @@ class AppHost : public HostServices {
 void InstallAppHost() {
     static AppHost host;
     InstallHostServices(&host);
+    // The shell's services that the browser window's menus use.
+    auto &hooks = BrowserHooks::WindowTargets();
+    hooks.RevealItem = [](const Ref<FolderItem> &item) {
+        ZuvuroSysteme::RevealItemInFinder(item);
+        ZuvuroSysteme::BringFindertoFront();
+    };
+    hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
 }

@@ -8,7 +8,6 @@
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
-#include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "ui/browser/DialogPrev.h"
@@ -42,11 +41,10 @@ void InitWindow(bool keep) {
             EnableToolbarItem(QString::fromLatin1(name), keep);
         ZuvuroStrings::CheckedImages = keep;
         auto window = DialogPrev();
-        if (!keep) {
-            window->ListPreview->DeleteAllRows();
-            FixWindowName(ZuvuroStrings::TextUntitledDoc());
-        }
-        window->Show();
+        window->ListBoxFolder->ListVolumes();
+        // The picture list follows the image list, and the title the
+        // document.
+        window->ShowPreview();
         RefreshSettingsWindow();
         RefreshHTMLPreview();
         FixNullProgress();

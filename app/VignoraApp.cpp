@@ -32,6 +32,10 @@ VignoraApp *theApp = nullptr;
 
 void ReadPreferences() {
     ZuvuroFichiers::PrefsRead();
+    // The favourites were read anew: the list shows them, so that each row
+    // stays the favourite it names.
+    if (Ref<DialogPrevWindow> window = ExistingSingleWindow<DialogPrevWindow>())
+        window->FillFavorites();
 }
 
 void NewUntitledWindow() {

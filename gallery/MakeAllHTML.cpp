@@ -20,7 +20,6 @@
 #include "gallery/HTMLHelpers.h"
 
 #include <QStringList>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -240,7 +239,7 @@ void MakeAllHTML::MeasureItems() {
         MaxWidth = std::max(MaxWidth, item->Width);
         MaxHeight = std::max(MaxHeight, item->Height);
         const qint64 bytes = file->Length() + file->ResourceForkLength();
-        item->Size = ZuvuroStrings::FormatSize(bytes > INT_MAX ? INT_MAX : int(bytes));
+        item->Size = ZuvuroStrings::FormatSize(bytes);
         ThumbnailGeometry(item->Width, item->Height, ZuvuroStrings::Taille,
                           ZuvuroStrings::Size4Thumbs, item->WidthMini, item->HeightMini);
         GiveWay();

@@ -39,12 +39,7 @@ int Ask(const QString &explanation) {
 
 // False when the user cancelled.
 bool AskAboutEditedPicture() {
-    if (!ZuvuroStrings::Dirty)
-        return true;
-    const QString explanation = ZuvuroStrings::StaticSaveModifiedImage() +
-                                MyImageFiles(ZuvuroStrings::LastIndex)->Chemin->Name() +
-                                QStringLiteral(" ?");
-    switch (Ask(explanation)) {
+    switch (AskSaveEditedPicture()) {
     case 1:
         ZuvuroInterface::SavePreviewImage();
         return true;
@@ -100,14 +95,25 @@ QString TextIndexFolder() {
     return Text("ZuvuroFichiers.TextIndexFolder", "Index file(s)");
 }
 
+int AskSaveEditedPicture() {
+    if (!ZuvuroStrings::Dirty)
+        return 0;
+    const QString explanation = ZuvuroStrings::StaticSaveModifiedImage() +
+                                MyImageFiles(ZuvuroStrings::LastIndex)->Chemin->Name() +
+                                QStringLiteral(" ?");
+    return Ask(explanation);
+}
+
+bool AskBeforeLeavingDocument(const QString &endMark) {
+    return AskAboutEditedPicture() && AskAboutModifiedDocument(endMark);
+}
+
 bool DocumentReaderRunning() {
     return readerRunning;
 }
 
 void NewDoc() {
-    if (!AskAboutEditedPicture())
-        return;
-    if (!AskAboutModifiedDocument(QStringLiteral("?")))
+    if (!AskBeforeLeavingDocument(QStringLiteral("?")))
         return;
     ReadSettings();
     Host().InitWindow(false);
@@ -118,9 +124,7 @@ void OpenDoc() {
         RefuseSecondReader();
         return;
     }
-    if (!AskAboutEditedPicture())
-        return;
-    if (!AskAboutModifiedDocument(QStringLiteral(" ?")))
+    if (!AskBeforeLeavingDocument(QStringLiteral(" ?")))
         return;
     Ref<FolderItem> chosen = ZuvuroInterface::MyOpenFolderItemMethod(
         QStringLiteral("document"), ZuvuroStrings::HelpOpenDocument());

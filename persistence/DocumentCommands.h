@@ -15,6 +15,17 @@ QString OpenRecent();
 QString TextIndexName();
 QString TextIndexFolder();
 
+// The question about the shown picture's unsaved edits, by its name, as a
+// sheet of the browser window: 1 Yes, 0 No, -1 Cancel. Asks nothing and
+// answers 0 while the picture has no unsaved edits.
+int AskSaveEditedPicture();
+
+// The questions before the document is left for another: about the edited
+// picture (Yes saves it), then about the modified document (Yes saves it,
+// and the command goes on only when the save succeeded); endMark follows the
+// document's name. False when the user cancelled.
+bool AskBeforeLeavingDocument(const QString &endMark);
+
 // New document: asks about an edited picture and about the modified
 // document (Yes saves first and goes on only when the save succeeded),
 // applies the chosen settings set and readies the browser window for an

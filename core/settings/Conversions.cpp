@@ -15,7 +15,7 @@ QString StringOf(const QString &s, int n) {
     return result;
 }
 
-QString FormatSize(int bytes) {
+QString FormatSize(qint64 bytes) {
     const QString unit = LangOctet();
     if (bytes < 1024)
         return QString::number(bytes) + " " + unit;

@@ -124,8 +124,9 @@ extern QString QuicktimeFramePerEffect;
 // --- Text helpers -----------------------------------------------------------
 // n copies of s; empty for n <= 0.
 QString StringOf(const QString &s, int n);
-// "512 bytes", "2 K", "5 Mb" with the localized unit word.
-QString FormatSize(int bytes);
+// "512 bytes", "2 K", "5 Mb" with the localized unit word. 64-bit: movies
+// and large pictures pass 2 GB.
+QString FormatSize(qint64 bytes);
 // The first n characters of s when n > 0; s unchanged otherwise.
 QString Gauche(const QString &s, int n);
 // The text after the last "."; empty without a dot or after a final dot.

@@ -923,10 +923,14 @@ Ref<FolderItem> GetFolderItem(const QString &absolutePath) {
 }
 
 namespace {
+// "/" and the folders where real devices are mounted: the system's own
+// mounts (/proc, /sys, tmpfs and the like) are no place for pictures, and a
+// device bound onto a single file is no folder.
 QStringList volumeRoots() {
-    QStringList roots;
+    QStringList roots{QStringLiteral("/")};
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady())
+        if (v.isValid() && v.isReady() && v.device().startsWith("/dev/") &&
+            QFileInfo(v.rootPath()).isDir())
             roots << v.rootPath();
     roots.removeDuplicates();
     std::sort(roots.begin(), roots.end(), [](const QString &a, const QString &b) {

@@ -160,7 +160,8 @@ class FolderItem {
 // legacy colon path resolves to nothing).
 Ref<FolderItem> GetFolderItem(const QString &absolutePath);
 
-// The mounted volumes, counted from 0 like the framework's Volume(i).
+// The mounted volumes, counted from 0 like the framework's Volume(i): "/"
+// first, then the mount points of real devices ("/dev/...") in name order.
 int VolumeCount();
 Ref<FolderItem> Volume(int index); // nil outside 0..VolumeCount()-1
 

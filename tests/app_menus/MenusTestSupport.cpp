@@ -59,6 +59,10 @@ void Fixture::SetUp() {
     KillAllThreads();
     ZuvuroFichiers::PrefsParDefaut();
     ZuvuroFichiers::SettingsParDefaut();
+    // An unmodified untitled document, as after start-up: opening a folder
+    // asks nothing.
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
     ZuvuroFichiers::Doc = nullptr;
     ZuvuroFichiers::SelectedFolder = nullptr;
     ZuvuroFichiers::index = nullptr;
@@ -74,6 +78,9 @@ void Fixture::SetUp() {
 
 void Fixture::TearDown() {
     KillAllThreads();
+    // Nothing is left to ask about when the windows close.
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
     for (int i = Window::WindowCount() - 1; i >= 0; --i)
         Window::WindowAt(i)->Close();
     ZuvuroErreurs::SetAlertSink(nullptr);

@@ -15,6 +15,10 @@ void Reset(std::vector<Alert> *alerts, std::vector<Notice> *notices) {
     KillAllThreads();
     ZuvuroFichiers::PrefsParDefaut();
     ZuvuroFichiers::SettingsParDefaut();
+    // An unmodified untitled document, as after start-up: opening a folder
+    // asks nothing.
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
     ZuvuroStrings::LastIndex = -1;

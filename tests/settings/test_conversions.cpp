@@ -53,13 +53,24 @@ TEST(SettingsStringConversions, BodyAndExtensionAreCutAtDifferentDots) {
 TEST(SettingsStringConversions, FormatSizeInBothLanguages) {
     struct Case {
         const char *language;
-        int bytes;
+        qint64 bytes;
         const char *expected;
     } cases[] = {
-        {"en", 0, "0 bytes"},      {"en", 512, "512 bytes"}, {"en", 1023, "1023 bytes"},
-        {"en", -5, "-5 bytes"},    {"en", 1024, "1 K"},      {"en", 2048, "2 K"},
-        {"en", 1048575, "1024 K"}, {"en", 1048576, "1 Mb"},  {"en", 5242880, "5 Mb"},
-        {"fr", 512, "512 octets"}, {"fr", 1048576, "1 Mo"},  {"fr", 2048, "2 K"},
+        {"en", 0, "0 bytes"},
+        {"en", 512, "512 bytes"},
+        {"en", 1023, "1023 bytes"},
+        {"en", -5, "-5 bytes"},
+        {"en", 1024, "1 K"},
+        {"en", 2048, "2 K"},
+        {"en", 1048575, "1024 K"},
+        {"en", 1048576, "1 Mb"},
+        {"en", 5242880, "5 Mb"},
+        {"fr", 512, "512 octets"},
+        {"fr", 1048576, "1 Mo"},
+        {"fr", 2048, "2 K"},
+        // Past 2 GB, where a 32-bit size would turn negative.
+        {"en", 3221225472LL, "3072 Mb"},
+        {"en", 10737418240LL, "10240 Mb"},
     };
     for (const auto &c : cases) {
         Localization::SetLanguage(c.language);

@@ -1,26 +1,55 @@
-// The browser window: built from its table and reached through one accessor.
+// The browser window: built from its table, reached through one accessor,
+// placed from the stored frame, laid out as it grows.
+#include "BrowserTestSupport.h"
 #include "core/images/ImageList.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Screen.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
-#include "ui/browser/DialogPrev.h"
 
 #include <QMainWindow>
-#include <gtest/gtest.h>
+#include <QRect>
 
-TEST(BrowserWindow, BuiltFromItsTable) {
+namespace {
+class BrowserWindow : public BrowserTest::Fixture {};
+} // namespace
+
+namespace {
+
+QRect Place(const Control *c) {
+    return QRect(c->Left(), c->Top(), c->Width(), c->Height());
+}
+
+} // namespace
+
+TEST_F(BrowserWindow, BuiltFromItsTable) {
     Ref<DialogPrevWindow> w = DialogPrev();
     EXPECT_TRUE(TestSupport::CheckBuiltForm(*w, DialogPrevWindow::Table(), "DialogPrev"));
     // The controls the folder tools and the documents reach.
     EXPECT_EQ(w->ListPreview, w->Control("ListPreview"));
     EXPECT_EQ(w->ListBoxFolder, w->Control("ListBoxFolder"));
     EXPECT_EQ(w->ProgressAvanc, w->Control("ProgressAvanc"));
-    EXPECT_EQ(w->ListPreview->ColumnCount(), 3);
+    EXPECT_EQ(w->CvPreview, w->Control("CvPreview"));
+    // A fresh window: the Files page, an empty list with its headings, no
+    // preview and no progress bar; the volumes listed.
+    EXPECT_EQ(w->Title(), "Untitled");
+    EXPECT_EQ(w->TabPanelFilesFavorites->Value(), 0);
+    EXPECT_EQ(w->TabPanelFilesFavorites->Caption(0), "Files");
+    EXPECT_EQ(w->TabPanelFilesFavorites->Caption(1), "Favorites");
+    EXPECT_EQ(w->ListPreview->ListCount(), 0);
     EXPECT_EQ(w->ListPreview->ColumnType(0), ListBox::TypeCheckbox);
     EXPECT_EQ(w->ListPreview->ColumnType(2), ListBox::TypeEditable);
-    w->Close();
+    EXPECT_EQ(w->ListPreview->Heading(1), "Image");
+    EXPECT_EQ(w->ListPreview->Heading(2), "Description");
+    EXPECT_FALSE(w->CvPreview->Visible());
+    EXPECT_FALSE(w->MoviePlayerPreview->Visible());
+    EXPECT_FALSE(w->WavePlayerPreview->Visible());
+    EXPECT_FALSE(w->ProgressAvanc->Visible());
+    EXPECT_GE(w->ListBoxFolder->ListCount(), 2) << "\"/\" and the home folder at least";
 }
 
-TEST(BrowserWindow, OneAccessorMakesOneWindowAndAsksWithoutMakingIt) {
+TEST_F(BrowserWindow, OneAccessorMakesOneWindowAndAsksWithoutMakingIt) {
     EXPECT_FALSE(DialogPrevShown());
     EXPECT_EQ(Window::WindowCount(), 0) << "asking made no window";
 
@@ -44,4 +73,67 @@ TEST(BrowserWindow, OneAccessorMakesOneWindowAndAsksWithoutMakingIt) {
     EXPECT_NE(second, first) << "after closing, the accessor builds a new window";
     EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
     second->Close();
+}
+
+// The stored frame: absolute values, the least size, the height of the
+// layout, and the screen's available area.
+TEST_F(BrowserWindow, OpensAtTheStoredFrameWithinTheScreen) {
+    const ScreenInfo s = Screen(0);
+    ASSERT_EQ(s.AvailableWidth, 1440);
+    ASSERT_EQ(s.AvailableHeight, 900);
+    struct Case {
+        int top, left, width, height;
+        QRect expected; // left, top, width, height
+    } cases[] = {
+        {-30, -50, 912, 900, QRect(50, 30, 912, 640)}, // negative values are taken whole
+        {40, 40, 500, 640, QRect(40, 40, 700, 640)},   // raised to the least width
+        {5000, 5000, 912, 640, QRect(1440 - 912, 900 - 640, 912, 640)}, // back on the screen
+        {10, 10, 4000, 640, QRect(0, 10, 1440, 640)},                   // no wider than it
+    };
+    for (const Case &c : cases) {
+        ZuvuroInterface::DialogPrevTop = c.top;
+        ZuvuroInterface::DialogPrevLeft = c.left;
+        ZuvuroInterface::DialogPrevWidth = c.width;
+        ZuvuroInterface::DialogPrevHeight = c.height;
+        Ref<DialogPrevWindow> w = DialogPrev();
+        EXPECT_EQ(QRect(w->Left(), w->Top(), w->Width(), w->Height()), c.expected)
+            << c.top << " " << c.left << " " << c.width;
+        w->Close();
+    }
+}
+
+TEST_F(BrowserWindow, NeverSmallerThanItsLeastSizeAndThePanesGrowWithIt) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    // The user's drag cannot make it smaller.
+    w->NativeWindow()->resize(600, 500);
+    TestSupport::ProcessEvents(20);
+    EXPECT_EQ(w->Width(), 700);
+    EXPECT_EQ(w->Height(), 640);
+    w->SetSize(912, 740);
+    TestSupport::ProcessEvents(20);
+    ASSERT_EQ(w->Height(), 740);
+    EXPECT_EQ(Place(w->TabPanelFilesFavorites), QRect(5, 2, 179, 730));
+    EXPECT_EQ(Place(w->ListBoxFolder), QRect(13, 38, 167, 685));
+    EXPECT_EQ(Place(w->ListBoxFavorites), QRect(13, 38, 167, 685));
+    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 171, 715));
+    EXPECT_EQ(Place(w->CvPreview), QRect(387, 9, 520, 715));
+    EXPECT_EQ(Place(w->WavePlayerPreview), QRect(416, 727, 470, 16));
+    EXPECT_EQ(Place(w->ProgressAvanc), QRect(6, 727, 901, 5));
+    // The frame follows into the preferences.
+    EXPECT_EQ(ZuvuroInterface::DialogPrevHeight, 740);
+}
+
+// What a photographer sees: a folder open, its first picture shown; then
+// the favourites page.
+TEST_F(BrowserWindow, ScreenshotsWithAFolderOpen) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    w->AddThisFolderToFavorites(GetFolderItem(Photos()));
+    w->TabPanelFilesFavorites->SetValue(0);
+    TestSupport::ProcessEvents(50);
+    EXPECT_TRUE(w->CvPreview->Visible());
+    EXPECT_EQ(w->Title(), "Untitled");
+    const QStringList shots =
+        TestSupport::SaveFormScreenshots(*w, DialogPrevWindow::Table(), "DialogPrev-folder-open");
+    EXPECT_EQ(shots.size(), 3) << shots.join(", ").toStdString();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }

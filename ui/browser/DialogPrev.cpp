@@ -1,48 +1,152 @@
 #include "ui/browser/DialogPrev.h"
 
-#include "core/images/ImageList.h"
-#include "framework/files/FolderItem.h"
 #include "framework/forms/FormBuilder.h"
-#include "persistence/SourceFolder.h"
 
-void FilesBox::Go2Folder(const QString &absolutePath, bool raise) {
-    Ref<FolderItem> folder = GetFolderItem(absolutePath);
-    if (raise && folder)
-        ChosenFolder(folder);
-}
+#include <QTabBar>
 
 FormTable DialogPrevWindow::Table() {
+    using Forms::Key;
     using Forms::Kind;
     using Forms::Member;
     using Forms::On;
+    using W = DialogPrevWindow;
+    const FormFont small{.Family = "System", .Size = 10};
+    // The sound player and the movie player share their settings; a movie
+    // player is placed over the canvas when a movie is shown.
+    auto player = Forms::Setup<MoviePlayer>([](MoviePlayer &p) {
+        p.SetController(2);
+        p.SetAutoPlay(false);
+        p.SetLooping(false);
+    });
+    // The folder browser and the favourites: one column, no heading.
+    auto folderList = [](bool hierarchical) {
+        return Forms::Setup<ListBox>([hierarchical](ListBox &list) {
+            list.SetHierarchical(hierarchical);
+            list.SetHasHeading(false);
+        });
+    };
+
     FormTable form;
-    form.Properties = {.Name = "DialogPrev", .Title = "Vignora", .Width = 800, .Height = 600};
+    form.Properties = {.Name = "DialogPrev",
+                       .Title = Key("ZuvuroStrings.TextUntitledDoc", "Untitled"),
+                       .Width = 912,
+                       .Height = 640,
+                       .MinWidth = 700,
+                       .MinHeight = 640};
     form.Rows = {
+        {.Name = "WavePlayerPreview",
+         .Kind = Kind<MoviePlayer>(),
+         .Place = {416, 627, 470, 16},
+         .Locks = {.Left = true, .Right = true, .Bottom = true},
+         .TabIndex = 1,
+         .Visible = false,
+         .Member = Member(&W::WavePlayerPreview),
+         .Setup = player},
+        {.Name = "TabPanelFilesFavorites",
+         .Kind = Kind<TabPanel>(),
+         .Place = {5, 2, 179, 630},
+         .Locks = {.Top = true, .Bottom = true},
+         .Rows = {Key("ZuvuroStrings.StaticFiles", "Files"),
+                  Key("ZuvuroStrings.StaticFavorites", "Favorites")},
+         .TabIndex = 2,
+         .Value = 0,
+         .Member = Member(&W::TabPanelFilesFavorites),
+         // The pages are chosen by a click; the keyboard goes from list to
+         // list, the lists on the pages first.
+         .Setup = Forms::Setup<TabPanel>([](TabPanel &panel) {
+             panel.Widget()->setFocusPolicy(Qt::NoFocus);
+             for (QWidget *child : panel.Widget()->findChildren<QTabBar *>())
+                 child->setFocusPolicy(Qt::NoFocus);
+         })},
         {.Name = "ListBoxFolder",
          .Kind = Kind<FilesBox>(),
-         .Place = {0, 0, 240, 576},
-         .Locks = {.Left = true, .Top = true, .Bottom = true},
-         .Handlers = {On(&FilesBox::ChosenFolder, &DialogPrevWindow::ListBoxFolder_ChosenFolder)},
-         .Member = Member(&DialogPrevWindow::ListBoxFolder)},
+         .Place = {13, 38, 167, 585},
+         .Parent = "TabPanelFilesFavorites",
+         .Page = 0,
+         .Locks = {.Top = true, .Bottom = true},
+         .Font = small,
+         .TabIndex = 0,
+         .Handlers = {On(&ListBox::CellAction, &W::ListBoxFolder_CellAction),
+                      On(&ListBox::KeyDown, &W::ListBoxFolder_KeyDown),
+                      On(&::Control::Open, &W::ListBoxFolder_Open),
+                      On(&FilesBox::FileChosen, &W::ListBoxFolder_FileChosen),
+                      On(&::Control::ContextualMenuAction, &W::ListBoxFolder_ContextualMenuAction),
+                      On(&::Control::ConstructContextualMenu,
+                         &W::ListBoxFolder_ConstructContextualMenu)},
+         .Member = Member(&W::ListBoxFolder),
+         .Setup = folderList(true)},
+        {.Name = "ListBoxFavorites",
+         .Kind = Kind<ListBox>(),
+         .Place = {13, 38, 167, 585},
+         .Parent = "TabPanelFilesFavorites",
+         .Page = 1,
+         .Locks = {.Top = true, .Bottom = true},
+         .Font = small,
+         .TabIndex = 1,
+         .Handlers = {On(&ListBox::CellAction, &W::ListBoxFavorites_CellAction),
+                      On(&::Control::Open, &W::ListBoxFavorites_Open),
+                      On(&ListBox::DoubleClick, &W::ListBoxFavorites_DoubleClick),
+                      On(&::Control::ContextualMenuAction,
+                         &W::ListBoxFavorites_ContextualMenuAction),
+                      On(&::Control::ConstructContextualMenu,
+                         &W::ListBoxFavorites_ConstructContextualMenu)},
+         .Member = Member(&W::ListBoxFavorites),
+         .Setup = folderList(false)},
+        {.Name = "CvPreview",
+         .Kind = Kind<CvDblClk>(),
+         .Place = {387, 9, 520, 615},
+         .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
+         .TabIndex = 0,
+         .Visible = false,
+         .Handlers = {On(&Canvas::Paint, &W::CvPreview_Paint)},
+         .Member = Member(&W::CvPreview),
+         .Setup = Forms::Setup<Canvas>([](Canvas &c) {
+             c.SetAcceptFocus(false);
+             c.SetEraseBackground(true);
+         })},
         {.Name = "ListPreview",
          .Kind = Kind<ListBox>(),
-         .Place = {240, 0, 560, 576},
-         .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
-         .Handlers = {On(&ListBox::Change, &DialogPrevWindow::ListPreview_Change)},
-         .Member = Member(&DialogPrevWindow::ListPreview),
-         // The publish check, the file name and the description.
+         .Place = {201, 9, 171, 615},
+         .Locks = {.Top = true, .Bottom = true},
+         .TabIndex = 3,
+         .Handlers = {On(&ListBox::KeyDown, &W::ListPreview_KeyDown),
+                      On(&ListBox::SortColumn, &W::ListPreview_SortColumn),
+                      On(&ListBox::DragReorderRows, &W::ListPreview_DragReorderRows),
+                      On(&ListBox::DoubleClick, &W::ListPreview_DoubleClick),
+                      On(&ListBox::CellAction, &W::ListPreview_CellAction),
+                      On(&::Control::Open, &W::ListPreview_Open),
+                      On(&ListBox::Change, &W::ListPreview_Change),
+                      On(&::Control::ContextualMenuAction, &W::ListPreview_ContextualMenuAction),
+                      On(&::Control::ConstructContextualMenu,
+                         &W::ListPreview_ConstructContextualMenu)},
+         .Member = Member(&W::ListPreview),
+         // The publish check, the file name and the description; the
+         // column types and headings are set when the list opens.
          .Setup = Forms::Setup<ListBox>([](ListBox &list) {
              list.SetColumnCount(3);
-             list.SetColumnWidths(QStringLiteral("24,40%,*"));
-             list.SetColumnType(0, ListBox::TypeCheckbox);
-             list.SetColumnType(2, ListBox::TypeEditable);
+             list.SetColumnWidths(QStringLiteral("2*,5*,3*"));
+             list.SetHasHeading(true);
+             list.SetEnableDragReorder(true);
          })},
+        {.Name = "MoviePlayerPreview",
+         .Kind = Kind<MoviePlayer>(),
+         .Place = {624, 2, 37, 36},
+         .TabIndex = 22,
+         .Visible = false,
+         .Member = Member(&W::MoviePlayerPreview),
+         .Setup = player},
+        // The two pane splitters come here, "CanvasSplitter" over 370 to 384
+        // and "CanvasSplitterFolders" over 186 to 200, then the toolbar
+        // "HIToolbarMain", which the window's Open event attaches.
         {.Name = "ProgressAvanc",
          .Kind = Kind<ProgressBar>(),
-         .Place = {0, 580, 800, 16},
+         .Place = {6, 627, 901, 5},
          .Locks = {.Left = true, .Right = true, .Bottom = true},
+         .TabIndex = 8,
          .Visible = false,
-         .Member = Member(&DialogPrevWindow::ProgressAvanc)},
+         .Value = 0,
+         .Member = Member(&W::ProgressAvanc),
+         .Setup = Forms::Setup<ProgressBar>([](ProgressBar &bar) { bar.SetMaximum(100); })},
     };
     return form;
 }
@@ -53,27 +157,6 @@ void DialogPrevWindow::Layout() {
 
 void DialogPrevWindow::CreateControls() {
     Forms::BuildControls(*this, Table().Rows);
-}
-
-void DialogPrevWindow::Event_Open() {
-    // No picture is shown in a new window.
-    ZuvuroStrings::LastIndex = -1;
-}
-
-void DialogPrevWindow::ListPreview_Change() {
-    // The shown picture follows the selected row; no row, no picture.
-    const int row = ListPreview->ListIndex();
-    ZuvuroStrings::LastIndex = row;
-}
-
-void DialogPrevWindow::ListBoxFolder_ChosenFolder(const Ref<FolderItem> &item) {
-    if (item && item->Directory())
-        ZuvuroFichiers::SaveOrigin(item);
-}
-
-void DialogPrevWindow::ResizeThenRefreshPicture() {
-    if (ListPreview)
-        ListPreview->Refresh();
 }
 
 Ref<DialogPrevWindow> DialogPrev() {

@@ -1,46 +1,173 @@
 #pragma once
 #include "framework/core/Ref.h"
 #include "framework/forms/Form.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/ListBox.h"
+#include "framework/ui/MoviePlayer.h"
 #include "framework/ui/ProgressBar.h"
+#include "framework/ui/TabPanel.h"
 #include "framework/ui/Window.h"
+#include "ui/browser/FilesBox.h"
 
 class FolderItem;
+class MenuItem;
+class Picture;
 
-// The folder browser of the browser window. Go2Folder goes to a folder by its
-// absolute path and, with raise true, reports it as chosen.
-class FilesBox : public ListBox {
+// The preview canvas of the browser window.
+class CvDblClk : public Canvas {
   public:
-    using ListBox::ListBox;
-
-    void Go2Folder(const QString &absolutePath, bool raise);
-
-    // A folder or file was chosen.
-    Event<void(const Ref<FolderItem> &item)> ChosenFolder;
+    using Canvas::Canvas;
 };
 
-// The browser window, so far with the controls that the folder tools fill and
-// drive: the picture list, the folder browser and the progress bar.
+// The browser window, the program's one document window. From left to
+// right: the folder pane (a tab panel with the folder browser and the
+// favourites), the picture list of the open folder (publish check, file
+// name, description) and the preview of the selected picture or movie, with
+// a sound player and the progress bar along the bottom. The rest of the
+// program reaches it through DialogPrev() and its controls by name:
+// "ListPreview", "ListBoxFolder", "ProgressAvanc", "CvPreview" and the
+// toolbar "HIToolbarMain".
+//
+// Row r of ListPreview always shows item r of ZuvuroFichiers::MyImageFiles;
+// the list keeps no link of its own from a row to its item.
 class DialogPrevWindow : public Window {
   public:
-    ListBox *ListPreview = nullptr; // 0 publish check, 1 file name, 2 description
+    // The controls, in creation order.
+    MoviePlayer *WavePlayerPreview = nullptr;
+    TabPanel *TabPanelFilesFavorites = nullptr;
     FilesBox *ListBoxFolder = nullptr;
+    ListBox *ListBoxFavorites = nullptr;
+    CvDblClk *CvPreview = nullptr;
+    ListBox *ListPreview = nullptr; // 0 publish check, 1 file name, 2 description
+    MoviePlayer *MoviePlayerPreview = nullptr;
     ProgressBar *ProgressAvanc = nullptr;
-
-    // Refits the shown picture to the preview and redraws it.
-    void ResizeThenRefreshPicture();
 
     // The window's form: its properties and controls.
     static FormTable Table();
 
+    // --- the picture list and the preview
+    // Refills the picture list and shows the window.
+    void ShowPreview();
+    // Rebuilds the picture list from the image list: an unsaved edit is
+    // dropped, items whose file has gone leave the image list, the first
+    // picture is selected and shown, the title follows the document.
+    void RefreshPreview();
+    // The shown picture has unsaved edits (true) or none (false).
+    void MakeDirty(bool dirty);
+    // Writes the edited picture over its file.
+    void SavePreviewImage();
+    // Loads the picture or movie of the selected row and clears the edit
+    // state; shows it again.
+    void ChargerImage();
+    void ReChargerImage();
+    // Refits the shown picture to the preview and redraws it.
+    void ResizeThenRefreshPicture();
+
+    // --- the pictures on disk
+    // Publishes or skips the picture of row as its check box says: the file
+    // moves between the source folder and the skipped folder. A move that
+    // fails leaves the file and the item where they were, puts the check
+    // back and alerts.
+    void ActionCell(int row);
+    // Sets every row's check box to checked and moves the pictures to
+    // match, then rewrites the descriptions file.
+    void CheckAll(bool checked);
+    // Moves the picture of the selected row to the Trash, its thumbnail
+    // deleted; the next picture is shown.
+    void DeleteThisPicture();
+
+    // --- the favourites
+    void AddThisFolderToFavorites(const Ref<FolderItem> &folder);
+    void RemoveFromFavorites(int index);
+    // Fills the favourites list again from ZuvuroInterface::Favorites (after
+    // the preferences were read again).
+    void FillFavorites();
+
+    // --- menu handlers
+    bool _FileClose_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _EditUndo_Action();
+    bool _FileDiaporama_Action();
+    bool _FileTimedSlideshow_Action();
+    bool _ViewCustomize_Action();
+    bool _WindowFloatSettings_Action();
+
   protected:
     void Layout() override;
     void CreateControls() override;
+    void AddMenuHandlers();
+
     void Event_Open() override;
+    void Event_Moved() override;
+    void Event_Resizing() override;
+    void Event_Resized() override;
+    void Event_Maximize() override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    bool Event_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y) override;
+    void Event_DropObject(DragItem &item, int action) override;
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_EnableMenuItems() override;
+
+    // The selected item opened as a movie; nil for a picture or nothing.
+    Ref<FolderItem> MoviePreview;
+    // Full-size copy of the shown picture.
+    Ref<Picture> PictureSrc;
+    bool Cropping = false;
+    // Where the background was pressed, from the window's top-left corner.
+    int offsetX = 0, offsetY = 0;
+
+  public:
+    // Tick count (60 a second) of the last quarter turn made with "®".
+    int PreviousTicks = 0;
 
   private:
+    // The folder pane.
+    void ListBoxFolder_Open();
+    void ListBoxFolder_FileChosen(const Ref<FolderItem> &item, bool isFile);
+    bool ListBoxFolder_KeyDown(const QString &key);
+    void ListBoxFolder_CellAction(int row, int column);
+    bool ListBoxFolder_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
+    bool ListBoxFolder_ContextualMenuAction(const Ref<MenuItem> &item);
+    void ListBoxFavorites_Open();
+    void ListBoxFavorites_CellAction(int row, int column);
+    void ListBoxFavorites_DoubleClick();
+    bool ListBoxFavorites_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
+    bool ListBoxFavorites_ContextualMenuAction(const Ref<MenuItem> &item);
+    // Opens folder as the source folder, once the user agreed to leave the
+    // edited picture and the modified document.
+    void OpenSourceFolder(const Ref<FolderItem> &folder);
+    void RenameFolderRow(int row);
+
+    // The picture list.
+    void ListPreview_Open();
     void ListPreview_Change();
-    void ListBoxFolder_ChosenFolder(const Ref<FolderItem> &item);
+    void ListPreview_CellAction(int row, int column);
+    void ListPreview_DoubleClick();
+    bool ListPreview_SortColumn(int column);
+    bool ListPreview_DragReorderRows(int position, int parentRow);
+    bool ListPreview_KeyDown(const QString &key);
+    bool ListPreview_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
+    bool ListPreview_ContextualMenuAction(const Ref<MenuItem> &item);
+
+    // The pictures on disk.
+    bool UnpublishMove(int row);
+    bool PublishMove(int row);
+    void RenamePicture(int row);
+    // Moves the picture of row into folder; false, with the check box put
+    // back and an alert, when the move failed.
+    bool MovePicture(int row, const Ref<FolderItem> &folder, const QString &refusal);
+
+    // The preview.
+    void CvPreview_Paint(Graphics &g);
+    // Set while the selection goes back to the edited picture after the
+    // question about it was cancelled.
+    bool puttingSelectionBack_ = false;
+
+    // Places the window from the stored frame, within the screen.
+    void PlaceFromPreferences();
+    void StoreFrame();
 };
 
 // The single browser window, made when none exists.

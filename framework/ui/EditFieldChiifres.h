@@ -1,0 +1,19 @@
+#pragma once
+#include "framework/ui/EditField.h"
+
+// An edit field for whole numbers: of the typed keys only the digits and
+// those that edit or leave the field (Backspace, Tab, Escape, left and right
+// arrows) reach it; every other key is swallowed. Each accepted key is first
+// raised as NewKeyDown. Text set from code or pasted is not filtered.
+//
+// The filter runs before the field's own KeyDown, so a window that handles
+// KeyDown sees only the accepted keys.
+class EditFieldChiifres : public EditField {
+  public:
+    EditFieldChiifres(Window *window, const QString &name, int index = -1);
+
+    // Whether the filter lets the key (see Control::KeyText) reach the field.
+    static bool AcceptsKey(const QString &key);
+
+    Event<void(const QString &key)> NewKeyDown;
+};

@@ -1,0 +1,135 @@
+#include "BrowserTestSupport.h"
+
+#include "core/host/Questions.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/FolderLoader.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "persistence/Preferences.h"
+#include "tests/support/TestFiles.h"
+#include "ui/browser/BrowserHooks.h"
+
+#include <QDir>
+
+namespace {
+
+// Before the application starts: an offscreen desktop of 1440 x 900, where
+// the window's designed frame fits.
+const bool desktopScreen = [] {
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VIGNORA_BROWSER_SCREEN);
+    return true;
+}();
+
+} // namespace
+
+namespace BrowserTest {
+
+void Fixture::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    for (const QString &path : {Home(), DataHome(), ConfigHome(), Photos()})
+        ASSERT_TRUE(QDir().mkpath(path));
+    qputenv("HOME", Home().toUtf8());
+    qputenv("XDG_DATA_HOME", DataHome().toUtf8());
+    qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
+    const char *names[] = {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"};
+    for (const char *name : names)
+        TestSupport::MakePicture(Photo(QString::fromLatin1(name)), 64, 48);
+    TestSupport::WriteFile(Photo("descriptions"), "one\ntwo\nthree\nfour\nfive\n");
+
+    Localization::SetLanguage("en");
+    KillAllThreads();
+    ZuvuroFichiers::PrefsParDefaut();
+    ZuvuroFichiers::SettingsParDefaut();
+    // The designed frame, on the screen.
+    ZuvuroInterface::DialogPrevTop = 40;
+    ZuvuroInterface::DialogPrevLeft = 40;
+    ZuvuroInterface::DialogPrevWidth = 912;
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
+    ZuvuroStrings::Quitting = false;
+    ZuvuroStrings::LastIndex = -1;
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    ZuvuroFichiers::Doc = nullptr;
+    ZuvuroFichiers::LastFolder.assign(1, nullptr);
+    ZuvuroInterface::Favorites.assign(1, nullptr);
+    ZuvuroErreurs::SetAlertSink([this](const QString &heading, const QString &explanation) {
+        alerts << heading + "|" + explanation;
+    });
+    ZuvuroErreurs::SetNotificationSink([](const QString &, const QString &, const QString &) {});
+    ZuvuroInterface::SetQuestionAnswerer([this](const ZuvuroInterface::Question &q) {
+        questions << q.Explanation;
+        if (answers.empty())
+            return -1;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+}
+
+void Fixture::TearDown() {
+    KillAllThreads();
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
+    ZuvuroStrings::Quitting = false;
+    for (int i = Window::WindowCount() - 1; i >= 0; --i)
+        Window::WindowAt(i)->Close();
+    ZuvuroErreurs::SetAlertSink(nullptr);
+    ZuvuroErreurs::SetNotificationSink(nullptr);
+    ZuvuroInterface::SetQuestionAnswerer(nullptr);
+    ZuvuroInterface::SetFolderChooser(nullptr);
+    ZuvuroInterface::SetSaveChooser(nullptr);
+    auto &hooks = BrowserHooks::WindowTargets();
+    hooks.ShowFullPreview = nullptr;
+    hooks.ShowTimedSlideshow = nullptr;
+    hooks.ShowSettingsDrawer = nullptr;
+    hooks.HideSettingsDrawer = nullptr;
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
+}
+
+bool Fixture::WaitForList(int count) {
+    return TestSupport::RunUntil([&] {
+        return !ZuvuroFichiers::ListRebuildRunning() &&
+               DialogPrev()->ListPreview->ListCount() == count;
+    });
+}
+
+Ref<DialogPrevWindow> Fixture::OpenPhotos() {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    w->ListBoxFolder->Go2Folder(Photos(), true);
+    EXPECT_TRUE(WaitForList(5)) << ListNames().join(",").toStdString();
+    return w;
+}
+
+QStringList Fixture::ListNames() const {
+    QStringList names;
+    ListBox *list = DialogPrev()->ListPreview;
+    for (int r = 0; r < list->ListCount(); ++r)
+        names << list->Cell(r, 1);
+    return names;
+}
+
+QStringList Fixture::ItemNames() const {
+    QStringList names;
+    for (const auto &item : ZuvuroFichiers::MyImageFiles)
+        names << item->Chemin->Name();
+    return names;
+}
+
+QStringList Fixture::DescriptionLines() const {
+    QString text = QString::fromUtf8(TestSupport::ReadFile(Photo("descriptions")));
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace BrowserTest

@@ -1,0 +1,48 @@
+#pragma once
+#include "framework/core/Ref.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+// The browser window's tests: a home, data and configuration folder of their
+// own in a temporary folder (the Trash is $XDG_DATA_HOME/Trash), a fixture
+// folder of five pictures with their descriptions, alerts and questions
+// recorded instead of shown.
+namespace BrowserTest {
+
+class Fixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Root() const { return dir.path(); }
+    QString Home() const { return Root() + "/home"; }
+    QString DataHome() const { return Root() + "/data"; }
+    QString ConfigHome() const { return Root() + "/config"; }
+    // The fixture folder (ending with "/"): a.jpg, b.jpg, c.png, d.jpg and
+    // e.jpg, described "one" to "five".
+    QString Photos() const { return Home() + "/Photos/"; }
+    QString Photo(const QString &name) const { return Photos() + name; }
+
+    // Opens the fixture folder through the folder browser and waits for
+    // the reader; the window with its list filled.
+    Ref<DialogPrevWindow> OpenPhotos();
+    // Waits until no reader runs and the list holds count rows.
+    bool WaitForList(int count);
+    // The names the list shows (column 1) and the image list's, in order.
+    QStringList ListNames() const;
+    QStringList ItemNames() const;
+    // The descriptions file, line by line.
+    QStringList DescriptionLines() const;
+
+    QTemporaryDir dir;
+    QStringList alerts;      // "heading|explanation"
+    QStringList questions;   // the explanation of each question asked
+    std::deque<int> answers; // given in turn; -1 (Cancel) when none is left
+};
+
+} // namespace BrowserTest

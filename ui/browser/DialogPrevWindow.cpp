@@ -1,0 +1,269 @@
+// The browser window's own life: opening at its stored place, keeping its
+// frame, drops, the background drag, the questions before it closes, and the
+// menu items it serves.
+#include "core/host/EditedPicture.h"
+#include "core/host/HostServices.h"
+#include "core/host/Questions.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "core/settings/ZuvuroInterfaceTexts.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Screen.h"
+#include "framework/ui/DragItem.h"
+#include "framework/ui/Menu.h"
+#include "persistence/DocumentCommands.h"
+#include "persistence/ProjectDocument.h"
+#include "ui/browser/BrowserHooks.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QCursor>
+#include <QMainWindow>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+Ref<MenuItem> MenuItemNamed(const char *name) {
+    Ref<MenuBar> bar = MenuBar::Installed();
+    return bar ? bar->FindItem(QString::fromLatin1(name)) : Ref<MenuItem>();
+}
+
+void EnableItem(const char *name) {
+    if (Ref<MenuItem> item = MenuItemNamed(name))
+        item->Enabled = true;
+}
+
+// The lowest value of a range of size span that starts at start when the
+// window of size size is to lie on it: the whole window where it fits, its
+// top or left edge at least.
+int Clamped(int value, int start, int span, int size) {
+    return std::clamp(value, start, start + std::max(0, span - size));
+}
+
+int AskAboutDocument() {
+    const QString name =
+        ZuvuroFichiers::Doc ? ZuvuroFichiers::Doc->Name() : ZuvuroStrings::TextUntitledDoc();
+    return ZuvuroInterface::AskUserWithin(ZuvuroInterface::savemessage(),
+                                          ZuvuroStrings::StaticSaveThisDoc() + name + " ?",
+                                          ZuvuroInterface::Oui(), ZuvuroInterface::Non(),
+                                          ZuvuroInterface::cancel(), DialogPrev().raw());
+}
+
+} // namespace
+
+void DialogPrevWindow::PlaceFromPreferences() {
+    // The preferences may hold a frame from a larger screen, or one written
+    // by hand: the window keeps its least size and its top-left corner stays
+    // on the screen, so that it can always be reached and moved.
+    const ScreenInfo screen = Screen(0);
+    int width = std::max(MinWidth(), std::abs(ZuvuroInterface::DialogPrevWidth));
+    if (screen.AvailableWidth > 0)
+        width = std::min(width, std::max(MinWidth(), screen.AvailableWidth));
+    SetWidth(width);
+    int left = std::abs(ZuvuroInterface::DialogPrevLeft);
+    int top = std::abs(ZuvuroInterface::DialogPrevTop);
+    if (screen.AvailableWidth > 0 && screen.AvailableHeight > 0) {
+        left = Clamped(left, screen.AvailableLeft, screen.AvailableWidth, width);
+        top = Clamped(top, screen.AvailableTop, screen.AvailableHeight, Height());
+    }
+    SetLeft(left);
+    SetTop(top);
+}
+
+void DialogPrevWindow::StoreFrame() {
+    ZuvuroInterface::DialogPrevTop = Top();
+    ZuvuroInterface::DialogPrevLeft = Left();
+    ZuvuroInterface::DialogPrevWidth = Width();
+    ZuvuroInterface::DialogPrevHeight = Height();
+}
+
+void DialogPrevWindow::Event_Open() {
+    PlaceFromPreferences();
+    ZuvuroStrings::LastIndex = -1;
+    AcceptFileDrop(QStringLiteral("special/folder"));
+    ListBoxFolder->SetFocus();
+    AddMenuHandlers();
+    // The editor's saver: the document commands ask about the edited picture
+    // through it.
+    ZuvuroInterface::SetPreviewImageSaver([] { DialogPrev()->SavePreviewImage(); });
+}
+
+void DialogPrevWindow::Event_Moved() {
+    StoreFrame();
+}
+
+void DialogPrevWindow::Event_Resizing() {
+    if (!ZuvuroStrings::Quitting && CvPreview->Visible())
+        ResizeThenRefreshPicture();
+}
+
+void DialogPrevWindow::Event_Resized() {
+    ZuvuroInterface::DialogPrevWidth = Width();
+    ZuvuroInterface::DialogPrevHeight = Height();
+}
+
+void DialogPrevWindow::Event_Maximize() {}
+
+bool DialogPrevWindow::Event_MouseDown(int, int) {
+    const QPoint mouse = QCursor::pos();
+    offsetX = mouse.x() - Left();
+    offsetY = mouse.y() - Top();
+    return true;
+}
+
+void DialogPrevWindow::Event_MouseDrag(int, int) {
+    const QPoint mouse = QCursor::pos();
+    SetLeft(mouse.x() - offsetX);
+    SetTop(mouse.y() - offsetY);
+}
+
+bool DialogPrevWindow::Event_ConstructContextualMenu(const Ref<MenuItem> &, int, int) {
+    return true;
+}
+
+void DialogPrevWindow::Event_DropObject(DragItem &item, int) {
+    BrowserHooks::Call(BrowserHooks::WindowTargets().BringProgramToFront);
+    const Ref<FolderItem> folder = item.FolderItem();
+    if (!folder || !folder->Directory())
+        return;
+    ZuvuroStrings::LastIndex = -1;
+    ListBoxFolder->Go2Folder(folder->AbsolutePath(), true);
+}
+
+bool DialogPrevWindow::Event_CancelClose(bool) {
+    StoreFrame();
+    // A quit that this window stops is over: later closes ask about the
+    // document again.
+    auto stay = [] {
+        ZuvuroStrings::Quitting = false;
+        return true;
+    };
+    if (ZuvuroStrings::Dirty) {
+        switch (ZuvuroFichiers::AskSaveEditedPicture()) {
+        case 1:
+            SavePreviewImage();
+            break;
+        case 0:
+            // The edits are given up: nothing may save them later over
+            // whatever picture the list then shows.
+            MakeDirty(false);
+            break;
+        default:
+            return stay();
+        }
+    }
+    bool reset = false;
+    if (ZuvuroStrings::DirtyDoc && !ZuvuroStrings::Quitting && !ZuvuroStrings::NeverSaveVNPDocs) {
+        switch (AskAboutDocument()) {
+        case 1:
+            ZuvuroFichiers::SauverDoc();
+            // No file chosen, or a write that failed: closing would lose the
+            // changes.
+            if (!ZuvuroFichiers::Doc || ZuvuroStrings::DirtyDoc)
+                return stay();
+            reset = true;
+            break;
+        case 0:
+            reset = true;
+            break;
+        default:
+            return stay();
+        }
+    } else {
+        reset = !ZuvuroStrings::Dirty && !ZuvuroStrings::Quitting;
+    }
+    if (reset) {
+        Host().InitWindow(false);
+        Hide();
+    }
+    if (Ref<MenuBar> bar = MenuBar::Installed())
+        bar->UpdateCycle();
+    return false;
+}
+
+void DialogPrevWindow::Event_EnableMenuItems() {
+    for (const char *name : {"FileSave", "FileSaveAs", "FileClose", "EditUndo", "FileDiaporama",
+                             "FileTimedSlideshow", "MenuWindowMenuNoneOpen"})
+        EnableItem(name);
+    if (Ref<MenuItem> item = MenuItemNamed("WindowFloatSettings"))
+        item->Checked = ZuvuroStrings::ShowSettingsWindow;
+    if (NativeWindow() && NativeWindow()->isMinimized())
+        EnableItem("MenuWindowMenuBringAllToFront");
+}
+
+void DialogPrevWindow::AddMenuHandlers() {
+    auto add = [this](const char *name, bool (DialogPrevWindow::*handler)()) {
+        AddMenuHandler(QString::fromLatin1(name),
+                       [this, handler](int) { return (this->*handler)(); });
+    };
+    add("FileClose", &DialogPrevWindow::_FileClose_Action);
+    add("FileSave", &DialogPrevWindow::_FileSave_Action);
+    add("FileSaveAs", &DialogPrevWindow::_FileSaveAs_Action);
+    add("EditUndo", &DialogPrevWindow::_EditUndo_Action);
+    add("FileDiaporama", &DialogPrevWindow::_FileDiaporama_Action);
+    add("FileTimedSlideshow", &DialogPrevWindow::_FileTimedSlideshow_Action);
+    add("ViewCustomize", &DialogPrevWindow::_ViewCustomize_Action);
+    add("WindowFloatSettings", &DialogPrevWindow::_WindowFloatSettings_Action);
+}
+
+bool DialogPrevWindow::_FileClose_Action() {
+    Close();
+    return true;
+}
+
+bool DialogPrevWindow::_FileSave_Action() {
+    ZuvuroFichiers::SauverDoc();
+    return true;
+}
+
+bool DialogPrevWindow::_FileSaveAs_Action() {
+    ZuvuroFichiers::EcrireDocSous();
+    return true;
+}
+
+bool DialogPrevWindow::_EditUndo_Action() {
+    // The undo toggle belongs to the picture edits, which keep their own
+    // state; without an edit there is nothing to undo.
+    return true;
+}
+
+bool DialogPrevWindow::_FileDiaporama_Action() {
+    if (!ZuvuroStrings::PicPreview && !MoviePreview)
+        return true;
+    if (MoviePreview)
+        MoviePlayerPreview->Stop();
+    BrowserHooks::Call(BrowserHooks::WindowTargets().ShowFullPreview, ZuvuroStrings::LastIndex);
+    return true;
+}
+
+bool DialogPrevWindow::_FileTimedSlideshow_Action() {
+    if (!ZuvuroStrings::PicPreview && !MoviePreview)
+        return true;
+    if (MoviePreview)
+        MoviePlayerPreview->Stop();
+    BrowserHooks::Call(BrowserHooks::WindowTargets().ShowTimedSlideshow, ZuvuroStrings::LastIndex);
+    return true;
+}
+
+bool DialogPrevWindow::_ViewCustomize_Action() {
+    BrowserHooks::Call(BrowserHooks::WindowTargets().ShowToolbarCustomization);
+    return true;
+}
+
+bool DialogPrevWindow::_WindowFloatSettings_Action() {
+    Ref<MenuItem> item = MenuItemNamed("WindowFloatSettings");
+    const bool checked = item ? item->Checked : ZuvuroStrings::ShowSettingsWindow;
+    if (checked) {
+        BrowserHooks::Call(BrowserHooks::WindowTargets().HideSettingsDrawer);
+        ZuvuroStrings::ShowSettingsWindow = false;
+    } else {
+        BrowserHooks::Call(BrowserHooks::WindowTargets().ShowSettingsDrawer);
+        ZuvuroStrings::ShowSettingsWindow = true;
+    }
+    if (item)
+        item->Checked = ZuvuroStrings::ShowSettingsWindow;
+    return true;
+}
