@@ -2,14 +2,19 @@
 // with ImageMagick on the files themselves.
 #include "GalleryTestSupport.h"
 #include "TestSupport.h"
+#include "app/CommandStarters.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSize>
 #include <functional>
 #include <gtest/gtest.h>
@@ -234,3 +239,50 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
 }
 
 } // namespace
+
+namespace {
+
+// ImageMagick's peak signal-to-noise ratio of b against a, in dB; "inf" for
+// the same pixels. -1 when compare fails.
+double PSNR(const QString &a, const QString &b) {
+    QByteArray out;
+    QProcess p;
+    p.start("compare", {"-metric", "PSNR", a, b, "null:"});
+    if (!p.waitForFinished(30000))
+        return -1;
+    out = p.readAllStandardError().trimmed();
+    if (out == "inf")
+        return 1000;
+    bool ok = false;
+    const double v = out.split(' ').value(0).toDouble(&ok);
+    return ok ? v : -1;
+}
+
+} // namespace
+
+// The pictures the command makes from the pictures of a fixture are those the
+// program made before they were read once for both sizes on the pixel pool:
+// the same sizes, and the same pixels within JPEG noise.
+TEST(ResizeStep, ThumbnailsAndReductionsMatchTheFormerOutput) {
+    if (!TestSupport::HasTool("compare") || !TestSupport::HasTool("identify"))
+        GTEST_SKIP() << "needs ImageMagick";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    const QString fixtures = TestSupport::SourceDir() + "/tests/fixtures/pictures";
+    for (const char *name : {"forest.jpg", "tall.jpg", "leaf.png"})
+        ASSERT_TRUE(QFile::copy(fixtures + "/" + name, photos + "/" + name));
+    ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+    QElapsedTimer clock;
+    clock.start();
+    while (Thread::ActiveCount() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(Thread::ActiveCount(), 0);
+    EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading;
+    for (const char *made : {"mini/forestsmall.jpg", "mini/tallsmall.jpg", "mini/leafsmall.jpg",
+                             "forest.jpg", "tall.jpg", "leaf.jpg"}) {
+        const QString former = fixtures + "/former/" + QFileInfo(made).fileName();
+        const QString now = photos + "/" + made;
+        EXPECT_EQ(Identify(now), Identify(former)) << made;
+        EXPECT_GT(PSNR(former, now), 35.0) << made;
+    }
+}
