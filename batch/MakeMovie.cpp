@@ -19,6 +19,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 QString MakeMovie::EventTitle() {
     return Localization::GetLocalizedString(QStringLiteral("MakeMovie.EventTitle"));
@@ -104,10 +106,12 @@ void MakeMovie::Event_Run() {
         // 5. The compression, asked for from inside the run.
         BatchTools::CompressionSettings settings;
         const bool accepted = BatchTools::SelectCompressionSettings(settings);
-        MovieWriter writer;
+        // Shared with the frames being prepared on the pool, which may still
+        // be finishing when a failure ends the run.
+        auto writer = std::make_shared<MovieWriter>();
         QString error;
-        if (!writer.Open(file->NativePath(), W, H, kFramesPerSecond, settings.Codec,
-                         settings.Quality, &error))
+        if (!writer->Open(file->NativePath(), W, H, kFramesPerSecond, settings.Codec,
+                          settings.Quality, &error))
             throw IOException(error);
 
         if (accepted) {
@@ -115,8 +119,9 @@ void MakeMovie::Event_Run() {
             const int D = StillFrames(ZuvuroStrings::QuicktimeDuration);
             const int N = TransitionFrames(ZuvuroStrings::QuicktimeFramePerEffect);
             ZuvuroInterface::FixMaxProgress(int(work.size()) - 1);
-            auto append = [&](const QImage &frame) {
-                if (!AwaitPixelWork([&] { return writer.Append(frame, &error); }))
+            auto append = [&](const MovieFrame &frame, int times) {
+                if (!frame.IsValid() ||
+                    !AwaitPixelWork([&] { return writer->AppendFrame(frame, times, &error); }))
                     throw IOException(error);
                 GiveWay();
             };
@@ -126,8 +131,14 @@ void MakeMovie::Event_Run() {
                 return StartPixelWork(
                     [path, movie, W, H] { return MakeCanvas(path, movie, W, H); });
             };
+            // A picture of the movie and its cross-fade weigh some bytes a
+            // pixel each: at most so many are made at once.
+            const qint64 frameBytes = qint64(W) * H * 8;
+            const int inFlight =
+                int(std::clamp<qint64>((qint64(1) << 30) / std::max<qint64>(frameBytes, 1), 2,
+                                       qint64(PixelWindow())));
             // Each canvas is prepared on the pool while the one before is
-            // being encoded. A file that does not open is left out.
+            // being written. A file that does not open is left out.
             QImage previous;
             PixelTask<Canvas> next = startCanvas(0);
             for (size_t j = 0; j < work.size(); ++j) {
@@ -140,20 +151,45 @@ void MakeMovie::Event_Run() {
                     GiveWay();
                     continue;
                 }
-                if (!previous.isNull())
-                    for (int f = 1; f <= N; ++f) {
-                        const double t = double(f) / (N + 1);
-                        append(AwaitPixelWork([&previous, &current, t] {
-                            return CrossFade(previous, current.image, t);
-                        }));
+                // The cross-fade from the picture before and then the still,
+                // blended and encoded on the pool ahead of their writing, in
+                // order; the still is encoded once and written D times.
+                struct Pending {
+                    PixelTask<MovieFrame> frame;
+                    int times;
+                };
+                std::deque<Pending> pending;
+                const QImage a = previous, b = current.image;
+                int f = previous.isNull() ? N + 1 : 1;
+                bool still = false;
+                auto fill = [&] {
+                    while (int(pending.size()) < inFlight && !still) {
+                        if (f <= N) {
+                            const double t = double(f++) / (N + 1);
+                            pending.push_back({StartPixelWork([writer, a, b, t] {
+                                                   return writer->Prepare(CrossFade(a, b, t));
+                                               }),
+                                               1});
+                        } else {
+                            pending.push_back(
+                                {StartPixelWork([writer, b] { return writer->Prepare(b); }), D});
+                            still = true;
+                        }
                     }
-                for (int k = 0; k < D; ++k)
-                    append(current.image);
+                };
+                fill();
+                while (!pending.empty()) {
+                    Pending p = std::move(pending.front());
+                    pending.pop_front();
+                    const MovieFrame frame = p.frame.Await();
+                    fill();
+                    append(frame, p.times);
+                }
                 previous = current.image;
                 GiveWay();
             }
         }
-        if (!writer.Finish(&error))
+        if (!writer->Finish(&error))
             throw IOException(error);
 
         // 8. Opened and notified before the progress bar goes.

@@ -28,20 +28,29 @@ void SetError(QString *error, const QString &text) {
 }
 } // namespace
 
+struct MovieFrameData {
+    AVPacket *packet = nullptr; // the encoded picture (Motion JPEG)
+    AVFrame *frame = nullptr;   // the picture in the encoder's pixels
+    ~MovieFrameData() {
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+    }
+};
+
 struct MovieWriter::Impl {
     QString finalPath;
     QString tempPath;
     AVFormatContext *format = nullptr;
     AVCodecContext *codec = nullptr;
     AVStream *stream = nullptr;
-    AVFrame *frame = nullptr;
     AVPacket *packet = nullptr;
-    SwsContext *sws = nullptr;
     int width = 0, height = 0;
     qint64 nextPts = 0;
     int frames = 0;
     bool headerWritten = false;
     bool finished = false;
+    bool intraOnly = false; // Motion JPEG: every frame stands alone
+    const AVCodec *encoder = nullptr;
 
     ~Impl() {
         if (format && headerWritten && !finished)
@@ -50,9 +59,7 @@ struct MovieWriter::Impl {
             avio_closep(&format->pb);
         avformat_free_context(format);
         avcodec_free_context(&codec);
-        av_frame_free(&frame);
         av_packet_free(&packet);
-        sws_freeContext(sws);
         if (!finished && !tempPath.isEmpty())
             QFile::remove(tempPath);
     }
@@ -106,6 +113,8 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
         return false;
     }
     d->finalPath = path;
+    d->encoder = enc;
+    d->intraOnly = codecKind == Codec::MotionJPEG;
     // A new name beside the movie that no file has.
     {
         const QFileInfo fi(path);
@@ -131,9 +140,8 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
     }
     d->stream = avformat_new_stream(d->format, nullptr);
     d->codec = avcodec_alloc_context3(enc);
-    d->frame = av_frame_alloc();
     d->packet = av_packet_alloc();
-    if (!d->stream || !d->codec || !d->frame || !d->packet) {
+    if (!d->stream || !d->codec || !d->packet) {
         SetError(error, QStringLiteral("out of memory"));
         return false;
     }
@@ -169,20 +177,6 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
     d->stream->avg_frame_rate = c->framerate;
     d->stream->r_frame_rate = c->framerate;
 
-    d->frame->format = c->pix_fmt;
-    d->frame->width = c->width;
-    d->frame->height = c->height;
-    r = av_frame_get_buffer(d->frame, 0);
-    if (r < 0) {
-        SetError(error, AvError(r));
-        return false;
-    }
-    d->sws = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
-                            SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!d->sws) {
-        SetError(error, QStringLiteral("no pixel converter"));
-        return false;
-    }
     r = avio_open(&d->format->pb, temp.constData(), AVIO_FLAG_WRITE);
     if (r < 0) {
         SetError(error, AvError(r));
@@ -197,42 +191,149 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
     return true;
 }
 
+namespace {
+
+// The picture at the frame's size (an odd side widened for the codec repeats
+// the picture's edge), as BGRA bytes.
+QImage FrameImage(const QImage &picture, int width, int height) {
+    // RGB32 has the bytes of BGRA already (its alpha is not read).
+    const QImage img = picture.format() == QImage::Format_RGB32 ||
+                               picture.format() == QImage::Format_ARGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_ARGB32);
+    if (img.width() == width && img.height() == height)
+        return img;
+    QImage padded(width, height, QImage::Format_ARGB32);
+    padded.fill(Qt::black);
+    for (int y = 0; y < height; ++y) {
+        const int sy = std::min(y, img.height() - 1);
+        const QRgb *src = reinterpret_cast<const QRgb *>(img.constScanLine(sy));
+        QRgb *dst = reinterpret_cast<QRgb *>(padded.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            dst[x] = src[std::min(x, img.width() - 1)];
+    }
+    return padded;
+}
+
+} // namespace
+
 bool MovieWriter::Append(const QImage &picture, QString *error) {
+    const MovieFrame frame = Prepare(picture, error);
+    return frame.IsValid() && AppendFrame(frame, 1, error);
+}
+
+MovieFrame MovieWriter::Prepare(const QImage &picture, QString *error) const {
+    MovieFrame out;
     if (!d->headerWritten || d->finished) {
+        SetError(error, QStringLiteral("the movie is not open"));
+        return out;
+    }
+    const AVCodecContext *c = d->codec;
+    auto data = std::make_shared<MovieFrameData>();
+    data->frame = av_frame_alloc();
+    if (!data->frame) {
+        SetError(error, QStringLiteral("out of memory"));
+        return out;
+    }
+    data->frame->format = c->pix_fmt;
+    data->frame->width = c->width;
+    data->frame->height = c->height;
+    int r = av_frame_get_buffer(data->frame, 0);
+    if (r < 0) {
+        SetError(error, AvError(r));
+        return out;
+    }
+    // A converter for each thread: several frames are made at once.
+    thread_local struct Converter {
+        SwsContext *sws = nullptr;
+        ~Converter() { sws_freeContext(sws); }
+    } converter;
+    converter.sws = sws_getCachedContext(converter.sws, c->width, c->height, AV_PIX_FMT_BGRA,
+                                         c->width, c->height, c->pix_fmt, SWS_BICUBIC, nullptr,
+                                         nullptr, nullptr);
+    SwsContext *sws = converter.sws;
+    if (!sws) {
+        SetError(error, QStringLiteral("no pixel converter"));
+        return out;
+    }
+    const QImage img = FrameImage(picture, c->width, c->height);
+    const uint8_t *src[1] = {img.constBits()};
+    const int stride[1] = {int(img.bytesPerLine())};
+    sws_scale(sws, src, stride, 0, c->height, data->frame->data, data->frame->linesize);
+    if (d->intraOnly) {
+        // Encoded by an encoder of its own with the movie's settings: each
+        // picture stands alone, so any encoder gives the same frame.
+        AVCodecContext *e = avcodec_alloc_context3(d->encoder);
+        data->packet = av_packet_alloc();
+        if (!e || !data->packet) {
+            avcodec_free_context(&e);
+            SetError(error, QStringLiteral("out of memory"));
+            return out;
+        }
+        e->width = c->width;
+        e->height = c->height;
+        e->time_base = c->time_base;
+        e->framerate = c->framerate;
+        e->pix_fmt = c->pix_fmt;
+        e->flags = c->flags;
+        e->global_quality = c->global_quality;
+        e->color_range = c->color_range;
+        e->thread_count = 1;
+        r = avcodec_open2(e, d->encoder, nullptr);
+        if (r >= 0)
+            r = avcodec_send_frame(e, data->frame);
+        if (r >= 0)
+            r = avcodec_receive_packet(e, data->packet);
+        avcodec_free_context(&e);
+        if (r < 0) {
+            SetError(error, AvError(r));
+            return out;
+        }
+        av_frame_free(&data->frame);
+    }
+    out.d = data;
+    return out;
+}
+
+bool MovieWriter::AppendFrame(const MovieFrame &prepared, int times, QString *error) {
+    if (!d->headerWritten || d->finished || !prepared.IsValid()) {
         SetError(error, QStringLiteral("the movie is not open"));
         return false;
     }
-    QImage img = picture.convertToFormat(QImage::Format_ARGB32);
-    if (img.width() != d->width || img.height() != d->height) {
-        // An odd side widened for the codec repeats the picture's edge.
-        QImage padded(d->width, d->height, QImage::Format_ARGB32);
-        padded.fill(Qt::black);
-        for (int y = 0; y < d->height; ++y) {
-            const int sy = std::min(y, img.height() - 1);
-            const QRgb *src = reinterpret_cast<const QRgb *>(img.constScanLine(sy));
-            QRgb *dst = reinterpret_cast<QRgb *>(padded.scanLine(y));
-            for (int x = 0; x < d->width; ++x)
-                dst[x] = src[std::min(x, img.width() - 1)];
+    for (int k = 0; k < times; ++k) {
+        int r = 0;
+        if (prepared.d->packet) {
+            AVPacket *packet = av_packet_clone(prepared.d->packet);
+            if (!packet) {
+                SetError(error, QStringLiteral("out of memory"));
+                return false;
+            }
+            packet->pts = packet->dts = d->nextPts++;
+            packet->duration = 1;
+            av_packet_rescale_ts(packet, d->codec->time_base, d->stream->time_base);
+            packet->stream_index = d->stream->index;
+            r = av_interleaved_write_frame(d->format, packet);
+            av_packet_free(&packet);
+        } else {
+            // The encoder keeps what it is given until it is done with it:
+            // every repetition is a reference of its own to the same pixels.
+            AVFrame *frame = av_frame_clone(prepared.d->frame);
+            if (!frame) {
+                SetError(error, QStringLiteral("out of memory"));
+                return false;
+            }
+            frame->pts = d->nextPts++;
+            r = avcodec_send_frame(d->codec, frame);
+            av_frame_free(&frame);
+            if (r >= 0 && !d->Drain(error))
+                return false;
         }
-        img = padded;
+        if (r < 0) {
+            SetError(error, AvError(r));
+            return false;
+        }
+        ++d->frames;
     }
-    int r = av_frame_make_writable(d->frame);
-    if (r < 0) {
-        SetError(error, AvError(r));
-        return false;
-    }
-    const uint8_t *src[1] = {img.constBits()};
-    const int stride[1] = {int(img.bytesPerLine())};
-    sws_scale(d->sws, src, stride, 0, d->height, d->frame->data, d->frame->linesize);
-    d->frame->pts = d->nextPts++;
-    r = avcodec_send_frame(d->codec, d->frame);
-    if (r < 0) {
-        SetError(error, AvError(r));
-        return false;
-    }
-    if (!d->Drain(error))
-        return false;
-    ++d->frames;
     return true;
 }
 

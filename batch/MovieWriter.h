@@ -6,8 +6,23 @@
 // A movie file with one video track, written through FFmpeg's libraries: the
 // pictures appended become its frames, at a fixed rate. The file takes its
 // name only when Finish has written it whole; until then it is a temporary
-// file beside it, removed when the writer is dropped unfinished. One writer
-// is used by one thread at a time (it may be any thread: pure pixel work).
+// file beside it, removed when the writer is dropped unfinished. Open,
+// Append, AppendFrame and Finish are used by one thread at a time (it may be
+// any thread: pure pixel work); Prepare by any number beside them.
+struct MovieFrameData;
+
+// A frame made ready for a movie by MovieWriter::Prepare: encoded already
+// where the codec's frames stand alone (Motion JPEG), else in the encoder's
+// pixels. Shared, cheap to copy, and usable from any thread.
+class MovieFrame {
+  public:
+    bool IsValid() const { return bool(d); }
+
+  private:
+    friend class MovieWriter;
+    std::shared_ptr<const MovieFrameData> d;
+};
+
 class MovieWriter {
   public:
     enum class Codec { MotionJPEG, H264 };
@@ -23,6 +38,15 @@ class MovieWriter {
               int quality, QString *error = nullptr);
     // Appends one frame; the picture is scaled when its size differs.
     bool Append(const QImage &frame, QString *error = nullptr);
+    // Makes a picture ready as a frame of this movie. Pure pixel work that
+    // may run on several threads at once, beside Append: the costly part of
+    // a frame (the conversion, and for Motion JPEG the encoding) is done
+    // here, so that frames can be prepared ahead on the pool.
+    MovieFrame Prepare(const QImage &picture, QString *error = nullptr) const;
+    // Appends a prepared frame `times` times: a still that stands for many
+    // frames is prepared once, and for Motion JPEG its one encoded picture is
+    // written again for each of them.
+    bool AppendFrame(const MovieFrame &frame, int times, QString *error = nullptr);
     // Writes the rest and gives the file its name.
     bool Finish(QString *error = nullptr);
 

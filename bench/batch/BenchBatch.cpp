@@ -1,0 +1,335 @@
+// Whole commands of the program on folders of large photographs, each timed
+// side by side with an outside tool doing the same work in the same run:
+//
+//   vg_bench_batch pages     [--count 120] [--dir DIR] [--rounds 2]
+//       make pages with the default settings (thumbnails 100 px, resize step
+//       512 px, all pages) against vipsthumbnail making the same two sizes,
+//       one process per core; also the peak resident memory of the program.
+//   vg_bench_batch watermark [--count 120] [--dir DIR] [--rounds 2]
+//       the text watermark against ImageMagick's convert -annotate, one
+//       process per core.
+//   vg_bench_batch movie     [--count 7] [--dir DIR] [--rounds 1]
+//       the slideshow movie (144 frames for 7 pictures, the largest
+//       5640 x 3172) against ffmpeg encoding the same frames at the same size.
+//
+// The photographs are made once with ImageMagick (fractal plasma, blur and
+// grain, which the codecs find as hard as a photograph) in DIR, a folder of
+// the system's temporary folder by default, and reused afterwards; sizes go
+// from 1280 x 1024 to 5640 x 3172. A benchmark, never run by ctest.
+
+#include "app/AppHost.h"
+#include "app/CommandStarters.h"
+#include "batch/BatchWorker.h"
+#include "batch/MakeCopyright.h"
+#include "batch/MakeMovie.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/PictureFiles.h"
+#include "framework/threads/Thread.h"
+#include "tests/support/GuiHarness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+const QSize kSizes[] = {{5640, 3172}, {4000, 3000}, {3264, 2448}, {2592, 1944},
+                        {1920, 1280}, {1600, 1200}, {1280, 1024}};
+
+int Cores() {
+    return std::max(1, QThread::idealThreadCount());
+}
+
+// Runs one command line per item, at most `parallel` at once; false when one
+// failed.
+bool RunAll(const QList<QStringList> &commands, int parallel) {
+    QList<QProcess *> running;
+    int next = 0;
+    bool ok = true;
+    while (next < commands.size() || !running.isEmpty()) {
+        while (next < commands.size() && running.size() < parallel) {
+            auto *p = new QProcess;
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QStringList args = commands[next++];
+            const QString program = args.takeFirst();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VIPS_CONCURRENCY", "1");
+            env.insert("MAGICK_THREAD_LIMIT", "1");
+            p->setProcessEnvironment(env);
+            p->start(program, args);
+            running << p;
+        }
+        QProcess *first = running.takeFirst();
+        first->waitForFinished(-1);
+        ok = ok && first->exitStatus() == QProcess::NormalExit && first->exitCode() == 0;
+        delete first;
+    }
+    return ok;
+}
+
+// The photographs of the benchmark, made when missing.
+QStringList Photographs(const QString &dir, int count, int sizes) {
+    QDir().mkpath(dir);
+    QStringList files;
+    QList<QStringList> make;
+    for (int i = 0; i < count; ++i) {
+        const QSize s = kSizes[i % sizes];
+        const QString file = QDir(dir).filePath(
+            QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+        files << file;
+        if (PictureFileSize(file) == s)
+            continue;
+        make << QStringList{"convert", "-size", QStringLiteral("%1x%2").arg(s.width()).arg(s.height()),
+                            "-seed",   QString::number(i + 1), "plasma:fractal", "-blur", "0x2",
+                            "-attenuate", "0.3", "+noise", "Gaussian", "-quality", "92", file};
+    }
+    if (!make.isEmpty()) {
+        std::printf("making %d photographs in %s...\n", int(make.size()), qPrintable(dir));
+        std::fflush(stdout);
+        RunAll(make, Cores());
+    }
+    return files;
+}
+
+// A fresh copy of the photographs: the commands change the pictures.
+QString CopyOf(const QStringList &files, const QString &where) {
+    QDir(where).removeRecursively();
+    QDir().mkpath(where);
+    for (const QString &f : files)
+        QFile::copy(f, where + "/" + QFileInfo(f).fileName());
+    return where;
+}
+
+void Defaults() {
+    ZuvuroFichiers::PrefsParDefaut();
+    ZuvuroFichiers::SettingsParDefaut();
+    ZuvuroFichiers::SelectedFolder = nullptr;
+}
+
+// Runs the event loop until every worker has ended and `done` holds.
+double Drive(const std::function<void()> &start, const std::function<bool()> &done) {
+    QElapsedTimer t;
+    t.start();
+    start();
+    while (Thread::ActiveCount() > 0 || !done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return t.nsecsElapsed() / 1e9;
+}
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+QStringList notifications;
+QStringList alerts;
+
+void Report(const char *what, double ours, const char *tool, double theirs) {
+    std::printf("%-34s %8.2f s\n%-34s %8.2f s\nratio %.2f\n", what, ours, tool, theirs,
+                theirs > 0 ? ours / theirs : 0.0);
+    if (!alerts.isEmpty())
+        std::printf("alerts:\n%s\n", qPrintable(alerts.join('\n')));
+    std::fflush(stdout);
+}
+
+int Pages(const QStringList &files, const QString &work, int rounds) {
+    const QString vips = QStandardPaths::findExecutable("vipsthumbnail");
+    double best = 1e9, bestVips = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        const QString folder = CopyOf(files, work + "/Photos");
+        Defaults();
+        notifications.clear();
+        alerts.clear();
+        best = std::min(best, Drive([&] { ZuvuroInterface::MakePages(GetFolderItem(folder), false); },
+                                    [] { return notifications.contains("Make all completed"); }));
+        if (vips.isEmpty())
+            continue;
+        // The same two sizes of the same photographs, one process per core.
+        const QString out = work + "/vips";
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QList<QStringList> jobs;
+        for (int box : {100, 512})
+            for (int c = 0; c < Cores(); ++c) {
+                QStringList job{vips, "-s", QString::number(box), "-o",
+                                out + QStringLiteral("/%s_") + QString::number(box) + ".jpg[Q=50]"};
+                for (int i = c; i < files.size(); i += Cores())
+                    job << files[i];
+                if (job.size() > 5)
+                    jobs << job;
+            }
+        QElapsedTimer t;
+        t.start();
+        RunAll(jobs, Cores());
+        bestVips = std::min(bestVips, t.nsecsElapsed() / 1e9);
+    }
+    std::printf("%d photographs, %d cores\n", int(files.size()), Cores());
+    Report("make pages (Vignora)", best, "vipsthumbnail, both sizes", vips.isEmpty() ? 0 : bestVips);
+    std::printf("peak resident memory %.0f MB\n", PeakMegabytes());
+    return 0;
+}
+
+int Watermark(const QStringList &files, const QString &work, int rounds) {
+    double best = 1e9, bestMagick = 1e9;
+    const QString text = QStringLiteral("(c) Vignora bench");
+    for (int r = 0; r < rounds; ++r) {
+        const QString folder = CopyOf(files, work + "/Photos");
+        Defaults();
+        ZuvuroFichiers::CopyrightString = text;
+        notifications.clear();
+        alerts.clear();
+        best = std::min(best, Drive(
+                                  [&] {
+                                      auto w = MakeRef<MakeCopyright>();
+                                      w->MyImagesFolder = GetFolderItem(folder);
+                                      w->MyCopyright = text;
+                                      w->Run();
+                                  },
+                                  [] { return true; }));
+        const QString out = work + "/magick";
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QList<QStringList> jobs;
+        for (const QString &f : files)
+            jobs << QStringList{"convert", f, "-pointsize", "24", "-fill", "white", "-annotate",
+                                "+10+30", text, "-quality", "92",
+                                out + "/" + QFileInfo(f).fileName()};
+        QElapsedTimer t;
+        t.start();
+        RunAll(jobs, Cores());
+        bestMagick = std::min(bestMagick, t.nsecsElapsed() / 1e9);
+    }
+    std::printf("%d photographs, %d cores\n", int(files.size()), Cores());
+    Report("watermark (Vignora)", best, "convert -annotate, one per core", bestMagick);
+    return 0;
+}
+
+int Movie(const QStringList &files, const QString &work, int rounds) {
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    const int D = 12, N = 10; // the duration row 0, ten frames per effect
+    double best = 1e9, bestFF = 1e9;
+    int W = 0, H = 0;
+    for (const QString &f : files) {
+        W = std::max(W, PictureFileSize(f).width());
+        H = std::max(H, PictureFileSize(f).height());
+    }
+    for (int r = 0; r < rounds; ++r) {
+        const QString folder = CopyOf(files, work + "/Trip");
+        Defaults();
+        ZuvuroStrings::QuicktimeDuration = 0;
+        ZuvuroStrings::QuicktimeFramePerEffect = QString::number(N);
+        BatchTools::SetLauncher([](const QString &) {});
+        alerts.clear();
+        best = std::min(best, Drive(
+                                  [&] {
+                                      TestSupport::AnswerNextDialog("OK", 60000);
+                                      auto w = MakeRef<MakeMovie>();
+                                      w->MyImagesFolder = GetFolderItem(folder);
+                                      w->Run();
+                                  },
+                                  [] { return true; }));
+        if (ffmpeg.isEmpty())
+            continue;
+        // The same frames: each picture centred on W x H, stills of D frames
+        // and cross-fades of N, Motion JPEG at 24 frames a second.
+        QStringList args{"-loglevel", "error", "-y"};
+        QString graph;
+        const int n = int(files.size());
+        for (int i = 0; i < n; ++i) {
+            const int frames = D + (i > 0 ? N : 0) + (i + 1 < n ? N : 0);
+            args << "-loop" << "1" << "-framerate" << "24" << "-t"
+                 << QString::number(frames / 24.0, 'f', 4) << "-i" << files[i];
+            graph += QStringLiteral("[%1]pad=%2:%3:(ow-iw)/2:(oh-ih)/2,format=yuvj420p,"
+                                    "setsar=1[p%1];")
+                         .arg(i)
+                         .arg(W)
+                         .arg(H);
+        }
+        QString last = "p0";
+        double offset = 0;
+        for (int i = 1; i < n; ++i) {
+            offset += (D + (i > 1 ? N : 0)) / 24.0;
+            const QString label = QStringLiteral("x%1").arg(i);
+            graph += QStringLiteral("[%1][p%2]xfade=transition=fade:duration=%3:offset=%4[%5];")
+                         .arg(last)
+                         .arg(i)
+                         .arg(N / 24.0, 0, 'f', 4)
+                         .arg(offset, 0, 'f', 4)
+                         .arg(label);
+            last = label;
+        }
+        graph.chop(1);
+        graph.replace(QStringLiteral("[") + last + "]", QString());
+        if (n == 1)
+            graph = "[0]pad=" + QString::number(W) + ":" + QString::number(H) +
+                    ":(ow-iw)/2:(oh-ih)/2,format=yuvj420p";
+        args << "-filter_complex" << graph << "-c:v" << "mjpeg" << "-q:v" << "8" << "-r" << "24"
+             << work + "/ffmpeg.mov";
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(ffmpeg, args);
+        p.waitForFinished(-1);
+        bestFF = std::min(bestFF, t.nsecsElapsed() / 1e9);
+    }
+    std::printf("%d pictures, movie %d x %d, %d frames\n", int(files.size()), W, H,
+                int(files.size()) * D + (int(files.size()) - 1) * N);
+    Report("movie (Vignora)", best, "ffmpeg, the same frames", ffmpeg.isEmpty() ? 0 : bestFF);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    int count = mode == "movie" ? 7 : 120;
+    int rounds = mode == "movie" ? 1 : 2;
+    QString dir = QDir::tempPath() + "/vignora-bench-photos";
+    for (int i = 2; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--count")
+            count = args[i + 1].toInt();
+        else if (args[i] == "--dir")
+            dir = args[i + 1];
+        else if (args[i] == "--rounds")
+            rounds = std::max(1, args[i + 1].toInt());
+    }
+    if (mode != "pages" && mode != "watermark" && mode != "movie") {
+        std::fprintf(stderr, "usage: vg_bench_batch pages|watermark|movie [--count N] [--dir DIR] "
+                             "[--rounds N]\n");
+        return 2;
+    }
+    // Everything the program keeps is kept in a folder of its own.
+    QTemporaryDir home;
+    for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(var, home.path().toUtf8());
+    InstallAppHost();
+    ZuvuroErreurs::SetAlertSink(
+        [](const QString &heading, const QString &text) { alerts << heading + ": " + text; });
+    ZuvuroErreurs::SetNotificationSink(
+        [](const QString &name, const QString &, const QString &) { notifications << name; });
+    // The movie's pictures all differ in size, the largest first.
+    const QStringList files = Photographs(dir, count, mode == "movie" ? 7 : int(std::size(kSizes)));
+    QTemporaryDir work;
+    if (mode == "pages")
+        return Pages(files, work.path(), rounds);
+    if (mode == "watermark")
+        return Watermark(files, work.path(), rounds);
+    return Movie(files, work.path(), rounds);
+}
