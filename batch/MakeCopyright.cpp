@@ -1,6 +1,5 @@
 #include "batch/MakeCopyright.h"
 
-#include "batch/BatchPictures.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
@@ -12,6 +11,8 @@
 #include "framework/graphics/Fonts.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+#include "framework/threads/PixelWork.h"
 
 #include <cmath>
 
@@ -32,35 +33,72 @@ int Whole(double v) {
 }
 } // namespace
 
-void MakeCopyright::GetCopyrightStringPicture() {
-    const int W = PicIn->Width();
-    const int H = PicIn->Height();
-    Ref<Picture> textPic = NewPicture(W, H, 32);
-    Ref<Picture> maskPic = NewPicture(W, H, 32);
+MakeCopyright::Mark MakeCopyright::CurrentMark() const {
+    Mark m;
+    m.Text = MyCopyright;
     // A font position that this system does not have draws in the default
     // font rather than refusing the whole run.
-    const QString font = FontOrEmpty(ZuvuroFichiers::CopyrightPolice);
-    const int size = TextSizeOfCode(ZuvuroFichiers::CopyrightTextSize);
+    m.Font = FontOrEmpty(ZuvuroFichiers::CopyrightPolice);
+    m.Size = TextSizeOfCode(ZuvuroFichiers::CopyrightTextSize);
+    m.TextColor = ZuvuroFichiers::CopyrightColor;
+    m.Transparency = ZuvuroFichiers::CopyrightTransparency;
+    m.Position = ZuvuroFichiers::CopyrightPosition;
+    if (ZuvuroFichiers::CopyrightPictureIndex != 0) {
+        // No watermark picture: a missing object, before anything is drawn.
+        Ref<Picture> picture = ZuvuroFichiers::CopyrightPicture;
+        picture.get();
+        // A copy of its own for the pool: the setting may change meanwhile.
+        m.Image = picture->Clone();
+    }
+    return m;
+}
+
+void MakeCopyright::GetCopyrightStringPicture() {
+    StampText(*PicIn, CurrentMark());
+}
+
+void MakeCopyright::GetCopyrightPicturePicture() {
+    Mark m = CurrentMark();
+    Ref<Picture> picture = ZuvuroFichiers::CopyrightPicture;
+    picture.get(); // no watermark picture: a missing object, before anything is drawn
+    m.Image = picture;
+    StampPicture(*PicIn, m);
+}
+
+void MakeCopyright::Stamp(Picture &pic, const Mark &mark) {
+    if (mark.Image)
+        StampPicture(pic, mark);
+    else
+        StampText(pic, mark);
+}
+
+void MakeCopyright::StampText(Picture &pic, const Mark &mark) {
+    const int W = pic.Width();
+    const int H = pic.Height();
+    Ref<Picture> textPic = NewPicture(W, H, 32);
+    Ref<Picture> maskPic = NewPicture(W, H, 32);
+    const QString &font = mark.Font;
+    const int size = mark.Size;
 
     Graphics &tg = textPic->Graphics();
     if (!font.isEmpty())
         tg.TextFont = font;
     tg.TextSize = size;
-    tg.ForeColor = ZuvuroFichiers::CopyrightColor;
+    tg.ForeColor = mark.TextColor;
 
     Graphics &mg = maskPic->Graphics();
     mg.ForeColor = Color(255, 255, 255);
     mg.FillRect(0, 0, W, H);
-    const int G = Whole(255.0 * ZuvuroFichiers::CopyrightTransparency / 100.0);
+    const int G = Whole(255.0 * mark.Transparency / 100.0);
     mg.ForeColor = Color(G, G, G);
     if (!font.isEmpty())
         mg.TextFont = font;
     mg.TextSize = size;
 
-    const int SW = Whole(tg.StringWidth(MyCopyright) + 2);
+    const int SW = Whole(tg.StringWidth(mark.Text) + 2);
     const int TH = tg.TextHeight();
     int x = 0, y = 0;
-    switch (ZuvuroFichiers::CopyrightPosition) {
+    switch (mark.Position) {
     case 0:
         x = 4;
         y = TH;
@@ -92,20 +130,19 @@ void MakeCopyright::GetCopyrightStringPicture() {
     default:
         return; // no place: nothing is drawn
     }
-    tg.DrawString(MyCopyright, x, y);
-    mg.DrawString(MyCopyright, x, y);
+    tg.DrawString(mark.Text, x, y);
+    mg.DrawString(mark.Text, x, y);
 
     textPic->Mask()->Graphics().DrawPicture(*maskPic, 0, 0);
-    PicIn->Graphics().DrawPicture(*textPic, 0, 0);
+    pic.Graphics().DrawPicture(*textPic, 0, 0);
 }
 
-void MakeCopyright::GetCopyrightPicturePicture() {
-    Ref<Picture> mark = ZuvuroFichiers::CopyrightPicture;
-    mark.get(); // no watermark picture: a missing object, before anything is drawn
-    const int W = PicIn->Width(), H = PicIn->Height();
-    const int w = mark->Width(), h = mark->Height();
+void MakeCopyright::StampPicture(Picture &pic, const Mark &mark) {
+    const Ref<Picture> &picture = mark.Image;
+    const int W = pic.Width(), H = pic.Height();
+    const int w = picture->Width(), h = picture->Height();
     int x = 0, y = 0;
-    switch (ZuvuroFichiers::CopyrightPosition) {
+    switch (mark.Position) {
     case 0:
         x = 0;
         y = 0;
@@ -137,50 +174,7 @@ void MakeCopyright::GetCopyrightPicturePicture() {
     default:
         return;
     }
-    PicIn->Graphics().DrawPicture(*mark, x, y);
-}
-
-void MakeCopyright::StampOne(const Ref<FolderItem> &entry, const Ref<FolderItem> &originals,
-                             bool backups) {
-    PicIn = nullptr;
-    QString reason;
-    PicIn = BatchTools::OpenBatchPicture(entry, false, &reason);
-    if (!PicIn) {
-        NoteUnreadable(entry, reason);
-        return;
-    }
-    // The stamped picture is written where the entry lies, whatever becomes
-    // of the file itself.
-    Ref<FolderItem> place = MakeRef<FolderItem>(entry->NativePath());
-    if (ZuvuroFichiers::ExportNameTaken(place, place)) {
-        NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
-        return;
-    }
-    bool backedUp = false;
-    if (backups) {
-        // A complete copy first: the picture stays in its folder until its
-        // stamped version has taken its place.
-        const ZuvuroFichiers::BackupState backup = ZuvuroFichiers::BackUpPicture(entry, originals);
-        if (backup == ZuvuroFichiers::BackupState::Failed) {
-            NoteLeftAlone(entry, BackupFailedText());
-            return;
-        }
-        backedUp = backup == ZuvuroFichiers::BackupState::Made;
-    }
-    if (ZuvuroFichiers::CopyrightPictureIndex != 0)
-        GetCopyrightPicturePicture();
-    else
-        GetCopyrightStringPicture();
-
-    const bool written = ZuvuroFichiers::ExportJPEG(place, PicIn, ZuvuroFichiers::ImageQualitySave);
-    // A picture of another kind (photo.png) made a new photo.jpg beside it;
-    // the unchanged file now lies in the originals folder only, as a move
-    // would have left it.
-    if (written && backedUp) {
-        Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(place);
-        if (target->Exists() && !target->SameItem(*place) && place->Exists())
-            place->Delete();
-    }
+    pic.Graphics().DrawPicture(*picture, x, y);
 }
 
 void MakeCopyright::Event_Run() {
@@ -194,14 +188,82 @@ void MakeCopyright::Event_Run() {
                 originals->CreateAsFolder();
         }
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        // Several pictures are read, stamped and encoded on the pool at
+        // once, in the list's order; the run then writes them in that order.
+        OrderedPixelWork<Stamped> stamped(work.size(), [&](size_t i) {
+            const QString path = work[i]->NativePath();
+            const Mark mark = CurrentMark();
+            const int quality = ZuvuroFichiers::ImageQualitySave;
+            return [path, mark, quality] {
+                Stamped out;
+                Ref<Picture> pic = OpenPicture(path, &out.why);
+                if (!pic)
+                    return out;
+                out.opened = true;
+                Stamp(*pic, mark);
+                out.jpeg = EncodeJPEG(*pic, quality, &out.why);
+                return out;
+            };
+        });
+        PixelWriteBehind writes;
         for (size_t i = 0; i < work.size(); ++i) {
             ZuvuroInterface::FixValueProgress(int(i) + 1);
-            StampOne(work[i], originals, backups);
+            WriteStamped(writes, work[i], stamped.Next(), originals, backups);
             GiveWay();
         }
-        PicIn = nullptr;
+        writes.Finish();
         EndOfRun({.Refresh = true, .Reload = false, .MarkModified = true},
                  QStringLiteral("Copyrights inserted into images"), EventTitle(),
                  EventDescription());
     });
+}
+
+void MakeCopyright::WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem> &entry,
+                                 const Stamped &stamped, const Ref<FolderItem> &originals,
+                                 bool backups) {
+    if (!stamped.opened) {
+        NoteUnreadable(entry, stamped.why);
+        return;
+    }
+    // The stamped picture is written where the entry lies, whatever becomes
+    // of the file itself.
+    Ref<FolderItem> place = MakeRef<FolderItem>(entry->NativePath());
+    if (ZuvuroFichiers::ExportNameTaken(place, place)) {
+        NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
+        return;
+    }
+    if (stamped.jpeg.isEmpty())
+        return;
+    bool backedUp = false;
+    if (backups) {
+        // A complete copy first: the picture stays in its folder until its
+        // stamped version has taken its place.
+        const ZuvuroFichiers::BackupState backup = ZuvuroFichiers::BackUpPicture(entry, originals);
+        if (backup == ZuvuroFichiers::BackupState::Failed) {
+            NoteLeftAlone(entry, BackupFailedText());
+            return;
+        }
+        backedUp = backup == ZuvuroFichiers::BackupState::Made;
+    }
+    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(place);
+    const QString path = target->NativePath();
+    const QByteArray data = stamped.jpeg;
+    const bool samePicture = target->Exists() && target->SameItem(*place);
+    if (samePicture) {
+        // The picture itself: its stamped version is written behind the run.
+        writes.Add([path, data] { return WriteFileData(path, data); },
+                   [target](bool written) {
+                       if (written)
+                           ZuvuroFichiers::MarkExportedJPEG(target);
+                   });
+        return;
+    }
+    // A picture of another kind (photo.png) makes a new photo.jpg beside it;
+    // the unchanged file then lies in the originals folder only, as a move
+    // would have left it.
+    if (!AwaitPixelWork([path, data] { return WriteFileData(path, data); }))
+        return;
+    ZuvuroFichiers::MarkExportedJPEG(target);
+    if (backedUp && target->Exists() && !target->SameItem(*place) && place->Exists())
+        place->Delete();
 }

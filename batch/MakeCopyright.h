@@ -1,7 +1,11 @@
 #pragma once
 #include "batch/BatchWorker.h"
+#include "framework/graphics/Color.h"
+
+#include <QByteArray>
 
 class Picture;
+class PixelWriteBehind;
 
 // The watermark: stamps the text MyCopyright (in the watermark font, size,
 // colour and transparency) or the chosen watermark picture at one of seven
@@ -22,11 +26,35 @@ class MakeCopyright : public BatchWorker {
     // The text size in points of a size code of the settings.
     static int TextSizeOfCode(int code);
 
+    // The mark as the settings say now: taken on the run's side, so that
+    // the pictures can be stamped on the pixel pool.
+    struct Mark {
+        QString Text;
+        QString Font; // empty: the default font
+        int Size = 0;
+        Color TextColor;
+        int Transparency = 0;
+        int Position = 0;
+        Ref<::Picture> Image; // the picture mark; nil for the text
+    };
+    Mark CurrentMark() const;
+    // Pure pixel work: draws the mark into pic.
+    static void Stamp(::Picture &pic, const Mark &mark);
+    static void StampText(::Picture &pic, const Mark &mark);
+    static void StampPicture(::Picture &pic, const Mark &mark);
+
   protected:
     void Event_Run() override;
     static QString EventTitle();
     static QString EventDescription();
 
   private:
-    void StampOne(const Ref<FolderItem> &entry, const Ref<FolderItem> &originals, bool backups);
+    // A picture read, stamped and encoded on the pixel pool.
+    struct Stamped {
+        bool opened = false;
+        QString why;
+        QByteArray jpeg;
+    };
+    void WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem> &entry,
+                      const Stamped &stamped, const Ref<FolderItem> &originals, bool backups);
 };

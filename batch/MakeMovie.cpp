@@ -134,9 +134,8 @@ void MakeMovie::Event_Run() {
             // A picture of the movie and its cross-fade weigh some bytes a
             // pixel each: at most so many are made at once.
             const qint64 frameBytes = qint64(W) * H * 8;
-            const int inFlight =
-                int(std::clamp<qint64>((qint64(1) << 30) / std::max<qint64>(frameBytes, 1), 2,
-                                       qint64(PixelWindow())));
+            const int inFlight = int(std::clamp<qint64>(
+                (qint64(1) << 30) / std::max<qint64>(frameBytes, 1), 2, qint64(PixelWindow())));
             // Each canvas is prepared on the pool while the one before is
             // being written. A file that does not open is left out.
             QImage previous;

@@ -197,10 +197,10 @@ namespace {
 // the picture's edge), as BGRA bytes.
 QImage FrameImage(const QImage &picture, int width, int height) {
     // RGB32 has the bytes of BGRA already (its alpha is not read).
-    const QImage img = picture.format() == QImage::Format_RGB32 ||
-                               picture.format() == QImage::Format_ARGB32
-                           ? picture
-                           : picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage img =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+            ? picture
+            : picture.convertToFormat(QImage::Format_ARGB32);
     if (img.width() == width && img.height() == height)
         return img;
     QImage padded(width, height, QImage::Format_ARGB32);
@@ -248,9 +248,9 @@ MovieFrame MovieWriter::Prepare(const QImage &picture, QString *error) const {
         SwsContext *sws = nullptr;
         ~Converter() { sws_freeContext(sws); }
     } converter;
-    converter.sws = sws_getCachedContext(converter.sws, c->width, c->height, AV_PIX_FMT_BGRA,
-                                         c->width, c->height, c->pix_fmt, SWS_BICUBIC, nullptr,
-                                         nullptr, nullptr);
+    converter.sws =
+        sws_getCachedContext(converter.sws, c->width, c->height, AV_PIX_FMT_BGRA, c->width,
+                             c->height, c->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
     SwsContext *sws = converter.sws;
     if (!sws) {
         SetError(error, QStringLiteral("no pixel converter"));

@@ -86,14 +86,26 @@ QStringList Photographs(const QString &dir, int count, int sizes) {
     QList<QStringList> make;
     for (int i = 0; i < count; ++i) {
         const QSize s = kSizes[i % sizes];
-        const QString file = QDir(dir).filePath(
-            QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+        const QString file =
+            QDir(dir).filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
         files << file;
         if (PictureFileSize(file) == s)
             continue;
-        make << QStringList{"convert", "-size", QStringLiteral("%1x%2").arg(s.width()).arg(s.height()),
-                            "-seed",   QString::number(i + 1), "plasma:fractal", "-blur", "0x2",
-                            "-attenuate", "0.3", "+noise", "Gaussian", "-quality", "92", file};
+        make << QStringList{"convert",
+                            "-size",
+                            QStringLiteral("%1x%2").arg(s.width()).arg(s.height()),
+                            "-seed",
+                            QString::number(i + 1),
+                            "plasma:fractal",
+                            "-blur",
+                            "0x2",
+                            "-attenuate",
+                            "0.3",
+                            "+noise",
+                            "Gaussian",
+                            "-quality",
+                            "92",
+                            file};
     }
     if (!make.isEmpty()) {
         std::printf("making %d photographs in %s...\n", int(make.size()), qPrintable(dir));
@@ -153,8 +165,9 @@ int Pages(const QStringList &files, const QString &work, int rounds) {
         Defaults();
         notifications.clear();
         alerts.clear();
-        best = std::min(best, Drive([&] { ZuvuroInterface::MakePages(GetFolderItem(folder), false); },
-                                    [] { return notifications.contains("Make all completed"); }));
+        best =
+            std::min(best, Drive([&] { ZuvuroInterface::MakePages(GetFolderItem(folder), false); },
+                                 [] { return notifications.contains("Make all completed"); }));
         if (vips.isEmpty())
             continue;
         // The same two sizes of the same photographs, one process per core.
@@ -177,7 +190,8 @@ int Pages(const QStringList &files, const QString &work, int rounds) {
         bestVips = std::min(bestVips, t.nsecsElapsed() / 1e9);
     }
     std::printf("%d photographs, %d cores\n", int(files.size()), Cores());
-    Report("make pages (Vignora)", best, "vipsthumbnail, both sizes", vips.isEmpty() ? 0 : bestVips);
+    Report("make pages (Vignora)", best, "vipsthumbnail, both sizes",
+           vips.isEmpty() ? 0 : bestVips);
     std::printf("peak resident memory %.0f MB\n", PeakMegabytes());
     return 0;
 }
@@ -204,9 +218,13 @@ int Watermark(const QStringList &files, const QString &work, int rounds) {
         QDir().mkpath(out);
         QList<QStringList> jobs;
         for (const QString &f : files)
-            jobs << QStringList{"convert", f, "-pointsize", "24", "-fill", "white", "-annotate",
-                                "+10+30", text, "-quality", "92",
-                                out + "/" + QFileInfo(f).fileName()};
+            jobs << QStringList{"convert",    f,
+                                "-font",      "DejaVu-Sans",
+                                "-pointsize", "24",
+                                "-fill",      "white",
+                                "-annotate",  "+10+30",
+                                text,         "-quality",
+                                "92",         out + "/" + QFileInfo(f).fileName()};
         QElapsedTimer t;
         t.start();
         RunAll(jobs, Cores());
@@ -250,8 +268,11 @@ int Movie(const QStringList &files, const QString &work, int rounds) {
         const int n = int(files.size());
         for (int i = 0; i < n; ++i) {
             const int frames = D + (i > 0 ? N : 0) + (i + 1 < n ? N : 0);
-            args << "-loop" << "1" << "-framerate" << "24" << "-t"
-                 << QString::number(frames / 24.0, 'f', 4) << "-i" << files[i];
+            args << "-loop"
+                 << "1"
+                 << "-framerate"
+                 << "24"
+                 << "-t" << QString::number(frames / 24.0, 'f', 4) << "-i" << files[i];
             graph += QStringLiteral("[%1]pad=%2:%3:(ow-iw)/2:(oh-ih)/2,format=yuvj420p,"
                                     "setsar=1[p%1];")
                          .arg(i)
@@ -276,8 +297,12 @@ int Movie(const QStringList &files, const QString &work, int rounds) {
         if (n == 1)
             graph = "[0]pad=" + QString::number(W) + ":" + QString::number(H) +
                     ":(ow-iw)/2:(oh-ih)/2,format=yuvj420p";
-        args << "-filter_complex" << graph << "-c:v" << "mjpeg" << "-q:v" << "8" << "-r" << "24"
-             << work + "/ffmpeg.mov";
+        args << "-filter_complex" << graph << "-c:v"
+             << "mjpeg"
+             << "-q:v"
+             << "8"
+             << "-r"
+             << "24" << work + "/ffmpeg.mov";
         QElapsedTimer t;
         t.start();
         QProcess p;
