@@ -792,7 +792,31 @@ bool FolderItem::MoveToTrash() {
     const QString companion = MacMetadata::CompanionPath(path_);
     const bool hadCompanion = !IsLink() && QFileInfo::exists(companion);
     EnsureDataHome();
-    if (!QFile::moveToTrash(path_)) {
+    // Qt's move takes the Trash of the home's file system for an item on it;
+    // when that Trash cannot be made (its place is taken by a file, say) it
+    // moves the item into "files" of the current folder and reports success.
+    // So the Trash is checked first, and a move that did not land in a Trash
+    // is taken back.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (QStorageInfo(path_) == QStorageInfo(data)) {
+        const QString trash = data + QStringLiteral("/Trash");
+        for (const QString &folder :
+             {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+            if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+                LastErrorCode = FileError::AccessDenied;
+                return false;
+            }
+    }
+    QString inTrash;
+    if (!QFile::moveToTrash(path_, &inTrash)) {
+        LastErrorCode = FileError::AccessDenied;
+        return false;
+    }
+    if (QFileInfo(inTrash).isRelative()) {
+        const QString stray = QFileInfo(inTrash).absoluteFilePath();
+        renameNoReplace(stray, path_);
+        QFile::remove(QFileInfo(stray).absolutePath() + QStringLiteral("/../info/") +
+                      QFileInfo(stray).fileName() + QStringLiteral(".trashinfo"));
         LastErrorCode = FileError::AccessDenied;
         return false;
     }

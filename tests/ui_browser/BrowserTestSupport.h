@@ -19,6 +19,7 @@ class Fixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+  public:
     QString Root() const { return dir.path(); }
     QString Home() const { return Root() + "/home"; }
     QString DataHome() const { return Root() + "/data"; }

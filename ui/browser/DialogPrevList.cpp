@@ -216,7 +216,8 @@ bool DialogPrevWindow::ListPreview_KeyDown(const QString &key) {
         // The descriptions file lists the published pictures first: it
         // follows every move, as after a click.
         ZuvuroFichiers::SaveDescriptionsToFile();
-        break;
+        // The list would toggle the box once more.
+        return true;
     }
     case 8:
         DeleteThisPicture();

@@ -1,0 +1,352 @@
+// The folder pane: the folder browser's tree, the ways a folder is opened,
+// folder renames, the favourites and what the preferences keep of them.
+#include "BrowserTestSupport.h"
+#include "app/CommandBusService.h"
+#include "app/RecentMenus.h"
+#include "app/VignoraApp.h"
+#include "core/images/FolderLoader.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "persistence/Preferences.h"
+#include "persistence/RecentLists.h"
+#include "persistence/SourceFolder.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+class FolderPane : public BrowserTest::Fixture {
+  protected:
+    // The row of the folder browser that stands for path, -1 for none.
+    int RowOf(const QString &path) const {
+        const FilesBox *box = DialogPrev()->ListBoxFolder;
+        for (int r = 0; r < box->ListCount(); ++r)
+            if (box->paths.at(size_t(r))->AbsolutePath() == path)
+                return r;
+        return -1;
+    }
+    QStringList ChildTexts(int row) const {
+        const FilesBox *box = DialogPrev()->ListBoxFolder;
+        QStringList texts;
+        const int depth = box->RowDepth(row);
+        for (int r = row + 1; r < box->ListCount() && box->RowDepth(r) > depth; ++r)
+            if (box->RowDepth(r) == depth + 1)
+                texts << box->Cell(r, 0);
+        return texts;
+    }
+    // The three arrays have an entry for every row, each its row's folder.
+    void ExpectArraysInStep() const {
+        FilesBox *box = DialogPrev()->ListBoxFolder;
+        ListBox debug(DialogPrev().raw(), "debug");
+        debug.SetColumnCount(3);
+        box->Debug(&debug);
+        ASSERT_EQ(debug.ListCount(), box->ListCount());
+        for (int r = 0; r < box->ListCount(); ++r) {
+            EXPECT_EQ(debug.Cell(r, 1), "L: " + QString::number(box->RowDepth(r))) << r;
+            const QString name = box->paths.at(size_t(r))->Name();
+            EXPECT_EQ(box->Cell(r, 0), name.isEmpty() ? "/" : name) << r;
+        }
+    }
+    bool Opened() const {
+        return ZuvuroFichiers::SelectedFolder &&
+               ZuvuroFichiers::SelectedFolder->AbsolutePath() == Photos();
+    }
+};
+
+bool DropOn(QWidget *target, const QString &path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(300, 300);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QString chosenFolder;
+
+} // namespace
+
+// Volumes first, then one level at a time; what the tree never lists.
+TEST_F(FolderPane, ListsVolumesAndVisibleFoldersOnly) {
+    for (const char *name :
+         {"Visible", ".hidden", "<odd", "originals", "skipped", "html", "Photos/mini"})
+        ASSERT_TRUE(QDir().mkpath(Home() + "/" + name));
+    ASSERT_TRUE(QFile::link(Home() + "/Visible", Home() + "/Link"));
+    ASSERT_TRUE(QFile::link(Home(), Home() + "/Visible/Loop"));
+    TestSupport::WriteFile(Home() + "/notes.txt", "a file");
+
+    Ref<DialogPrevWindow> w = DialogPrev();
+    FilesBox *box = w->ListBoxFolder;
+    ASSERT_GE(box->ListCount(), 2);
+    EXPECT_EQ(box->Cell(0, 0), "/");
+    EXPECT_EQ(box->paths.at(1)->AbsolutePath(), Home() + "/") << "the home folder after \"/\"";
+    for (int r = 0; r < box->ListCount(); ++r)
+        EXPECT_EQ(box->RowDepth(r), 0) << r;
+    ExpectArraysInStep();
+
+    const int home = 1;
+    box->SetExpanded(home, true);
+    EXPECT_EQ(ChildTexts(home), (QStringList{"Photos", "Visible"}));
+    ExpectArraysInStep();
+    const int visible = RowOf(Home() + "/Visible/");
+    ASSERT_GT(visible, home);
+    box->SetExpanded(visible, true);
+    EXPECT_TRUE(ChildTexts(visible).isEmpty()) << "a link is never listed, so none can loop";
+    EXPECT_TRUE(box->RowIsFolder(visible));
+    const int photos = RowOf(Photos());
+    box->SetExpanded(photos, true);
+    EXPECT_TRUE(ChildTexts(photos).isEmpty()) << "the thumbnails are the program's own";
+
+    // Collapsing the home row takes every entry below it, at any depth,
+    // and nothing of the rows after it.
+    const int after = box->ListCount() - (RowOf(Home() + "/Visible/") + 1);
+    box->SetExpanded(home, false);
+    EXPECT_TRUE(ChildTexts(home).isEmpty());
+    EXPECT_EQ(box->ListCount() - (home + 1), after);
+    ExpectArraysInStep();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// Go2Folder rebuilds the tree along the path, resolving links; a path the
+// tree cannot follow selects nothing and opens nothing.
+TEST_F(FolderPane, GoesToAFolderByItsPath) {
+    ASSERT_TRUE(QDir().mkpath(Home() + "/.secret/Inside"));
+    ASSERT_TRUE(QFile::link(Photos().chopped(1), Root() + "/shortcut"));
+    Ref<DialogPrevWindow> w = DialogPrev();
+    FilesBox *box = w->ListBoxFolder;
+
+    box->Go2Folder(Photos(), false);
+    ASSERT_GE(box->ListIndex(), 0);
+    EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Photos());
+    EXPECT_TRUE(box->Expanded(box->ListIndex()));
+    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder) << "raise false opens nothing";
+    ExpectArraysInStep();
+
+    box->Go2Folder(Root() + "/shortcut/", false);
+    ASSERT_GE(box->ListIndex(), 0);
+    EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Photos())
+        << "the link's folder itself";
+
+    box->Go2Folder(Home() + "/.secret/Inside/", true);
+    EXPECT_EQ(box->ListIndex(), -1);
+    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder);
+    box->Go2Folder(Home() + "/Gone/", true);
+    EXPECT_EQ(box->ListIndex(), -1);
+    EXPECT_TRUE(box->Visible());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// Every way in ends in the folder browser's choice, which opens the folder.
+TEST_F(FolderPane, OpensAFolderByEachWayIn) {
+    VignoraApp app;
+    app.Event_Open();
+    ASSERT_TRUE(app.Opened());
+    ZuvuroFichiers::PutFirstInRecentFolders(GetFolderItem(Photos()));
+    chosenFolder = Photos();
+    struct Way {
+        const char *name;
+        std::function<void(FolderPane &)> open;
+    } ways[] = {
+        {"menu",
+         [](FolderPane &) {
+             ZuvuroInterface::SetFolderChooser(
+                 [](const QString &) { return GetFolderItem(chosenFolder); });
+             ZuvuroFichiers::SelectOrigin();
+         }},
+        {"drop",
+         [](FolderPane &t) {
+             EXPECT_TRUE(DropOn(DialogPrev()->ContentWidget(), t.Photos().chopped(1)));
+         }},
+        {"argument", [](FolderPane &t) { App()->OpenDocument(t.Photos()); }},
+        {"recent list", [](FolderPane &) { AppMenus::LastDirItem_Action(0); }},
+        {"command bus",
+         [](FolderPane &t) {
+             CommandBusService bus;
+             EXPECT_TRUE(bus.Open({t.Photos()}));
+             TestSupport::ProcessEvents(20);
+         }},
+    };
+    for (const Way &way : ways) {
+        ZuvuroFichiers::SelectedFolder = nullptr;
+        ZuvuroFichiers::MyImageFiles.Clear();
+        DialogPrev()->ListPreview->DeleteAllRows();
+        ZuvuroStrings::DirtyDoc = false;
+        way.open(*this);
+        EXPECT_TRUE(WaitForList(5)) << way.name;
+        EXPECT_TRUE(Opened()) << way.name;
+        EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}))
+            << way.name;
+    }
+    // A file dropped on the window is no folder to open.
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    EXPECT_FALSE(DropOn(DialogPrev()->ContentWidget(), Photo("a.jpg")));
+    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder);
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("\n").toStdString();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    ZuvuroInterface::SetFolderChooser(nullptr);
+}
+
+// A folder of another document is not opened over unsaved work without a
+// question; Cancel keeps the work, No opens the folder.
+TEST_F(FolderPane, OpeningAFolderAsksAboutTheModifiedDocument) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ASSERT_TRUE(QDir().mkpath(Home() + "/Other"));
+    TestSupport::MakePicture(Home() + "/Other/x.jpg");
+    ASSERT_TRUE(ZuvuroStrings::DirtyDoc) << "a folder read is a document to save";
+    w->ListBoxFolder->Go2Folder(Home() + "/Other/", true);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.at(0), "Do you want to save the document Untitled ?");
+    EXPECT_TRUE(Opened());
+    answers = {0};
+    w->ListBoxFolder->Go2Folder(Home() + "/Other/", true);
+    EXPECT_TRUE(WaitForList(1));
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/Other/");
+}
+
+// Renaming a folder in place: one file name, never over another item; the
+// open folder below a renamed one is read again from its new place.
+TEST_F(FolderPane, RenamesFoldersAndFollowsTheOpenOne) {
+    ASSERT_TRUE(QDir().mkpath(Home() + "/Taken"));
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ZuvuroStrings::DirtyDoc = false;
+    FilesBox *box = w->ListBoxFolder;
+    const int home = RowOf(Home() + "/");
+    ASSERT_GE(home, 0);
+    box->SetExpanded(home, true);
+    int photos = RowOf(Photos());
+    ASSERT_GE(photos, 0);
+    box->SetListIndex(photos);
+
+    struct Case {
+        const char *name;
+        QString typed;
+        bool renamed;
+    } cases[] = {
+        {"name taken", "Taken", false},
+        {"two components", "a/b", false},
+        {"too long", QString(256, 'x'), false},
+        {"accepted", "Trips", true},
+    };
+    for (const Case &c : cases) {
+        alerts.clear();
+        box->SetCellType(photos, 0, ListBox::TypeEditable);
+        box->SetCell(photos, 0, c.typed);
+        box->CellAction(photos, 0);
+        EXPECT_EQ(alerts.size(), c.renamed ? 0 : 1) << c.name;
+        EXPECT_EQ(QDir(Home() + "/Trips").exists(), c.renamed) << c.name;
+        EXPECT_EQ(QDir(Photos()).exists(), !c.renamed) << c.name;
+        EXPECT_EQ(box->Cell(photos, 0), c.renamed ? "Trips" : "Photos") << c.name;
+        EXPECT_EQ(box->CellType(photos, 0), ListBox::TypeNormal) << c.name;
+    }
+    ASSERT_TRUE(WaitForList(5));
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/Trips/");
+    for (const auto &item : ZuvuroFichiers::MyImageFiles)
+        EXPECT_TRUE(item->Chemin->Exists()) << item->Chemin->AbsolutePath().toStdString();
+    EXPECT_EQ(box->paths.at(size_t(photos))->AbsolutePath(), Home() + "/Trips/");
+}
+
+// Adding, showing, double-clicking and removing favourites; the second
+// reading of the preferences refills the list, so that Remove removes the
+// favourite that is shown.
+TEST_F(FolderPane, FavouritesFollowTheListAndThePreferences) {
+    ASSERT_TRUE(QDir().mkpath(Home() + "/Other"));
+    VignoraApp app;
+    app.Event_Open();
+    ZuvuroInterface::Favorites = {GetFolderItem(Photos()), GetFolderItem(Home() + "/Other/"),
+                                  nullptr};
+    ZuvuroFichiers::PrefsWrite();
+    ZuvuroInterface::Favorites = {nullptr};
+    ZuvuroFichiers::PrefsRead();
+    ASSERT_EQ(ZuvuroInterface::Favorites.size(), 3u);
+
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ListBox *favourites = w->ListBoxFavorites;
+    ASSERT_EQ(favourites->ListCount(), 2);
+    EXPECT_EQ(favourites->Cell(0, 0), "Photos");
+    EXPECT_EQ(favourites->Cell(1, 0), "Other");
+
+    // Added through the folder browser's contextual menu.
+    w->ListBoxFolder->Go2Folder(Home() + "/", false);
+    auto choice = TestSupport::ChooseNextMenuItem("Add this folder to the favorites");
+    w->ListBoxFolder->ShowContextualMenu(5, 5);
+    EXPECT_TRUE(choice->Chosen);
+    ASSERT_EQ(favourites->ListCount(), 3);
+    EXPECT_EQ(w->TabPanelFilesFavorites->Value(), 1);
+    EXPECT_EQ(ZuvuroInterface::Favorites.size(), 4u);
+    EXPECT_FALSE(ZuvuroInterface::Favorites.back());
+
+    // The system hands over a document: the preferences are read again and
+    // the list shows what they hold.
+    app.Event_OpenDocument(Root() + "/nothing.txt");
+    ASSERT_EQ(favourites->ListCount(), 2);
+    ASSERT_EQ(ZuvuroInterface::Favorites.size(), 3u);
+    favourites->SetListIndex(0);
+    choice = TestSupport::ChooseNextMenuItem("Remove this folder from the favorites");
+    favourites->ShowContextualMenu(5, 5);
+    EXPECT_TRUE(choice->Chosen);
+    ASSERT_EQ(favourites->ListCount(), 1);
+    EXPECT_EQ(favourites->Cell(0, 0), "Other");
+    ASSERT_EQ(ZuvuroInterface::Favorites.size(), 2u);
+    EXPECT_EQ(ZuvuroInterface::Favorites.at(0)->AbsolutePath(), Home() + "/Other/");
+
+    // A double click opens the favourite, on the Files page.
+    favourites->SetListIndex(-1);
+    favourites->DoubleClick();
+    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder) << "no row, nothing opens";
+    favourites->SetListIndex(0);
+    favourites->DoubleClick();
+    EXPECT_EQ(w->TabPanelFilesFavorites->Value(), 0);
+    ASSERT_TRUE(ZuvuroFichiers::SelectedFolder);
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/Other/");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// After the program quits, its preferences file holds the window's frame and
+// the favourites, as Python's plistlib reads it.
+TEST_F(FolderPane, ThePreferencesKeepTheFrameAndTheFavourites) {
+    VignoraApp app;
+    app.Event_Open();
+    Ref<DialogPrevWindow> w = DialogPrev();
+    w->AddThisFolderToFavorites(GetFolderItem(Photos()));
+    w->SetLeft(120);
+    w->SetTop(90);
+    w->SetSize(1000, 700);
+    TestSupport::ProcessEvents(20);
+    ZuvuroStrings::Quitting = true;
+    ASSERT_TRUE(w->Close(true));
+    app.Event_Close();
+
+    const QString prefs = ConfigHome() + "/Vignora preferences 4.0.plist";
+    ASSERT_TRUE(QFile::exists(prefs));
+    QByteArray out, err;
+    const int rc =
+        TestSupport::Run("python3",
+                         {"-c",
+                          "import plistlib,sys; p=plistlib.load(open(sys.argv[1],'rb'));"
+                          "print(p['DialogPrevLeft'], p['DialogPrevTop'], p['DialogPrevWidth'],"
+                          " p['DialogPrevHeight']); print('|'.join(p['Favorites']))",
+                          prefs},
+                         &out, &err);
+    ASSERT_EQ(rc, 0) << err.toStdString();
+    const QStringList lines = QString::fromUtf8(out).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << out.toStdString();
+    EXPECT_EQ(lines.at(0), "120 90 1000 700");
+    EXPECT_EQ(lines.at(1), Photos());
+}

@@ -1,0 +1,328 @@
+// The picture list and what it does on disk: publish checks, descriptions,
+// renames, the Trash, reordering, the selection and the edited picture.
+#include "BrowserTestSupport.h"
+#include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
+#include "core/images/Thumbnails.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/ui/Menu.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
+#include "ui/browser/BrowserHooks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <memory>
+
+namespace {
+
+class PictureList : public BrowserTest::Fixture {
+  protected:
+    void SetUp() override {
+        BrowserTest::Fixture::SetUp();
+        w = OpenPhotos();
+        list = w->ListPreview;
+        ZuvuroStrings::DirtyDoc = false;
+    }
+    // The user's click on a row's check box.
+    void ClickCheck(int row) {
+        list->SetCellCheck(row, 0, !list->CellCheck(row, 0));
+        list->CellAction(row, 0);
+    }
+    // The user typed text into a cell and ended the edit.
+    void Type(int row, int column, const QString &text) {
+        list->SetCellType(row, column, ListBox::TypeEditable);
+        list->SetCell(row, column, text);
+        list->CellAction(row, column);
+    }
+    QString Skipped(const QString &name = {}) const { return Photos() + "skipped/" + name; }
+    QString TrashFiles(const QString &name) const { return DataHome() + "/Trash/files/" + name; }
+    QString TrashInfo(const QString &name) const {
+        return DataHome() + "/Trash/info/" + name + ".trashinfo";
+    }
+    // Drops the selected row at the insertion position, as a drag does.
+    void DragSelectedRowTo(int position) {
+        QTreeWidget *tree = list->Tree();
+        QPoint at;
+        if (position < list->ListCount()) {
+            const QRect r = tree->visualItemRect(tree->topLevelItem(position));
+            at = QPoint(r.left() + 40, r.top() + 1);
+        } else {
+            const QRect r = tree->visualItemRect(tree->topLevelItem(list->ListCount() - 1));
+            at = QPoint(r.left() + 40, r.bottom() + 20);
+        }
+        std::unique_ptr<QMimeData> data(
+            tree->model()->mimeData({tree->model()->index(list->ListIndex(), 0)}));
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &drop);
+    }
+    Ref<DialogPrevWindow> w;
+    ListBox *list = nullptr;
+};
+
+} // namespace
+
+TEST_F(PictureList, RowsShowTheImageListAndFilesGoneAreDropped) {
+    EXPECT_EQ(ListNames(), ItemNames());
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 0) << "the first picture is shown";
+    EXPECT_EQ(list->Cell(2, 2), "three");
+    ASSERT_TRUE(QFile::remove(Photo("b.jpg")));
+    w->RefreshPreview();
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "c.png", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames()) << "row r is item r";
+    EXPECT_EQ(ZuvuroFichiers::n, 3);
+    EXPECT_EQ(list->Cell(1, 2), "three");
+    // Sorting by a heading is refused: the order is the gallery's.
+    EXPECT_TRUE(list->SortColumn(1));
+}
+
+// A picture unchecked moves into the skipped folder and back; the empty
+// skipped folder goes; the descriptions follow every move, also by Space.
+TEST_F(PictureList, ChecksMoveThePicturesAndKeepTheirDescriptions) {
+    ClickCheck(1);
+    EXPECT_TRUE(QFile::exists(Skipped("b.jpg")));
+    EXPECT_FALSE(QFile::exists(Photo("b.jpg")));
+    EXPECT_FALSE(ZuvuroFichiers::MyImageFiles(1)->Checked);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_EQ(DescriptionLines(), (QStringList{"one", "three", "four", "five", "skippedtwo"}));
+
+    ClickCheck(1);
+    EXPECT_TRUE(QFile::exists(Photo("b.jpg")));
+    EXPECT_FALSE(QDir(Skipped()).exists()) << "the empty skipped folder is removed";
+    EXPECT_EQ(DescriptionLines(), (QStringList{"one", "two", "three", "four", "five"}));
+
+    // Space does the same, and the list does not toggle the box a second
+    // time.
+    list->SetListIndex(3);
+    ZuvuroStrings::DirtyDoc = false;
+    QTest::keyClick(list->Tree(), Qt::Key_Space);
+    EXPECT_TRUE(QFile::exists(Skipped("d.jpg")));
+    EXPECT_FALSE(list->CellCheck(3, 0));
+    EXPECT_FALSE(ZuvuroFichiers::MyImageFiles(3)->Checked);
+    EXPECT_EQ(DescriptionLines(), (QStringList{"one", "two", "three", "five", "skippedfour"}));
+    QTest::keyClick(list->Tree(), Qt::Key_Space);
+    EXPECT_TRUE(QFile::exists(Photo("d.jpg")));
+    EXPECT_TRUE(list->CellCheck(3, 0));
+
+    // Uncheck all and check all.
+    w->CheckAll(false);
+    EXPECT_EQ(TestSupport::Entries(Skipped()),
+              (QStringList{"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}));
+    w->CheckAll(true);
+    EXPECT_FALSE(QDir(Skipped()).exists());
+    EXPECT_EQ(DescriptionLines(), (QStringList{"one", "two", "three", "four", "five"}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// A move that the disk refuses keeps the picture, the item and the box.
+TEST_F(PictureList, ARefusedMoveKeepsEverythingWhereItWas) {
+    ASSERT_TRUE(QDir().mkpath(Skipped()));
+    TestSupport::WriteFile(Skipped("c.png"), "another file of that name");
+    ClickCheck(2);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.at(0).contains("(SVDSCK)|The picture stays published"))
+        << alerts.at(0).toStdString();
+    EXPECT_TRUE(QFile::exists(Photo("c.png")));
+    EXPECT_EQ(TestSupport::ReadFile(Skipped("c.png")), "another file of that name");
+    EXPECT_TRUE(list->CellCheck(2, 0));
+    EXPECT_TRUE(ZuvuroFichiers::MyImageFiles(2)->Checked);
+    EXPECT_EQ(ZuvuroFichiers::MyImageFiles(2)->Chemin->AbsolutePath(), Photo("c.png"));
+}
+
+TEST_F(PictureList, DescriptionsAreOneLineEach) {
+    Type(1, 2, "A walk\nby the sea\r\nat dawn");
+    EXPECT_EQ(ZuvuroFichiers::MyImageFiles(1)->Description, "A walk by the sea at dawn");
+    EXPECT_EQ(list->Cell(1, 2), "A walk by the sea at dawn");
+    EXPECT_EQ(DescriptionLines(),
+              (QStringList{"one", "A walk by the sea at dawn", "three", "four", "five"}));
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(w->Modified());
+}
+
+// A rename takes one file name and never replaces a file; the thumbnail
+// follows the picture.
+TEST_F(PictureList, RenamesPicturesWithTheirThumbnails) {
+    const Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(0);
+    item->Mini = ZuvuroFichiers::TheMini(item->Chemin);
+    ASSERT_TRUE(item->Mini);
+    ASSERT_TRUE(QDir().mkpath(item->Mini->Parent()->NativePath()));
+    TestSupport::MakePicture(item->Mini->NativePath(), 10, 8);
+
+    struct Case {
+        const char *name;
+        QString typed;
+        bool renamed;
+    } cases[] = {
+        {"taken", "b.jpg", false},
+        {"a path", "../a.jpg", false},
+        {"too long", QString(252, 'x') + ".jpg", false},
+        {"accepted", "sea.jpg", true},
+    };
+    for (const Case &c : cases) {
+        alerts.clear();
+        Type(0, 1, c.typed);
+        EXPECT_EQ(alerts.size(), c.renamed ? 0 : 1) << c.name;
+        EXPECT_EQ(list->Cell(0, 1), c.renamed ? "sea.jpg" : "a.jpg") << c.name;
+        EXPECT_EQ(list->CellType(0, 1), ListBox::TypeDefault) << c.name;
+        EXPECT_EQ(QFile::exists(Photo("a.jpg")), !c.renamed) << c.name;
+    }
+    EXPECT_TRUE(QFile::exists(Photo("sea.jpg")));
+    EXPECT_TRUE(QFile::exists(Photo("b.jpg"))) << "the other picture is untouched";
+    EXPECT_EQ(item->Chemin->AbsolutePath(), Photo("sea.jpg"));
+    const Ref<FolderItem> thumb = ZuvuroFichiers::TheMini(item->Chemin);
+    EXPECT_EQ(item->Mini->AbsolutePath(), thumb->AbsolutePath());
+    EXPECT_TRUE(thumb->Exists());
+    EXPECT_EQ(TestSupport::Identify(thumb->NativePath()),
+              QSize(64, 48).scaled(100, 100, Qt::KeepAspectRatio).boundedTo(QSize(64, 48)))
+        << "written again from the renamed picture";
+    EXPECT_EQ(DescriptionLines(), (QStringList{"two", "three", "four", "five", "one"}))
+        << "the descriptions follow the folder's order of names";
+}
+
+// Delete sends the picture to the Trash with its .trashinfo, deletes its
+// thumbnail and shows the next picture.
+TEST_F(PictureList, DeletesToTheTrash) {
+    const Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(1);
+    item->Mini = ZuvuroFichiers::TheMini(item->Chemin);
+    ASSERT_TRUE(QDir().mkpath(item->Mini->Parent()->NativePath()));
+    TestSupport::MakePicture(item->Mini->NativePath(), 10, 8);
+    list->SetListIndex(1);
+    ASSERT_EQ(ZuvuroStrings::LastIndex, 1);
+    ZuvuroStrings::Dirty = true; // an edit that must not land on c.png
+    QTest::keyClick(list->Tree(), Qt::Key_Backspace);
+    EXPECT_TRUE(questions.isEmpty()) << "the edit of a deleted picture is dropped unasked";
+    EXPECT_FALSE(QFile::exists(Photo("b.jpg")));
+    EXPECT_TRUE(QFile::exists(TrashFiles("b.jpg")));
+    const QString info = QString::fromUtf8(TestSupport::ReadFile(TrashInfo("b.jpg")));
+    EXPECT_TRUE(info.startsWith("[Trash Info]")) << info.toStdString();
+    EXPECT_TRUE(info.contains("Path=" + Photo("b.jpg"))) << info.toStdString();
+    EXPECT_FALSE(item->Mini->Exists());
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "c.png", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames());
+    EXPECT_EQ(list->ListIndex(), 1) << "the next picture takes the place";
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 1);
+    EXPECT_EQ(ZuvuroFichiers::n, 3);
+    EXPECT_EQ(DescriptionLines(), (QStringList{"one", "three", "four", "five"}));
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+
+    // The last one selects the one before it; the only one leaves none.
+    list->SetListIndex(3);
+    w->DeleteThisPicture();
+    EXPECT_EQ(list->ListIndex(), 2);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 2);
+    for (int i = 0; i < 3; ++i)
+        w->DeleteThisPicture();
+    EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
+    EXPECT_FALSE(ZuvuroStrings::PicPreview);
+    EXPECT_EQ(TestSupport::Entries(DataHome() + "/Trash/files"),
+              (QStringList{"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+TEST_F(PictureList, ATrashThatRefusesChangesNothing) {
+    // A file where the Trash folder should be: nobody, root included, can
+    // make the Trash there.
+    TestSupport::WriteFile(DataHome() + "/Trash", "not a folder");
+    list->SetListIndex(2);
+    w->DeleteThisPicture();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.at(0).contains("(BVLRMV)|It was impossible")) << alerts.at(0).toStdString();
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames());
+    EXPECT_TRUE(QFile::exists(Photo("c.png")));
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
+}
+
+// Thumbnails kept beside the pictures without an affix bear the names of
+// pictures: a thumbnail that is some picture's own file is never deleted as
+// a thumbnail.
+TEST_F(PictureList, AThumbnailThatIsAPictureIsNeverDeleted) {
+    ZuvuroStrings::minidir = ":";
+    ZuvuroStrings::small = "";
+    const Ref<MyImageItemType> d = ZuvuroFichiers::MyImageFiles(3);
+    ASSERT_EQ(ZuvuroFichiers::TheMini(d->Chemin)->AbsolutePath(), Photo("d.jpg"))
+        << "the picture is its own thumbnail";
+    d->Mini = ZuvuroFichiers::TheMini(d->Chemin);
+    // A document may name another picture as a thumbnail.
+    ZuvuroFichiers::MyImageFiles(2)->Mini = GetFolderItem(Photo("d.jpg"));
+    list->SetListIndex(2);
+    w->DeleteThisPicture();
+    EXPECT_FALSE(QFile::exists(Photo("c.png")));
+    EXPECT_TRUE(QFile::exists(Photo("d.jpg")));
+    list->SetListIndex(2);
+    ASSERT_EQ(list->Cell(2, 1), "d.jpg");
+    w->DeleteThisPicture();
+    EXPECT_TRUE(QFile::exists(TrashFiles("d.jpg"))) << "in the Trash, not deleted outright";
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "e.jpg"}));
+}
+
+// Dragging the third of five rows to the end moves its item from 2 to 4;
+// the shown picture keeps its number.
+TEST_F(PictureList, ReorderMovesTheItemWithItsRow) {
+    list->SetListIndex(2);
+    ASSERT_EQ(ZuvuroStrings::LastIndex, 2);
+    DragSelectedRowTo(5);
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "d.jpg", "e.jpg", "c.png"}));
+    EXPECT_EQ(ItemNames(), ListNames());
+    EXPECT_EQ(list->ListIndex(), 4);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 4) << "the shown picture moved with its row";
+    EXPECT_EQ(list->Cell(4, 2), "three");
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc) << "the order is the gallery's, kept by documents";
+
+    DragSelectedRowTo(0);
+    EXPECT_EQ(ListNames(), (QStringList{"c.png", "a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames());
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
+}
+
+// Leaving a picture with unsaved edits asks about it by its name; Cancel
+// keeps it shown and selected.
+TEST_F(PictureList, ChangingTheSelectionAsksAboutTheEditedPicture) {
+    ZuvuroStrings::Dirty = true;
+    list->SetListIndex(3);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg ?");
+    EXPECT_EQ(list->ListIndex(), 0);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
+    EXPECT_TRUE(ZuvuroStrings::Dirty);
+    EXPECT_EQ(questions.size(), 1) << "putting the selection back asks nothing";
+
+    answers = {0};
+    list->SetListIndex(3);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 3);
+    EXPECT_FALSE(ZuvuroStrings::Dirty);
+    list->SetListIndex(-1);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
+    EXPECT_FALSE(ZuvuroStrings::PicPreview);
+}
+
+TEST_F(PictureList, ContextualMenuOnlyWithASelectedRow) {
+    list->SetListIndex(-1);
+    Ref<MenuItem> base = MakeRef<MenuItem>();
+    EXPECT_FALSE(list->ConstructContextualMenu(base, 5, 5));
+    EXPECT_EQ(base->Count(), 0);
+    list->SetListIndex(0);
+    EXPECT_TRUE(list->ConstructContextualMenu(base, 5, 5));
+    ASSERT_EQ(base->Count(), 2);
+    EXPECT_EQ(base->Item(0)->Text, "Use this picture as a desktop picture");
+    EXPECT_EQ(base->Item(1)->Text, "Reveal in finder");
+    QStringList revealed;
+    BrowserHooks::WindowTargets().RevealItem = [&](const Ref<FolderItem> &item) {
+        revealed << item->AbsolutePath();
+    };
+    list->ContextualMenuAction(base->Item(1));
+    EXPECT_EQ(revealed, QStringList{Photo("a.jpg")});
+    BrowserHooks::WindowTargets().RevealItem = nullptr;
+}

@@ -1,0 +1,74 @@
+// The digits-only edit field: which typed keys reach it.
+#include "framework/ui/EditFieldChiifres.h"
+#include "framework/ui/Window.h"
+
+#include <QLineEdit>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NumberWindow : public Window {
+  public:
+    EditFieldChiifres *field = nullptr;
+
+  protected:
+    void Layout() override {
+        SetName("SizeDialog");
+        SetSize(200, 60);
+    }
+    void CreateControls() override {
+        field = NewControl<EditFieldChiifres>("EditWidth");
+        field->SetPlace(10, 10, 80, 22);
+        NewControl<EditField>("EditHeight")->SetPlace(100, 10, 80, 22);
+    }
+};
+
+} // namespace
+
+TEST(EditFieldChiifres, OnlyDigitsAndEditingKeysReachTheField) {
+    auto w = MakeRef<NumberWindow>();
+    w->Create();
+    QWidget *line = w->field->Widget();
+    struct Case {
+        const char *typed;
+        const char *text;
+    } cases[] = {{"12a3", "123"}, {"-5", "5"}, {"2.5", "25"}, {" 7 ", "7"}, {"+1e3", "13"}};
+    QStringList raised;
+    w->field->NewKeyDown = [&](const QString &key) { raised << key; };
+    for (const Case &c : cases) {
+        w->field->SetText("");
+        raised.clear();
+        QTest::keyClicks(line, c.typed);
+        EXPECT_EQ(w->field->Text(), c.text) << c.typed;
+        EXPECT_EQ(raised.join(""), c.text) << "one NewKeyDown per accepted key: " << c.typed;
+    }
+    // Backspace and the left and right arrows edit as in any field; up,
+    // down, Return and forward delete never reach it.
+    w->field->SetText("123");
+    auto *edit = static_cast<QLineEdit *>(line);
+    edit->setCursorPosition(3);
+    QTest::keyClick(line, Qt::Key_Left);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(w->field->Text(), "13");
+    QTest::keyClick(line, Qt::Key_Right);
+    QTest::keyClick(line, Qt::Key_Up);
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(w->field->Text(), "13");
+    EXPECT_EQ(edit->cursorPosition(), 2) << "Home did not move the cursor";
+    // Text from code is not filtered.
+    w->field->SetText("12.5");
+    EXPECT_EQ(w->field->Text(), "12.5");
+    // A window's own key handler sees only the accepted keys.
+    QStringList seen;
+    w->field->KeyDown = [&](const QString &key) {
+        seen << key;
+        return false;
+    };
+    w->field->SetText("");
+    QTest::keyClicks(line, "4x2");
+    EXPECT_EQ(seen, (QStringList{"4", "2"}));
+    w->Close();
+}
