@@ -138,7 +138,8 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
         ZuvuroStrings::DirtyDoc = true;
         ZuvuroInterface::SetTheDocWindowModified(true);
     }
-    ZuvuroErreurs::StartNotify(notification, title, description);
+    if (options.Notify)
+        ZuvuroErreurs::StartNotify(notification, title, description);
     // After the notice: the alert waits for the user, the notice must not.
     ReportProblems(placeCode_);
 }

@@ -52,6 +52,7 @@ class BatchWorker : public Thread {
         bool Refresh = false;
         bool Reload = false;
         bool MarkModified = false;
+        bool Notify = true; // false: the run's notice would claim too much
     };
     void EndOfRun(const EndOptions &options, const QString &notification, const QString &title,
                   const QString &description);
@@ -78,6 +79,8 @@ class BatchWorker : public Thread {
     static QString NameTakenText(const QString &name);
     void ReportProblems(const QString &placeCode);
     const QStringList &UnreadableFiles() const { return unreadable_; }
+    // Some file was noted as left alone or unreadable.
+    bool HasProblems() const { return !unreadable_.isEmpty() || !leftAlone_.isEmpty(); }
 
     // The background-task yield of every pass.
     static void GiveWay();

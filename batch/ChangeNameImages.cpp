@@ -4,7 +4,9 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
+#include "core/images/RenameJournal.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
@@ -12,9 +14,10 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
-#include "framework/files/TextStreams.h"
 #include "gallery/HTMLHelpers.h"
 
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 QString ChangeNameImages::EventTitle() {
@@ -37,84 +40,105 @@ QString ChangeNameImages::NewName(const QString &currentName, int j) {
     return Reference + t + e;
 }
 
-QStringList ChangeNameImages::ReaderOrder() const {
-    QStringList order;
-    auto walk = [&order](const Ref<FolderItem> &folder) {
-        for (const QString &name : folder->EntryNames()) {
-            Ref<FolderItem> entry =
-                MakeRef<FolderItem>(folder->NativePath() + QLatin1Char('/') + name);
-            if (ZuvuroFichiers::Filtrer(entry))
-                order << entry->AbsolutePath();
-        }
-    };
-    walk(MyImagesFolder);
-    Ref<FolderItem> skipped =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::SkippedFolderName, MyImagesFolder);
-    if (skipped && skipped->Exists() && skipped->Directory() &&
-        skipped->AbsolutePath() != MyImagesFolder->AbsolutePath())
-        walk(skipped);
-    return order;
+int ChangeNameImages::SeriesNumber(const QString &name) const {
+    if (!name.startsWith(Reference))
+        return -1;
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    const QString digits = name.mid(Reference.size(), dot < 0 ? -1 : dot - Reference.size());
+    if (digits.isEmpty() || digits.size() > 9)
+        return -1;
+    for (QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    return digits.toInt();
 }
 
-// The descriptions file gives its lines to the pictures by position in the
-// folder's order; new names change that order, so the lines are put in the
-// new order of their pictures. Lines beyond the pictures stay at the end.
-void ChangeNameImages::CarryDescriptions(const QStringList &before,
-                                         const QHash<QString, QString> &renamed) {
-    if (renamed.isEmpty())
-        return;
-    QStringList lines;
-    if (ZuvuroFichiers::ReadDescriptionLines(MyImagesFolder, lines) !=
-        ZuvuroFichiers::DescriptionsRead::Read)
-        return;                     // none, or one we cannot read: left as it is
-    QHash<QString, QString> lineOf; // by the picture's path now
-    for (int i = 0; i < before.size() && i < lines.size(); ++i)
-        lineOf.insert(renamed.value(before[i], before[i]), lines[i]);
-    const QStringList after = ReaderOrder();
-    QStringList out;
-    for (const QString &path : after)
-        out << lineOf.value(path);
-    for (int i = int(before.size()); i < lines.size(); ++i)
-        out << lines[i];
-    if (out == lines)
-        return;
-    Ref<FolderItem> file = MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName);
-    Ref<TextOutputStream> stream = file->CreateTextFile();
-    if (!stream) {
-        ZuvuroErreurs::Message(1, ZuvuroFichiers::DescriptionsNotWrittenText(file),
-                               QStringLiteral("CHNMIM"));
-        return;
-    }
-    try {
-        for (const QString &line : out)
-            stream->WriteLine(line);
-        stream->Close();
-    } catch (IOException &) {
-        ZuvuroErreurs::Message(1, ZuvuroFichiers::DescriptionsNotWrittenText(file),
-                               QStringLiteral("CHNMIM"));
-    }
+void ChangeNameImages::SeriesFirst() {
+    std::stable_sort(MyFiles.begin(), MyFiles.end(),
+                     [this](const Ref<FolderItem> &a, const Ref<FolderItem> &b) {
+                         const int na = SeriesNumber(a->Name()), nb = SeriesNumber(b->Name());
+                         return na >= 0 && (nb < 0 || na < nb);
+                     });
 }
+
+namespace {
+
+QString NotRenamedText() {
+    return ZuvuroErreurs::ErreurNotRenamed();
+}
+
+bool ExistsAt(const QString &path) {
+    return FolderItem(path).Exists();
+}
+
+} // namespace
 
 void ChangeNameImages::Event_Run() {
     RunGuarded(QStringLiteral("CHNMIM"), [this] {
+        // What a run stopped part-way left on the way is put in place first.
+        ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
         MyFiles = GatherWorkList();
-        const QStringList before = ReaderOrder();
-        QHash<QString, QString> renamed; // former path -> new path
-        for (size_t j = 0; j < MyFiles.size(); ++j) {
-            ZuvuroInterface::FixValueProgress(int(j));
-            Ref<FolderItem> f = MyFiles[j];
-            const QString formerPath = f->AbsolutePath();
-            const QString name = NewName(f->Name(), int(j));
-            // SetName never replaces another file: a taken or refused name
-            // leaves the file as it was, and the next file gets the next
-            // number all the same. The companion and the Finder info go
-            // along with the file.
-            if (f->SetName(name) && f->AbsolutePath() != formerPath)
-                renamed.insert(formerPath, f->AbsolutePath());
-            GiveWay();
+        SeriesFirst();
+
+        // The new names, then those that cannot be taken: a name held by a
+        // file that keeps its own (which may hold up another in turn).
+        std::vector<QString> targets;
+        for (size_t j = 0; j < MyFiles.size(); ++j)
+            targets.push_back(MyFiles[j]->Parent()->NativePath() + QLatin1Char('/') +
+                              NewName(MyFiles[j]->Name(), int(j)));
+        std::vector<bool> moving(MyFiles.size());
+        for (size_t j = 0; j < MyFiles.size(); ++j)
+            moving[j] = targets[j] != MyFiles[j]->NativePath();
+        for (bool changed = true; changed;) {
+            changed = false;
+            QSet<QString> leaving;
+            for (size_t j = 0; j < MyFiles.size(); ++j)
+                if (moving[j])
+                    leaving.insert(MyFiles[j]->NativePath());
+            for (size_t j = 0; j < MyFiles.size(); ++j)
+                if (moving[j] && ExistsAt(targets[j]) && !leaving.contains(targets[j])) {
+                    moving[j] = false;
+                    changed = true;
+                    NoteLeftAlone(MyFiles[j], NotRenamedText());
+                }
         }
-        CarryDescriptions(before, renamed);
-        EndOfRun({.Refresh = true, .Reload = true}, QStringLiteral("Images renamed"), EventTitle(),
-                 EventDescription());
+        std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+        std::vector<Ref<FolderItem>> movers;
+        for (size_t j = 0; j < MyFiles.size(); ++j)
+            if (moving[j]) {
+                moves.push_back({MyFiles[j]->NativePath(), targets[j]});
+                movers.push_back(MyFiles[j]);
+            }
+
+        if (!moves.empty()) {
+            // The record first: without it nothing is renamed.
+            auto journal = ZuvuroFichiers::RenameJournal::Begin(MyImagesFolder, moves);
+            if (!journal) {
+                for (const Ref<FolderItem> &f : movers)
+                    NoteLeftAlone(f, NotRenamedText());
+            } else {
+                std::vector<bool> onTheWay(moves.size());
+                for (size_t i = 0; i < moves.size(); ++i) {
+                    ZuvuroInterface::FixValueProgress(int(i));
+                    onTheWay[i] = journal->Leave(i);
+                    if (!onTheWay[i])
+                        NoteLeftAlone(movers[i], NotRenamedText());
+                    GiveWay();
+                }
+                for (size_t i = 0; i < moves.size(); ++i) {
+                    if (onTheWay[i] && !journal->Arrive(i))
+                        NoteLeftAlone(movers[i], NotRenamedText());
+                    GiveWay();
+                }
+                if (!journal->Finish()) {
+                    Ref<FolderItem> file =
+                        MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName);
+                    ZuvuroErreurs::Message(1, ZuvuroFichiers::DescriptionsNotWrittenText(file),
+                                           QStringLiteral("CHNMIM"));
+                }
+            }
+        }
+        EndOfRun({.Refresh = true, .Reload = true, .Notify = !HasProblems()},
+                 QStringLiteral("Images renamed"), EventTitle(), EventDescription());
     });
 }

@@ -1,13 +1,16 @@
 #pragma once
 #include "batch/BatchWorker.h"
 
-#include <QHash>
-
 // Renaming in series: every picture of the work list is named Reference, a
 // running number of at least NumChiffres digits from StartNumbering, and its
-// own extension. A name that is taken (or refused) leaves that file as it
-// was. The lines of the folder's descriptions file follow their pictures to
-// their new places in the folder's order. Started by ZuvuroInterface::MakeNames.
+// own extension. Pictures that already bear a name of the series head the
+// list, by their numbers, so that a second run with the same base finishes
+// the series a first one began and a run over a whole series changes
+// nothing. Each description stays with its picture throughout, however the
+// run ends (RenameJournal.h). A picture whose new name is taken by a file
+// that keeps its own, or that the system will not rename, keeps its name
+// and is named in the run's alert; the run then posts no "Images renamed".
+// Started by ZuvuroInterface::MakeNames.
 class ChangeNameImages : public BatchWorker {
   public:
     QString Reference;                    // the base of the new names; may be shortened
@@ -16,6 +19,9 @@ class ChangeNameImages : public BatchWorker {
     // The new name of the file at index j of the work list (shortens
     // Reference when the name would be too long).
     QString NewName(const QString &currentName, int j);
+    // The number of a name of the series of Reference (the base, digits, an
+    // extension), -1 for any other name.
+    int SeriesNumber(const QString &name) const;
 
   protected:
     void Event_Run() override;
@@ -23,8 +29,5 @@ class ChangeNameImages : public BatchWorker {
     static QString EventDescription();
 
   private:
-    // The accepted files in the order the folder reader meets them (the
-    // folder's, then its skipped folder's), as absolute paths.
-    QStringList ReaderOrder() const;
-    void CarryDescriptions(const QStringList &before, const QHash<QString, QString> &renamed);
+    void SeriesFirst();
 };

@@ -6,6 +6,7 @@
 #include "core/images/Filters.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -110,7 +111,9 @@ bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
 void MakeAllHTML::Event_Run() {
     try {
         // 1-3. The entries are taken once: the counts and the walk of another
-        // folder agree even when files come and go meanwhile.
+        // folder agree even when files come and go meanwhile. Pictures that
+        // a rename run stopped part-way left on their way get there first.
+        ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
         const QStringList entries = MyImagesFolder->EntryNames();
         maxi = int(entries.size()) - 1;
         ZuvuroInterface::FixNullProgress();

@@ -4,6 +4,7 @@
 #include "core/images/Filters.h"
 #include "core/images/FolderRules.h"
 #include "core/images/ImageList.h"
+#include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -38,6 +39,16 @@ QString DescriptionsNotWrittenText(const Ref<FolderItem> &file) {
 }
 
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines) {
+    lines.clear();
+    // While pictures of the folder are renamed, or after a rename run that
+    // did not end, the file's lines follow the pictures' former order.
+    bool described = false;
+    if (RenameJournal::ThroughRecord(folder, described, lines))
+        return described ? DescriptionsRead::Read : DescriptionsRead::Missing;
+    return ReadDescriptionsFile(folder, lines);
+}
+
+DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines) {
     lines.clear();
     Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
     if (!file || !file->Exists())
@@ -110,20 +121,25 @@ void SaveDescriptionsToFile() {
     if (skipped && skipped->Exists() && skipped->Directory())
         AddLinesOf(skipped, folder, true, readerAtWork, byPath, former, position, lines);
 
-    Ref<TextOutputStream> out = file->CreateTextFile();
-    if (!out) {
+    // The former file is still whole when this fails: the new one replaces
+    // it only once complete.
+    if (!WriteDescriptionsFile(folder, lines))
         ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
-        return;
-    }
+}
+
+bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines) {
+    Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
+    Ref<TextOutputStream> out = file ? file->CreateTextFile() : Ref<TextOutputStream>();
+    if (!out)
+        return false;
     try {
         for (const QString &line : lines)
             out->WriteLine(line);
         out->Close();
     } catch (IOException &) {
-        // The former file is still whole: the new one replaces it only on a
-        // successful close.
-        ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
+        return false; // the former file is whole
     }
+    return true;
 }
 
 bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
@@ -156,18 +172,7 @@ bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
     // Lines that were only made up for pictures without one go again.
     while (moved.size() > described && moved.last().isEmpty())
         moved.removeLast();
-    Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
-    Ref<TextOutputStream> out = file->CreateTextFile();
-    if (!out)
-        return false;
-    try {
-        for (const QString &line : moved)
-            out->WriteLine(line);
-        out->Close();
-    } catch (IOException &) {
-        return false;
-    }
-    return true;
+    return WriteDescriptionsFile(folder, moved);
 }
 
 Ref<FolderItem> GiveMeWav(const Ref<FolderItem> &picture) {

@@ -21,8 +21,14 @@ enum class DescriptionsRead { Read, Missing, Unreadable };
 QString DescriptionsUnreadableText(const Ref<FolderItem> &file);
 QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
 
-// The lines of folder's descriptions file, line endings removed.
+// The lines of folder's descriptions file, line endings removed, for the
+// pictures as they now stand: while (or after) a rename run, through its
+// record (RenameJournal.h).
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
+// The file's lines as they are, and the file written whole (false, the
+// former file untouched, when it cannot be); for the rename record itself.
+DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines);
+bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines);
 
 // Writes the descriptions file of SelectedFolder from the image list, in the
 // order in which the folder reader meets the files (the source folder's

@@ -7,6 +7,7 @@
 #include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
+#include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -110,6 +111,9 @@ void ReadOrigin::ReadFolder() {
         return;
     }
 
+    // Pictures a rename run stopped part-way left on their way reach their
+    // names first, so that they are listed.
+    RenameJournal::CompleteUnfinished(folder);
     // The entries as they are now: a descriptions file written meanwhile must
     // not shift the entries still to come.
     const QStringList entries = folder->EntryNames();

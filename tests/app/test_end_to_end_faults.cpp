@@ -4,6 +4,7 @@
 // system's signals to end. Nothing waits a fixed time: the scripts wait for
 // the notifications (or the alert in the program's log).
 #include "E2ESession.h"
+#include "framework/files/FolderItem.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QStorageInfo>
 #include <gtest/gtest.h>
@@ -166,6 +168,85 @@ TEST(EndToEndFaults, EveryAcceptedMakePagesEventRunsToItsEnd) {
     EXPECT_EQ(Count(s.Notifications(), "Make all completed"), 30) << r.trace;
     EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
 }
+
+class EndToEndRenameKilled : public ::testing::TestWithParam<int> {};
+
+// The pictures of folder in the reader's order (names compared without
+// regard to case), each paired with its line of the descriptions file.
+QMap<QString, QString> LinesOfPictures(const QString &folder, const QString &descriptions) {
+    QStringList names;
+    for (const QString &name : FolderItem(folder).EntryNames())
+        if (name.endsWith(".jpg"))
+            names << name;
+    const QStringList lines = QString::fromUtf8(Read(descriptions)).split('\n');
+    QMap<QString, QString> paired;
+    for (int i = 0; i < names.size(); ++i)
+        paired.insert(names[i], lines.value(i));
+    return paired;
+}
+
+TEST_P(EndToEndRenameKilled, EveryDescriptionStaysWithItsPictureAndASecondRunFinishes) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos");
+    // Ten pictures a ... j, each described by its own seed.
+    QMap<QByteArray, QString> lineOf; // picture content -> its description
+    QByteArray descriptions;
+    QList<QByteArray> contents;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QString(QChar('a' + i)) + ".jpg";
+        WritePicture(photos + "/" + name, 7 + i * 13);
+        contents << Read(photos + "/" + name);
+        const QString line = QStringLiteral("picture number %1").arg(i);
+        lineOf.insert(contents.last(), line);
+        descriptions += line.toUtf8() + "\n";
+    }
+    {
+        QFile f(photos + "/descriptions");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(descriptions);
+    }
+    const E2E::Session::Result r =
+        s.Run("rename_killed.sh",
+              {{"PHOTOS", photos}, {"VG_CUT_AFTER_RENAMES", QString::number(GetParam())}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_TRUE(r.out.contains("FIRST: (true,)")) << r.trace;
+    EXPECT_TRUE(r.out.contains("KILLED: 137")) << r.trace; // 128 + SIGKILL
+    EXPECT_TRUE(r.out.contains("SECOND: (true,)")) << r.trace;
+    // Killed part-way: some pictures renamed, some not (or on their way).
+    const QString afterKill = QString::fromUtf8(Read(s.Root() + "/after-kill.txt"));
+    EXPECT_TRUE(afterKill.contains(".vignora-renaming")) << afterKill;
+    // (The record is the first rename, the ten pictures on their way the
+    // next ten.)
+    EXPECT_EQ(afterKill.contains("Trip"), GetParam() > 11) << afterKill;
+
+    // Once started again, before any further rename: each picture has its
+    // own description.
+    const QString started = s.Root() + "/after-start";
+    const QMap<QString, QString> lines = LinesOfPictures(started, started + "/descriptions");
+    EXPECT_EQ(lines.size(), 10) << QStringList(lines.keys()).join(' ');
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        EXPECT_EQ(it.value(), lineOf.value(Read(started + "/" + it.key())))
+            << it.key() << " after the start";
+
+    // The second run finished the series in the first run's order (from
+    // the preferences' first number, whatever it is).
+    const QMap<QString, QString> finished = LinesOfPictures(photos, photos + "/descriptions");
+    const QStringList names = finished.keys();
+    ASSERT_EQ(names.size(), 10) << names.join(' ');
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(names[i].startsWith("Trip")) << names[i];
+        EXPECT_EQ(Read(photos + "/" + names[i]), contents[i]) << names[i];
+        EXPECT_EQ(finished.value(names[i]), QStringLiteral("picture number %1").arg(i)) << names[i];
+    }
+    EXPECT_FALSE(QFileInfo::exists(photos + "/.vignora-renaming"));
+    EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+}
+
+// Killed with the record just written, with pictures on their way, and with
+// some at their new names.
+INSTANTIATE_TEST_SUITE_P(CutAfter, EndToEndRenameKilled, ::testing::Values(1, 6, 15));
 
 class EndToEndSignals : public ::testing::TestWithParam<const char *> {};
 

@@ -5,12 +5,17 @@
 #include "TestSupport.h"
 #include "batch/ChangeNameImages.h"
 #include "batch/CustomIcons.h"
+#include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
+#include "core/images/RenameJournal.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <functional>
 
 using namespace BatchTest;
 
@@ -99,17 +104,23 @@ TEST_F(Renaming, ATakenNameNeverReplacesTheFileThere) {
 
     auto w = Renamer(Folder(), QStringLiteral("Holiday"));
     ASSERT_TRUE(RunWorker(w));
-    // a -> 01; b finds 02 taken and stays; Holiday02 -> 03; x finds a folder
-    // at 04 and stays.
-    EXPECT_EQ(Entries(dir.path()), QStringList({"Holiday01.jpg", "Holiday03.jpg", "Holiday04.jpg",
-                                                "b.jpg", "descriptions", "x.jpg"}));
-    EXPECT_EQ(Digest(Path("Holiday01.jpg")), a);
-    EXPECT_EQ(Digest(Path("b.jpg")), b);
-    EXPECT_EQ(Digest(Path("Holiday03.jpg")), h);
+    // Holiday02 bears a name of the series and heads it: -> 01; then a -> 02
+    // (the name Holiday02 left), b -> 03; x finds a folder at 04 and stays.
+    EXPECT_EQ(Entries(dir.path()), QStringList({"Holiday01.jpg", "Holiday02.jpg", "Holiday03.jpg",
+                                                "Holiday04.jpg", "descriptions", "x.jpg"}));
+    EXPECT_EQ(Digest(Path("Holiday01.jpg")), h);
+    EXPECT_EQ(Digest(Path("Holiday02.jpg")), a);
+    EXPECT_EQ(Digest(Path("Holiday03.jpg")), b);
     EXPECT_EQ(Digest(Path("x.jpg")), x);
-    // The folder's order is now b, Holiday01, Holiday03, x: each line still
-    // goes with its picture.
-    EXPECT_EQ(ReadFile(Path("descriptions")), QByteArray("of b\nof a\nof h\nof x\n"));
+    EXPECT_TRUE(QFileInfo(Path("Holiday04.jpg")).isDir());
+    // The folder's order is now Holiday01, 02, 03, x: each line still goes
+    // with its picture.
+    EXPECT_EQ(ReadFile(Path("descriptions")), QByteArray("of h\nof a\nof b\nof x\n"));
+    // The picture left alone is named, and the run claims no success.
+    EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains(Path("x.jpg"))) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains("CHNMIM")) << record.alerts;
 }
 
 TEST_F(Renaming, CompanionAndFinderInfoGoAlong) {
@@ -151,4 +162,97 @@ TEST_F(Renaming, TheOpenFolderRenamesItsCheckedPicturesOnly) {
     EXPECT_EQ(Digest(Path("R01.jpg")), c);
     EXPECT_EQ(Digest(Path("R02.jpg")), a);
     EXPECT_EQ(record.notifications.value(0), QStringLiteral("Images renamed"));
+}
+
+namespace {
+
+// Six pictures of distinct content, in the folder's order a ... f, each with
+// its line; the line of each picture names its content.
+struct SixPictures {
+    QStringList names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+    QMap<QByteArray, QString> lineOf; // content digest -> its description
+};
+
+SixPictures MakeSix(const std::function<QString(const QString &)> &path) {
+    SixPictures six;
+    QByteArray lines;
+    const char *colours[] = {"red", "green", "blue", "white", "black", "yellow"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(MakeImage(path(six.names[i]), 8, 8, QStringLiteral("xc:") + colours[i]));
+        const QString line = QStringLiteral("the %1 one").arg(colours[i]);
+        six.lineOf.insert(Digest(path(six.names[i])), line);
+        lines += line.toUtf8() + "\n";
+    }
+    WriteFile(path("descriptions"), lines);
+    return six;
+}
+
+} // namespace
+
+// Whatever the moment a run stops at -- the record written, some pictures on
+// their way, some at their new names -- every description read is the one
+// of the picture it is given to, the next reading puts the folder right, and
+// a second run with the same base finishes the series in the first run's
+// order.
+TEST_F(Renaming, EveryDescriptionStaysWithItsPictureAtEveryMoment) {
+    auto check = [this](const SixPictures &six, const QString &when) {
+        QStringList lines;
+        ZuvuroFichiers::ReadDescriptionLines(Folder(), lines);
+        const std::vector<Ref<FolderItem>> order = ZuvuroFichiers::PicturesInReaderOrder(Folder());
+        ASSERT_LE(int(order.size()), int(lines.size())) << when.toStdString();
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(lines[int(i)], six.lineOf.value(Digest(order[i]->NativePath())))
+                << when.toStdString() << ": " << order[i]->Name().toStdString();
+    };
+    for (int stop = 0; stop <= 12; ++stop) {
+        SCOPED_TRACE("stopped after " + std::to_string(stop) + " steps");
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+        std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+        for (int i = 0; i < 6; ++i)
+            moves.push_back(
+                {Path(six.names[i]),
+                 Path(QStringLiteral("Holiday%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')))});
+        {
+            // The run as ChangeNameImages makes it, stopped part-way: the
+            // record stays, as after a kill.
+            auto journal = ZuvuroFichiers::RenameJournal::Begin(Folder(), moves);
+            ASSERT_TRUE(journal);
+            for (int step = 0; step < stop; ++step) {
+                if (step < 6)
+                    ASSERT_TRUE(journal->Leave(size_t(step)));
+                else
+                    ASSERT_TRUE(journal->Arrive(size_t(step - 6)));
+                check(six, QStringLiteral("during the run"));
+            }
+        }
+        check(six, QStringLiteral("read after the stop"));
+        EXPECT_FALSE(QFileInfo::exists(Path(".vignora-renaming")));
+        EXPECT_EQ(int(ZuvuroFichiers::PicturesInReaderOrder(Folder()).size()), 6);
+
+        ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Holiday"))));
+        check(six, QStringLiteral("after a second run"));
+        const char *colours[] = {"red", "green", "blue", "white", "black", "yellow"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(six.lineOf.value(Digest(Path(
+                          QStringLiteral("Holiday%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'))))),
+                      QStringLiteral("the %1 one").arg(colours[i]));
+        EXPECT_EQ(record.notifications.count("Images renamed"), 1) << record.alerts;
+        record.notifications.clear();
+    }
+}
+
+// Running the rename twice does no more than once: a series that is whole
+// keeps its names and its descriptions.
+TEST_F(Renaming, ASecondRunOverAWholeSeriesChangesNothing) {
+    const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Trip"))));
+    const QStringList names = Entries(dir.path());
+    const QByteArray lines = ReadFile(Path("descriptions"));
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Trip"))));
+    EXPECT_EQ(Entries(dir.path()), names);
+    EXPECT_EQ(ReadFile(Path("descriptions")), lines);
+    EXPECT_EQ(record.notifications, QStringList({"Images renamed", "Images renamed"}));
+    EXPECT_EQ(six.lineOf.value(Digest(Path("Trip01.jpg"))), QStringLiteral("the red one"));
 }

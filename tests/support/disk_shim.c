@@ -8,12 +8,16 @@
  *   VG_DISK_BYTES  how many bytes still fit (shared by all those files)
  *   VG_DISK_CLOSE  when set, closing such a file fails with ENOSPC as well
  *                  (the data was kept; the report comes late, as on NFS)
+ *   VG_CUT_AFTER_RENAMES  the power goes (SIGKILL) when the program is about
+ *                  to rename a file under the folder for the time after this
+ *                  many renames
  * Linked into a test it is set through vg_disk_fill() and vg_disk_clear(). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,18 +30,22 @@ static int configured;
 static char under[4096];
 static long long budget = -1; /* -1: no limit */
 static int failClose;
+static long long renamesLeft = -1; /* -1: the power stays */
 
 static void from_environment(void) {
     if (configured)
         return;
     configured = 1;
     const char *u = getenv("VG_DISK_UNDER");
-    const char *b = getenv("VG_DISK_BYTES");
-    if (!u || !*u || !b)
+    if (!u || !*u)
         return;
     snprintf(under, sizeof under, "%s", u);
-    budget = atoll(b);
+    const char *b = getenv("VG_DISK_BYTES");
+    budget = b ? atoll(b) : -1;
     failClose = getenv("VG_DISK_CLOSE") != NULL;
+    const char *cut = getenv("VG_CUT_AFTER_RENAMES");
+    if (cut)
+        renamesLeft = atoll(cut);
 }
 
 void vg_disk_fill(const char *folder, long long bytes, int closeFails) {
@@ -156,4 +164,43 @@ int close(int fd) {
         return -1;
     }
     return rc;
+}
+
+/* A rename of a path under the folder, counted; the one past the count is
+ * never made: the process ends first, as when the power goes. */
+static void before_rename(const char *from) {
+    pthread_mutex_lock(&lock);
+    from_environment();
+    size_t len = strlen(under);
+    int counted = renamesLeft >= 0 && under[0] && from && from[0] == '/' &&
+                  strncmp(from, under, len) == 0 && (from[len] == '/' || from[len] == 0);
+    int cut = counted && renamesLeft-- == 0;
+    pthread_mutex_unlock(&lock);
+    if (cut)
+        raise(SIGKILL);
+}
+
+int rename(const char *from, const char *to) {
+    static int (*real)(const char *, const char *);
+    if (!real)
+        real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "rename");
+    before_rename(from);
+    return real(from, to);
+}
+
+int renameat(int fromDir, const char *from, int toDir, const char *to) {
+    static int (*real)(int, const char *, int, const char *);
+    if (!real)
+        real = (int (*)(int, const char *, int, const char *))dlsym(RTLD_NEXT, "renameat");
+    before_rename(from);
+    return real(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags) {
+    static int (*real)(int, const char *, int, const char *, unsigned int);
+    if (!real)
+        real = (int (*)(int, const char *, int, const char *, unsigned int))dlsym(RTLD_NEXT,
+                                                                                  "renameat2");
+    before_rename(from);
+    return real(fromDir, from, toDir, to, flags);
 }

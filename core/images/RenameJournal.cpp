@@ -1,0 +1,278 @@
+#include "core/images/RenameJournal.h"
+
+#include "core/images/Descriptions.h"
+#include "core/images/SiteOwnFiles.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FileAccess.h"
+#include "framework/files/FolderItem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace ZuvuroFichiers {
+
+namespace {
+
+const QString kWayName = QStringLiteral(".vignora-renaming");
+const QString kRecordName = QStringLiteral("record");
+
+// The runs at work in this program, by folder.
+QHash<QString, RenameJournal *> &AtWork() {
+    static QHash<QString, RenameJournal *> runs;
+    return runs;
+}
+
+QString KeyOf(const Ref<FolderItem> &folder) {
+    const QString canonical = QFileInfo(folder->NativePath()).canonicalFilePath();
+    return canonical.isEmpty() ? folder->NativePath() : canonical;
+}
+
+struct Identity {
+    quint64 dev = 0, ino = 0;
+    bool operator==(const Identity &o) const { return dev == o.dev && ino == o.ino; }
+};
+
+bool IdentityOf(const QString &path, Identity &id) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    id = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
+}
+
+bool Exists(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Moves the file at from to the free path to; never replaces anything.
+bool MoveTo(const QString &from, const QString &to) {
+    FolderItem item(from);
+    return item.MoveFileTo(MakeRef<FolderItem>(to));
+}
+
+} // namespace
+
+struct RenameJournal::Picture {
+    Identity id;
+    QString line;
+    bool described = false; // the descriptions file had a line for it
+};
+
+std::vector<Ref<FolderItem>> PicturesInReaderOrder(const Ref<FolderItem> &folder) {
+    std::vector<Ref<FolderItem>> order;
+    auto walk = [&](const Ref<FolderItem> &in) {
+        for (const QString &name : in->EntryNames()) {
+            Ref<FolderItem> entry = MakeRef<FolderItem>(in->NativePath() + QLatin1Char('/') + name);
+            if (IsListedPicture(entry, folder))
+                order.push_back(entry);
+        }
+    };
+    walk(folder);
+    Ref<FolderItem> skipped = CalculerDossierSpecial(SkippedFolderName, folder);
+    if (skipped && skipped->Exists() && skipped->Directory() &&
+        skipped->AbsolutePath() != folder->AbsolutePath())
+        walk(skipped);
+    return order;
+}
+
+RenameJournal::~RenameJournal() {
+    auto it = AtWork().find(key_);
+    if (it != AtWork().end() && it.value() == this)
+        AtWork().erase(it);
+}
+
+std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folder,
+                                                    const std::vector<Move> &moves) {
+    std::unique_ptr<RenameJournal> j(new RenameJournal);
+    j->folder_ = folder;
+    j->key_ = KeyOf(folder);
+    j->way_ = folder->NativePath() + QLatin1Char('/') + kWayName;
+    QStringList lines;
+    j->hadDescriptions_ = ReadDescriptionsFile(folder, lines) == DescriptionsRead::Read;
+    QHash<QString, std::shared_ptr<Picture>> byPath;
+    int position = 0;
+    for (const Ref<FolderItem> &p : PicturesInReaderOrder(folder)) {
+        auto picture = std::make_shared<Picture>();
+        if (!IdentityOf(p->NativePath(), picture->id))
+            continue;
+        picture->described = position < lines.size();
+        if (picture->described)
+            picture->line = lines.at(position);
+        ++position;
+        j->pictures_.push_back(picture);
+        byPath.insert(p->NativePath(), picture);
+    }
+    for (int i = position; i < lines.size(); ++i)
+        j->tail_ << lines.at(i);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        Planned planned;
+        planned.move = moves[i];
+        planned.via = j->way_ + QLatin1Char('/') + QString::number(i);
+        planned.picture = byPath.value(QFileInfo(moves[i].From).absoluteFilePath());
+        if (!planned.picture) { // not among the listed pictures: recorded all the same
+            planned.picture = std::make_shared<Picture>();
+            if (!IdentityOf(moves[i].From, planned.picture->id))
+                continue;
+        }
+        j->moves_.push_back(planned);
+    }
+    FolderItem way(j->way_);
+    if (!way.Directory() && !way.CreateAsFolder())
+        return nullptr;
+    if (!j->Write())
+        return nullptr;
+    AtWork().insert(j->key_, j.get());
+    return j;
+}
+
+bool RenameJournal::Write() const {
+    QJsonArray pictures;
+    for (const auto &p : pictures_)
+        pictures.append(QJsonObject{{"dev", QString::number(p->id.dev)},
+                                    {"ino", QString::number(p->id.ino)},
+                                    {"line", p->described ? QJsonValue(p->line) : QJsonValue()}});
+    QJsonArray moves;
+    for (const Planned &m : moves_)
+        moves.append(QJsonObject{{"dev", QString::number(m.picture->id.dev)},
+                                 {"ino", QString::number(m.picture->id.ino)},
+                                 {"from", m.move.From},
+                                 {"via", m.via},
+                                 {"to", m.move.To}});
+    const QJsonObject record{{"descriptions", hadDescriptions_},
+                             {"pictures", pictures},
+                             {"tail", QJsonArray::fromStringList(tail_)},
+                             {"moves", moves}};
+    const QString path = way_ + QLatin1Char('/') + kRecordName;
+    if (Files::ReplaceFileContent(path, QJsonDocument(record).toJson()))
+        return true;
+    if (Files::IsDiskFullError(errno))
+        throw DiskFullException(path);
+    return false;
+}
+
+bool RenameJournal::Leave(size_t i) {
+    const Planned &m = moves_.at(i);
+    return MoveTo(m.move.From, m.via);
+}
+
+bool RenameJournal::Arrive(size_t i) {
+    const Planned &m = moves_.at(i);
+    if (!Exists(m.via))
+        return false;
+    if (MoveTo(m.via, m.move.To))
+        return true;
+    MoveTo(m.via, m.move.From);
+    return false;
+}
+
+QStringList RenameJournal::CurrentLines() const {
+    QStringList lines;
+    int kept = 0; // lines up to the last one that came from the file
+    Ref<FolderItem> skipped = CalculerDossierSpecial(SkippedFolderName, folder_);
+    const QString skippedPath = skipped ? skipped->NativePath() : QString();
+    for (const Ref<FolderItem> &p : PicturesInReaderOrder(folder_)) {
+        Identity id;
+        std::shared_ptr<Picture> found;
+        if (IdentityOf(p->NativePath(), id))
+            for (const auto &picture : pictures_)
+                if (picture->id == id) {
+                    found = picture;
+                    break;
+                }
+        if (found && found->described) {
+            lines << found->line;
+            kept = int(lines.size());
+        } else { // a picture without a line, or one that came meanwhile
+            const bool inSkipped = p->Parent() && p->Parent()->NativePath() == skippedPath;
+            lines << (inSkipped ? SkippedFolderName : QString());
+        }
+    }
+    // No line is made up after the last picture that had one.
+    if (tail_.isEmpty())
+        lines = lines.mid(0, kept);
+    return lines + tail_;
+}
+
+bool RenameJournal::Finish() {
+    if (hadDescriptions_ && !WriteDescriptionsFile(folder_, CurrentLines()))
+        return false;
+    QFile::remove(way_ + QLatin1Char('/') + kRecordName);
+    FolderItem way(way_);
+    if (way.Count() == 0)
+        way.Delete();
+    AtWork().remove(key_);
+    return true;
+}
+
+bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described,
+                                  QStringList &lines) {
+    if (!folder)
+        return false;
+    auto it = AtWork().constFind(KeyOf(folder));
+    if (it != AtWork().constEnd()) {
+        described = it.value()->hadDescriptions_;
+        lines = it.value()->CurrentLines();
+        return true;
+    }
+    const QString way = folder->NativePath() + QLatin1Char('/') + kWayName;
+    QByteArray bytes;
+    if (!Files::ReadRegularFile(way + QLatin1Char('/') + kRecordName, bytes, 64LL << 20))
+        return false;
+    const QJsonObject record = QJsonDocument::fromJson(bytes).object();
+    if (record.isEmpty())
+        return false;
+    RenameJournal j;
+    j.folder_ = folder;
+    j.key_ = KeyOf(folder);
+    j.way_ = way;
+    j.hadDescriptions_ = record.value("descriptions").toBool();
+    for (const QJsonValue &v : record.value("pictures").toArray()) {
+        const QJsonObject o = v.toObject();
+        auto p = std::make_shared<Picture>();
+        p->id = {o.value("dev").toString().toULongLong(), o.value("ino").toString().toULongLong()};
+        p->described = o.value("line").isString();
+        p->line = o.value("line").toString();
+        j.pictures_.push_back(p);
+    }
+    for (const QJsonValue &v : record.value("tail").toArray())
+        j.tail_ << v.toString();
+    // Each picture still on its way goes on to its new name.
+    for (const QJsonValue &v : record.value("moves").toArray()) {
+        const QJsonObject o = v.toObject();
+        Planned m;
+        m.move = {o.value("from").toString(), o.value("to").toString()};
+        m.via = o.value("via").toString();
+        // Only paths of this folder's own record are followed.
+        if (!m.via.startsWith(way + QLatin1Char('/')) ||
+            QFileInfo(m.move.From).absolutePath() != folder->NativePath() ||
+            QFileInfo(m.move.To).absolutePath() != folder->NativePath())
+            continue;
+        j.moves_.push_back(m);
+    }
+    for (size_t i = 0; i < j.moves_.size(); ++i)
+        j.Arrive(i);
+    described = j.hadDescriptions_;
+    lines = j.CurrentLines();
+    // When the descriptions cannot be written now, the record stays for the
+    // next reading; the lines above are right all the same.
+    j.Finish();
+    return true;
+}
+
+void RenameJournal::CompleteUnfinished(const Ref<FolderItem> &folder) {
+    bool described = false;
+    QStringList lines;
+    ThroughRecord(folder, described, lines);
+}
+
+} // namespace ZuvuroFichiers
