@@ -108,6 +108,63 @@ bool WriteFinderInfo(const QString &path, const MacFormats::FinderInfo &info) {
     return attributeOk || companionOk;
 }
 
+namespace {
+
+// Companions are read whole; anything larger is not one of ours.
+constexpr qint64 kMaxCompanion = 256LL * 1024 * 1024;
+
+QByteArray ReadCompanion(const QString &companionPath) {
+    QByteArray data;
+    if (!Files::ReadRegularFile(companionPath, data, kMaxCompanion)) {
+        if (errno == EFBIG)
+            throw FormatException(
+                QStringLiteral("%1 is too large for a companion").arg(companionPath));
+        throw IOException(QStringLiteral("cannot read %1").arg(companionPath));
+    }
+    return data;
+}
+
+} // namespace
+
+QByteArray ReadCompanionFork(const QString &path) {
+    const QString companionPath = CompanionPath(path);
+    if (!QFileInfo::exists(companionPath))
+        return {};
+    const auto file = MacFormats::ParseAppleDouble(ReadCompanion(companionPath));
+    const auto *entry = file.Find(MacFormats::EntryResourceFork);
+    return entry ? entry->Data : QByteArray();
+}
+
+void WriteCompanionFork(const QString &path, const QByteArray &fork) {
+    const QString companionPath = CompanionPath(path);
+    MacFormats::AppleDoubleFile file;
+    if (QFileInfo::exists(companionPath)) {
+        try {
+            file = MacFormats::ParseAppleDouble(ReadCompanion(companionPath));
+        } catch (const FormatException &) {
+            file = {}; // a garbled companion is replaced by a sound one
+        }
+    }
+    file.Remove(MacFormats::EntryResourceFork);
+    file.Remove(MacFormats::EntryFinderInfo);
+    if (fork.isEmpty() && file.Entries.empty()) {
+        // No fork, no other entry: the companion goes; the Finder info
+        // stays in the attribute.
+        if (QFileInfo::exists(companionPath) && !QFile::remove(companionPath))
+            throw IOException(QStringLiteral("cannot remove %1").arg(companionPath));
+        return;
+    }
+    MacFormats::AppleDoubleFile out;
+    const MacFormats::FinderInfo info = ReadFinderInfo(path).value_or(MacFormats::FinderInfo{});
+    out.Entries.push_back({MacFormats::EntryFinderInfo, MacFormats::BuildFinderInfo(info)});
+    for (auto &e : file.Entries)
+        out.Entries.push_back(e);
+    if (!fork.isEmpty())
+        out.Entries.push_back({MacFormats::EntryResourceFork, fork});
+    if (!WriteFileAtomically(companionPath, MacFormats::BuildAppleDouble(out)))
+        throw IOException(QStringLiteral("cannot write %1").arg(companionPath));
+}
+
 bool WriteFileAtomically(const QString &path, const QByteArray &data) {
     Files::ReplacementFile out(path);
     if (!out.IsOpen() || !out.Write(data)) {

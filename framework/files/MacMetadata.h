@@ -32,6 +32,18 @@ bool CopyFinderInfoAttribute(const QString &from, const QString &to);
 
 QString CompanionPath(const QString &path);
 
+// The resource fork of the file at path as the companion keeps it, byte for
+// byte; empty when the file has no companion or the companion no fork.
+// FormatException for a garbled or oversized companion, IOException when it
+// cannot be read.
+QByteArray ReadCompanionFork(const QString &path);
+// Makes fork the file's resource fork: the companion keeps its other
+// entries and its Finder info entry equal to the attribute; an empty fork
+// in a companion with nothing else removes the companion (the Finder info
+// stays in the attribute). A garbled companion is replaced by a sound one.
+// IOException when the companion cannot be written or removed.
+void WriteCompanionFork(const QString &path, const QByteArray &fork);
+
 // Writes data to path through a new file in the same folder and a rename,
 // so the former file stays whole when anything fails; the former file's Finder
 // info and permissions are carried over. False on failure (errno kept).

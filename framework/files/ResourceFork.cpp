@@ -204,37 +204,11 @@ void ResourceFork::writeBack() {
         case Kind::Container:
             ResourceContainer::Write(path_, appId_, resources_);
             break;
-        case Kind::Companion: {
-            const QString companionPath = MacMetadata::CompanionPath(path_);
-            MacFormats::AppleDoubleFile file;
-            if (QFile::exists(companionPath)) {
-                try {
-                    file = MacFormats::ParseAppleDouble(readWhole(companionPath));
-                } catch (const FormatException &) {
-                    file = {}; // a garbled companion is replaced by a sound one
-                }
-            }
-            file.Remove(MacFormats::EntryResourceFork);
-            file.Remove(MacFormats::EntryFinderInfo);
-            if (resources_.empty() && file.Entries.empty()) {
-                // No fork, no other entry: the companion goes; the Finder
-                // info stays in the attribute.
-                if (QFile::exists(companionPath) && !QFile::remove(companionPath))
-                    throw IOException(QStringLiteral("cannot remove %1").arg(companionPath));
-                break;
-            }
-            MacFormats::AppleDoubleFile out;
-            out.Entries.push_back({MacFormats::EntryFinderInfo,
-                                   MacFormats::BuildFinderInfo(currentFinderInfo(path_))});
-            for (auto &e : file.Entries)
-                out.Entries.push_back(e);
-            if (!resources_.empty())
-                out.Entries.push_back(
-                    {MacFormats::EntryResourceFork, MacFormats::BuildResourceFile(resources_)});
-            if (!MacMetadata::WriteFileAtomically(companionPath, MacFormats::BuildAppleDouble(out)))
-                throw IOException(QStringLiteral("cannot write %1").arg(companionPath));
+        case Kind::Companion:
+            MacMetadata::WriteCompanionFork(path_, resources_.empty()
+                                                       ? QByteArray()
+                                                       : MacFormats::BuildResourceFile(resources_));
             break;
-        }
         case Kind::Plain: {
             QByteArray bytes;
             if (plainKind_ == QLatin1String("rsrc")) {
@@ -268,15 +242,11 @@ std::shared_ptr<ResourceFork> ResourceFork::OpenFor(const QString &path) {
         return fork;
     }
 
-    const QString companionPath = MacMetadata::CompanionPath(path);
-    if (QFileInfo::exists(companionPath)) {
-        auto file = MacFormats::ParseAppleDouble(readWhole(companionPath));
-        const auto *entry = file.Find(MacFormats::EntryResourceFork);
-        if (entry && !entry->Data.isEmpty()) {
-            fork->kind_ = Kind::Companion;
-            fork->resources_ = MacFormats::ParseResourceFile(entry->Data);
-            return fork;
-        }
+    if (const QByteArray companionFork = MacMetadata::ReadCompanionFork(path);
+        !companionFork.isEmpty()) {
+        fork->kind_ = Kind::Companion;
+        fork->resources_ = MacFormats::ParseResourceFile(companionFork);
+        return fork;
     }
 
     if (!fi.isFile())

@@ -41,47 +41,51 @@ namespace {
 constexpr int IconSide = 32;
 constexpr int SmallIconSide = 24;
 
-// The picture of the customise item: a palette of three tiles.
-QImage CustomizeImage() {
+// A 32 x 32 icon drawn by draw on a transparent ground.
+template <class F> QImage DrawIcon(F draw) {
     QImage image(IconSide, IconSide, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 1.5));
-    p.setBrush(QColor(235, 235, 235));
-    p.drawRoundedRect(QRectF(2.5, 6.5, 27, 19), 3, 3);
-    const QColor tiles[] = {QColor(70, 130, 200), QColor(230, 160, 40), QColor(90, 170, 90)};
-    for (int i = 0; i < 3; ++i) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(tiles[i]);
-        p.drawRoundedRect(QRectF(6 + i * 7.5, 11, 6, 9), 1.5, 1.5);
-    }
+    draw(p);
     return image;
+}
+
+// The picture of the customise item: a palette of three tiles.
+QImage CustomizeImage() {
+    return DrawIcon([](QPainter &p) {
+        p.setPen(QPen(QColor(90, 90, 90), 1.5));
+        p.setBrush(QColor(235, 235, 235));
+        p.drawRoundedRect(QRectF(2.5, 6.5, 27, 19), 3, 3);
+        const QColor tiles[] = {QColor(70, 130, 200), QColor(230, 160, 40), QColor(90, 170, 90)};
+        for (int i = 0; i < 3; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(tiles[i]);
+            p.drawRoundedRect(QRectF(6 + i * 7.5, 11, 6, 9), 1.5, 1.5);
+        }
+    });
 }
 
 // The pictures the customisation sheet shows for the separator and the
 // spaces: a line, a dashed box, a dashed box with arrows.
 QImage SpacingImage(const QString &identifier) {
-    QImage image(IconSide, IconSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (identifier == StandardToolbarItem::Separator) {
-        p.setPen(QPen(QColor(120, 120, 120), 2));
-        p.drawLine(QPointF(16, 4), QPointF(16, 28));
-        return image;
-    }
-    p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
-    p.drawRoundedRect(QRectF(4.5, 8.5, 23, 15), 2, 2);
-    if (identifier == StandardToolbarItem::FlexibleSpace) {
-        p.setPen(QPen(QColor(80, 80, 80), 1.5));
-        p.drawLine(QPointF(8, 16), QPointF(24, 16));
-        p.drawLine(QPointF(8, 16), QPointF(11, 13));
-        p.drawLine(QPointF(8, 16), QPointF(11, 19));
-        p.drawLine(QPointF(24, 16), QPointF(21, 13));
-        p.drawLine(QPointF(24, 16), QPointF(21, 19));
-    }
-    return image;
+    return DrawIcon([&identifier](QPainter &p) {
+        if (identifier == StandardToolbarItem::Separator) {
+            p.setPen(QPen(QColor(120, 120, 120), 2));
+            p.drawLine(QPointF(16, 4), QPointF(16, 28));
+            return;
+        }
+        p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
+        p.drawRoundedRect(QRectF(4.5, 8.5, 23, 15), 2, 2);
+        if (identifier == StandardToolbarItem::FlexibleSpace) {
+            p.setPen(QPen(QColor(80, 80, 80), 1.5));
+            p.drawLine(QPointF(8, 16), QPointF(24, 16));
+            p.drawLine(QPointF(8, 16), QPointF(11, 13));
+            p.drawLine(QPointF(8, 16), QPointF(11, 19));
+            p.drawLine(QPointF(24, 16), QPointF(21, 13));
+            p.drawLine(QPointF(24, 16), QPointF(21, 19));
+        }
+    });
 }
 
 // A picture of any size as a 32 x 32 icon: smaller ones centred, larger ones
@@ -109,6 +113,21 @@ QWidget *Spacer(bool flexible) {
 }
 
 } // namespace
+
+QImage SystemToolbarIcon(quint32 creator, quint32 type) {
+    // The toolbar's delete icon ("macs", "tdel"): a grey bin with its lid.
+    if (creator != 0x6D616373u || type != 0x7464656Cu)
+        return {};
+    return DrawIcon([](QPainter &p) {
+        p.setPen(QPen(QColor(70, 70, 70), 1.5));
+        p.setBrush(QColor(200, 200, 205));
+        p.drawRoundedRect(QRectF(8.5, 9.5, 15, 19), 2, 2);
+        p.drawRoundedRect(QRectF(6.5, 6.5, 19, 3), 1, 1);
+        p.drawRect(QRectF(13.5, 4.5, 5, 2));
+        for (double x : {12.5, 16.0, 19.5})
+            p.drawLine(QPointF(x, 12.5), QPointF(x, 25.5));
+    });
+}
 
 // --- ToolbarItem ------------------------------------------------------------
 

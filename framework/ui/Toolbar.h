@@ -26,6 +26,10 @@ bool IsStandard(const QString &identifier);
 QString Label(const QString &identifier);
 } // namespace StandardToolbarItem
 
+// The system icons a toolbar item may show, by creator and type codes: the
+// toolbar's delete icon is "macs", "tdel". A null image for any other.
+QImage SystemToolbarIcon(quint32 creator, quint32 type);
+
 // One item of a window's toolbar: what the toolbar keeps for it and the
 // QAction that shows it. The action is named by the item's identifier, takes
 // the label as text, the short help text as tool tip, the long one as status

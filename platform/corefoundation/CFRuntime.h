@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/core/MemoryBlock.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -247,6 +249,68 @@ double CFDateGetAbsoluteTime(CFTypeRef date);
 // reason as a new string in *errorString (when given).
 CFTypeRef CFPropertyListCreateFromXMLData(CFTypeRef data, CFOptionFlags mutability,
                                           CFTypeRef *errorString);
+
+// --- URLs: file URLs of absolute POSIX paths
+
+enum : int32_t { kCFURLPOSIXPathStyle = 0, kCFURLHFSPathStyle = 1, kCFURLWindowsPathStyle = 2 };
+// A POSIX path (a relative one counts from the current folder, "." and
+// ".." steps are resolved); 0 for the other styles (colon paths lead
+// nowhere here) and for an empty path.
+CFTypeRef CFURLCreateWithFileSystemPath(CFTypeRef path, int32_t style, bool isDirectory);
+// The URL of an item's reference record (FileManager.h); 0 when the record
+// is no longer valid.
+CFTypeRef CFURLCreateFromFSRef(const MemoryBlock &record);
+// The record of the item the URL names; false when there is none.
+bool CFURLGetFSRef(CFTypeRef url, MemoryBlock &record);
+// The URL as text ("file:///..."), a string the URL keeps (not retained).
+CFTypeRef CFURLGetString(CFTypeRef url);
+QString CFRuntimeURLPath(CFTypeRef url);
+
+// --- bundles: folders with an Info.plist and a PkgInfo
+//
+// A bundle folder with a "Contents" folder is laid out as an application
+// (Contents/Info.plist, Contents/PkgInfo, Contents/MacOS, Contents/Resources,
+// Contents/PlugIns...), one without as a flat bundle (Info.plist, Resources,
+// PlugIns... in the folder itself). The program's own bundle is its
+// installed folder: bin/ and share/vignora, its resources. Look-ups take
+// names, types and subfolders of one path component each, and give only
+// what lies inside the bundle, links resolved. Bundles load no code: they
+// export no data symbols.
+
+CFTypeRef CFBundleGetMainBundle(); // not retained
+// The bundle of a folder (the same object for the same folder while it
+// lives); 0 when the URL names no folder.
+CFTypeRef CFBundleCreate(CFTypeRef url);
+CFTypeRef CFBundleGetBundleWithIdentifier(CFTypeRef identifier); // not retained
+CFTypeRef CFBundleCopyResourceURL(CFTypeRef bundle, CFTypeRef name, CFTypeRef type,
+                                  CFTypeRef subfolder);
+// An array of URLs, possibly empty; 0 for a bad type or subfolder.
+CFTypeRef CFBundleCopyResourceURLsOfType(CFTypeRef bundle, CFTypeRef type, CFTypeRef subfolder);
+// The bundle's folders and files; 0 for those it has not.
+enum class CFBundlePlace {
+    Bundle,
+    Resources,
+    Executable,
+    PrivateFrameworks,
+    SharedFrameworks,
+    BuiltInPlugIns,
+    SharedSupport,
+    SupportFiles
+};
+CFTypeRef CFRuntimeBundleCopyURL(CFTypeRef bundle, CFBundlePlace place);
+CFTypeRef CFBundleCopyAuxiliaryExecutableURL(CFTypeRef bundle, CFTypeRef name);
+// The table's text for key (the value, else the key, when it has none).
+CFTypeRef CFBundleCopyLocalizedString(CFTypeRef bundle, CFTypeRef key, CFTypeRef value,
+                                      CFTypeRef table);
+CFTypeRef CFBundleGetDevelopmentRegion(CFTypeRef bundle); // not retained; 0 when none
+CFTypeRef CFBundleGetIdentifier(CFTypeRef bundle);        // not retained; 0 when none
+// Four-character codes from PkgInfo, else from the Info.plist, else "????".
+bool CFBundleGetPackageInfo(CFTypeRef bundle, uint32_t *type, uint32_t *creator);
+// CFBundleVersion as the system's version word (major, minor and bug in
+// BCD, stage, release); 0 when it is not such a version.
+uint32_t CFBundleGetVersionNumber(CFTypeRef bundle);
+// Always 0 here: bundles export no data.
+intptr_t CFBundleGetDataPointerForName(CFTypeRef bundle, CFTypeRef name);
 
 // --- Quartz data providers and images
 

@@ -1,9 +1,13 @@
 // The type factory, the collections' callbacks and the walk's trampoline.
 #include "framework/core/Dictionary.h"
 #include "platform/corefoundation/CFArray.h"
+#include "platform/corefoundation/CFBundle.h"
 #include "platform/corefoundation/CFData.h"
+#include "platform/corefoundation/CFDictionary.h"
+#include "platform/corefoundation/CFNumber.h"
 #include "platform/corefoundation/CFObject.h"
 #include "platform/corefoundation/CFString.h"
+#include "platform/corefoundation/CFURL.h"
 
 #include <optional>
 
@@ -42,7 +46,13 @@ void InitFactory() {
     const std::vector<Ref<iCFConstructor>> constructors = {
         MakeRef<Constructor<CFString>>(CFStringGetTypeID),
         MakeRef<Constructor<CFData>>(CFDataGetTypeID),
+        MakeRef<Constructor<CFBoolean>>(CFBooleanGetTypeID),
+        MakeRef<Constructor<CFURL>>(CFURLGetTypeID),
+        MakeRef<Constructor<CFBundle>>(CFBundleGetTypeID),
+        MakeRef<Constructor<CFNumber>>(CFNumberGetTypeID),
+        MakeRef<Constructor<CFDate>>(CFDateGetTypeID),
         MakeRef<Constructor<CFArray>>(CFArrayGetTypeID),
+        MakeRef<Constructor<CFDictionary>>(CFDictionaryGetTypeID),
     };
     for (const Ref<iCFConstructor> &c : constructors)
         factory.SetValue(c->TypeID(), c);

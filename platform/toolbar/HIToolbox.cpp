@@ -5,7 +5,6 @@
 #include "framework/ui/Window.h"
 
 #include <QMainWindow>
-#include <QPainter>
 #include <QVariant>
 #include <unordered_map>
 
@@ -119,22 +118,6 @@ void Bind(::Toolbar *toolbar, CFTypeRef ref) {
         ToolboxEvent event(Code("tbit"), 8);
         Dispatch(itemRef, event);
     };
-}
-
-// The toolbar's delete icon: a grey bin with its lid.
-QImage TrashImage() {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(70, 70, 70), 1.5));
-    p.setBrush(QColor(200, 200, 205));
-    p.drawRoundedRect(QRectF(8.5, 9.5, 15, 19), 2, 2);
-    p.drawRoundedRect(QRectF(6.5, 6.5, 19, 3), 1, 1);
-    p.drawRect(QRectF(13.5, 4.5, 5, 2));
-    for (double x : {12.5, 16.0, 19.5})
-        p.drawLine(QPointF(x, 12.5), QPointF(x, 25.5));
-    return image;
 }
 
 } // namespace
@@ -459,9 +442,10 @@ OSStatus GetIconRef(int16_t volume, uint32_t creator, uint32_t type, CFTypeRef *
     if (!icon)
         return paramErr;
     *icon = 0;
-    if (creator != Code("macs") || type != Code("tdel"))
+    const QImage picture = SystemToolbarIcon(creator, type);
+    if (picture.isNull())
         return noSuchIconErr;
-    *icon = CGRuntimeImageCreate(TrashImage());
+    *icon = CGRuntimeImageCreate(picture);
     return *icon ? noErr : noSuchIconErr;
 }
 
