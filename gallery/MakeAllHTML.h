@@ -113,7 +113,7 @@ class MakeAllHTML : public Thread {
     void WriteIndexPage(IndexPage &page);
     void WriteThumbnailTable(IndexPage &page);
     void WriteThumbnailCell(IndexPage &page, int itemIndex);
-    void WriteCaptionRow(IndexPage &page, int itemIndex);
+    void WriteCaptionCell(IndexPage &page, int itemIndex);
     void WriteInlineThumbnails(IndexPage &page);
     void WriteIndexNavigation(IndexPage &page);
     // Where an index thumbnail (or its caption) leads, and the relation
