@@ -159,11 +159,14 @@ QString Color2HTMLColor(const Color &c) {
 }
 
 QString EcrireCouleurs(const QString &prefix) {
-    QString out = QStringLiteral("<BODY");
     const QString back = ZuvuroFichiers::BackPlaneName;
-    if (!ZuvuroStrings::IsNoneName(back)) {
-        out += QStringLiteral(" background=\"") + HtmlAttribute(OSize(prefix + back)) +
-               QLatin1Char('"');
+    return BodyTag(ZuvuroStrings::IsNoneName(back) ? QString() : OSize(prefix + back));
+}
+
+QString BodyTag(const QString &background) {
+    QString out = QStringLiteral("<BODY");
+    if (!background.isEmpty()) {
+        out += QStringLiteral(" background=\"") + HtmlAttribute(background) + QLatin1Char('"');
         if (BackPlaneFixed)
             out += QStringLiteral(" bgproperties=\"fixed\"");
     }

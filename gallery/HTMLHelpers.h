@@ -46,6 +46,9 @@ QString Color2HTMLColor(const Color &c);
 // The opening BODY tag with the background (from prefix, the address of the
 // site's files folder, "" or ending with "/") and the page colours.
 QString EcrireCouleurs(const QString &prefix);
+// The same tag for a background address given whole (escaped for an
+// address; empty for none).
+QString BodyTag(const QString &background);
 
 // The bytes of a page: ISO-8859-1, as the pages declare; a character outside
 // it is written as a numeric character reference.

@@ -11,6 +11,7 @@
 #include "framework/graphics/Picture.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
+#include "gallery/PageLines.h"
 
 void MakeAllHTML::WriteInlineThumbnails(IndexPage &page) {
     QString line;
@@ -52,66 +53,35 @@ void MakeAllHTML::WriteInlineThumbnails(IndexPage &page) {
 
 void MakeAllHTML::WriteFramedCell(IndexPage &page, int itemIndex) {
     Ref<TextOutputStream> &out = page.PageStream;
+    const PageLines::LineSink sink = [&](const QString &line) { out->WriteLine(line); };
+    // Asked for twice, as before: the cell itself may change nothing, but the
+    // frame must never be opened without being closed the same way.
     auto framed = [] { return !ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName); };
-    auto p = [&](const char *side) {
-        return ZuvuroHTML::HtmlAttribute(ZuvuroHTML::OSize(
-            Dif_IdxF_PictF + ZuvuroFichiers::GetDestinationCadreName(QLatin1String(side))));
+    auto pieces = [&] {
+        PageLines::FramePieces p;
+        const QStringList &names = ZuvuroFichiers::FramePieceNames();
+        const Ref<Picture> pictures[10] = {ZuvuroFichiers::FrameTop,
+                                           ZuvuroFichiers::FrameTopLeft,
+                                           ZuvuroFichiers::FrameTopRight,
+                                           ZuvuroFichiers::FrameLeft,
+                                           ZuvuroFichiers::FrameRight,
+                                           ZuvuroFichiers::FrameBottom,
+                                           ZuvuroFichiers::FrameBottomLeft,
+                                           ZuvuroFichiers::FrameBottomRight,
+                                           ZuvuroFichiers::FrameBottomCenterLeft,
+                                           ZuvuroFichiers::FrameBottomCenterRight};
+        for (int k = 0; k < 10; ++k) {
+            p[k].Address = ZuvuroHTML::HtmlAttribute(ZuvuroHTML::OSize(
+                Dif_IdxF_PictF + ZuvuroFichiers::GetDestinationCadreName(names[k])));
+            p[k].Width = pictures[k]->Width();
+            p[k].Height = pictures[k]->Height();
+        }
+        return p;
     };
-    auto w = [](const Ref<Picture> &pic) { return Text::Str(pic->Width()); };
-    auto h = [](const Ref<Picture> &pic) { return Text::Str(pic->Height()); };
-    using namespace ZuvuroFichiers;
-
-    if (framed()) {
-        out->WriteLine(QStringLiteral("<TD>"));
-        out->WriteLine(QStringLiteral("<div align=\"center\">"));
-        out->WriteLine(QStringLiteral("<TABLE cellspacing=\"0\" cellpadding=\"0\">"));
-        out->WriteLine(QStringLiteral("<TR>"));
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameTopLeft) + QStringLiteral(" height=") +
-                       h(FrameTopLeft) + QStringLiteral(" background=\"") + p("topleft") +
-                       QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("<TD height=") + h(FrameTop) +
-                       QStringLiteral(" background=\"") + p("top") + QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameTopRight) +
-                       QStringLiteral(" height=") + h(FrameTopRight) +
-                       QStringLiteral(" background=\"") + p("topright") +
-                       QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("</TR>"));
-        out->WriteLine(QStringLiteral("<TR>"));
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameLeft) +
-                       QStringLiteral(" background=\"") + p("left") + QStringLiteral("\"></TD>"));
-    }
+    const PageLines::FrameStyle style;
+    if (framed())
+        PageLines::WriteFrameOpening(sink, pieces(), style);
     WriteThumbnailCell(page, itemIndex);
-    if (framed()) {
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameRight) +
-                       QStringLiteral(" background=\"") + p("right") + QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("</TR>"));
-        out->WriteLine(QStringLiteral("<TR>"));
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameBottomLeft) +
-                       QStringLiteral(" height=") + h(FrameBottomLeft) +
-                       QStringLiteral(" background=\"") + p("bottomleft") +
-                       QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("<TD>"));
-        out->WriteLine(QStringLiteral("<TABLE height=") + h(FrameBottom) +
-                       QStringLiteral(" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"));
-        out->WriteLine(QStringLiteral("<TR>"));
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameBottomCenterLeft) +
-                       QStringLiteral("><img src=\"") + p("bottomcenterleft") +
-                       QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("<TD width=\"100%\" background=\"") + p("bottom") +
-                       QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameBottomCenterRight) +
-                       QStringLiteral("><img src=\"") + p("bottomcenterright") +
-                       QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("</TR>"));
-        out->WriteLine(QStringLiteral("</TABLE>"));
-        out->WriteLine(QStringLiteral("</TD>"));
-        out->WriteLine(QStringLiteral("<TD width=") + w(FrameBottomRight) +
-                       QStringLiteral(" height=") + h(FrameBottomRight) +
-                       QStringLiteral(" background=\"") + p("bottomright") +
-                       QStringLiteral("\"></TD>"));
-        out->WriteLine(QStringLiteral("</TR>"));
-        out->WriteLine(QStringLiteral("</TABLE>"));
-        out->WriteLine(QStringLiteral("</div>"));
-        out->WriteLine(QStringLiteral("</TD>"));
-    }
+    if (framed())
+        PageLines::WriteFrameClosing(sink, pieces(), style);
 }

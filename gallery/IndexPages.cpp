@@ -17,6 +17,7 @@
 #include "framework/graphics/Picture.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
+#include "gallery/PageLines.h"
 
 namespace {
 
@@ -167,34 +168,16 @@ MakeAllHTML::ThumbLink MakeAllHTML::IndexLinkTarget(int itemIndex, bool forCapti
 
 void MakeAllHTML::WriteThumbnailTable(IndexPage &page) {
     Ref<TextOutputStream> &out = page.PageStream;
-    out->WriteLine(QStringLiteral("<TABLE border=\"") + Text::Str(ZuvuroStrings::TableBorder) +
-                   QStringLiteral("\" cellpadding=\"") + Text::Str(ZuvuroHTML::CellPadding) +
-                   QStringLiteral("\" cellspacing=\"") + Text::Str(ZuvuroHTML::CellSpacing) +
-                   QStringLiteral("\">"));
-    out->WriteLine(QStringLiteral("<TR>"));
     const bool captions = ZuvuroStrings::PutDescription || ZuvuroFichiers::ImagesAndTexts ||
                           ZuvuroFichiers::ImagesDimensions || ZuvuroStrings::FilesSizes;
-    // The drawer offers 1 to 10 columns; a row needs at least one.
-    auto columns = [] { return std::max(1, ZuvuroStrings::NumberColumns); };
-    for (int itemIndex = page.PageFirstItem; itemIndex <= page.PageLastItem;
-         itemIndex += columns()) {
-        ZuvuroInterface::FixValueProgress(itemIndex);
-        for (int j = 0; j < columns(); ++j) {
-            if (itemIndex + j <= page.PageLastItem)
-                WriteFramedCell(page, itemIndex + j);
-            GiveWay();
-        }
-        if (captions)
-            WriteCaptionRow(page, itemIndex);
-        if (itemIndex + columns() <= page.PageLastItem) {
-            out->WriteLine(QStringLiteral("</TR>"));
-            out->WriteLine(QStringLiteral("<TR>"));
-        }
-        GiveWay();
-    }
-    out->WriteLine(QStringLiteral("</TR>"));
-    out->WriteLine(QStringLiteral("</TABLE>"));
-    out->WriteLine(QStringLiteral("</div>"));
+    PageLines::TableCallbacks table;
+    table.RowStart = [](int itemIndex) { ZuvuroInterface::FixValueProgress(itemIndex); };
+    table.Cell = [&](int itemIndex) { WriteFramedCell(page, itemIndex); };
+    table.Caption = [&](int itemIndex) { WriteCaptionCell(page, itemIndex); };
+    table.GiveWay = GiveWay;
+    PageLines::WriteThumbnailTable([&](const QString &line) { out->WriteLine(line); },
+                                   page.PageFirstItem, page.PageLastItem,
+                                   ZuvuroStrings::NumberColumns, captions, table);
 }
 
 void MakeAllHTML::WriteThumbnailCell(IndexPage &page, int itemIndex) {
@@ -218,37 +201,19 @@ void MakeAllHTML::WriteThumbnailCell(IndexPage &page, int itemIndex) {
     out->WriteLine(QStringLiteral("</TD>"));
 }
 
-void MakeAllHTML::WriteCaptionRow(IndexPage &page, int itemIndex) {
+void MakeAllHTML::WriteCaptionCell(IndexPage &page, int index) {
     Ref<TextOutputStream> &out = page.PageStream;
-    out->WriteLine(QStringLiteral("</TR>"));
-    out->WriteLine(QStringLiteral("<TR>"));
-    const int columns = std::max(1, ZuvuroStrings::NumberColumns);
-    for (int j = 0; j < columns; ++j) {
-        const int index = itemIndex + j;
-        if (index <= page.PageLastItem) {
-            const Ref<MyImageItemType> item = MyImgFiles(index);
-            const QString fileName = item->Chemin->Name();
-            const QString shown = ZuvuroHTML::ImagesInHTML == 0 ? fileName : PicturePageName(index);
-            QString caption;
-            if (ZuvuroStrings::PutDescription && !item->Description.isEmpty())
-                caption += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(item->Description);
-            if (ZuvuroFichiers::ImagesAndTexts)
-                caption += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(shown);
-            if (ZuvuroFichiers::ImagesDimensions)
-                caption += QStringLiteral("<br>") + Text::Str(item->Width) + QLatin1Char('x') +
-                           Text::Str(item->Height);
-            if (ZuvuroStrings::FilesSizes)
-                caption += QStringLiteral("<br>(") + item->Size + QLatin1Char(')');
-            caption = caption.mid(4);
-            const ThumbLink link = IndexLinkTarget(index, true);
-            out->WriteLine(QStringLiteral("<TD align=\"center\" valign=\"bottom\">"));
-            out->WriteLine(ZuvuroHTML::HtmlLink(link.Address, caption, item->Description, QString(),
-                                                link.Attributes, QString(), QString(), QString(),
-                                                ZuvuroStrings::ThumbsBorder, true));
-            out->WriteLine(QStringLiteral("</TD>"));
-        }
-        GiveWay();
-    }
+    const Ref<MyImageItemType> item = MyImgFiles(index);
+    const QString fileName = item->Chemin->Name();
+    const QString shown = ZuvuroHTML::ImagesInHTML == 0 ? fileName : PicturePageName(index);
+    const QString caption =
+        PageLines::CaptionText(item->Description, shown, item->Width, item->Height, item->Size);
+    const ThumbLink link = IndexLinkTarget(index, true);
+    out->WriteLine(QStringLiteral("<TD align=\"center\" valign=\"bottom\">"));
+    out->WriteLine(ZuvuroHTML::HtmlLink(link.Address, caption, item->Description, QString(),
+                                        link.Attributes, QString(), QString(), QString(),
+                                        ZuvuroStrings::ThumbsBorder, true));
+    out->WriteLine(QStringLiteral("</TD>"));
 }
 
 void MakeAllHTML::WriteIndexNavigation(IndexPage &page) {

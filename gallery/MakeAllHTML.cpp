@@ -228,23 +228,27 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
     z = MyImgFiles.Count() - 1;
 }
 
+void MeasureItem(MyImageItemType &item) {
+    const Ref<FolderItem> file = item.Chemin;
+    QSize size;
+    if (ZuvuroFichiers::FiltrerMovie(file))
+        size = MovieFrameSize(file->NativePath());
+    else
+        size = PictureFileSize(file); // the header holds the size
+    item.Width = size.isValid() ? size.width() : 0;
+    item.Height = size.isValid() ? size.height() : 0;
+    const qint64 bytes = file->Length() + file->ResourceForkLength();
+    item.Size = ZuvuroStrings::FormatSize(bytes);
+    ThumbnailGeometry(item.Width, item.Height, ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs,
+                      item.WidthMini, item.HeightMini);
+}
+
 void MakeAllHTML::MeasureItems() {
     for (int i = 0; i <= z; ++i) {
         Ref<MyImageItemType> item = MyImgFiles(i);
-        const Ref<FolderItem> file = item->Chemin;
-        QSize size;
-        if (ZuvuroFichiers::FiltrerMovie(file))
-            size = MovieFrameSize(file->NativePath());
-        else
-            size = PictureFileSize(file); // the header holds the size
-        item->Width = size.isValid() ? size.width() : 0;
-        item->Height = size.isValid() ? size.height() : 0;
+        MeasureItem(*item);
         MaxWidth = std::max(MaxWidth, item->Width);
         MaxHeight = std::max(MaxHeight, item->Height);
-        const qint64 bytes = file->Length() + file->ResourceForkLength();
-        item->Size = ZuvuroStrings::FormatSize(bytes);
-        ThumbnailGeometry(item->Width, item->Height, ZuvuroStrings::Taille,
-                          ZuvuroStrings::Size4Thumbs, item->WidthMini, item->HeightMini);
         GiveWay();
     }
 }

@@ -113,7 +113,7 @@ class MakeAllHTML : public Thread {
     void WriteIndexPage(IndexPage &page);
     void WriteThumbnailTable(IndexPage &page);
     void WriteThumbnailCell(IndexPage &page, int itemIndex);
-    void WriteCaptionRow(IndexPage &page, int itemIndex);
+    void WriteCaptionCell(IndexPage &page, int itemIndex);
     void WriteInlineThumbnails(IndexPage &page);
     void WriteIndexNavigation(IndexPage &page);
     // Where an index thumbnail (or its caption) leads, and the relation
@@ -165,5 +165,8 @@ Ref<FolderItem> CompanionSound(const Ref<FolderItem> &picture);
 // A side of 0 (a file that did not open) gives 0 where the rule would divide
 // by it. Any other mode leaves the size as it is.
 void ThumbnailGeometry(int width, int height, int size, int mode, int &widthMini, int &heightMini);
+// Fills the item's Width and Height (0 for a file that does not open), its
+// size text from the file's length (in 64 bits) and its thumbnail size at the current settings.
+void MeasureItem(MyImageItemType &item);
 // The number of index pages for count items, perPage per page when limit.
 int IndexPageCount(int count, bool limit, int perPage);

@@ -14,66 +14,14 @@
 #include "framework/graphics/PictureFiles.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
+#include "gallery/PageLines.h"
 #include "gallery/SiteInfo.h"
 
 void MakeAllHTML::EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headTitle,
                              bool withScript, const QString &refreshURL, int refreshDelay) {
     try {
-        stream->WriteLine(QStringLiteral("<HEAD>"));
-        stream->WriteLine(QStringLiteral("<TITLE>") + ZuvuroHTML::Htmlize(headTitle) +
-                          QStringLiteral("</TITLE>"));
-        stream->WriteLine(QStringLiteral(
-            "<META http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\">"));
-        stream->WriteLine(QStringLiteral("<META name=\"generator\" content=\"Vignora\">"));
-        // The keywords and the description are the user's plain texts; inside
-        // an attribute a quote of theirs must not end it.
-        if (!ZuvuroStrings::Keywords.isEmpty())
-            stream->WriteLine(QStringLiteral("<META name=\"keywords\" content=\"") +
-                              ZuvuroHTML::HtmlAttribute(ZuvuroStrings::Keywords) +
-                              QStringLiteral("\">"));
-        if (!ZuvuroStrings::HTMLDescription.isEmpty())
-            stream->WriteLine(QStringLiteral("<META name=\"description\" content=\"") +
-                              ZuvuroHTML::HtmlAttribute(ZuvuroStrings::HTMLDescription) +
-                              QStringLiteral("\">"));
-        if (withScript && ZuvuroStrings::PutTargetWindow == 2) {
-            stream->WriteLine(QStringLiteral("<SCRIPT LANGUAGE=\"JavaScript\">"));
-            stream->WriteLine(QStringLiteral("<!-- start script//"));
-            stream->WriteLine(QStringLiteral("function OpenWindow(link,tx,ty)"));
-            stream->WriteLine(QStringLiteral("{"));
-            stream->WriteLine(QStringLiteral(
-                "window.open(link,\"window\",'toolbar=no,location=no,scrolling=yes,directories=no,"
-                "status=no,menubar=no,scrollbars=yes,resizable=yes,width='+ tx + ',height=' + "
-                "ty);"));
-            stream->WriteLine(QStringLiteral("}"));
-            stream->WriteLine(QStringLiteral("// end of script -->"));
-            stream->WriteLine(QStringLiteral("</SCRIPT>"));
-        }
-        if (!ZuvuroHTML::HeadHead.isEmpty())
-            stream->WriteLine(ZuvuroStrings::HTMLinEntetePiedPage
-                                  ? ZuvuroHTML::HeadHead
-                                  : ZuvuroHTML::Htmlize(ZuvuroHTML::HeadHead));
-        if (!refreshURL.isEmpty())
-            stream->WriteLine(QStringLiteral("<meta http-equiv=\"refresh\" content=\"") +
-                              Text::Str(refreshDelay) + QStringLiteral(";URL=") +
-                              ZuvuroHTML::HtmlAttribute(refreshURL) + QStringLiteral("\">"));
-        if (ZuvuroHTML::ImagesInHTML == 4) {
-            stream->WriteLine(QStringLiteral(
-                "<script type=\"text/javascript\" src=\"js/lightbox.js\"></script>"));
-            stream->WriteLine(QStringLiteral("<link rel=\"stylesheet\" href=\"js/lightbox.css\" "
-                                             "type=\"text/css\" media=\"screen\" />"));
-        }
-        if (ZuvuroHTML::ImagesInHTML == 5) {
-            stream->WriteLine(QStringLiteral(
-                "<script type=\"text/javascript\" src=\"js/prototype.js\"></script>"));
-            stream->WriteLine(
-                QStringLiteral("<script type=\"text/javascript\" "
-                               "src=\"js/scriptaculous.js?load=effects,builder\"></script>"));
-            stream->WriteLine(QStringLiteral(
-                "<script type=\"text/javascript\" src=\"js/lightbox.js\"></script>"));
-            stream->WriteLine(QStringLiteral("<link rel=\"stylesheet\" href=\"js/lightbox.css\" "
-                                             "type=\"text/css\" media=\"screen\" />"));
-        }
-        stream->WriteLine(QStringLiteral("</HEAD>"));
+        PageLines::WriteHead([&](const QString &line) { stream->WriteLine(line); }, headTitle,
+                             withScript, refreshURL, refreshDelay, true);
     } catch (DiskFullException &) {
         throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
@@ -106,14 +54,7 @@ void MakeAllHTML::EcrireTitle(const Ref<FolderItem> &imagesFolder, Ref<TextOutpu
                    QStringLiteral("\" height=\"") + Text::Str(size.height()) +
                    QStringLiteral("\"></div>");
     } else {
-        line = QStringLiteral("<P><div align=\"center\"><FONT SIZE=\"+") +
-               Text::Str(ZuvuroStrings::TextSize) + QStringLiteral("\" FACE=\"") +
-               ZuvuroHTML::HtmlAttribute(FontOrEmpty(ZuvuroStrings::police));
-        if (ZuvuroStrings::PutColorTitle)
-            line += QStringLiteral("\" color=\"#") +
-                    ZuvuroHTML::Color2HTMLColor(ZuvuroHTML::ColorTitle);
-        line += QStringLiteral("\">") + ZuvuroHTML::Htmlize(ZuvuroStrings::PageTitle) +
-                QStringLiteral("</FONT></div></P>");
+        line = PageLines::TitleLine();
     }
     stream->WriteLine(line);
 }
@@ -123,14 +64,9 @@ void MakeAllHTML::EcrireSupport(Ref<TextOutputStream> &stream, const Ref<FolderI
     if (!isIndexPage || !ZuvuroHTML::Support)
         return;
     ZuvuroFichiers::CreateSupport(imagesFolder);
-    const QString address = SiteInfo::ProductWebPage();
-    const QString link = ZuvuroHTML::HtmlLink(
-        address, QString(), address, QString(), QString(),
-        ZuvuroHTML::OSize(prefix + QStringLiteral("support.jpg")),
-        Text::Str(ZuvuroFichiers::wSupport), Text::Str(ZuvuroFichiers::hSupport),
-        ZuvuroStrings::ThumbsBorder, true);
-    stream->WriteLine(QStringLiteral("<P><div align=\"center\">") + link +
-                      QStringLiteral("</div></P>"));
+    stream->WriteLine(
+        PageLines::BadgeLine(ZuvuroHTML::OSize(prefix + QStringLiteral("support.jpg")),
+                             ZuvuroFichiers::wSupport, ZuvuroFichiers::hSupport));
 }
 
 QString MakeAllHTML::LegendeInImage(int itemIndex, const QString &shownName, int pictureWidth,

@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+// The lines that the gallery's index pages and the HTML preview write alike.
+// Each writer keeps its own item list, addresses, links and titles; what is
+// here only puts the given values into markup, line by line, so the two
+// pages cannot drift apart in their shape. A line goes to the writer's
+// sink, which adds the writer's own line end.
+namespace PageLines {
+
+using LineSink = std::function<void(const QString &line)>;
+
+// The head element: title, character set, generator, the user's keywords
+// and description (escaped as attribute values), the pop-up window script
+// when withScript and links open in a scripted window, the user's extra head
+// text, a refresh line when refreshURL is not empty, and the lightbox script
+// lines when withLibraries asks for them.
+void WriteHead(const LineSink &out, const QString &title, bool withScript,
+               const QString &refreshURL, int refreshDelay, bool withLibraries);
+
+// The text title block: the page title in the chosen size, face and colour.
+QString TitleLine();
+
+// The badge paragraph: a link to the product's page around the badge
+// picture at pictureAddress (already escaped for an address).
+QString BadgeLine(const QString &pictureAddress, int width, int height);
+
+// The caption of an index thumbnail, from the index caption settings:
+// description, shown name, dimensions and size, one per line of the cell.
+QString CaptionText(const QString &description, const QString &shownName, int width, int height,
+                    const QString &sizeText);
+
+// One piece of a frame: its address (escaped for an address) and size.
+struct FramePiece {
+    QString Address;
+    int Width = 0;
+    int Height = 0;
+};
+// In the order of ZuvuroFichiers::FramePieceNames(): top, topleft, topright,
+// left, right, bottom, bottomleft, bottomright, bottomcenterleft,
+// bottomcenterright.
+using FramePieces = std::array<FramePiece, 10>;
+// The gallery centres the framed cell's table and writes the bottom edge's
+// cell on a line of its own; the preview does neither.
+struct FrameStyle {
+    bool Centred = true;
+    bool BottomCellOnOwnLine = true;
+};
+void WriteFrameOpening(const LineSink &out, const FramePieces &pieces, const FrameStyle &style);
+void WriteFrameClosing(const LineSink &out, const FramePieces &pieces, const FrameStyle &style);
+
+// The table of thumbnails from first to last (none when last < first):
+// columns cells a row (at least one), a caption row under each row when
+// captions, the table closed and the centring division too. giveWay runs
+// after every column position and every row.
+struct TableCallbacks {
+    std::function<void(int itemIndex)> RowStart; // may be empty
+    std::function<void(int itemIndex)> Cell;
+    std::function<void(int itemIndex)> Caption;
+    std::function<void()> GiveWay;
+};
+void WriteThumbnailTable(const LineSink &out, int first, int last, int columns, bool captions,
+                         const TableCallbacks &callbacks);
+
+} // namespace PageLines

@@ -1,0 +1,311 @@
+#include "ui/preview/PreviewPage.h"
+
+#include "core/images/DecorationLibrary.h"
+#include "core/images/Filters.h"
+#include "core/images/PictureExport.h"
+#include "core/images/SiteOwnFiles.h"
+#include "core/images/SpecialFolders.h"
+#include "core/images/Thumbnails.h"
+#include "core/settings/InterfacePictures.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/files/TextStreams.h"
+#include "framework/graphics/Picture.h"
+#include "framework/threads/Thread.h"
+#include "gallery/HTMLHelpers.h"
+#include "gallery/MakeAllHTML.h"
+#include "gallery/PageLines.h"
+#include "gallery/SiteInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+// The preview's lines end with a carriage return alone, whoever writes them.
+const QChar kCR = QChar(13);
+
+QString N(int value) {
+    return Text::Str(value);
+}
+
+QString Address(const Ref<FolderItem> &file) {
+    return ZuvuroHTML::OSize(PreviewPage::DifFold({}, file));
+}
+
+} // namespace
+
+QString PreviewPage::DifFold(const Ref<FolderItem> &, const Ref<FolderItem> &target) {
+    if (!target)
+        throw NilObjectException();
+    QString path = target->AbsolutePath();
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    if (target->Directory() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return QStringLiteral("file://localhost/volumes/") + path;
+}
+
+QString PreviewPage::EcrireCouleursPreview() {
+    const QString name = ZuvuroFichiers::BackPlaneName;
+    const Ref<FolderItem> file =
+        ZuvuroStrings::IsNoneName(name) ? nullptr : ZuvuroFichiers::GetBackPlaneFile(name);
+    return ZuvuroHTML::BodyTag(file ? Address(file) : QString());
+}
+
+Ref<FolderItem> PreviewPage::BadgeFile() {
+    return SpecialFolder::Temporary()->Child(QStringLiteral("support.jpg"));
+}
+
+void PreviewPage::Line(const QString &text) {
+    s += text;
+    s += kCR;
+}
+
+std::optional<QString> PreviewPage::Build(const Ref<FolderItem> &folder) {
+    if (!folder || !folder->Exists() || !folder->Directory())
+        return std::nullopt;
+    s.clear();
+    items_.clear();
+    try {
+        FillItems(folder);
+        Dif_IdxF_HTMLF.clear();
+        Line(QStringLiteral("<HTML>"));
+        EcrireHEAD(ZuvuroStrings::PageTitle);
+        Line(EcrireCouleursPreview());
+        if (!ZuvuroHTML::Entete.isEmpty())
+            Line(ZuvuroStrings::HTMLinEntetePiedPage ? ZuvuroHTML::Entete
+                                                     : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
+        EcrireTitle();
+        Line(QStringLiteral("<div align=\"center\">"));
+        if (ZuvuroStrings::ThumbsInTable)
+            WriteTable();
+        else
+            WriteInline();
+        WriteClosing();
+    } catch (...) {
+        items_.clear();
+        return std::nullopt;
+    }
+    items_.clear();
+    return s;
+}
+
+void PreviewPage::FillItems(const Ref<FolderItem> &folder) {
+    Ref<TextInputStream> descriptions;
+    const Ref<FolderItem> file = folder->Child(QStringLiteral("descriptions"));
+    try {
+        if (file->Exists() && !file->Directory())
+            descriptions = file->OpenAsTextFile();
+    } catch (...) {
+        descriptions = nullptr; // unreadable: the items keep no description
+    }
+    // A page limit of 0 or less shows nothing, as on the gallery's pages.
+    const bool limit = ZuvuroStrings::LimitImagePage;
+    const int perPage = ZuvuroStrings::NumberImagePage;
+    lastIndex_ = -1;
+    for (int p = 1; p <= folder->Count(); ++p) {
+        const Ref<FolderItem> entry = folder->TrueItem(p);
+        if (!entry || !ZuvuroFichiers::IsListedPicture(entry, folder)) {
+            GiveWay();
+            continue;
+        }
+        if (limit && int(items_.size()) >= std::max(0, perPage))
+            break;
+        auto item = std::make_shared<MyImageItemType>();
+        item->Chemin = entry;
+        if (descriptions && !descriptions->EndOfFile())
+            item->Description = descriptions->ReadLine();
+        MeasureItem(*item);
+        items_.push_back(item);
+        GiveWay();
+    }
+    lastIndex_ = int(items_.size()) - 1;
+}
+
+void PreviewPage::EcrireHEAD(const QString &title) {
+    // No script and no script library: the view runs none.
+    PageLines::WriteHead([this](const QString &line) { Line(line); }, title, false, QString(), 0,
+                         false);
+}
+
+void PreviewPage::EcrireTitle() {
+    if (ZuvuroStrings::TitlePut)
+        Line(PageLines::TitleLine());
+}
+
+void PreviewPage::EcrireSupport() {
+    if (!ZuvuroHTML::Support)
+        return;
+    // Written afresh into this run's private folder, never a shared one; the
+    // gallery writer's badge size is its own.
+    const Ref<Picture> badge = InterfacePictures::madewithvignora();
+    const Ref<FolderItem> dest = BadgeFile();
+    ZuvuroFichiers::ExportJPEG(dest, badge, ZuvuroFichiers::ImageQualitySave);
+    Line(PageLines::BadgeLine(Address(dest), badge->Width(), badge->Height()));
+}
+
+void PreviewPage::WriteTable() {
+    const bool captions = ZuvuroStrings::PutDescription || ZuvuroFichiers::ImagesAndTexts ||
+                          ZuvuroFichiers::ImagesDimensions || ZuvuroStrings::FilesSizes;
+    PageLines::TableCallbacks table;
+    table.Cell = [this](int k) { WriteThumbnailCell(k); };
+    table.Caption = [this](int k) { WriteCaptionCell(k); };
+    table.GiveWay = GiveWay;
+    PageLines::WriteThumbnailTable([this](const QString &line) { Line(line); }, 0, lastIndex_,
+                                   ZuvuroStrings::NumberColumns, captions, table);
+}
+
+namespace {
+
+PageLines::FramePieces PreviewFramePieces() {
+    PageLines::FramePieces p;
+    const QStringList &names = ZuvuroFichiers::FramePieceNames();
+    const Ref<Picture> pictures[10] = {ZuvuroFichiers::FrameTop,
+                                       ZuvuroFichiers::FrameTopLeft,
+                                       ZuvuroFichiers::FrameTopRight,
+                                       ZuvuroFichiers::FrameLeft,
+                                       ZuvuroFichiers::FrameRight,
+                                       ZuvuroFichiers::FrameBottom,
+                                       ZuvuroFichiers::FrameBottomLeft,
+                                       ZuvuroFichiers::FrameBottomRight,
+                                       ZuvuroFichiers::FrameBottomCenterLeft,
+                                       ZuvuroFichiers::FrameBottomCenterRight};
+    for (int k = 0; k < 10; ++k) {
+        // A missing piece (file or picture) ends the build: the view never
+        // shows a frame with a hole in it.
+        p[k].Address =
+            ZuvuroHTML::HtmlAttribute(Address(ZuvuroFichiers::GetExistingCadre(names[k])));
+        p[k].Width = pictures[k]->Width();
+        p[k].Height = pictures[k]->Height();
+    }
+    return p;
+}
+
+QString MovieBlock(const QString &source, int width, int height, int border) {
+    const QString w = N(width), h = N(height), src = ZuvuroHTML::HtmlAttribute(source);
+    return QStringLiteral("<P><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
+           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
+           w + QStringLiteral("\" height=\"") + h +
+           QStringLiteral("\"><PARAM name=\"SRC\" value=\"") + src +
+           QStringLiteral(
+               "\"><PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"border\" value=\"") +
+           N(border) +
+           QStringLiteral(
+               "\"><PARAM name=\"target\" value=\"myself\"><PARAM name=\"href\"><EMBED height=\"") +
+           h +
+           QStringLiteral(
+               "\" autoplay=\"false\" target=\"myself\" bgcolor=\"#000000\" controller=\"false\" "
+               "scale=\"Aspect\" pluginspage=\"") +
+           SiteInfo::PlayerPluginPage() + QStringLiteral("\" width=\"") + w +
+           QStringLiteral("\" border=\"") + N(border) + QStringLiteral("\" src=\"") + src +
+           QStringLiteral("\"></EMBED></OBJECT></P><A name=\"NOFOCUS\"></A>");
+}
+
+} // namespace
+
+void PreviewPage::WriteThumbnailCell(int k) {
+    const auto sink = [this](const QString &line) { Line(line); };
+    const PageLines::FrameStyle style{false, false};
+    const bool framed = !ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName);
+    PageLines::FramePieces pieces;
+    if (framed) {
+        pieces = PreviewFramePieces();
+        PageLines::WriteFrameOpening(sink, pieces, style);
+    }
+    const Ref<MyImageItemType> item = items_.at(k);
+    const QString name = item->Chemin->Name();
+    const QString page = Dif_IdxF_HTMLF + ZuvuroHTML::OSize(ZuvuroHTML::NewNameHTML(name));
+    const QString title = name + QStringLiteral(" (") + item->Size + QLatin1Char(')');
+    QString picture, width, height;
+    int border = 0;
+    if (ZuvuroStrings::CreaMin) {
+        // The picture itself, shown at its thumbnail's size: the view decodes
+        // it at that size.
+        picture = Address(item->Chemin);
+        width = N(item->WidthMini);
+        height = N(item->HeightMini);
+        border = ZuvuroStrings::ThumbsBorder;
+    }
+    Line(QStringLiteral("<TD valign=\"") + ZuvuroHTML::HtmlAttribute(ZuvuroStrings::PosInTable) +
+         QStringLiteral("\">"));
+    Line(QStringLiteral("<div align=\"center\">"));
+    if (ZuvuroFichiers::FiltrerMovie(item->Chemin))
+        Line(MovieBlock(picture, item->WidthMini, item->HeightMini, border));
+    else
+        Line(ZuvuroHTML::HtmlLink(page, QString(), title, QString(), QString(), picture, width,
+                                  height, border, true));
+    Line(QStringLiteral("</div>"));
+    Line(QStringLiteral("</TD>"));
+    if (framed)
+        PageLines::WriteFrameClosing(sink, pieces, style);
+}
+
+void PreviewPage::WriteCaptionCell(int k) {
+    const Ref<MyImageItemType> item = items_.at(k);
+    const QString name = item->Chemin->Name();
+    const QString shown = ZuvuroHTML::ImagesInHTML == 0 ? name : ZuvuroHTML::NewNameHTML(name);
+    const QString page = Dif_IdxF_HTMLF + ZuvuroHTML::OSize(ZuvuroHTML::NewNameHTML(name));
+    const QString title = name + QStringLiteral(" (") + item->Size + QLatin1Char(')');
+    Line(QStringLiteral("<TD align=\"center\" valign=\"bottom\">"));
+    Line(ZuvuroHTML::HtmlLink(
+        page,
+        PageLines::CaptionText(item->Description, shown, item->Width, item->Height, item->Size),
+        title, QString(), QString(), QString(), QString(), QString(), ZuvuroStrings::ThumbsBorder,
+        true));
+    Line(QStringLiteral("</TD>"));
+}
+
+void PreviewPage::WriteInline() {
+    QString line;
+    for (int k = 0; k <= lastIndex_; ++k) {
+        const Ref<MyImageItemType> item = items_.at(k);
+        const QString name = item->Chemin->Name();
+        const QString address =
+            ZuvuroHTML::ImagesInHTML == 0
+                ? Address(item->Chemin)
+                : ZuvuroHTML::OSize(Dif_IdxF_HTMLF + ZuvuroHTML::NewNameHTML(name));
+        QString title, picture;
+        int border = 0;
+        if (ZuvuroStrings::ThumbsAvailable) {
+            title = name + QStringLiteral(" (") + item->Size + QLatin1Char(')');
+            // Not TheMini: a thumbnail folder that cannot be worked out ends
+            // the build quietly instead of raising an alert.
+            picture = Address(ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir,
+                                                                     item->Chemin->Parent())
+                                  ->Child(ZuvuroFichiers::TheMiniName(item->Chemin)));
+            border = ZuvuroStrings::ThumbsBorder;
+        }
+        const QString text = !ZuvuroStrings::ThumbsAvailable || ZuvuroFichiers::ImagesAndTexts
+                                 ? ZuvuroHTML::Htmlize(name)
+                                 : QString();
+        line += ZuvuroHTML::HtmlLink(address, text, title, QString(), QString(), picture, QString(),
+                                     QString(), border, true);
+        GiveWay();
+    }
+    Line(line);
+}
+
+void PreviewPage::WriteClosing() {
+    if (ZuvuroStrings::MakeSlideshow) {
+        const QString label = ZuvuroStrings::StringSlideshow;
+        const QString address =
+            Dif_IdxF_HTMLF + ZuvuroHTML::OSize(ZuvuroHTML::NewNameSlideshowHTML(0, 0));
+        Line(QStringLiteral("<div align=\"center\"><P>") +
+             ZuvuroHTML::HtmlLink(address, ZuvuroHTML::Htmlize(label), label, QString(), QString(),
+                                  QString(), QString(), QString(), 0, true) +
+             QStringLiteral("</P></div>"));
+    }
+    if (!ZuvuroHTML::PiedPage.isEmpty()) {
+        if (ZuvuroStrings::HTMLinEntetePiedPage)
+            s += ZuvuroHTML::PiedPage;
+        else
+            Line(ZuvuroHTML::Htmlize(ZuvuroHTML::PiedPage));
+    }
+    EcrireSupport();
+    Line(QStringLiteral("</BODY>"));
+    Line(QStringLiteral("</HTML>"));
+}
