@@ -1,5 +1,6 @@
 #include "GuiHarness.h"
 #include "ViewerTestSupport.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "framework/graphics/Picture.h"
 #include "framework/threads/Screen.h"
@@ -60,6 +61,20 @@ TEST_F(ViewerZoom, ItemsFitTheScreenAsThePreferencesSay) {
             EXPECT_DOUBLE_EQ(v.ZoomRatio(), std::min(800.0 / size.width(), 600.0 / size.height()));
         }));
     }
+}
+
+TEST_F(ViewerZoom, APreferenceChangedWhileItIsOpenFitsTheItemAgain) {
+    MakeList({Pic(200, 100)});
+    ASSERT_TRUE(InViewer(0, [&](DialogFullPreviewWindow &v) {
+        EXPECT_DOUBLE_EQ(v.ZoomRatio(), 1);
+        SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroInterface.FitIfSmaller"), true);
+        EXPECT_DOUBLE_EQ(v.ZoomRatio(), 4);
+        EXPECT_EQ(CanvasPlace(v), QRect(0, 100, 800, 400));
+        EXPECT_TRUE(v.LabelText().endsWith(QStringLiteral("[x4]")));
+        SettingsRegistry::Assign(
+            *SettingsRegistry::Find("ZuvuroInterface.ShowDiaporamaFitToScreen"), false);
+        EXPECT_DOUBLE_EQ(v.ZoomRatio(), 1);
+    }));
 }
 
 TEST_F(ViewerZoom, ZoomStepsDoubleAndHalveWithinTheirBounds) {

@@ -40,8 +40,8 @@ FormRow Bevel(const char *name, int left, FormText helpTag, void (W::*open)()) {
 DialogFullPreviewWindow::DialogFullPreviewWindow() = default;
 DialogFullPreviewWindow::~DialogFullPreviewWindow() = default;
 
-Form DialogFullPreviewWindow::Table() {
-    Form form;
+FormTable DialogFullPreviewWindow::Table() {
+    FormTable form;
     // Not shown when made: ShowPreview shows it, modally, once it knows
     // which item to show.
     form.Properties = {.Name = QStringLiteral("DialogFullPreview"),
@@ -135,6 +135,22 @@ void DialogFullPreviewWindow::Event_Open() {
     // Both timers run for as long as the window exists.
     TimerMouse->SetMode(::Timer::ModeMultiple);
     TimerDiaporamaAuto->SetMode(::Timer::ModeMultiple);
+    settings_ = SettingsRegistry::Listen([this](const QString &name) { SettingChanged(name); });
+}
+
+void DialogFullPreviewWindow::SettingChanged(const QString &name) {
+    // The preferences window can be shown over the viewer (asked for from
+    // outside): the viewer follows what it changes.
+    if (name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
+        CanvasHelp->Refresh();
+    } else if (name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
+               name == QLatin1String("ZuvuroInterface.FitIfBigger") ||
+               name == QLatin1String("ZuvuroInterface.FitIfSmaller")) {
+        FitToScreenIfPossible();
+        LireImage();
+        CVPreview->Refresh();
+        CvLabel->Refresh();
+    }
 }
 
 void DialogFullPreviewWindow::ShowPreview(int index) {

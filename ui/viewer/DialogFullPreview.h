@@ -1,4 +1,5 @@
 #pragma once
+#include "core/settings/SettingsRegistry.h"
 #include "framework/core/Ref.h"
 #include "framework/forms/Form.h"
 #include "framework/ui/Window.h"
@@ -27,7 +28,7 @@ class DialogFullPreviewWindow : public Window {
     DialogFullPreviewWindow();
     ~DialogFullPreviewWindow() override;
 
-    static Form Table();
+    static FormTable Table();
 
     MoviePlayer *MoviePlayerFullPreview = nullptr;
     Canvas *CVPreview = nullptr;
@@ -136,6 +137,7 @@ class DialogFullPreviewWindow : public Window {
     void SetCanvasCursor();
 
     void HandBackAndClose();
+    void SettingChanged(const QString &name);
 
     int IndexPreview_ = 0;
     int l = 0, t = 0;
@@ -152,6 +154,7 @@ class DialogFullPreviewWindow : public Window {
     // The position Escape hands back, once the modal show has ended; -1
     // for none.
     int handBack_ = -1;
+    SettingsRegistry::Subscription settings_;
 };
 
 // The viewer, made (and shown) when none is open.

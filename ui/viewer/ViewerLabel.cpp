@@ -86,6 +86,11 @@ void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
 }
 
 void DialogFullPreviewWindow::ShowHideHelp() {
-    ZuvuroInterface::DoNotShowFullscreenHelp = !ZuvuroInterface::DoNotShowFullscreenHelp;
+    // A preference: assigned so that the preferences window, if shown, follows.
+    const SettingsRegistry::Row *row =
+        SettingsRegistry::Find("ZuvuroInterface.DoNotShowFullscreenHelp");
+    if (!row)
+        throw NilObjectException(QStringLiteral("no setting DoNotShowFullscreenHelp"));
+    SettingsRegistry::Assign(*row, !ZuvuroInterface::DoNotShowFullscreenHelp);
     CanvasHelp->Refresh();
 }
