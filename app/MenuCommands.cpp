@@ -4,6 +4,7 @@
 #include "app/RecentMenus.h"
 #include "app/WindowHelpers.h"
 #include "core/images/FolderLoader.h"
+#include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -12,6 +13,7 @@
 #include "persistence/DocumentCommands.h"
 #include "persistence/SourceFolder.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/viewer/DialogFullPreview.h"
 
 #include <QMainWindow>
 
@@ -124,6 +126,26 @@ bool MenuWindowMenuNoneOpen_Action() {
     return false;
 }
 
+bool ItemShown() {
+    const int shown = ZuvuroStrings::LastIndex;
+    // The list starts with one empty slot before any folder is read.
+    return shown >= 0 && shown <= ZuvuroFichiers::n &&
+           shown < ZuvuroFichiers::MyImageFiles.Count() && ZuvuroFichiers::MyImageFiles(shown) &&
+           ZuvuroFichiers::MyImageFiles(shown)->Chemin;
+}
+
+bool FileDiaporama_Action() {
+    if (ItemShown())
+        DialogFullPreview()->ShowPreview(ZuvuroStrings::LastIndex);
+    return false;
+}
+
+bool FileTimedSlideshow_Action() {
+    if (ItemShown())
+        DialogFullPreview()->showAutomaticDiaporama(ZuvuroStrings::LastIndex);
+    return false;
+}
+
 void AddMenuCommandHandlers(Application &app) {
     // The bar exists before its handlers, and before the first window.
     Menu();
@@ -138,6 +160,8 @@ void AddMenuCommandHandlers(Application &app) {
     app.AddMenuHandler(QStringLiteral("OpenRecentClearHistory"),
                        plain(OpenRecentClearHistory_Action));
     app.AddMenuHandler(QStringLiteral("EditHelpShowPages"), plain(EditHelpShowPages_Action));
+    app.AddMenuHandler(QStringLiteral("FileDiaporama"), plain(FileDiaporama_Action));
+    app.AddMenuHandler(QStringLiteral("FileTimedSlideshow"), plain(FileTimedSlideshow_Action));
     app.AddMenuHandler(QStringLiteral("EditHelpSelectOrigin"), plain(EditHelpSelectOrigin_Action));
     app.AddMenuHandler(QStringLiteral("LastDirItem"),
                        [](int index) { return LastDirItem_Action(index); });

@@ -1,6 +1,7 @@
 #include "app/RecentMenus.h"
 
 #include "app/MenuBar.h"
+#include "app/MenuCommands.h"
 #include "app/RecentDocumentItems.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -186,6 +187,8 @@ void Event_EnableMenuItems() {
     Enable(Edittitreprefs());
     Enable(EditHelpReload());
     Enable(WindowPreview());
+    FileDiaporama()->Enabled = ItemShown();
+    FileTimedSlideshow()->Enabled = ItemShown();
     WindowPreview()->Checked = ZuvuroStrings::ShowPreviewWindow;
     Enable(FileHistory());
 

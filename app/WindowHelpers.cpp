@@ -3,37 +3,15 @@
 #include "app/ZuvuroSysteme.h"
 #include "batch/BatchWorker.h"
 #include "core/host/AppInfo.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/Window.h"
 #include "ui/browser/DialogPrev.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 
 namespace ZuvuroInterface {
-
-namespace {
-
-// Gives the pointer back at the first movement of the mouse.
-class CursorRestorer : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
-            QGuiApplication::restoreOverrideCursor();
-            deleteLater();
-            qApp->removeEventFilter(this);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-CursorRestorer *restorer = nullptr;
-
-} // namespace
 
 QAction *ToolbarItemAction(const QString &name) {
     if (!DialogPrevShown())
@@ -71,12 +49,7 @@ void SetWindowProxyCreatorAndType(Window *window, const QString &creator, const 
 }
 
 void ObscureCursor() {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || restorer)
-        return;
-    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    restorer = new CursorRestorer(qApp);
-    QObject::connect(restorer, &QObject::destroyed, [] { restorer = nullptr; });
-    qApp->installEventFilter(restorer);
+    Cursors::Obscure();
 }
 
 void BringAllWindowsToFront() {

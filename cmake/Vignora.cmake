@@ -23,9 +23,10 @@ endfunction()
 # case by the name its suite gives it (the parameter's printed value would
 # end up in the name).
 # The shared main starts a QApplication on the offscreen platform and sets
-# VIGNORA_SOURCE_DIR and VIGNORA_BINARY_DIR for the tests.
+# VIGNORA_SOURCE_DIR and VIGNORA_BINARY_DIR for the tests. PLATFORM gives the
+# platform ctest runs them on instead (a screen of another size, say).
 function(vignora_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PLATFORM" "SOURCES;LIBS;LABELS" ${ARGN})
   # A test whose files are still being written is left out (with a warning)
   # instead of breaking the configuration for everyone else.
   set(present)
@@ -51,8 +52,11 @@ function(vignora_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   set(props TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    ENVIRONMENT QT_QPA_PLATFORM=${ARG_PLATFORM})
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

@@ -5,6 +5,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
+#include "framework/ui/Cursors.h"
 #include "framework/ui/MessageDialog.h"
 
 #include <QApplication>
@@ -56,6 +57,14 @@ Ref<Picture> GetAppIcon(int id) {
     if (!file || !file->Exists())
         return {};
     return OpenPicture(file->NativePath());
+}
+
+QCursor GetAppCursor(int id) {
+    Ref<FolderItem> cursors = GetResourceInside(QStringLiteral("cursors"));
+    Ref<FolderItem> file = cursors->Child(QStringLiteral("%1.png").arg(id));
+    if (!file || !file->Exists())
+        return QCursor(Qt::ArrowCursor);
+    return Cursors::FromFile(file->NativePath());
 }
 
 IconRef GetIconRefFromCreatorAndType(quint32 creator, quint32 type) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QtGlobal>
 
@@ -20,6 +21,11 @@ namespace ZuvuroFichiers {
 // The program's small icon of that id (16 x 16 with its mask), from the
 // picture "icons/ics<id>.png" of the resource folder; nil when there is none.
 Ref<Picture> GetAppIcon(int id);
+
+// The program's cursor of that id, from the picture "cursors/<id>.png" of
+// the resource folder (its hot spot given in the picture, Cursors.h); the
+// arrow when there is none.
+QCursor GetAppCursor(int id);
 
 // The icon of a creator and type, both as the 32-bit numbers of their four
 // characters: the Trash for 'macs'/'tdel', a program's icon for type 'APPL'

@@ -5,8 +5,10 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 #include <QTextLayout>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -181,6 +183,15 @@ QFontMetricsF MetricsFor(const QFont &font, QImage *image, QPainter *painter) {
         return QFontMetricsF(font, painter->device());
     return QFontMetricsF(font);
 }
+
+// The program's texts break lines with a carriage return (the classic
+// system's line end); Windows and Unix line ends break them too.
+QStringList Lines(const QString &text) {
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return unified.split(QLatin1Char('\n'));
+}
 } // namespace
 
 void Graphics::DrawString(const QString &text, double x, double y, double wrapWidth) {
@@ -192,16 +203,24 @@ void Graphics::DrawString(const QString &text, double x, double y, double wrapWi
     const QFont font = CurrentFont();
     s->setFont(font);
     s->setPen(ForeColor.ToQColor());
+    const QFontMetricsF fm = MetricsFor(font, image_, painter_);
+    const QStringList lines = Lines(text);
     if (wrapWidth <= 0) {
-        s->drawText(QPointF(x, y), text);
+        for (int i = 0; i < lines.size(); ++i)
+            s->drawText(QPointF(x, y + i * fm.lineSpacing()), lines.at(i));
         return;
     }
-    const QFontMetricsF fm = MetricsFor(font, image_, painter_);
-    s->drawText(QRectF(x, y - fm.ascent(), wrapWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+    s->drawText(QRectF(x, y - fm.ascent(), wrapWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft,
+                lines.join(QLatin1Char('\n')));
 }
 
 double Graphics::StringWidth(const QString &text) const {
-    return MetricsFor(CurrentFont(), image_, painter_).horizontalAdvance(text);
+    // A text of several lines is as wide as its widest line.
+    const QFontMetricsF fm = MetricsFor(CurrentFont(), image_, painter_);
+    double widest = 0;
+    for (const QString &line : Lines(text))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
 }
 
 double Graphics::StringHeight(const QString &text, double wrapWidth) const {
@@ -210,7 +229,7 @@ double Graphics::StringHeight(const QString &text, double wrapWidth) const {
     // Lines times the line height, so that it agrees with TextHeight.
     const QFont font = CurrentFont();
     int lines = 0;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+    for (const QString &paragraph : Lines(text)) {
         if (wrapWidth <= 0 || paragraph.isEmpty()) {
             ++lines;
             continue;

@@ -53,9 +53,11 @@ class Graphics {
     // The pen hangs below and to the right of the path.
     void DrawLine(int x1, int y1, int x2, int y2);
 
-    // y is the baseline of the first line. With a wrap width above 0 the text
+    // y is the baseline of the first line. A carriage return (or a line feed,
+    // or both) starts a new line; with a wrap width above 0 the text also
     // breaks between words to stay within it.
     void DrawString(const QString &text, double x, double y, double wrapWidth = 0);
+    // The widest line's width.
     double StringWidth(const QString &text) const;
     // Height of the text broken to the wrap width (one line per line break
     // when the width is 0).

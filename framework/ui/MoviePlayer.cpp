@@ -85,7 +85,16 @@ void MoviePlayer::ensurePlayer() {
         }
     });
     QObject::connect(player_, &QMediaPlayer::playbackStateChanged, Widget(),
-                     [this] { updateBar(); });
+                     [this](QMediaPlayer::PlaybackState state) {
+                         updateBar();
+                         playingChanged(state == QMediaPlayer::PlayingState);
+                     });
+    QObject::connect(player_, &QMediaPlayer::errorOccurred, Widget(), [this] {
+        // Qt may still call a broken movie playing; nothing plays any more.
+        playing_ = false;
+        player_->stop();
+        Guarded([this] { Stopped(); });
+    });
     QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, Widget(),
                      [this](QMediaPlayer::MediaStatus status) {
                          if (status == QMediaPlayer::EndOfMedia && !looping_)
@@ -93,7 +102,25 @@ void MoviePlayer::ensurePlayer() {
                      });
 }
 
+void MoviePlayer::playingChanged(bool playing) {
+    if (playing == playing_)
+        return;
+    playing_ = playing;
+    Guarded([this, playing] {
+        if (playing)
+            Started();
+        else
+            Stopped();
+    });
+}
+
+void MoviePlayer::SetMovie(const Ref<::Movie> &movie) {
+    SetMovieFile(movie.IsNil() ? QString() : movie->Path());
+    movie_ = movie;
+}
+
 void MoviePlayer::SetMovieFile(const QString &absolutePath) {
+    movie_ = nullptr;
     file_ = absolutePath;
     if (absolutePath.isEmpty()) {
         if (player_) {
@@ -111,7 +138,8 @@ void MoviePlayer::SetMovieFile(const QString &absolutePath) {
 }
 
 void MoviePlayer::Play() {
-    if (player_ && !file_.isEmpty())
+    // A movie that could not be opened stays stopped.
+    if (player_ && !file_.isEmpty() && player_->error() == QMediaPlayer::NoError)
         player_->play();
 }
 
@@ -121,7 +149,8 @@ void MoviePlayer::Stop() {
 }
 
 bool MoviePlayer::IsPlaying() const {
-    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState &&
+           player_->error() == QMediaPlayer::NoError;
 }
 
 double MoviePlayer::Position() const {

@@ -1,5 +1,7 @@
 #pragma once
+#include "framework/core/Ref.h"
 #include "framework/ui/Control.h"
+#include "framework/ui/Movie.h"
 
 #include <QString>
 
@@ -23,6 +25,9 @@ class MoviePlayer : public Control {
     // nothing). With AutoPlay the movie starts at once.
     QString MovieFile() const { return file_; }
     void SetMovieFile(const QString &absolutePath);
+    // The same with an opened movie; nil shows nothing.
+    Ref<::Movie> Movie() const { return movie_; }
+    void SetMovie(const Ref<::Movie> &movie);
 
     void Play();
     void Stop();
@@ -46,12 +51,20 @@ class MoviePlayer : public Control {
 
     // The movie played to its end (not raised when looping).
     Event<void()> Finished;
+    // The player's Play and Stop events: playing began; playing ended, by
+    // Stop, by a new movie or none, at the movie's end, or because the movie
+    // could not be played (an error stops a movie that never started too).
+    Event<void()> Started;
+    Event<void()> Stopped;
 
   private:
     void ensurePlayer();
     void updateBar();
+    void playingChanged(bool playing);
 
     QString file_;
+    Ref<::Movie> movie_;
+    bool playing_ = false;
     bool autoPlay_ = false;
     bool looping_ = false;
     int controller_ = 2;

@@ -5,6 +5,7 @@
 #include "framework/threads/Thread.h"
 #include "framework/ui/ContextMenu.h"
 #include "framework/ui/EventHook.h"
+#include "framework/ui/InputState.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/PushButton.h"
 
@@ -165,6 +166,7 @@ class ContentArea : public QWidget {
 
 Window::Window() {
     installMenuLookup();
+    Mouse::Track();
     widget_ = new detail::WindowWidget(this);
     content_ = new detail::ContentArea(this, widget_);
     widget_->setCentralWidget(content_);
@@ -713,6 +715,11 @@ void Window::runModal(Window *parent) {
     std::shared_ptr<Window> keep = weak_from_this().lock();
     if (closed_ || !widget_)
         return;
+    if (modalDepth_ > 0) {
+        widget_->raise();
+        widget_->activateWindow();
+        return;
+    }
     if (!created_) {
         suppressShow_ = true;
         Create();
@@ -801,6 +808,14 @@ void Window::SetMouseCursor(const QCursor &cursor) {
 void Window::ResetMouseCursor() {
     if (content_)
         content_->unsetCursor();
+}
+
+int Window::MouseX() const {
+    return content_ ? content_->mapFromGlobal(Mouse::LastPosition()).x() : 0;
+}
+
+int Window::MouseY() const {
+    return content_ ? content_->mapFromGlobal(Mouse::LastPosition()).y() : 0;
 }
 
 void Window::Refresh() {
@@ -916,6 +931,40 @@ void Window::unlistOpen() {
 
 void Window::SetMenuBarAttacher(MenuBarAttacher attacher) {
     menuBarAttacher() = std::move(attacher);
+}
+
+namespace {
+// The floating windows that HideAllFloatingWindows hid, to show again.
+std::vector<std::weak_ptr<Window>> &hiddenFloating() {
+    static std::vector<std::weak_ptr<Window>> hidden;
+    return hidden;
+}
+int floatingHidden = 0;
+} // namespace
+
+void Window::HideAllFloatingWindows() {
+    if (floatingHidden++ > 0)
+        return;
+    for (const std::shared_ptr<Window> &w : openWindows()) {
+        const bool floating = w->frame_ == FloatingWindow || w->frame_ == GlobalFloating;
+        if (floating && w->widget_ && w->widget_->isVisible()) {
+            w->widget_->hide();
+            hiddenFloating().push_back(w);
+        }
+    }
+}
+
+void Window::ShowAllFloatingWindows() {
+    if (floatingHidden == 0 || --floatingHidden > 0)
+        return;
+    std::vector<std::weak_ptr<Window>> hidden;
+    hidden.swap(hiddenFloating());
+    for (const std::weak_ptr<Window> &weak : hidden) {
+        std::shared_ptr<Window> w = weak.lock();
+        // One closed meanwhile stays closed.
+        if (w && !w->closed_ && w->widget_)
+            w->widget_->show();
+    }
 }
 
 int Window::WindowCount() {

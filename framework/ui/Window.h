@@ -147,7 +147,9 @@ class Window : public std::enable_shared_from_this<Window> {
 
     // Shows the window application-modal and returns when it has been closed
     // or hidden. From a cooperative thread the window is shown by the main
-    // context while the thread waits.
+    // context while the thread waits. A window already shown modally only
+    // comes to the front and the call returns at once: a second modal loop
+    // would keep its caller waiting under the first.
     void ShowModal();
     // Shows the window as a sheet of parent: modal to that window only.
     // Returns when the sheet has been closed or hidden.
@@ -169,6 +171,10 @@ class Window : public std::enable_shared_from_this<Window> {
     void SetHasBackColor(bool v);
     void SetMouseCursor(const QCursor &cursor);
     void ResetMouseCursor();
+    // Where the last mouse event anywhere in the program left the pointer,
+    // in this window's content coordinates (also outside the window).
+    int MouseX() const;
+    int MouseY() const;
     // Repaints the whole window, its background and every control, at the
     // next paint.
     void Refresh();
@@ -239,6 +245,13 @@ class Window : public std::enable_shared_from_this<Window> {
     // area.
     using MenuBarAttacher = std::function<void(Window &)>;
     static void SetMenuBarAttacher(MenuBarAttacher attacher);
+
+    // Hides every shown floating window of the program (the tool windows that
+    // stay above the others), so that a full-screen window or a sheet is not
+    // covered; ShowAllFloatingWindows shows those again. Calls nest: the
+    // windows come back at the outermost Show.
+    static void HideAllFloatingWindows();
+    static void ShowAllFloatingWindows();
 
     // Open windows, front-most first.
     static int WindowCount();

@@ -1,15 +1,19 @@
 #include "MenusTestSupport.h"
 #include "app/MenuBar.h"
 #include "app/MenuCommands.h"
+#include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "tests/support/GuiHarness.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/viewer/DialogFullPreview.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace MenusTest;
 
@@ -92,6 +96,50 @@ TEST_F(MenuCommands, WindowMenuCollapsesTheBrowserWindow) {
     MenuWindowMenuBringAllToFront()->Enabled = true;
     Menu()->Choose("MenuWindowMenuBringAllToFront");
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !native->isMinimized(); }));
+}
+
+// The two slideshow commands open the full-screen viewer on the item the
+// browser window shows, by hand or timed; with no item shown they are off.
+TEST_F(MenuCommands, SlideshowCommandsOpenTheViewerOnTheShownItem) {
+    MenusApp app;
+    Menu()->UpdateCycle();
+    EXPECT_FALSE(FileDiaporama()->Enabled);
+    EXPECT_FALSE(FileTimedSlideshow()->Enabled);
+    for (const char *name : {"a.png", "b.png", "c.png"}) {
+        Ref<FolderItem> file = MakeFile(name);
+        QImage(40, 30, QImage::Format_RGB32).save(file->NativePath());
+        auto item = MakeRef<MyImageItemType>();
+        item->Chemin = file;
+        ZuvuroFichiers::MyImageFiles.Append(item);
+    }
+    ZuvuroFichiers::n = 2;
+    ZuvuroStrings::LastIndex = 1;
+    Menu()->UpdateCycle();
+    ASSERT_TRUE(FileDiaporama()->Enabled);
+    ASSERT_TRUE(FileTimedSlideshow()->Enabled);
+    for (const char *command : {"FileDiaporama", "FileTimedSlideshow"}) {
+        SCOPED_TRACE(command);
+        int shown = -1;
+        bool timed = false;
+        QTimer::singleShot(0, [&] {
+            TestSupport::WaitUntil([&] {
+                Ref<DialogFullPreviewWindow> v = ExistingSingleWindow<DialogFullPreviewWindow>();
+                return !v.IsNil() && v->IsModal() && v->ShownPicture();
+            });
+            Ref<DialogFullPreviewWindow> v = ExistingSingleWindow<DialogFullPreviewWindow>();
+            if (v.IsNil())
+                return;
+            shown = v->IndexPreview();
+            timed = v->IsAutoDiaporama();
+            v->Close();
+        });
+        Menu()->Choose(command);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(timed, QString(command) == "FileTimedSlideshow");
+    }
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
+    ZuvuroStrings::LastIndex = -1;
 }
 
 } // namespace

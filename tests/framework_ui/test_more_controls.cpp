@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFrame>
 #include <QMainWindow>
 #include <QMediaPlayer>
@@ -291,6 +292,69 @@ TEST(MoviePlayer, OpensAMovieMadeByFfmpeg) {
     EXPECT_NEAR(player->Duration(), 2.0, 0.3);
     player->SetMovieFile(QString());
     EXPECT_FALSE(player->IsPlaying());
+    w->Close();
+}
+
+TEST(MoviePlayer, RaisesPlayAndStopAlsoAtTheEndAndOnAnError) {
+    if (!TestSupport::HasTool(QStringLiteral("ffmpeg")))
+        GTEST_SKIP() << "ffmpeg is missing";
+    QTemporaryDir dir;
+    const QString movie = dir.path() + QStringLiteral("/short.mov");
+    ASSERT_EQ(TestSupport::Run(QStringLiteral("ffmpeg"),
+                               {QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                QStringLiteral("testsrc=duration=0.5:size=64x48:rate=10"),
+                                QStringLiteral("-c:v"), QStringLiteral("mjpeg"), movie}),
+              0);
+    const QString broken = dir.path() + QStringLiteral("/broken.mov");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no movie at all");
+    }
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *player = w->NewControl<MoviePlayer>(QStringLiteral("MoviePlayerFullPreview"));
+    player->SetPlace(10, 70, 200, 150);
+    QStringList events;
+    player->Started = [&] { events << QStringLiteral("play"); };
+    player->Stopped = [&] { events << QStringLiteral("stop"); };
+    player->Finished.Add([&] { events << QStringLiteral("end"); });
+    auto opened = MakeRef<Movie>(movie, 64, 48);
+    {
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+        // Qt's FFmpeg media plug-in never frees the codec options it opens a
+        // movie with; the leak is the plug-in's, not ours.
+        __lsan::ScopedDisabler pluginLeaks;
+#endif
+        player->SetMovie(opened);
+        EXPECT_EQ(player->Movie(), opened);
+        EXPECT_EQ(player->MovieFile(), movie);
+        // Played to its end: play, then stop.
+        player->Play();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return events.contains("end"); }, 15000))
+            << events.join(',').toStdString();
+        EXPECT_EQ(events.mid(0, 2), (QStringList{"play", "stop"}))
+            << events.join(',').toStdString();
+        // Stopped by the program while it plays.
+        events.clear();
+        player->SetPosition(0);
+        player->Play();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return events.contains("play"); }, 15000));
+        player->Stop();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return events.contains("stop"); }));
+        EXPECT_FALSE(player->IsPlaying());
+        // A file that is no movie: stopped (Qt may call it playing first).
+        events.clear();
+        player->SetMovieFile(broken);
+        EXPECT_TRUE(player->Movie().IsNil());
+        player->Play();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return events.contains("stop"); }, 15000))
+            << events.join(',').toStdString();
+        EXPECT_EQ(events.last(), QStringLiteral("stop"));
+        EXPECT_FALSE(player->IsPlaying());
+        player->SetMovie(nullptr);
+    }
     w->Close();
 }
 

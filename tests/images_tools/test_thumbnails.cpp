@@ -2,11 +2,13 @@
 // frames, and resizing a picture in place without harming its neighbours.
 #include "TestSupport.h"
 #include "ToolsTestSupport.h"
+#include "core/images/OpenMovie.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "framework/ui/Movie.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -231,11 +233,21 @@ TEST_F(Thumbnails, MoviePosterFrame) {
     const QString sd = IdentifyFormat(Path("xsmall.jpg"), "%[fx:standard_deviation]");
     EXPECT_GT(sd.toDouble(), 0.1) << sd.toStdString();
 
-    // A movie that cannot be opened gives no thumbnail and no message.
+    // Opened for showing: its path and the size it shows at.
+    Ref<Movie> movie = ZuvuroFichiers::OpenAsMovie(Item(Path("x.mov")));
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->Path(), Path("x.mov"));
+    EXPECT_EQ(movie->MovieWidth(), 160);
+    EXPECT_EQ(movie->MovieHeight(), 120);
+
+    // A movie that cannot be opened gives no thumbnail and no message, and
+    // opens as no movie.
     WriteFile(Path("bad.mov"), "no movie in here");
     ZuvuroFichiers::CreateOneMini(Item(Path("badsmall.jpg")), Item(Path("bad.mov")), 512, 80, 2);
     EXPECT_FALSE(QFile::exists(Path("badsmall.jpg")));
     EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(ZuvuroFichiers::OpenAsMovie(Item(Path("bad.mov"))));
+    EXPECT_THROW(ZuvuroFichiers::OpenAsMovie(nullptr), NilObjectException);
 }
 
 TEST(ReduireImage, NilAndSizes) {

@@ -97,4 +97,16 @@ TEST(Icons, PicturesOfIcons) {
         EXPECT_TRUE(icon->HasMask()) << id;
     }
     EXPECT_FALSE(ZuvuroFichiers::GetAppIcon(1234));
+
+    // The program's cursors by id, with the hot spots their pictures give;
+    // an id it lacks gives the arrow.
+    const std::pair<int, QPoint> cursors[] = {
+        {1000, {15, 15}}, {1001, {15, 17}}, {1003, {12, 12}}, {1004, {12, 12}}};
+    for (const auto &[id, hotSpot] : cursors) {
+        const QCursor cursor = ZuvuroFichiers::GetAppCursor(id);
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+        EXPECT_EQ(cursor.hotSpot(), hotSpot) << id;
+        EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << id;
+    }
+    EXPECT_EQ(ZuvuroFichiers::GetAppCursor(1002).shape(), Qt::ArrowCursor);
 }

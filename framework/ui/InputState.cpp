@@ -1,0 +1,96 @@
+#include "framework/ui/InputState.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QObject>
+#include <QWheelEvent>
+
+namespace {
+
+std::optional<Qt::KeyboardModifiers> &Held() {
+    static std::optional<Qt::KeyboardModifiers> held;
+    return held;
+}
+
+Qt::KeyboardModifiers Modifiers() {
+    if (Held())
+        return *Held();
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+QPoint lastPosition;
+bool lastPressContextual = false;
+
+class MouseFollower : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            lastPosition = e->globalPosition().toPoint();
+            lastPressContextual = e->button() == Qt::RightButton;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            lastPosition = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            break;
+        case QEvent::Wheel:
+            lastPosition = static_cast<QWheelEvent *>(event)->globalPosition().toPoint();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+namespace Keyboard {
+
+bool AsyncCommandKey() {
+    return Modifiers() & Qt::ControlModifier;
+}
+
+bool AsyncOptionKey() {
+    return Modifiers() & Qt::AltModifier;
+}
+
+bool AsyncShiftKey() {
+    return Modifiers() & Qt::ShiftModifier;
+}
+
+void OverrideModifiers(std::optional<Qt::KeyboardModifiers> held) {
+    Held() = held;
+}
+
+} // namespace Keyboard
+
+namespace Mouse {
+
+QPoint LastPosition() {
+    return lastPosition;
+}
+
+bool IsContextualClick() {
+    return lastPressContextual;
+}
+
+void Track() {
+    static MouseFollower *follower = nullptr;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (follower || !app)
+        return;
+    follower = new MouseFollower(app);
+    QObject::connect(follower, &QObject::destroyed, [] { follower = nullptr; });
+    app->installEventFilter(follower);
+}
+
+} // namespace Mouse

@@ -1,0 +1,38 @@
+#pragma once
+#include <QPoint>
+#include <Qt>
+#include <optional>
+
+// The keyboard and mouse as the program's handlers read them: the keys held
+// at the moment a handler runs (not those of the event that raised it), and
+// the pointer as the last mouse event left it.
+namespace Keyboard {
+
+// The Command key is Control here, and Option is Alt (the desktop's own
+// shortcut keys).
+bool AsyncCommandKey();
+bool AsyncOptionKey();
+bool AsyncShiftKey();
+
+// For tests: the keys answer as if exactly these modifiers were held, until
+// it is called again with nullopt. Key events sent by a test carry no
+// lasting state, so a handler that asks for the keys later needs this.
+void OverrideModifiers(std::optional<Qt::KeyboardModifiers> held);
+
+} // namespace Keyboard
+
+namespace Mouse {
+
+// Screen position of the last mouse event anywhere in the program (a press,
+// release, move or wheel), (0, 0) before the first.
+QPoint LastPosition();
+
+// True when the last press was a contextual click: the secondary button.
+// (Control-click is a Command-click here.)
+bool IsContextualClick();
+
+// Starts following the mouse; the window layer calls it when the first
+// window is made. Harmless when called again.
+void Track();
+
+} // namespace Mouse

@@ -1,0 +1,109 @@
+#include "GuiHarness.h"
+#include "ViewerTestSupport.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "framework/ui/Canvas.h"
+#include "ui/viewer/DialogFullPreview.h"
+
+#include <QDir>
+#include <QImage>
+
+using namespace ViewerTest;
+
+namespace {
+
+class ViewerLabel : public Fixture {};
+
+// Counts the pixels of a colour in an image, white counting all light greys
+// (text is smoothed).
+int Count(const QImage &image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += colour == qRgb(255, 255, 255) ? qGray(c) > 200
+                                               : (c & 0xFFFFFF) == (colour & 0xFFFFFF);
+        }
+    return n;
+}
+
+TEST_F(ViewerLabel, NamesTheItemItsPositionTheScaleAndTheSlideshowState) {
+    std::vector<Entry> entries(12, Pic(200, 100));
+    entries[0] = Pic(1600, 1200);
+    entries[4] = Broken();
+    MakeList(entries);
+    const QString folder = QDir(dir.path()).absolutePath() + QLatin1Char('/');
+    struct Case {
+        const char *name;
+        int item;
+        bool automatic;
+        QString keys;
+        QString ending;
+    } cases[] = {
+        {"at scale 1", 2, false, "", "item2.png (3/12)"},
+        {"fitted", 0, false, "", "item0.png (1/12) [x0.5]"},
+        {"zoomed", 2, false, "+", "item2.png (3/12) [x2]"},
+        {"unreadable, whatever the zoom", 4, false, "+",
+         "item4.jpg (5/12) [ This file is corrupted ]"},
+        {"slideshow", 11, true, "", "item11.png (12/12) auto "},
+        {"paused", 11, true, "p", "item11.png (12/12) auto  - Pause -"},
+        {"resumed", 11, true, "pp", "item11.png (12/12) auto "},
+        {"started by hand", 3, false, "p", "item3.png (4/12) auto "},
+        {"paused by hand", 3, false, "pp", "item3.png (4/12) auto  - Pause -"},
+        {"paused, zoomed", 3, false, "pp-", "item3.png (4/12) [x0.5] auto  - Pause -"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(InViewer(
+            c.item,
+            [&](DialogFullPreviewWindow &v) {
+                Type(v, c.keys);
+                EXPECT_EQ(v.LabelText(), folder + c.ending);
+            },
+            c.automatic));
+    }
+    // The label is white with its black shadow, at the top of the window.
+    ASSERT_TRUE(InViewer(2, [&](DialogFullPreviewWindow &v) {
+        EXPECT_EQ(v.CvLabel->Width(), 800);
+        const QImage strip = v.CvLabel->Render();
+        EXPECT_GT(Count(strip, qRgb(255, 255, 255)), 50);
+        EXPECT_GT(Count(strip, qRgb(0, 0, 0)), 800 * 20 / 2);
+    }));
+}
+
+TEST_F(ViewerLabel, TheHelpPanelSitsByTheCornerAndHShowsOrHidesItsText) {
+    MakeList({Pic(1600, 1200)});
+    ZuvuroInterface::DoNotShowFullscreenHelp = false;
+    const QStringList lines = DialogFullPreviewWindow::HelpText().split(QLatin1Char('\r'));
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_EQ(lines[9], QStringLiteral("Alt-R : rotate counter-clockwise"))
+        << "the key that really turns it back";
+    ASSERT_TRUE(InViewer(0, [&](DialogFullPreviewWindow &v) {
+        Canvas *help = v.CanvasHelp;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return help->Width() != 199; }));
+        const QRect panel(help->Left(), help->Top(), help->Width(), help->Height());
+        EXPECT_EQ(panel.right() + 1, 800 - 50);
+        EXPECT_EQ(panel.bottom() + 1, 600 - 50);
+        EXPECT_GT(panel.height(), 11 * 10) << "eleven lines";
+        const int shown = Count(help->Render(), qRgb(255, 255, 255));
+        EXPECT_GT(shown, 200);
+        TestSupport::SaveScreenshot(v, QStringLiteral("DialogFullPreview"));
+        Type(v, Qt::Key_H, QStringLiteral("h"));
+        EXPECT_TRUE(ZuvuroInterface::DoNotShowFullscreenHelp);
+        TestSupport::ProcessEvents();
+        EXPECT_EQ(QRect(help->Left(), help->Top(), help->Width(), help->Height()), panel)
+            << "the panel stays where it was";
+        EXPECT_EQ(Count(help->Render(), qRgb(255, 255, 255)), 0) << "with nothing drawn";
+        Type(v, Qt::Key_H, QStringLiteral("H"));
+        EXPECT_FALSE(ZuvuroInterface::DoNotShowFullscreenHelp);
+        EXPECT_EQ(Count(help->Render(), qRgb(255, 255, 255)), shown);
+        Type(v, Qt::Key_H, QStringLiteral("h"));
+    }));
+    // The choice is the settings', so the next showing starts with it.
+    ASSERT_TRUE(InViewer(0, [&](DialogFullPreviewWindow &v) {
+        EXPECT_EQ(Count(v.CanvasHelp->Render(), qRgb(255, 255, 255)), 0);
+        Type(v, Qt::Key_H, QStringLiteral("h"));
+    }));
+}
+
+} // namespace

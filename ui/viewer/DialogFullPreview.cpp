@@ -1,0 +1,422 @@
+#include "ui/viewer/DialogFullPreview.h"
+
+#include "core/host/HostServices.h"
+#include "core/images/Filters.h"
+#include "core/images/ImageList.h"
+#include "core/images/OpenMovie.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/files/FolderItem.h"
+#include "framework/forms/FormBuilder.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/Canvas.h"
+#include "framework/ui/Cursors.h"
+#include "framework/ui/InputState.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/Menu.h"
+#include "framework/ui/MoviePlayer.h"
+#include "gallery/HTMLHelpers.h"
+#include "ui/viewer/ViewerItems.h"
+
+using W = DialogFullPreviewWindow;
+
+namespace {
+
+FormRow Bevel(const char *name, int left, FormText helpTag, void (W::*open)()) {
+    FormRow row{.Kind = Forms::Kind<BevelButton>(),
+                .Place = {left, -59, 20, 20},
+                .Locks = {.Top = true, .Right = true},
+                .HelpTag = std::move(helpTag),
+                .Font = {.Family = QStringLiteral("System"), .Size = 10},
+                .Visible = false};
+    row.Name = QString::fromLatin1(name);
+    row.Handlers.push_back(Forms::On(&BevelButton::Open, open));
+    return row;
+}
+
+} // namespace
+
+DialogFullPreviewWindow::DialogFullPreviewWindow() = default;
+DialogFullPreviewWindow::~DialogFullPreviewWindow() = default;
+
+FormTable DialogFullPreviewWindow::Table() {
+    FormTable form;
+    // Not shown when made: ShowPreview shows it, modally, once it knows
+    // which item to show.
+    form.Properties = {.Name = QStringLiteral("DialogFullPreview"),
+                       .Title = "Preview",
+                       .Frame = Window::DocumentWindow,
+                       .Width = 615,
+                       .Height = 361,
+                       .Resizeable = false,
+                       .MaximizeBox = false,
+                       .Visible = false};
+    FormRow bevelPrevious =
+        Bevel("BevelPrevious", 549, Forms::Key(QStringLiteral("ZuvuroHTML.PrecedentHTML")),
+              &W::BevelPrevious_Open);
+    bevelPrevious.Handlers.push_back(Forms::On(&BevelButton::Action, &W::BevelPrevious_Action));
+    FormRow bevelNext = Bevel(
+        "BevelNext", 569, Forms::Key(QStringLiteral("ZuvuroHTML.SuivantHTML")), &W::BevelNext_Open);
+    bevelNext.Handlers.push_back(Forms::On(&BevelButton::Action, &W::BevelNext_Action));
+    FormRow bevelClose =
+        Bevel("BevelClose", 589, Forms::Key(QStringLiteral("ZuvuroStrings.TextClose"), "Close"),
+              &W::BevelClose_Open);
+    bevelClose.Handlers.push_back(Forms::On(&BevelButton::Action, &W::BevelClose_Action));
+    form.Rows = {
+        {.Name = QStringLiteral("MoviePlayerFullPreview"),
+         .Kind = Forms::Kind<MoviePlayer>(),
+         .Place = {20, 68, 215, 169},
+         .Visible = false,
+         .Handlers = {Forms::On(&MoviePlayer::Stopped, &W::MoviePlayerFullPreview_Stop),
+                      Forms::On(&MoviePlayer::Started, &W::MoviePlayerFullPreview_Play)},
+         .Member = Forms::Member(&W::MoviePlayerFullPreview),
+         .Setup = Forms::Setup<MoviePlayer>([](MoviePlayer &p) {
+             p.SetController(2);
+             p.SetAutoPlay(false);
+             p.SetLooping(false);
+         })},
+        {.Name = QStringLiteral("CVPreview"),
+         .Kind = Forms::Kind<Canvas>(),
+         .Place = {217, 133, 143, 115},
+         .Handlers = {Forms::On(&Canvas::MouseExit, &W::CVPreview_MouseExit),
+                      Forms::On(&Canvas::MouseEnter, &W::CVPreview_MouseEnter),
+                      Forms::On(&Canvas::MouseDrag, &W::CVPreview_MouseDrag),
+                      Forms::On(&Canvas::MouseMove, &W::CVPreview_MouseMove),
+                      Forms::On(&Canvas::MouseUp, &W::CVPreview_MouseUp),
+                      Forms::On(&Canvas::MouseDown, &W::CVPreview_MouseDown),
+                      Forms::On(&Canvas::Paint, &W::CVPreview_Paint)},
+         .Member = Forms::Member(&W::CVPreview)},
+        Bevel("BevelRemove", 528, {}, &W::BevelRemove_Open),
+        bevelPrevious,
+        bevelNext,
+        bevelClose,
+        {.Name = QStringLiteral("CvLabel"),
+         .Kind = Forms::Kind<Canvas>(),
+         .Place = {0, 0, 615, 20},
+         .Locks = {.Left = true, .Top = true, .Right = true},
+         .Handlers = {Forms::On(&Canvas::Paint, &W::CvLabel_Paint)},
+         .Member = Forms::Member(&W::CvLabel)},
+        {.Name = QStringLiteral("CanvasHelp"),
+         .Kind = Forms::Kind<Canvas>(),
+         .Place = {384, 32, 199, 309},
+         .Handlers = {Forms::On(&Canvas::Paint, &W::CanvasHelp_Paint)},
+         .Member = Forms::Member(&W::CanvasHelp)},
+    };
+    return form;
+}
+
+void DialogFullPreviewWindow::Layout() {
+    Forms::ApplyLayout(*this, Table().Properties);
+    SetFullScreen(true);
+    SetBackColor(Color(0, 0, 0));
+    SetHasBackColor(true);
+}
+
+void DialogFullPreviewWindow::CreateControls() {
+    Forms::BuildControls(*this, Table().Rows);
+    BevelRemove = Get<BevelButton>(QStringLiteral("BevelRemove"));
+    BevelPrevious = Get<BevelButton>(QStringLiteral("BevelPrevious"));
+    BevelNext = Get<BevelButton>(QStringLiteral("BevelNext"));
+    BevelClose = Get<BevelButton>(QStringLiteral("BevelClose"));
+    TimerMouse = NewTimer(QStringLiteral("TimerMouse"));
+    TimerMouse->SetPeriod(100);
+    TimerMouse->Action = [this] { TimerMouse_Action(); };
+    TimerDiaporamaAuto = NewTimer(QStringLiteral("TimerDiaporamaAuto"));
+    TimerDiaporamaAuto->SetPeriod(1000);
+    TimerDiaporamaAuto->Action = [this] { TimerDiaporamaAuto_Action(); };
+    AddMenuHandler(QStringLiteral("FileClose"), [this](int) {
+        Close();
+        return true;
+    });
+}
+
+void DialogFullPreviewWindow::Event_Open() {
+    // Both timers run for as long as the window exists.
+    TimerMouse->SetMode(::Timer::ModeMultiple);
+    TimerDiaporamaAuto->SetMode(::Timer::ModeMultiple);
+    settings_ = SettingsRegistry::Listen([this](const QString &name) { SettingChanged(name); });
+}
+
+void DialogFullPreviewWindow::SettingChanged(const QString &name) {
+    // The preferences window can be shown over the viewer (asked for from
+    // outside): the viewer follows what it changes.
+    if (name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
+        CanvasHelp->Refresh();
+    } else if (name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
+               name == QLatin1String("ZuvuroInterface.FitIfBigger") ||
+               name == QLatin1String("ZuvuroInterface.FitIfSmaller")) {
+        FitToScreenIfPossible();
+        LireImage();
+        CVPreview->Refresh();
+        CvLabel->Refresh();
+    }
+}
+
+void DialogFullPreviewWindow::ShowPreview(int index) {
+    if (IsModal()) {
+        ShowModal(); // brings it to the front, nothing more
+        return;
+    }
+    if (index < 0 || index > ZuvuroFichiers::n)
+        return;
+    IndexPreview_ = index;
+    handBack_ = -1;
+    Window::HideAllFloatingWindows();
+    ShowModal();
+    Window::ShowAllFloatingWindows();
+    // Selecting the row may ask about an edited picture there: that question
+    // comes once the viewer is out of the way.
+    if (handBack_ >= 0 && handBack_ <= ZuvuroFichiers::n) {
+        ListBox *list = Host().ListPreview();
+        if (!list)
+            throw NilObjectException(QStringLiteral("no picture list"));
+        list->SetListIndex(handBack_);
+    }
+}
+
+void DialogFullPreviewWindow::showAutomaticDiaporama(int index) {
+    if (IsModal() || index < 0 || index > ZuvuroFichiers::n) {
+        ShowPreview(index);
+        return;
+    }
+    IsAutoDiaporama_ = true;
+    ShowPreview(index);
+}
+
+// --- Loading ---------------------------------------------------------------
+
+bool DialogFullPreviewWindow::ClampToList() {
+    // The list may change under an open viewer (a worker reads the folder
+    // again): the position stays inside it, and with no item left there is
+    // nothing to show.
+    if (ZuvuroFichiers::n < 0) {
+        Close();
+        return false;
+    }
+    IndexPreview_ = std::clamp(IndexPreview_, 0, ZuvuroFichiers::n);
+    return true;
+}
+
+void DialogFullPreviewWindow::OpenCurrentItem() {
+    const Ref<FolderItem> file = ViewerItems::File(IndexPreview_);
+    if (file && ZuvuroFichiers::FiltrerMovie(file)) {
+        MyMovie = ZuvuroFichiers::OpenAsMovie(file);
+        PicPreview = nullptr;
+    } else {
+        PicPreview = file ? OpenAsPicture(file) : Ref<Picture>();
+        MoviePlayerFullPreview->Stop();
+        MyMovie = nullptr;
+    }
+    if (MyMovie.IsNil())
+        // Nothing may go on playing behind a picture or an unreadable item.
+        MoviePlayerFullPreview->SetMovie(nullptr);
+}
+
+void DialogFullPreviewWindow::Event_Activate() {
+    if (!ClampToList())
+        return;
+    OpenCurrentItem();
+    zoomratio = 1.0;
+    FitToScreenIfPossible();
+    LireImage();
+    CvLabel->Refresh();
+}
+
+void DialogFullPreviewWindow::Event_Resized() {
+    // The window takes the screen's size once shown, often after it has
+    // been activated: the item is fitted again to the size it has now.
+    if (!IsModal())
+        return;
+    FitToScreenIfPossible();
+    LireImage();
+    CVPreview->Refresh();
+    CvLabel->Refresh();
+}
+
+void DialogFullPreviewWindow::StepTo(int index) {
+    IndexPreview_ = index;
+    OpenCurrentItem();
+    FitToScreenIfPossible();
+    LireImage();
+    CVPreview->Refresh();
+    CvLabel->Refresh();
+}
+
+void DialogFullPreviewWindow::Increment() {
+    if (!ClampToList())
+        return;
+    StepTo(IndexPreview_ + 1 > ZuvuroFichiers::n ? 0 : IndexPreview_ + 1);
+}
+
+void DialogFullPreviewWindow::Decrement() {
+    if (!ClampToList())
+        return;
+    StepTo(IndexPreview_ - 1 < 0 ? ZuvuroFichiers::n : IndexPreview_ - 1);
+}
+
+void DialogFullPreviewWindow::GoFirst() {
+    if (ClampToList())
+        StepTo(0);
+}
+
+void DialogFullPreviewWindow::GoLast() {
+    if (ClampToList())
+        StepTo(ZuvuroFichiers::n);
+}
+
+void DialogFullPreviewWindow::LireImage() {
+    const int W = Width(), H = Height();
+    if (!PicPreview.IsNil() || !MyMovie.IsNil()) {
+        DestW = zoomratio * DeltaW;
+        DestH = zoomratio * DeltaH;
+        l = ViewerItems::Pixels((W - DestW) / 2);
+        t = ViewerItems::Pixels((H - DestH) / 2);
+    }
+    const int w = ViewerItems::Pixels(DestW), h = ViewerItems::Pixels(DestH);
+    if (!PicPreview.IsNil()) {
+        CVPreview->SetPlace(l, t, w, h);
+        MoviePlayerFullPreview->SetVisible(false);
+        Cursors::Obscure();
+    } else if (!MyMovie.IsNil()) {
+        // Laying the same movie out again (a zoom) does not start it anew.
+        if (MoviePlayerFullPreview->Movie() != MyMovie)
+            MoviePlayerFullPreview->SetMovie(MyMovie);
+        MoviePlayerFullPreview->SetPlace(l, t, w, h);
+        MoviePlayerFullPreview->SetVisible(true);
+        CVPreview->SetPlace(CVPreview->Left(), CVPreview->Top(), 0, 0);
+        Cursors::Obscure();
+        MoviePlayerFullPreview->Play();
+    } else {
+        CVPreview->SetPlace(0, 0, W, H);
+        MoviePlayerFullPreview->SetPlace(MoviePlayerFullPreview->Left(),
+                                         MoviePlayerFullPreview->Top(), 0, 0);
+    }
+}
+
+// --- Keys, clicks on the black, menus ----------------------------------------
+
+bool DialogFullPreviewWindow::Event_KeyDown(const QString &key) {
+    if (key.isEmpty())
+        return false;
+    switch (key.at(0).unicode()) {
+    case 3:
+    case 13:
+    case 32:
+        Increment();
+        break;
+    case 8:
+        Decrement();
+        break;
+    case 28:
+        MoveLeft();
+        break;
+    case 29:
+        MoveRight();
+        break;
+    case 30:
+        MoveUp();
+        break;
+    case 31:
+        MoveDown();
+        break;
+    case '4':
+    case 1:
+        GoHome();
+        break;
+    case '6':
+    case 4:
+        GoEnd();
+        break;
+    case '8':
+    case 11:
+        GoPageUp();
+        break;
+    case '2':
+    case 12:
+        GoPageDown();
+        break;
+    case '+':
+        ZoomPlus();
+        break;
+    case '-':
+        ZoomMoins();
+        break;
+    case '5':
+        ZoomZero();
+        break;
+    case 27:
+        HandBackAndClose();
+        break;
+    case 'h':
+    case 'H':
+        ShowHideHelp();
+        break;
+    case 'f':
+    case 'F':
+        ZoomFull();
+        break;
+    case 'p':
+    case 'P':
+        StartStopDiaporama();
+        break;
+    case 'r':
+    case 'R':
+        // Option-R types the registered sign on the keyboards the viewer was
+        // first made for; here it arrives as the letter with Alt held.
+        if (Keyboard::AsyncOptionKey())
+            RotationBack();
+        else
+            Rotation();
+        break;
+    case 174: // the registered sign
+        RotationBack();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool DialogFullPreviewWindow::Event_MouseDown(int x, int y) {
+    (void)x, (void)y;
+    if (Mouse::IsContextualClick()) {
+        Decrement();
+        return false;
+    }
+    return true;
+}
+
+void DialogFullPreviewWindow::Event_EnableMenuItems() {
+    // While the viewer is up the program is not quit and the folder is not
+    // read again under it.
+    Ref<MenuBar> bar = MenuBar::Installed();
+    if (bar.IsNil())
+        return;
+    auto set = [&bar](const char *name, bool enabled) {
+        if (Ref<MenuItem> item = bar->FindItem(QString::fromLatin1(name)))
+            item->Enabled = enabled;
+    };
+    set("FileClose", true);
+    set("FileQuit", false);
+    set("EditHelpReload", false);
+}
+
+void DialogFullPreviewWindow::Event_Close() {
+    // The window goes after the running event; its movie stops now.
+    MoviePlayerFullPreview->SetMovie(nullptr);
+}
+
+void DialogFullPreviewWindow::HandBackAndClose() {
+    // The list is told once the viewer has closed (ShowPreview).
+    handBack_ = IndexPreview_;
+    Close();
+}
+
+void DialogFullPreviewWindow::CloseTheWindow() {
+    HandBackAndClose();
+}
+
+Ref<DialogFullPreviewWindow> DialogFullPreview() {
+    return SingleWindow<DialogFullPreviewWindow>();
+}

@@ -1,0 +1,96 @@
+// The viewer's label strip along the top and its help panel.
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroInterface.h"
+#include "core/settings/ZuvuroInterfaceTexts.h"
+#include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/threads/Screen.h"
+#include "framework/ui/Canvas.h"
+#include "ui/viewer/DialogFullPreview.h"
+#include "ui/viewer/ViewerItems.h"
+
+#include <QStringList>
+#include <algorithm>
+
+using ViewerItems::Pixels;
+
+namespace {
+
+// White text with a black shadow one pixel right and down, so that it reads
+// on any picture.
+void DrawShadowed(Graphics &g, const QString &text) {
+    g.ForeColor = Color(0, 0, 0);
+    g.DrawString(text, 6, 11);
+    g.ForeColor = Color(255, 255, 255);
+    g.DrawString(text, 5, 10);
+}
+
+QStringList HelpLines() {
+    using namespace ZuvuroStrings;
+    return {FullHelpHelp(),
+            QString(),
+            FullHelpSpace(),
+            FullHelpBackspace(),
+            FullHelpZoomIn(),
+            FullHelpZoomOut(),
+            FullHelpFive(),
+            FullHelpF(),
+            FullHelpRotateClockwise(),
+            FullHelpRotateCounterclockwise(),
+            FullHelpPause()};
+}
+
+} // namespace
+
+QString DialogFullPreviewWindow::LabelText() const {
+    QString text;
+    if (const Ref<FolderItem> file = ViewerItems::File(IndexPreview_)) {
+        const Ref<FolderItem> folder = file->Parent();
+        text = (folder ? folder->AbsolutePath() : QString()) + file->Name();
+    }
+    text += QStringLiteral(" (%1/%2)").arg(IndexPreview_ + 1).arg(ZuvuroFichiers::n + 1);
+    if (PicPreview.IsNil() && MyMovie.IsNil())
+        text += QStringLiteral(" [ ") + ZuvuroStrings::TextUnreadable() + QStringLiteral(" ]");
+    else if (zoomratio != 1.0)
+        text += QStringLiteral(" [x") + QString::number(zoomratio, 'g', 4) + QLatin1Char(']');
+    if (IsAutoDiaporama_)
+        text += QStringLiteral(" auto ");
+    if (Pause)
+        text += QStringLiteral(" - ") + ZuvuroInterface::TextPaused() + QStringLiteral(" -");
+    return text;
+}
+
+QString DialogFullPreviewWindow::HelpText() {
+    return HelpLines().join(QLatin1Char('\r'));
+}
+
+void DialogFullPreviewWindow::CvLabel_Paint(Graphics &g) {
+    DrawShadowed(g, LabelText());
+}
+
+void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
+    // The panel sizes itself to its text, 50 pixels in from the screen's
+    // bottom-right corner.
+    double w = 0;
+    for (const QString &line : HelpLines())
+        w = std::max(w, g.StringWidth(line));
+    const QString text = HelpText();
+    const int width = Pixels(w + 25);
+    const int height = Pixels(g.StringHeight(text, Pixels(w)) + 25);
+    const ScreenInfo screen = Screen(0);
+    CanvasHelp->SetPlace(screen.AvailableWidth - width - 50, screen.AvailableHeight - height - 50,
+                         width, height);
+    if (!ZuvuroInterface::DoNotShowFullscreenHelp)
+        DrawShadowed(g, text);
+}
+
+void DialogFullPreviewWindow::ShowHideHelp() {
+    // A preference: assigned so that the preferences window, if shown, follows.
+    const SettingsRegistry::Row *row =
+        SettingsRegistry::Find("ZuvuroInterface.DoNotShowFullscreenHelp");
+    if (!row)
+        throw NilObjectException(QStringLiteral("no setting DoNotShowFullscreenHelp"));
+    SettingsRegistry::Assign(*row, !ZuvuroInterface::DoNotShowFullscreenHelp);
+    CanvasHelp->Refresh();
+}
