@@ -12,6 +12,7 @@
 #include "persistence/DocumentCommands.h"
 #include "persistence/SourceFolder.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/drawer/FloatSettings.h"
 
 #include <QMainWindow>
 
@@ -81,6 +82,24 @@ bool WindowPreview_Action() {
     return false;
 }
 
+// Shows the drawer beside the browser window, filled from the settings, or
+// hides it; the menu's check follows ShowSettingsWindow.
+bool WindowFloatSettings_Action() {
+    Ref<MenuItem> item = WindowFloatSettings();
+    if (ZuvuroStrings::ShowSettingsWindow) {
+        if (Ref<FloatSettingsWindow> drawer = ExistingSingleWindow<FloatSettingsWindow>())
+            drawer->Hide();
+        ZuvuroStrings::ShowSettingsWindow = false;
+    } else {
+        Ref<FloatSettingsWindow> drawer = FloatSettings();
+        drawer->ShowSettings();
+        drawer->ShowWithin(DialogPrev().raw());
+        ZuvuroStrings::ShowSettingsWindow = true;
+    }
+    item->Checked = ZuvuroStrings::ShowSettingsWindow;
+    return false;
+}
+
 bool EditHelpShowPages_Action() {
     const Ref<FolderItem> page = ZuvuroFichiers::index;
     if (!page)
@@ -132,6 +151,7 @@ void AddMenuCommandHandlers(Application &app) {
     app.AddMenuHandler(QStringLiteral("MenuAbout"), plain(MenuAbout_Action));
     app.AddMenuHandler(QStringLiteral("FileOpen"), plain(FileOpen_Action));
     app.AddMenuHandler(QStringLiteral("WindowPreview"), plain(WindowPreview_Action));
+    app.AddMenuHandler(QStringLiteral("WindowFloatSettings"), plain(WindowFloatSettings_Action));
     app.AddMenuHandler(QStringLiteral("FileNew"), plain(FileNew_Action));
     app.AddMenuHandler(QStringLiteral("LastItem"),
                        [](int index) { return LastItem_Action(index); });

@@ -187,6 +187,8 @@ void Event_EnableMenuItems() {
     Enable(EditHelpReload());
     Enable(WindowPreview());
     WindowPreview()->Checked = ZuvuroStrings::ShowPreviewWindow;
+    Enable(WindowFloatSettings());
+    WindowFloatSettings()->Checked = ZuvuroStrings::ShowSettingsWindow;
     Enable(FileHistory());
 
     ShowList(ZuvuroFichiers::LastFile, kLastItem);
