@@ -60,6 +60,10 @@ class FloatSettingsWindow : public Window {
   private:
     friend class WarmingUpScope;
     void UpdateSettingsInterfaceFromVars();
+    void RefillAll();
+    void LoadSettingsFiles();
+    void RefillSettingsBar();
+    bool RowIsUsers(int row) const;
     void ShowPage(int page);
     void UpdateRevealBar();
     void BindSetting(::Control &control, const FormRow &row);
