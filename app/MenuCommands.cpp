@@ -92,6 +92,8 @@ bool WindowFloatSettings_Action() {
         ZuvuroStrings::ShowSettingsWindow = false;
     } else {
         Ref<FloatSettingsWindow> drawer = FloatSettings();
+        // In front, the drawer serves its own item, so that Ctrl+L hides it.
+        AddDrawerToggle(*drawer);
         drawer->ShowSettings();
         drawer->ShowWithin(DialogPrev().raw());
         ZuvuroStrings::ShowSettingsWindow = true;
@@ -143,6 +145,11 @@ bool MenuWindowMenuNoneOpen_Action() {
     return false;
 }
 
+void AddDrawerToggle(Window &browser) {
+    browser.AddMenuHandler(QStringLiteral("WindowFloatSettings"),
+                           [](int) { return WindowFloatSettings_Action(); });
+}
+
 void AddMenuCommandHandlers(Application &app) {
     // The bar exists before its handlers, and before the first window.
     Menu();
@@ -151,7 +158,6 @@ void AddMenuCommandHandlers(Application &app) {
     app.AddMenuHandler(QStringLiteral("MenuAbout"), plain(MenuAbout_Action));
     app.AddMenuHandler(QStringLiteral("FileOpen"), plain(FileOpen_Action));
     app.AddMenuHandler(QStringLiteral("WindowPreview"), plain(WindowPreview_Action));
-    app.AddMenuHandler(QStringLiteral("WindowFloatSettings"), plain(WindowFloatSettings_Action));
     app.AddMenuHandler(QStringLiteral("FileNew"), plain(FileNew_Action));
     app.AddMenuHandler(QStringLiteral("LastItem"),
                        [](int index) { return LastItem_Action(index); });

@@ -187,7 +187,6 @@ void Event_EnableMenuItems() {
     Enable(EditHelpReload());
     Enable(WindowPreview());
     WindowPreview()->Checked = ZuvuroStrings::ShowPreviewWindow;
-    Enable(WindowFloatSettings());
     WindowFloatSettings()->Checked = ZuvuroStrings::ShowSettingsWindow;
     Enable(FileHistory());
 

@@ -54,6 +54,11 @@ TEST_F(MenuCommands, WindowFloatSettingsTogglesTheDrawerBesideTheBrowser) {
     ASSERT_FALSE(WindowFloatSettings()->Checked);
     EXPECT_EQ(WindowFloatSettings()->Shortcut(), QKeySequence("Ctrl+L"));
     Ref<DialogPrevWindow> browser = DialogPrev();
+    AppMenus::AddDrawerToggle(*browser);
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(browser); }));
+    Menu()->UpdateCycle();
+    ASSERT_TRUE(WindowFloatSettings()->Enabled) << "served by the browser window";
     Menu()->Choose("WindowFloatSettings");
     ASSERT_TRUE(FloatSettingsShown());
     Ref<FloatSettingsWindow> drawer = FloatSettings();
