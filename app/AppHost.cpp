@@ -6,8 +6,10 @@
 #include "app/WindowHelpers.h"
 #include "app/ZuvuroSysteme.h"
 #include "core/host/HostServices.h"
+#include "core/settings/ZuvuroStrings.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/drawer/FloatSettings.h"
 
 #include <QAction>
 
@@ -49,8 +51,10 @@ class AppHost : public HostServices {
     void ResizeThenRefreshPicture() override { DialogPrev()->ResizeThenRefreshPicture(); }
 
     void RefreshSettingsWindow() override {
-        // The settings drawer is not part of the program yet; it fills itself
-        // from the model when it is built.
+        // Only a drawer meant to be shown is filled; a hidden one refills
+        // when its toggle shows it.
+        if (ZuvuroStrings::ShowSettingsWindow)
+            FloatSettings()->ShowSettings();
     }
 
     void RefreshHTMLPreview() override {

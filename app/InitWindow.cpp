@@ -1,5 +1,6 @@
 #include "app/InitWindow.h"
 
+#include "app/MenuCommands.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/FolderLoader.h"
@@ -41,6 +42,7 @@ void InitWindow(bool keep) {
             EnableToolbarItem(QString::fromLatin1(name), keep);
         ZuvuroStrings::CheckedImages = keep;
         auto window = DialogPrev();
+        AppMenus::AddDrawerToggle(*window);
         window->ListBoxFolder->ListVolumes();
         // The picture list follows the image list, and the title the
         // document.

@@ -14,6 +14,7 @@
 #include "persistence/SourceFolder.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/viewer/DialogFullPreview.h"
+#include "ui/drawer/FloatSettings.h"
 
 #include <QMainWindow>
 
@@ -83,6 +84,26 @@ bool WindowPreview_Action() {
     return false;
 }
 
+// Shows the drawer beside the browser window, filled from the settings, or
+// hides it; the menu's check follows ShowSettingsWindow.
+bool WindowFloatSettings_Action() {
+    Ref<MenuItem> item = WindowFloatSettings();
+    if (ZuvuroStrings::ShowSettingsWindow) {
+        if (Ref<FloatSettingsWindow> drawer = ExistingSingleWindow<FloatSettingsWindow>())
+            drawer->Hide();
+        ZuvuroStrings::ShowSettingsWindow = false;
+    } else {
+        Ref<FloatSettingsWindow> drawer = FloatSettings();
+        // In front, the drawer serves its own item, so that Ctrl+L hides it.
+        AddDrawerToggle(*drawer);
+        drawer->ShowSettings();
+        drawer->ShowWithin(DialogPrev().raw());
+        ZuvuroStrings::ShowSettingsWindow = true;
+    }
+    item->Checked = ZuvuroStrings::ShowSettingsWindow;
+    return false;
+}
+
 bool EditHelpShowPages_Action() {
     const Ref<FolderItem> page = ZuvuroFichiers::index;
     if (!page)
@@ -144,6 +165,11 @@ bool FileTimedSlideshow_Action() {
     if (ItemShown())
         DialogFullPreview()->showAutomaticDiaporama(ZuvuroStrings::LastIndex);
     return false;
+}
+
+void AddDrawerToggle(Window &browser) {
+    browser.AddMenuHandler(QStringLiteral("WindowFloatSettings"),
+                           [](int) { return WindowFloatSettings_Action(); });
 }
 
 void AddMenuCommandHandlers(Application &app) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 class Application;
+class Window;
 
 // The application object's menu commands that open windows, start the
 // document commands, show the pages made, choose or reload the source folder
@@ -14,6 +15,7 @@ bool Edittitreprefs_Action();
 bool MenuAbout_Action();
 bool FileOpen_Action();
 bool WindowPreview_Action();
+bool WindowFloatSettings_Action();
 bool FileNew_Action();
 bool EditHelpShowPages_Action();
 bool EditHelpSelectOrigin_Action();
@@ -34,6 +36,9 @@ bool ItemShown();
 // handlers are the application class's own (ApplicationAddMenuHandlers,
 // which calls this).
 void AddMenuCommandHandlers(Application &app);
+// The drawer's item belongs to the browser window: enabled while it is in
+// front, and toggling the drawer attached beside it.
+void AddDrawerToggle(Window &browser);
 
 // One way to a window that a command opens: calling it does nothing while
 // the window's code has not set it.

@@ -190,6 +190,7 @@ void Event_EnableMenuItems() {
     FileDiaporama()->Enabled = ItemShown();
     FileTimedSlideshow()->Enabled = ItemShown();
     WindowPreview()->Checked = ZuvuroStrings::ShowPreviewWindow;
+    WindowFloatSettings()->Checked = ZuvuroStrings::ShowSettingsWindow;
     Enable(FileHistory());
 
     ShowList(ZuvuroFichiers::LastFile, kLastItem);

@@ -8,6 +8,7 @@
 #include "tests/support/GuiHarness.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/viewer/DialogFullPreview.h"
+#include "ui/drawer/FloatSettings.h"
 
 #include <QFile>
 #include <QImage>
@@ -45,6 +46,42 @@ TEST_F(MenuCommands, WindowPreviewToggles) {
     EXPECT_TRUE(WindowPreview()->Checked);
     EXPECT_TRUE(ZuvuroStrings::ShowPreviewWindow);
     EXPECT_EQ(shown, (QStringList{"hide", "show"}));
+}
+
+// The drawer's item (Ctrl+L) shows the filled drawer beside the browser
+// window and hides it again; its check follows the preference, which the
+// drawer's close box clears too.
+TEST_F(MenuCommands, WindowFloatSettingsTogglesTheDrawerBesideTheBrowser) {
+    MenusApp app;
+    ZuvuroStrings::ShowSettingsWindow = false;
+    Menu()->UpdateCycle();
+    ASSERT_FALSE(WindowFloatSettings()->Checked);
+    EXPECT_EQ(WindowFloatSettings()->Shortcut(), QKeySequence("Ctrl+L"));
+    Ref<DialogPrevWindow> browser = DialogPrev();
+    AppMenus::AddDrawerToggle(*browser);
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(browser); }));
+    Menu()->UpdateCycle();
+    ASSERT_TRUE(WindowFloatSettings()->Enabled) << "served by the browser window";
+    Menu()->Choose("WindowFloatSettings");
+    ASSERT_TRUE(FloatSettingsShown());
+    Ref<FloatSettingsWindow> drawer = FloatSettings();
+    EXPECT_TRUE(ZuvuroStrings::ShowSettingsWindow);
+    EXPECT_TRUE(WindowFloatSettings()->Checked);
+    EXPECT_EQ(drawer->NativeWindow()->parentWidget(), browser->NativeWindow())
+        << "attached beside the browser window";
+    Menu()->Choose("WindowFloatSettings");
+    EXPECT_FALSE(FloatSettingsShown());
+    EXPECT_FALSE(ZuvuroStrings::ShowSettingsWindow);
+
+    Menu()->Choose("WindowFloatSettings");
+    ASSERT_TRUE(FloatSettingsShown());
+    EXPECT_FALSE(drawer->Close()) << "the close box hides the drawer";
+    EXPECT_FALSE(FloatSettingsShown());
+    Menu()->UpdateCycle();
+    EXPECT_FALSE(WindowFloatSettings()->Checked);
+    drawer->Close(true);
+    browser->Close(true);
 }
 
 // Commands whose windows are not there yet do nothing; once a window's code

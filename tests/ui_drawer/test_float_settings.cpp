@@ -1,0 +1,112 @@
+// The settings drawer: its form, its page buttons, its refill and the change
+// rule that every bound control follows.
+#include "core/settings/SettingsRegistry.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/EditField.h"
+#include "framework/ui/PagePanel.h"
+#include "framework/ui/PopupMenu.h"
+#include "tests/support/FormCheck.h"
+#include "tests/support/GuiHarness.h"
+#include "ui/drawer/FloatSettings.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+std::map<QString, SettingsRegistry::Value> AllSettings() {
+    std::map<QString, SettingsRegistry::Value> all;
+    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
+        all[row.name] = SettingsRegistry::Current(row);
+    return all;
+}
+
+} // namespace
+
+TEST(SettingsDrawer, BuiltFromItsTableWithEveryPage) {
+    Ref<FloatSettingsWindow> w = FloatSettings();
+    EXPECT_FALSE(w->Visible()) << "the drawer is built hidden";
+    const FormTable form = FloatSettingsWindow::Table();
+    EXPECT_EQ(form.Rows.size(), 217u);
+    EXPECT_TRUE(TestSupport::CheckBuiltForm(*w, form, "FloatSettings", w->Options()));
+    EXPECT_EQ(w->Width(), 288);
+    EXPECT_EQ(w->Height(), 646);
+    w->Close(true);
+}
+
+TEST(SettingsDrawer, RefillChangesNoSettingAndPressesTheStoredPage) {
+    SettingsRegistry::AssignDefaults(SettingsRegistry::Defaults::Gallery);
+    ZuvuroStrings::SettingsPrefTab = 3;
+    ZuvuroStrings::DirtyDoc = false;
+    Ref<FloatSettingsWindow> w = FloatSettings();
+    const auto before = AllSettings();
+    w->ShowSettings();
+    EXPECT_EQ(AllSettings(), before) << "filling the drawer writes nothing back";
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
+    EXPECT_FALSE(w->WarmingUp());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(w->Get<BevelButton>("BevelSettings", i)->Value(), i == 3) << i;
+    EXPECT_EQ(w->Get<PagePanel>("TabPanelSection")->Value(), 3);
+
+    // A page button shows its page and is remembered.
+    w->BevelSettings_Action(6);
+    EXPECT_EQ(ZuvuroStrings::SettingsPrefTab, 6);
+    EXPECT_EQ(w->Get<PagePanel>("TabPanelSection")->Value(), 6);
+    w->Close(true);
+}
+
+TEST(SettingsDrawer, AChangeWritesItsSettingAndMarksTheDocument) {
+    SettingsRegistry::AssignDefaults(SettingsRegistry::Defaults::Gallery);
+    Ref<FloatSettingsWindow> w = FloatSettings();
+    w->ShowSettings();
+    ZuvuroStrings::DirtyDoc = false;
+    std::vector<QString> heard;
+    auto sub = SettingsRegistry::Listen([&](const QString &name) { heard.push_back(name); });
+
+    // Cases: a pop-up storing row + 1, one storing row × 256, a check box,
+    // a text field.
+    w->Get<PopupMenu>("PopColumns")->SetListIndex(3);
+    EXPECT_EQ(ZuvuroStrings::NumberColumns, 4);
+    w->Get<PopupMenu>("PopupImageQuality")->SetListIndex(4);
+    EXPECT_EQ(std::get<int>(SettingsRegistry::Current(
+                  *SettingsRegistry::Find("ZuvuroFichiers.ImageQuality"))),
+              1024);
+    auto *title = w->Get<CheckBox>("CheckTitle");
+    title->SetValue(!title->Value());
+    EXPECT_EQ(std::get<bool>(
+                  SettingsRegistry::Current(*SettingsRegistry::Find("ZuvuroStrings.TitlePut"))),
+              title->Value());
+    w->Get<EditField>("EditFieldBackupFolder")->SetText("backups");
+    EXPECT_EQ(std::get<QString>(SettingsRegistry::Current(
+                  *SettingsRegistry::Find("ZuvuroFichiers.OriginalsFolderName"))),
+              "backups")
+        << "a folder field is stored as typed, with no folder open";
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_GE(heard.size(), 4u);
+
+    auto *sets = w->Get<PopupMenu>("PopupSettings");
+    EXPECT_EQ(sets->ListIndex(), 1) << "the custom row is shown";
+    EXPECT_TRUE(w->Get<BevelButton>("BevelSaveSettings")->Enabled());
+    EXPECT_FALSE(w->Get<BevelButton>("BevelRemoveSettings")->Enabled());
+
+    // The refill shows the settings again, a stored value beyond the rows
+    // selecting none.
+    ZuvuroStrings::NumberColumns = 40;
+    w->ShowSettings();
+    EXPECT_EQ(w->Get<PopupMenu>("PopColumns")->ListIndex(), -1);
+    EXPECT_EQ(w->Get<EditField>("EditFieldBackupFolder")->Text(), "backups");
+    w->Close(true);
+}
+
+TEST(SettingsDrawer, ClosingHidesTheSameDrawer) {
+    Ref<FloatSettingsWindow> w = FloatSettings();
+    w->Show();
+    ZuvuroStrings::ShowSettingsWindow = true;
+    EXPECT_FALSE(w->Close());
+    EXPECT_FALSE(w->Visible());
+    EXPECT_FALSE(ZuvuroStrings::ShowSettingsWindow);
+    EXPECT_EQ(FloatSettings(), w);
+    w->Close(true);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "framework/forms/Form.h"
+#include "framework/ui/Window.h"
+
+class EditField;
+
+// The drawer's text editors: a sheet that edits one text, many lines long in
+// Editor and one line in EditorLine. Edit answers the edited text after OK
+// and the given value otherwise.
+class EditorWindow : public Window {
+  public:
+    explicit EditorWindow(bool oneLine);
+
+    QString Edit(const QString &value, const QString &title, const QString &remark, Window *parent);
+
+    bool Confirmed = false;
+    QString NewValue;
+
+    static FormTable Table(bool oneLine);
+
+    void EditChamp_TextChange();
+    void PushOk_Action();
+    void PushCancel_Action();
+
+  protected:
+    void Layout() override;
+    void CreateControls() override;
+
+  private:
+    bool oneLine_;
+};
+
+// Each call makes a new dialog, so that an editor left open by one caller
+// never serves another.
+QString EditorEdit(const QString &value, const QString &title, const QString &remark,
+                   Window *parent);
+QString EditorLineEdit(const QString &value, const QString &title, const QString &remark,
+                       Window *parent);

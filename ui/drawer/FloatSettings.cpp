@@ -1,0 +1,439 @@
+#include "ui/drawer/FloatSettings.h"
+
+#include "core/host/HostServices.h"
+#include "core/host/Questions.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/BundlePaths.h"
+#include "core/images/ImageList.h"
+#include "core/settings/InterfacePictures.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FileNames.h"
+#include "framework/files/FolderItem.h"
+#include "framework/forms/FormBuilder.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/EditField.h"
+#include "framework/ui/PagePanel.h"
+#include "framework/ui/PopupMenu.h"
+#include "persistence/SettingsSets.h"
+#include "ui/drawer/Editor.h"
+
+namespace {
+
+constexpr int PageCount = 8;
+
+// The picture of a page button or of the save button, by its name.
+Ref<Picture> InterfacePicture(const QString &name) {
+    static const std::map<QString, Ref<Picture> (*)()> pictures = {
+        {"html", InterfacePictures::html},           {"indexpic", InterfacePictures::indexpic},
+        {"image", InterfacePictures::image},         {"plugin", InterfacePictures::plugin},
+        {"folder", InterfacePictures::folder},       {"tools", InterfacePictures::tools},
+        {"copyright", InterfacePictures::copyright}, {"quicktime", InterfacePictures::quicktime},
+        {"disk", InterfacePictures::disk},
+    };
+    auto it = pictures.find(name);
+    return it == pictures.end() ? Ref<Picture>() : it->second();
+}
+
+} // namespace
+
+FloatSettingsWindow::FloatSettingsWindow() = default;
+FloatSettingsWindow::~FloatSettingsWindow() = default;
+
+FormOptions FloatSettingsWindow::Options() {
+    FormOptions options;
+    options.PictureLookup = InterfacePicture;
+    options.Bind = [this](Window &, ::Control &control, const FormRow &row) {
+        BindSetting(control, row);
+    };
+    return options;
+}
+
+void FloatSettingsWindow::Layout() {
+    Forms::ApplyLayout(*this, Table().Properties);
+}
+
+void FloatSettingsWindow::CreateControls() {
+    Forms::BuildControls(*this, Table().Rows, Options());
+}
+
+// --- The change rule ---------------------------------------------------------
+
+void FloatSettingsWindow::BindSetting(::Control &control, const FormRow &row) {
+    const FormSetting &setting = row.Setting;
+    if (setting.Name.isEmpty() || setting.Encoding == SettingEncoding::Custom ||
+        setting.Encoding == SettingEncoding::NamedRow || !SettingsRegistry::Find(setting.Name))
+        return;
+    bound_.emplace_back(&control, setting);
+    // Before the window's own handler, so that it sees the new value.
+    auto changed = [this, &control, setting] {
+        if (!WarmingUp())
+            ControlChanged(control, setting);
+    };
+    if (auto *check = dynamic_cast<CheckBox *>(&control))
+        check->Action.Add(changed, ListenerOrder::BeforeHandler);
+    else if (auto *field = dynamic_cast<EditField *>(&control))
+        field->TextChange.Add(changed, ListenerOrder::BeforeHandler);
+    else if (auto *popup = dynamic_cast<PopupMenu *>(&control))
+        popup->Change.Add(changed, ListenerOrder::BeforeHandler);
+}
+
+void FloatSettingsWindow::ControlChanged(::Control &control, const FormSetting &setting) {
+    const SettingsRegistry::Row &row = *SettingsRegistry::Find(setting.Name);
+    if (auto *check = dynamic_cast<CheckBox *>(&control)) {
+        const bool on = check->Value();
+        SettingsRegistry::Assign(row, setting.Encoding == SettingEncoding::Inverse ? !on : on);
+    } else if (auto *field = dynamic_cast<EditField *>(&control)) {
+        // Numbers take the whole number the text begins with (the registry's
+        // conversion); texts, folder names too, are stored as typed.
+        SettingsRegistry::Assign(row, field->Text());
+    } else if (auto *popup = dynamic_cast<PopupMenu *>(&control)) {
+        const int chosen = popup->ListIndex();
+        if (chosen < 0)
+            return;
+        if (setting.Encoding == SettingEncoding::RowWord) {
+            const QString word = Forms::WordFromRow(setting.Words, chosen);
+            if (word.isEmpty())
+                return;
+            SettingsRegistry::Assign(row, word);
+        } else {
+            SettingsRegistry::Assign(row, Forms::SettingFromRow(setting.Encoding, chosen));
+        }
+    }
+    ZuvuroStrings::DirtyDoc = true;
+    MakeSettingsWindowModified(true);
+}
+
+void FloatSettingsWindow::RefillControl(::Control &control, const FormSetting &setting) {
+    const SettingsRegistry::Row &row = *SettingsRegistry::Find(setting.Name);
+    const SettingsRegistry::Value value = SettingsRegistry::Current(row);
+    if (auto *check = dynamic_cast<CheckBox *>(&control)) {
+        bool on = std::holds_alternative<bool>(value)  ? std::get<bool>(value)
+                  : std::holds_alternative<int>(value) ? std::get<int>(value) != 0
+                                                       : false;
+        check->SetValue(setting.Encoding == SettingEncoding::Inverse ? !on : on);
+    } else if (auto *field = dynamic_cast<EditField *>(&control)) {
+        field->SetText(SettingsRegistry::StoredText(value));
+    } else if (auto *popup = dynamic_cast<PopupMenu *>(&control)) {
+        std::optional<int> shown;
+        if (setting.Encoding == SettingEncoding::RowWord) {
+            if (std::holds_alternative<QString>(value))
+                shown = Forms::RowFromWord(setting.Words, std::get<QString>(value));
+            if (!shown)
+                return;
+        } else if (std::holds_alternative<int>(value)) {
+            shown =
+                Forms::RowFromSetting(setting.Encoding, std::get<int>(value), popup->ListCount());
+        }
+        // A stored value that no row shows selects none; the refill goes on.
+        popup->SetListIndex(shown && *shown >= 0 && *shown < popup->ListCount() ? *shown : -1);
+    }
+}
+
+// --- Life -------------------------------------------------------------------
+
+void FloatSettingsWindow::ShowSettings() {
+    // A refill asked for while one runs (a handler that refreshes) runs once
+    // after it, so the controls end showing the settings as they end.
+    if (WarmingUp()) {
+        refillPending_ = true;
+        return;
+    }
+    do {
+        refillPending_ = false;
+        WarmingUpScope warming(*this);
+        try {
+            RefillAll();
+        } catch (const std::exception &) {
+            // A refill that fails leaves the controls as far as it got.
+        }
+    } while (refillPending_);
+}
+
+void FloatSettingsWindow::RefillAll() {
+    RefillSettingsBar();
+    UpdateSettingsInterfaceFromVars();
+}
+
+void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
+    ShowPage(ZuvuroStrings::SettingsPrefTab);
+    UpdateRevealBar();
+    for (auto &[control, setting] : bound_)
+        RefillControl(*control, setting);
+}
+
+void FloatSettingsWindow::ShowPage(int page) {
+    if (page < 0 || page >= PageCount)
+        page = 0;
+    for (int i = 0; i < PageCount; ++i)
+        Get<BevelButton>(QStringLiteral("BevelSettings"), i)->SetValue(i == page);
+    Get<PagePanel>(QStringLiteral("TabPanelSection"))->SetValue(page);
+}
+
+void FloatSettingsWindow::UpdateRevealBar() {
+    auto *bar = Get<BevelButton>(QStringLiteral("BevelReveal"));
+    const QString folderIs = Localization::GetLocalizedString(
+        QStringLiteral("ZuvuroStrings.StaticFolderIs"), QStringLiteral("Folder : "));
+    const Ref<FolderItem> &folder = ZuvuroFichiers::SelectedFolder;
+    if (folder) {
+        const QString count = QStringLiteral(" (%1)").arg(ZuvuroFichiers::n + 1);
+        bar->SetCaption(folderIs + folder->Name() + count);
+        bar->SetHelpTag(folder->AbsolutePath() + count);
+    } else {
+        bar->SetCaption(folderIs);
+        bar->SetHelpTag(QString());
+    }
+}
+
+void FloatSettingsWindow::MakeSettingsWindowModified(bool modified) {
+    WarmingUpScope warming(*this);
+    try {
+        Host().SetTheDocWindowModified(modified);
+        auto *sets = Get<PopupMenu>(QStringLiteral("PopupSettings"));
+        const QString custom = Localization::GetLocalizedString(
+            QStringLiteral("ZuvuroStrings.TextCustomSettings"), QStringLiteral("Custom"));
+        if (sets->ListCount() < 2)
+            sets->AddRow(custom);
+        else if (sets->List(1) != custom)
+            sets->InsertRow(1, custom);
+        sets->SetListIndex(1);
+        Get<BevelButton>(QStringLiteral("BevelSaveSettings"))->SetEnabled(true);
+        Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))->SetEnabled(false);
+    } catch (const std::exception &) {
+        // The mark is a courtesy: the change itself is already stored.
+    }
+}
+
+void FloatSettingsWindow::BevelSettings_Action(int index) {
+    if (index < 0 || index >= PageCount)
+        return;
+    ZuvuroStrings::SettingsPrefTab = index;
+    ShowPage(index);
+}
+
+void FloatSettingsWindow::BevelReveal_Action() {
+    // Revealing the folder belongs to the shell; nothing is open, nothing to do.
+}
+
+// --- Settings sets ------------------------------------------------------------
+
+namespace {
+
+QString DefaultSetText() {
+    return Localization::GetLocalizedString(QStringLiteral("ZuvuroStrings.TextDefaultSettings"),
+                                            QStringLiteral("Default"));
+}
+QString CustomSetText() {
+    return Localization::GetLocalizedString(QStringLiteral("ZuvuroStrings.TextCustomSettings"),
+                                            QStringLiteral("Custom"));
+}
+
+// A set's name as its file is named: one path component, no leading "."
+// (a hidden file would never be listed again). Empty when the name is fine.
+QString RefusedSetName(const QString &name) {
+    if (name.startsWith(QLatin1Char('.')))
+        return QStringLiteral("A settings set name cannot begin with \".\".");
+    if (!Files::IsOneComponent(name + QStringLiteral(".vgs")) || name.contains(QLatin1Char('/')))
+        return QStringLiteral("A settings set name must be one file name, without \"/\".");
+    return {};
+}
+
+} // namespace
+
+void FloatSettingsWindow::LoadSettingsFiles() {
+    auto *sets = Get<PopupMenu>(QStringLiteral("PopupSettings"));
+    sets->DeleteAllRows();
+    sets->AddRow(DefaultSetText());
+    sets->SetListIndex(0);
+    // The user's own sets first, then the shipped ones; a name the user
+    // saved over a shipped set is listed once, as the user's.
+    QStringList seen;
+    const auto libraries = ZuvuroFichiers::PluginsFolders();
+    for (size_t l = 0; l < libraries.size(); ++l) {
+        const Ref<FolderItem> &library = libraries[l];
+        Ref<FolderItem> folder = library ? library->Child(QStringLiteral("Settings")) : nullptr;
+        if (!folder || !folder->Exists() || !folder->Directory())
+            continue;
+        for (int i = 1; i <= folder->Count(); ++i) {
+            Ref<FolderItem> item = folder->TrueItem(i);
+            if (!item)
+                continue;
+            const QString fileName = item->Name();
+            if (fileName.startsWith(QLatin1Char('.')) ||
+                !fileName.endsWith(QStringLiteral(".vgs"), Qt::CaseInsensitive))
+                continue;
+            const QString name = fileName.section(QLatin1Char('.'), 0, 0);
+            if (name.isEmpty() || seen.contains(name))
+                continue;
+            seen << name;
+            sets->AddRow(name);
+            const int row = sets->ListCount() - 1;
+            // The row keeps the file it was listed from, and whether that is
+            // in the user's own folder (the only one sets are removed from).
+            sets->SetRowTag(row, QVariantList{item->AbsolutePath(), l == 0});
+            if (name == ZuvuroStrings::SelectedSettingsName)
+                sets->SetListIndex(row);
+        }
+    }
+}
+
+void FloatSettingsWindow::RefillSettingsBar() {
+    LoadSettingsFiles();
+    auto *sets = Get<PopupMenu>(QStringLiteral("PopupSettings"));
+    const int stored = ZuvuroStrings::SelectedSettingsNumber;
+    // The stored choice is shown only while its row still shows its name;
+    // otherwise the bar shows custom settings (or the default row for a
+    // default choice) and the settings stay as they are: a set renamed,
+    // removed or stored in another language must not reset a document.
+    if (stored > 0 && sets->ListIndex() > 0) {
+        Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))
+            ->SetEnabled(RowIsUsers(sets->ListIndex()));
+    } else if (stored != 0) {
+        if (sets->ListCount() < 2)
+            sets->AddRow(CustomSetText());
+        else
+            sets->InsertRow(1, CustomSetText());
+        sets->SetListIndex(1);
+        Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))->SetEnabled(false);
+    } else {
+        sets->SetListIndex(0);
+        Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))->SetEnabled(false);
+    }
+}
+
+bool FloatSettingsWindow::RowIsUsers(int row) const {
+    if (row <= 0)
+        return false;
+    const QVariantList tag = Get<PopupMenu>(QStringLiteral("PopupSettings"))->RowTag(row).toList();
+    return tag.size() == 2 && tag[1].toBool();
+}
+
+void FloatSettingsWindow::PopupSettings_Change() {
+    if (WarmingUp())
+        return;
+    WarmingUpScope warming(*this);
+    auto *sets = Get<PopupMenu>(QStringLiteral("PopupSettings"));
+    const int chosen = sets->ListIndex();
+    if (chosen < 0)
+        return;
+    const bool custom =
+        sets->ListCount() > 1 && sets->List(1) == CustomSetText() && sets->RowTag(1).isNull();
+    if (custom && chosen == 1)
+        return; // the current settings already are the custom ones
+    ZuvuroStrings::SelectedSettingsNumber = chosen;
+    ZuvuroStrings::SelectedSettingsName = chosen == 0 ? DefaultSetText() : sets->List(chosen);
+    try {
+        ZuvuroFichiers::ReadSettings();
+        UpdateSettingsInterfaceFromVars();
+    } catch (const std::exception &) {
+        // The settings read so far stay; the bar still shows the choice.
+    }
+    if (custom) {
+        sets->RemoveRow(1);
+        if (chosen > 1) {
+            ZuvuroStrings::SelectedSettingsNumber = chosen - 1;
+            sets->SetListIndex(chosen - 1);
+        }
+    }
+    Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))
+        ->SetEnabled(RowIsUsers(sets->ListIndex()));
+    Get<BevelButton>(QStringLiteral("BevelSaveSettings"))->SetEnabled(false);
+    Host().RefreshHTMLPreview();
+}
+
+void FloatSettingsWindow::BevelSaveSettings_Action() {
+    WarmingUpScope warming(*this);
+    const QString prompt =
+        Localization::GetLocalizedString(QStringLiteral("ZuvuroStrings.TextNameSettings"),
+                                         QStringLiteral("Type the desired settings template name"));
+    const QString name = EditorLineEdit(QString(), prompt, prompt, this);
+    if (name.isEmpty())
+        return;
+    const QString refused = RefusedSetName(name);
+    if (!refused.isEmpty()) {
+        ZuvuroErreurs::Message(1, refused, QStringLiteral("SVSETS"));
+        return;
+    }
+    Ref<FolderItem> file = ZuvuroFichiers::GetSettingsFileFromName(name);
+    if (file && file->Exists()) {
+        const int answer = ZuvuroInterface::AskUserWithin(
+            QStringLiteral("Attention"),
+            Localization::GetLocalizedString(
+                QStringLiteral("ZuvuroStrings.TextSettingsFileAlreadyExist"),
+                QStringLiteral(
+                    "The settings template already exists, would you like to replace it?")),
+            Localization::GetLocalizedString(QStringLiteral("ZuvuroInterface.Oui"),
+                                             QStringLiteral("Yes")),
+            Localization::GetLocalizedString(QStringLiteral("ZuvuroInterface.Non"),
+                                             QStringLiteral("No")),
+            Localization::GetLocalizedString(QStringLiteral("ZuvuroInterface.cancel"),
+                                             QStringLiteral("Cancel")),
+            this);
+        if (answer != 1)
+            return;
+    }
+    try {
+        ZuvuroFichiers::SaveSettingsInFile(name);
+    } catch (const std::exception &failure) {
+        ZuvuroErreurs::Message(1,
+                               QStringLiteral("The settings set \"%1\" could not be saved: %2")
+                                   .arg(name, QString::fromUtf8(failure.what())),
+                               QStringLiteral("SVSETS"));
+        return;
+    }
+    ZuvuroStrings::SelectedSettingsName = name;
+    LoadSettingsFiles();
+    auto *sets = Get<PopupMenu>(QStringLiteral("PopupSettings"));
+    ZuvuroStrings::SelectedSettingsNumber = sets->ListIndex();
+    Get<BevelButton>(QStringLiteral("BevelSaveSettings"))->SetEnabled(false);
+    Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))
+        ->SetEnabled(RowIsUsers(sets->ListIndex()));
+}
+
+void FloatSettingsWindow::BevelRemoveSettings_Action() {
+    WarmingUpScope warming(*this);
+    auto *sets = Get<PopupMenu>(QStringLiteral("PopupSettings"));
+    const int row = sets->ListIndex();
+    // Only a set of the user's own folder goes, and only the file its row
+    // was listed from.
+    if (!RowIsUsers(row))
+        return;
+    const QString path = sets->RowTag(row).toList().value(0).toString();
+    Ref<FolderItem> file = GetFolderItem(path);
+    if (file && file->Exists() && !file->MoveToTrash()) {
+        ZuvuroErreurs::Message(
+            1,
+            QStringLiteral("The settings set \"%1\" could not be moved to the Trash.")
+                .arg(sets->List(row)),
+            QStringLiteral("RMSETS"));
+        return;
+    }
+    sets->RemoveRow(row);
+    if (sets->ListCount() < 2)
+        sets->AddRow(CustomSetText());
+    else if (sets->List(1) != CustomSetText() || !sets->RowTag(1).isNull())
+        sets->InsertRow(1, CustomSetText());
+    sets->SetListIndex(1);
+    Get<BevelButton>(QStringLiteral("BevelSaveSettings"))->SetEnabled(true);
+    Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))->SetEnabled(false);
+    ZuvuroStrings::SelectedSettingsNumber = 1;
+    ZuvuroStrings::SelectedSettingsName = CustomSetText();
+}
+
+bool FloatSettingsWindow::Event_CancelClose(bool appQuitting) {
+    if (appQuitting)
+        return false;
+    // Closing hides the drawer: its toggles bring the same one back.
+    Hide();
+    ZuvuroStrings::ShowSettingsWindow = false;
+    return true;
+}
+
+Ref<FloatSettingsWindow> FloatSettings() {
+    return SingleWindow<FloatSettingsWindow>();
+}
+
+bool FloatSettingsShown() {
+    return SingleWindowShown<FloatSettingsWindow>();
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include "core/settings/SettingsRegistry.h"
+#include "framework/forms/FormBuilder.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/Separator.h"
+#include "framework/ui/Window.h"
+
+class PopupMenu;
+class PagePanel;
+
+// The page buttons above the page panel: member p shows page p.
+class FloatSettingsBevelSettings : public BevelButton {
+  public:
+    using BevelButton::BevelButton;
+};
+
+// The lines that close each page; member 8 lies outside the pages.
+class FloatSettingsSeparatorSettings : public Separator {
+  public:
+    using Separator::Separator;
+};
+
+// The settings drawer: every gallery setting on eight pages, with the page
+// buttons above them, the reveal bar naming the open folder and the
+// settings-set bar below. It is a tool window attached beside the browser
+// window.
+class FloatSettingsWindow : public Window {
+  public:
+    FloatSettingsWindow();
+    ~FloatSettingsWindow() override;
+
+    // True while the drawer fills its own controls, so that the change
+    // events this raises write nothing back.
+    bool WarmingUp() const { return warmingUp_ > 0; }
+
+    // Fills every control from the settings.
+    void ShowSettings();
+
+    // The form: the window's properties and its 217 controls.
+    static FormTable Table();
+    // The builder's options: the catalogue, the interface pictures and the
+    // settings binding that carries the change rule.
+    FormOptions Options();
+
+    // Marks the document modified and puts the settings-set bar on its
+    // custom row.
+    void MakeSettingsWindowModified(bool modified);
+
+    void BevelSettings_Action(int index);
+    void PopupSettings_Change();
+    void BevelSaveSettings_Action();
+    void BevelRemoveSettings_Action();
+    void BevelReveal_Action();
+
+  protected:
+    void Layout() override;
+    void CreateControls() override;
+    bool Event_CancelClose(bool appQuitting) override;
+
+  private:
+    friend class WarmingUpScope;
+    void UpdateSettingsInterfaceFromVars();
+    void RefillAll();
+    void LoadSettingsFiles();
+    void RefillSettingsBar();
+    bool RowIsUsers(int row) const;
+    void ShowPage(int page);
+    void UpdateRevealBar();
+    void BindSetting(::Control &control, const FormRow &row);
+    void RefillControl(::Control &control, const FormSetting &setting);
+    void ControlChanged(::Control &control, const FormSetting &setting);
+
+    int warmingUp_ = 0;
+    bool refillPending_ = false;
+    std::vector<std::pair<::Control *, FormSetting>> bound_;
+};
+
+// Sets the drawer's warming-up state for its lifetime; a failure inside
+// restores it as well.
+class WarmingUpScope {
+  public:
+    explicit WarmingUpScope(FloatSettingsWindow &w) : w_(w) { ++w_.warmingUp_; }
+    ~WarmingUpScope() { --w_.warmingUp_; }
+    WarmingUpScope(const WarmingUpScope &) = delete;
+    WarmingUpScope &operator=(const WarmingUpScope &) = delete;
+
+  private:
+    FloatSettingsWindow &w_;
+};
+
+// The single drawer, built (hidden) on first use.
+Ref<FloatSettingsWindow> FloatSettings();
+// True when the drawer exists and is shown; builds nothing.
+bool FloatSettingsShown();
