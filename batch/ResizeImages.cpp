@@ -1,8 +1,9 @@
 #include "batch/ResizeImages.h"
 
-#include "batch/BatchPictures.h"
+#include "core/host/ProgressHelpers.h"
 #include "core/images/Filters.h"
 #include "core/images/PictureExport.h"
+#include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -26,45 +27,52 @@ void ResizeImages::Event_Run() {
         if (backups && !originals->Exists())
             originals->CreateAsFolder();
 
-        SinglePass([&](const Ref<FolderItem> &p) {
+        // Several pictures are read (a large JPEG at a fraction of its size),
+        // reduced and encoded on the pool at once, in the order of the walk;
+        // each is then backed up and written in that order, behind the run.
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        OrderedPixelWork<ZuvuroFichiers::PreparedPicture> prepared(work.size(), [&](size_t i) {
+            const QString path = work[i]->NativePath();
+            const bool movie = ZuvuroFichiers::FiltrerMovie(work[i]);
+            const std::vector<ZuvuroFichiers::Reduction> reductions = {
+                {ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
+                 ZuvuroFichiers::ImageQualityAll}};
+            return [path, movie, reductions]() -> ZuvuroFichiers::PreparedPicture {
+                if (movie)
+                    return {};
+                return ZuvuroFichiers::PreparePicture(path, false, reductions);
+            };
+        });
+        PixelWriteBehind writes;
+        for (size_t i = 0; i < work.size(); ++i) {
+            ZuvuroInterface::FixValueProgress(int(i));
+            const Ref<FolderItem> &p = work[i];
+            const ZuvuroFichiers::PreparedPicture picture = prepared.Next();
+            GiveWay();
             if (ZuvuroFichiers::FiltrerMovie(p))
-                return;
+                continue;
             if (ZuvuroFichiers::ExportNameTaken(p, p)) {
                 NoteLeftAlone(p, NameTakenText(ZuvuroFichiers::ExportTarget(p)->Name()));
-                return;
+                continue;
             }
             // Read first: a file that is no picture gets neither a backup nor
-            // a new version, and stays exactly as it is. A large JPEG is
-            // decoded straight at a fraction of its size.
-            const int size = ZuvuroStrings::TailleAll;
-            const int mode = ZuvuroStrings::Size4Pics;
-            const QString path = p->NativePath();
-            const BatchTools::DecodedPicture decoded = AwaitPixelWork(
-                [path, size, mode] { return BatchTools::DecodeForSize(path, false, size, mode); });
-            if (!decoded.picture) {
-                NoteUnreadable(p, decoded.why);
-                return;
+            // a new version, and stays exactly as it is.
+            if (!picture.Opened()) {
+                NoteUnreadable(p, picture.Why);
+                continue;
             }
             // The first backup of a name is never replaced; a picture whose
             // backup fails is not touched either.
             if (backups && ZuvuroFichiers::BackUpPicture(p, originals) ==
                                ZuvuroFichiers::BackupState::Failed) {
                 NoteLeftAlone(p, BackupFailedText());
-                return;
+                continue;
             }
             QString reason;
-            switch (BatchTools::ReduceDecodedToJPEG(p, p, decoded, ZuvuroFichiers::ImageQualityAll,
-                                                    size, mode, &reason)) {
-            case BatchTools::WriteResult::Unreadable:
-                NoteUnreadable(p, reason);
-                break;
-            case BatchTools::WriteResult::NameTaken:
-                NoteLeftAlone(p, NameTakenText(reason));
-                break;
-            default:
-                break;
-            }
-        });
+            NoteOutcome(ZuvuroFichiers::WritePreparedJPEG(writes, p, p, picture, 0, &reason), p,
+                        reason);
+        }
+        writes.Finish();
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},
                  QStringLiteral("All images resized"), EventTitle(), EventDescription());
     });

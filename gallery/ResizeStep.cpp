@@ -137,25 +137,46 @@ void MakeAllHTML::ResizeAllImages() {
             }
             const size_t jpeg = plans[i].thumbnail ? 1 : 0;
             if (plans[i].resize && jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
-                const auto backup = backups ? ZuvuroFichiers::BackUpPicture(picture, originals)
-                                            : ZuvuroFichiers::BackupState::Kept;
                 const QByteArray data = made.JPEGs[jpeg].Data;
-                if (backup == ZuvuroFichiers::BackupState::Failed ||
-                    backup == ZuvuroFichiers::BackupState::Itself) {
-                    ++withoutBackup;
-                } else if (IsJPEG(picture)) {
+                if (IsJPEG(picture)) {
+                    // The backup and then the new version, one after the
+                    // other on the pool behind the run: the picture is
+                    // replaced only once its backup is whole. The job works
+                    // on items of its own.
                     const QString path = picture->NativePath();
-                    writes.Add([path, data] { return WriteFileData(path, data); });
-                } else if (!ZuvuroFichiers::ExportNameTaken(picture, picture)) {
-                    // The original is safe in the originals folder: its JPEG
-                    // takes its place, and the item follows it.
-                    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
-                    const QString path = target->NativePath();
-                    if (AwaitPixelWork([path, data] { return WriteFileData(path, data); })) {
-                        ZuvuroFichiers::MarkExportedJPEG(target);
-                        if (!target->SameItem(*picture) && picture->Delete()) {
-                            renamed << qMakePair(picture->Name(), target->Name());
-                            item->Chemin = target;
+                    const QString keep = backups ? originals->NativePath() : QString();
+                    writes.Add(
+                        [path, keep, data] {
+                            if (!keep.isEmpty()) {
+                                const auto backup = ZuvuroFichiers::BackUpPicture(
+                                    MakeRef<FolderItem>(path), MakeRef<FolderItem>(keep));
+                                if (backup == ZuvuroFichiers::BackupState::Failed ||
+                                    backup == ZuvuroFichiers::BackupState::Itself)
+                                    return false;
+                            }
+                            return WriteFileData(path, data);
+                        },
+                        [&withoutBackup](bool written) {
+                            if (!written)
+                                ++withoutBackup;
+                        });
+                } else {
+                    const auto backup = backups ? ZuvuroFichiers::BackUpPicture(picture, originals)
+                                                : ZuvuroFichiers::BackupState::Kept;
+                    if (backup == ZuvuroFichiers::BackupState::Failed ||
+                        backup == ZuvuroFichiers::BackupState::Itself) {
+                        ++withoutBackup;
+                    } else if (!ZuvuroFichiers::ExportNameTaken(picture, picture)) {
+                        // The original is safe in the originals folder: its
+                        // JPEG takes its place, and the item follows it.
+                        Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
+                        const QString path = target->NativePath();
+                        if (AwaitPixelWork([path, data] { return WriteFileData(path, data); })) {
+                            ZuvuroFichiers::MarkExportedJPEG(target);
+                            if (!target->SameItem(*picture) && picture->Delete()) {
+                                renamed << qMakePair(picture->Name(), target->Name());
+                                item->Chemin = target;
+                            }
                         }
                     }
                 }

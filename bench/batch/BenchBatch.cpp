@@ -15,7 +15,8 @@
 // The photographs are made once with ImageMagick (fractal plasma, blur and
 // grain, which the codecs find as hard as a photograph) in DIR, a folder of
 // the system's temporary folder by default, and reused afterwards; sizes go
-// from 1280 x 1024 to 5640 x 3172. A benchmark, never run by ctest.
+// from 1280 x 1024 to 5640 x 3172; past the first 120 they repeat. A
+// benchmark, never run by ctest.
 
 #include "app/AppHost.h"
 #include "app/CommandStarters.h"
@@ -47,6 +48,8 @@ namespace {
 
 const QSize kSizes[] = {{5640, 3172}, {4000, 3000}, {3264, 2448}, {2592, 1944},
                         {1920, 1280}, {1600, 1200}, {1280, 1024}};
+
+constexpr int kDistinct = 120;
 
 int Cores() {
     return std::max(1, QThread::idealThreadCount());
@@ -85,12 +88,19 @@ QStringList Photographs(const QString &dir, int count, int sizes) {
     QStringList files;
     QList<QStringList> make;
     for (int i = 0; i < count; ++i) {
-        const QSize s = kSizes[i % sizes];
+        const QSize s = kSizes[(i % kDistinct) % sizes];
         const QString file =
             QDir(dir).filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
         files << file;
         if (PictureFileSize(file) == s)
             continue;
+        // Past the first hundred and twenty the photographs repeat, so that
+        // a run over a thousand of them does not wait for their making.
+        if (i >= kDistinct) {
+            QFile::remove(file);
+            QFile::copy(files[i % kDistinct], file);
+            continue;
+        }
         make << QStringList{"convert",
                             "-size",
                             QStringLiteral("%1x%2").arg(s.width()).arg(s.height()),
