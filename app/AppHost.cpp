@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 
 #include "app/InitWindow.h"
+#include "app/MenuCommands.h"
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
 #include "app/WindowHelpers.h"
@@ -8,6 +9,7 @@
 #include "core/host/HostServices.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/prefs/WindowPrefs.h"
 
 #include <QAction>
 
@@ -76,4 +78,6 @@ void InstallAppHost() {
         ZuvuroSysteme::BringFindertoFront();
     };
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
+    // The windows the menu commands and the command bus open.
+    AppMenus::WindowTargets().ShowPreferencesModal = [] { ShowPreferencesModal(); };
 }
