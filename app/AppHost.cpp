@@ -9,6 +9,7 @@
 #include "core/host/HostServices.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/prefs/About.h"
 #include "ui/prefs/WindowPrefs.h"
 
 #include <QAction>
@@ -80,4 +81,5 @@ void InstallAppHost() {
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
     // The windows the menu commands and the command bus open.
     AppMenus::WindowTargets().ShowPreferencesModal = [] { ShowPreferencesModal(); };
+    AppMenus::WindowTargets().ShowAbout = [] { about()->Show(); };
 }

@@ -27,6 +27,7 @@
 #include "widgets/EditFieldChiifres.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QHash>
 #include <QWidget>
 #include <climits>
@@ -963,8 +964,12 @@ Ref<WindowPrefsWindow> WindowPrefs() {
 void ShowPreferencesModal() {
     if (Ref<WindowPrefsWindow> open = ExistingSingleWindow<WindowPrefsWindow>();
         open && open->Visible()) {
+        // Scripts that asked for the window learn from the log where it went.
+        qInfo().noquote() << "Vignora: the preferences window comes to the front";
         open->Show();
         return;
     }
-    WindowPrefs()->ShowModal();
+    Ref<WindowPrefsWindow> w = WindowPrefs();
+    qInfo().noquote() << "Vignora: the preferences window is open";
+    w->ShowModal();
 }
