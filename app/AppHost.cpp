@@ -79,6 +79,7 @@ void InstallAppHost() {
         ZuvuroSysteme::BringFindertoFront();
     };
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
+    hooks.ShowPreferencesSheet = [] { ShowPreferencesWithin(DialogPrev().raw()); };
     // The windows the menu commands and the command bus open.
     AppMenus::WindowTargets().ShowPreferencesModal = [] { ShowPreferencesModal(); };
     AppMenus::WindowTargets().ShowAbout = [] { about()->Show(); };

@@ -962,6 +962,10 @@ Ref<WindowPrefsWindow> WindowPrefs() {
 }
 
 void ShowPreferencesModal() {
+    ShowPreferencesWithin(nullptr);
+}
+
+void ShowPreferencesWithin(Window *parent) {
     if (Ref<WindowPrefsWindow> open = ExistingSingleWindow<WindowPrefsWindow>();
         open && open->Visible()) {
         // Scripts that asked for the window learn from the log where it went.
@@ -971,5 +975,8 @@ void ShowPreferencesModal() {
     }
     Ref<WindowPrefsWindow> w = WindowPrefs();
     qInfo().noquote() << "Vignora: the preferences window is open";
-    w->ShowModal();
+    if (parent)
+        w->ShowModalWithin(parent);
+    else
+        w->ShowModal();
 }

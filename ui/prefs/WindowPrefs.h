@@ -116,3 +116,5 @@ Ref<WindowPrefsWindow> WindowPrefs();
 // Shows the preferences window modally; when it is open already it comes to
 // the front instead (a second request while it is shown).
 void ShowPreferencesModal();
+// The same as a sheet of parent (the browser window's toolbar).
+void ShowPreferencesWithin(Window *parent);
