@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 
 #include "app/InitWindow.h"
+#include "app/MenuCommands.h"
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
 #include "app/WindowHelpers.h"
@@ -10,6 +11,8 @@
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/drawer/FloatSettings.h"
+#include "ui/prefs/About.h"
+#include "ui/prefs/WindowPrefs.h"
 
 #include <QAction>
 
@@ -80,4 +83,8 @@ void InstallAppHost() {
         ZuvuroSysteme::BringFindertoFront();
     };
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
+    hooks.ShowPreferencesSheet = [] { ShowPreferencesWithin(DialogPrev().raw()); };
+    // The windows the menu commands and the command bus open.
+    AppMenus::WindowTargets().ShowPreferencesModal = [] { ShowPreferencesModal(); };
+    AppMenus::WindowTargets().ShowAbout = [] { about()->Show(); };
 }

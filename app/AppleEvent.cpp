@@ -2,6 +2,7 @@
 
 #include "app/CommandQueue.h"
 #include "app/VignoraApp.h"
+#include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 
@@ -73,9 +74,8 @@ bool CheckCommandEvent(const AppleEvent &event, QString *why) {
         const QString code = event.StringParam(extra);
         if (code.size() > 4)
             return Refuse(why, QStringLiteral("\"CREA\" must have at most four characters"));
-        for (QChar c : code)
-            if (c.unicode() > 0xFF || c.unicode() == 0)
-                return Refuse(why, QStringLiteral("\"CREA\" must be a four-character code"));
+        if (!Text::IsUserCode(code))
+            return Refuse(why, QStringLiteral("\"CREA\" must be a four-character code"));
     }
     return true;
 }

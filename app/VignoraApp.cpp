@@ -23,6 +23,7 @@
 #include "persistence/ProjectDocument.h"
 #include "persistence/RecentLists.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/prefs/Assistant.h"
 
 #include <QDebug>
 
@@ -145,8 +146,8 @@ void VignoraApp::Event_NewDocument() {
     if (QuitRequested())
         return;
     ZuvuroFichiers::NewDoc();
-    // The start-up assistant follows here unless DoNotShowAssistantAtStartup
-    // once its window is part of the program.
+    if (!ZuvuroInterface::DoNotShowAssistantAtStartup)
+        Assistant()->Show();
 }
 
 void VignoraApp::Event_OpenDocument(const QString &absolutePath) {

@@ -37,6 +37,12 @@ QString plistDict::EncodeText(const QString &text) {
             out += QLatin1String("&#13;");
             break;
         default:
+            // XML has no way to hold the other control characters, not even
+            // as references: a file holding one is unreadable to every
+            // reader, ours included, so they are left out.
+            if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) ||
+                c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+                break;
             out += c;
         }
     }

@@ -8,5 +8,15 @@ QString Identifier() {
 QString Name() {
     return QStringLiteral("Vignora");
 }
+QString PackageInfo() {
+    return QStringLiteral("Vignora Pro %1.%2")
+        .arg(VIGNORA_VERSION_MAJOR)
+        .arg(VIGNORA_VERSION_MINOR);
+}
+QString LongVersion() {
+    return QStringLiteral("Vignora Pro %1.%2, Copyright Zelvaro")
+        .arg(VIGNORA_VERSION_MAJOR)
+        .arg(VIGNORA_VERSION_MINOR);
+}
 
 } // namespace AppInfo

@@ -6,7 +6,9 @@
 #include "framework/ui/MessageDialog.h"
 #include "framework/ui/Window.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 
 namespace ZuvuroInterface {
@@ -79,15 +81,21 @@ QString GetCrea(const Ref<FolderItem> &item) {
         QString result = item->MacCreator();
         Ref<FolderItem> contents = item->Child(QStringLiteral("Contents"));
         if (contents && contents->Exists() && contents->Directory()) {
-            Ref<FolderItem> info = contents->Child(QStringLiteral("PkgInfo"));
-            if (!info || !info->Exists())
+            // PkgInfo is eight bytes, the type and the creator; a bundle is
+            // anybody's folder, so nothing but a plain file is opened and
+            // no more than that is read (a pipe or a device would wait or
+            // never end).
+            const QString info = contents->AbsolutePath() + QStringLiteral("PkgInfo");
+            const QFileInfo fi(info);
+            if (fi.isSymLink() || !fi.isFile())
                 return {};
-            Ref<TextInputStream> in = info->OpenAsTextFile();
-            if (!in)
+            QFile file(info);
+            if (!file.open(QIODevice::ReadOnly))
                 return {};
-            const QString line = in->ReadLine();
-            in->Close();
-            result = line.mid(4);
+            const QByteArray bytes = file.read(8);
+            const qsizetype eol = bytes.indexOf('\n');
+            const QByteArray line = eol < 0 ? bytes : bytes.left(eol);
+            result = QString::fromLatin1(line.mid(4));
         }
         return result;
     } catch (...) {

@@ -127,6 +127,17 @@ quint32 CodeFromText(const QString &code) {
     return v;
 }
 
+bool IsUserCode(const QString &code) {
+    if (code.size() > 4)
+        return false;
+    for (QChar c : code) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0xFF)
+            return false;
+    }
+    return true;
+}
+
 QString TextFromCode(quint32 code) {
     QString s;
     for (int shift = 24; shift >= 0; shift -= 8)

@@ -53,5 +53,9 @@ QString ReplaceAll(const QString &s, const QString &find, const QString &with);
 // one byte per character in MacRoman order (the codes are plain ASCII).
 quint32 CodeFromText(const QString &code);
 QString TextFromCode(quint32 code);
+// A code as a user or a script may give one: at most four characters, each a
+// printable Latin-1 character, so that it survives the 32-bit form and the
+// property lists unchanged. The empty code is one ("no creator").
+bool IsUserCode(const QString &code);
 
 } // namespace Text

@@ -32,6 +32,13 @@ echo "OPENMISSING: $(gdbus call --session --dest org.vignora.Vignora --object-pa
 if [ "$MAKE_ALL" = 1 ]; then
     waitfor 'grep -q "Make all completed" "$LOG"' || echo "NO-MAKE-ALL"
 fi
+# The system's request for the preferences: answered at once, then the
+# window opens; a second request while it is open brings it to the front.
+echo "PREF: $(send aevt pref "{}")"
+waitfor 'grep -q "the preferences window is open" "$ROOT/vignora.out"' || echo "NO-PREFS-WINDOW"
+echo "PREFAGAIN: $(send aevt pref "{}")"
+waitfor 'grep -q "the preferences window comes to the front" "$ROOT/vignora.out"' ||
+    echo "NO-PREFS-FRONT"
 kill $VPID
 wait $VPID
 kill $FAKE_PID

@@ -9,16 +9,19 @@
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/CheckBox.h"
 #include "persistence/ProjectDocument.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestSupport.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/prefs/Assistant.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -277,4 +280,66 @@ TEST(Lifecycle, StartShowsTheBrowserWindowAndQuitWritesThePreferences) {
         &out);
     EXPECT_EQ(read, 0);
     EXPECT_GT(out.trimmed().toInt(), 50);
+}
+
+// The inner half of the test below: one start of the program in the home
+// that VG_ASSISTANT_HOME names; it records whether the assistant came up,
+// turns it off when VG_ASSISTANT_OFF is set, and quits.
+TEST(Lifecycle, DISABLED_OneStartWithTheAssistant) {
+    const QString home = qEnvironmentVariable("VG_ASSISTANT_HOME");
+    if (home.isEmpty())
+        GTEST_SKIP() << "run by Lifecycle.AssistantShowsUntilItIsTurnedOff";
+    InitFileTypes();
+    VignoraApp app;
+    ApplicationAddMenuHandlers();
+    bool shown = false;
+    QTimer::singleShot(300, [&] {
+        Ref<AssistantWindow> open = ExistingSingleWindow<AssistantWindow>();
+        shown = open && open->Visible();
+        if (shown && qEnvironmentVariableIsSet("VG_ASSISTANT_OFF"))
+            open->CheckBoxShowThisAssistant->SetValue(true);
+        app.Quit();
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(app.Run({}), 0);
+    QFile out(home + "/assistant");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(shown ? "shown" : "not shown");
+}
+
+TEST(Lifecycle, AssistantShowsUntilItIsTurnedOff) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    for (const char *sub : {"config", "data"})
+        ASSERT_TRUE(QDir().mkpath(home.path() + "/" + sub));
+    auto start = [&](bool turnOff) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        env.insert("VG_ASSISTANT_HOME", home.path());
+        if (turnOff)
+            env.insert("VG_ASSISTANT_OFF", "1");
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=Lifecycle.DISABLED_OneStartWithTheAssistant"});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+        QFile result(home.path() + "/assistant");
+        return result.open(QIODevice::ReadOnly) ? QString::fromLatin1(result.readAll())
+                                                : QString("no result");
+    };
+    EXPECT_EQ(start(true), "shown") << "a fresh start shows the assistant";
+    EXPECT_EQ(start(false), "not shown") << "the preferences file kept the choice";
+    QByteArray out;
+    ASSERT_EQ(TestSupport::Run("python3",
+                               {"-c",
+                                "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                                "print(d['DoNotShowAssistantAtStartup'])",
+                                home.path() + "/config/Vignora preferences 4.0.plist"},
+                               &out),
+              0);
+    EXPECT_EQ(out.trimmed(), "True");
 }

@@ -87,6 +87,8 @@ TEST(EndToEnd, ScriptsStartCommandsOverTheSessionBus) {
     EXPECT_TRUE(text.contains("UNKNOWN: (false,)")) << trace.toStdString();
     EXPECT_TRUE(text.contains("SECOND: 0")) << trace.toStdString();
     EXPECT_TRUE(text.contains("OPENMISSING: (false,)")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("PREF: (true,)")) << trace.toStdString();
+    EXPECT_TRUE(text.contains("PREFAGAIN: (true,)")) << trace.toStdString();
 
     QFile logFile(log);
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly)) << trace.toStdString();

@@ -89,14 +89,15 @@ TEST_F(MenuCommands, WindowFloatSettingsTogglesTheDrawerBesideTheBrowser) {
 TEST_F(MenuCommands, WindowCommandsReachTheirTargets) {
     MenusApp app;
     Menu()->UpdateCycle();
-    EXPECT_FALSE(Menu()->Choose("Edittitreprefs"));
-    EXPECT_FALSE(Menu()->Choose("MenuAbout"));
+    // The program's own targets open real (modal) windows; recorders stand in.
+    const AppMenus::Targets saved = AppMenus::WindowTargets();
     QStringList calls;
     AppMenus::WindowTargets().ShowPreferencesModal = [&] { calls << "prefs"; };
     AppMenus::WindowTargets().ShowAbout = [&] { calls << "about"; };
-    Menu()->Choose("Edittitreprefs");
-    Menu()->Choose("MenuAbout");
+    EXPECT_FALSE(Menu()->Choose("Edittitreprefs"));
+    EXPECT_FALSE(Menu()->Choose("MenuAbout"));
     EXPECT_EQ(calls, (QStringList{"prefs", "about"}));
+    AppMenus::WindowTargets() = saved;
 }
 
 // Showing the pages made: nothing before a gallery was made, nothing when
