@@ -3,6 +3,7 @@
 #include "framework/forms/FormBuilder.h"
 
 #include <QTabBar>
+#include <QTreeWidget>
 
 FormTable DialogPrevWindow::Table() {
     using Forms::Key;
@@ -23,6 +24,9 @@ FormTable DialogPrevWindow::Table() {
         return Forms::Setup<ListBox>([hierarchical](ListBox &list) {
             list.SetHierarchical(hierarchical);
             list.SetHasHeading(false);
+            // Narrow steps, so that a few levels down the names still show
+            // in the narrow pane.
+            list.Tree()->setIndentation(12);
         });
     };
 

@@ -9,6 +9,8 @@
 #include "framework/ui/Window.h"
 #include "ui/browser/FilesBox.h"
 
+#include <functional>
+
 class FolderItem;
 class MenuItem;
 class Picture;
@@ -164,6 +166,12 @@ class DialogPrevWindow : public Window {
     // Set while the selection goes back to the edited picture after the
     // question about it was cancelled.
     bool puttingSelectionBack_ = false;
+
+    // The question about the edited picture shown so far: Yes saves it, No
+    // gives the edits up; answers 1, 0 or -1 for Cancel.
+    int SettleEditedPicture();
+    // The full-screen viewer (or slideshow) on the shown picture or movie.
+    void ShowInViewer(const std::function<void(int index)> &viewer);
 
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();

@@ -129,14 +129,9 @@ void DialogPrevWindow::RenameFolderRow(int row) {
     // The open folder's pictures are known by their paths: renaming a folder
     // on its way moves them all, so the folder is read again afterwards, and
     // an edited picture is settled first.
-    if (holdsSource) {
-        const int answer = ZuvuroFichiers::AskSaveEditedPicture();
-        if (answer < 0) {
-            ListBoxFolder->SetCell(row, 0, oldName);
-            return;
-        }
-        if (answer == 1)
-            SavePreviewImage();
+    if (holdsSource && ZuvuroStrings::Dirty && SettleEditedPicture() < 0) {
+        ListBoxFolder->SetCell(row, 0, oldName);
+        return;
     }
     if (!Files::IsOneComponent(newName) || !folder->SetName(newName)) {
         ListBoxFolder->SetCell(row, 0, oldName);

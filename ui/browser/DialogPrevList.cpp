@@ -98,25 +98,15 @@ void DialogPrevWindow::ListPreview_Change() {
     const int row = ListPreview->ListIndex();
     if (row >= 0) {
         const int shown = ZuvuroStrings::LastIndex;
-        if (ZuvuroStrings::Dirty && shown >= 0 && shown != row) {
-            switch (ZuvuroFichiers::AskSaveEditedPicture()) {
-            case 1:
-                SavePreviewImage();
-                break;
-            case 0:
-                MakeDirty(false);
-                break;
-            default: {
-                // The edited picture stays shown, with its row selected.
-                puttingSelectionBack_ = true;
-                struct Done {
-                    bool &flag;
-                    ~Done() { flag = false; }
-                } done{puttingSelectionBack_};
-                ListPreview->SetListIndex(shown < ListPreview->ListCount() ? shown : -1);
-                return;
-            }
-            }
+        if (ZuvuroStrings::Dirty && shown >= 0 && shown != row && SettleEditedPicture() < 0) {
+            // The edited picture stays shown, with its row selected.
+            puttingSelectionBack_ = true;
+            struct Done {
+                bool &flag;
+                ~Done() { flag = false; }
+            } done{puttingSelectionBack_};
+            ListPreview->SetListIndex(shown < ListPreview->ListCount() ? shown : -1);
+            return;
         }
         Cropping = false;
         ChargerImage();

@@ -141,20 +141,8 @@ bool DialogPrevWindow::Event_CancelClose(bool) {
         ZuvuroStrings::Quitting = false;
         return true;
     };
-    if (ZuvuroStrings::Dirty) {
-        switch (ZuvuroFichiers::AskSaveEditedPicture()) {
-        case 1:
-            SavePreviewImage();
-            break;
-        case 0:
-            // The edits are given up: nothing may save them later over
-            // whatever picture the list then shows.
-            MakeDirty(false);
-            break;
-        default:
-            return stay();
-        }
-    }
+    if (ZuvuroStrings::Dirty && SettleEditedPicture() < 0)
+        return stay();
     bool reset = false;
     if (ZuvuroStrings::DirtyDoc && !ZuvuroStrings::Quitting && !ZuvuroStrings::NeverSaveVNPDocs) {
         switch (AskAboutDocument()) {
@@ -230,21 +218,32 @@ bool DialogPrevWindow::_EditUndo_Action() {
     return true;
 }
 
-bool DialogPrevWindow::_FileDiaporama_Action() {
+int DialogPrevWindow::SettleEditedPicture() {
+    const int answer = ZuvuroFichiers::AskSaveEditedPicture();
+    if (answer == 1)
+        SavePreviewImage();
+    else if (answer == 0)
+        // The edits are given up: nothing may save them later over
+        // whatever picture the list shows then.
+        MakeDirty(false);
+    return answer;
+}
+
+void DialogPrevWindow::ShowInViewer(const std::function<void(int index)> &viewer) {
     if (!ZuvuroStrings::PicPreview && !MoviePreview)
-        return true;
+        return;
     if (MoviePreview)
         MoviePlayerPreview->Stop();
-    BrowserHooks::Call(BrowserHooks::WindowTargets().ShowFullPreview, ZuvuroStrings::LastIndex);
+    BrowserHooks::Call(viewer, ZuvuroStrings::LastIndex);
+}
+
+bool DialogPrevWindow::_FileDiaporama_Action() {
+    ShowInViewer(BrowserHooks::WindowTargets().ShowFullPreview);
     return true;
 }
 
 bool DialogPrevWindow::_FileTimedSlideshow_Action() {
-    if (!ZuvuroStrings::PicPreview && !MoviePreview)
-        return true;
-    if (MoviePreview)
-        MoviePlayerPreview->Stop();
-    BrowserHooks::Call(BrowserHooks::WindowTargets().ShowTimedSlideshow, ZuvuroStrings::LastIndex);
+    ShowInViewer(BrowserHooks::WindowTargets().ShowTimedSlideshow);
     return true;
 }
 

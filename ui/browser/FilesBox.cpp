@@ -141,15 +141,29 @@ void FilesBox::Go2Folder(const QString &absolutePath, bool raise) {
     } showAgain{this};
     ListVolumes();
     const QString path = ResolvedPath(absolutePath);
-    QString rest = path;
+    // The walk starts at the volume that holds the folder most closely (the
+    // home folder rather than "/" for the user's pictures), so that the tree
+    // shows the shortest way down.
     QString prefix;
+    int start = -1;
+    for (int r = 0; r < ListCount(); ++r) {
+        const QString root = paths.at(size_t(r))->AbsolutePath();
+        if (path.startsWith(root) && root.size() > prefix.size()) {
+            prefix = root;
+            start = r;
+        }
+    }
+    if (start < 0)
+        return;
+    QString rest = path.mid(prefix.size());
+    SetExpanded(start, true);
     bool found = true;
-    int i = 0;
+    int i = start;
     while (rest.size() >= 2) {
         const int c = int(rest.indexOf(QLatin1Char('/'))) + 1;
         prefix += (c <= 1 ? QString() : rest.left(c - 1)) + QLatin1Char('/');
         int match = -1;
-        for (int r = 0; r < ListCount(); ++r) {
+        for (int r = i; r < ListCount(); ++r) {
             if (paths.at(size_t(r))->AbsolutePath() == prefix) {
                 match = r;
                 break;

@@ -26,10 +26,10 @@ class FilesBox : public ListBox {
     // Rebuilds the list: one row per volume. Failures are reported ("FLIVOL").
     void ListVolumes();
     // Rebuilds the list from the volumes and expands it along the absolute
-    // path of a folder (links in it resolved first), down to the folder
-    // itself; selects it, scrolls to it and, with raise, raises FileChosen
-    // for it. A path that the tree cannot follow (a folder that is gone or
-    // is not listed) ends the walk there, silently, with no row selected.
+    // path of a folder (links in it resolved first), from the volume that
+    // holds it most closely down to the folder itself; selects it, scrolls to it and, with raise,
+    // raises FileChosen for it. A path that the tree cannot follow (a folder that is gone or is not
+    // listed) ends the walk there, silently, with no row selected.
     void Go2Folder(const QString &absolutePath, bool raise);
     // Lists one folder's children at the top level, those whose visibility
     // is visible; raises Error when folder is no folder.
