@@ -13,8 +13,8 @@
 #include "persistence/DocumentCommands.h"
 #include "persistence/SourceFolder.h"
 #include "ui/browser/DialogPrev.h"
-#include "ui/viewer/DialogFullPreview.h"
 #include "ui/drawer/FloatSettings.h"
+#include "ui/viewer/DialogFullPreview.h"
 
 #include <QMainWindow>
 

@@ -7,8 +7,8 @@
 #include "framework/files/FolderItem.h"
 #include "tests/support/GuiHarness.h"
 #include "ui/browser/DialogPrev.h"
-#include "ui/viewer/DialogFullPreview.h"
 #include "ui/drawer/FloatSettings.h"
+#include "ui/viewer/DialogFullPreview.h"
 
 #include <QFile>
 #include <QImage>

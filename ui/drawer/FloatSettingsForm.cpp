@@ -6,12 +6,12 @@
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
+#include "framework/ui/EditFieldChiifres.h"
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/StaticText.h"
 #include "framework/ui/UpDownArrows.h"
-#include "ui/drawer/EditFieldChiifres.h"
 #include "ui/drawer/FloatSettings.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/DragItem.h"
+#include "framework/ui/EditFieldChiifres.h"
 #include "framework/ui/GroupBox.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/PopupMenu.h"
@@ -24,7 +25,6 @@
 #include "framework/ui/StaticText.h"
 #include "framework/ui/TabPanel.h"
 #include "persistence/Preferences.h"
-#include "widgets/EditFieldChiifres.h"
 
 #include <QBuffer>
 #include <QDebug>
