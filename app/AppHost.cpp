@@ -13,6 +13,7 @@
 #include "ui/drawer/FloatSettings.h"
 #include "ui/prefs/About.h"
 #include "ui/prefs/WindowPrefs.h"
+#include "ui/viewer/DialogFullPreview.h"
 
 #include <QAction>
 
@@ -84,6 +85,11 @@ void InstallAppHost() {
     };
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
     hooks.ShowPreferencesSheet = [] { ShowPreferencesWithin(DialogPrev().raw()); };
+    // The full-screen viewer, from the browser window's slideshow commands.
+    hooks.ShowFullPreview = [](int index) { DialogFullPreview()->ShowPreview(index); };
+    hooks.ShowTimedSlideshow = [](int index) {
+        DialogFullPreview()->showAutomaticDiaporama(index);
+    };
     // The windows the menu commands and the command bus open.
     AppMenus::WindowTargets().ShowPreferencesModal = [] { ShowPreferencesModal(); };
     AppMenus::WindowTargets().ShowAbout = [] { about()->Show(); };

@@ -4,7 +4,6 @@
 #include "app/RecentMenus.h"
 #include "app/WindowHelpers.h"
 #include "core/images/FolderLoader.h"
-#include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -14,7 +13,6 @@
 #include "persistence/SourceFolder.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/drawer/FloatSettings.h"
-#include "ui/viewer/DialogFullPreview.h"
 
 #include <QMainWindow>
 
@@ -147,26 +145,6 @@ bool MenuWindowMenuNoneOpen_Action() {
     return false;
 }
 
-bool ItemShown() {
-    const int shown = ZuvuroStrings::LastIndex;
-    // The list starts with one empty slot before any folder is read.
-    return shown >= 0 && shown <= ZuvuroFichiers::n &&
-           shown < ZuvuroFichiers::MyImageFiles.Count() && ZuvuroFichiers::MyImageFiles(shown) &&
-           ZuvuroFichiers::MyImageFiles(shown)->Chemin;
-}
-
-bool FileDiaporama_Action() {
-    if (ItemShown())
-        DialogFullPreview()->ShowPreview(ZuvuroStrings::LastIndex);
-    return false;
-}
-
-bool FileTimedSlideshow_Action() {
-    if (ItemShown())
-        DialogFullPreview()->showAutomaticDiaporama(ZuvuroStrings::LastIndex);
-    return false;
-}
-
 void AddDrawerToggle(Window &browser) {
     browser.AddMenuHandler(QStringLiteral("WindowFloatSettings"),
                            [](int) { return WindowFloatSettings_Action(); });
@@ -186,8 +164,6 @@ void AddMenuCommandHandlers(Application &app) {
     app.AddMenuHandler(QStringLiteral("OpenRecentClearHistory"),
                        plain(OpenRecentClearHistory_Action));
     app.AddMenuHandler(QStringLiteral("EditHelpShowPages"), plain(EditHelpShowPages_Action));
-    app.AddMenuHandler(QStringLiteral("FileDiaporama"), plain(FileDiaporama_Action));
-    app.AddMenuHandler(QStringLiteral("FileTimedSlideshow"), plain(FileTimedSlideshow_Action));
     app.AddMenuHandler(QStringLiteral("EditHelpSelectOrigin"), plain(EditHelpSelectOrigin_Action));
     app.AddMenuHandler(QStringLiteral("LastDirItem"),
                        [](int index) { return LastDirItem_Action(index); });

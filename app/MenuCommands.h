@@ -23,12 +23,6 @@ bool EditHelpReload_Action();
 bool MenuWindowMenuBringAllToFront_Action();
 bool MenuWindowMenuMinimize_Action();
 bool MenuWindowMenuNoneOpen_Action();
-// The full-screen viewer on the item the browser window shows, by hand or
-// as the timed slideshow; nothing while no item is shown.
-bool FileDiaporama_Action();
-bool FileTimedSlideshow_Action();
-// True while the browser window shows an item the viewer can start from.
-bool ItemShown();
 
 // Builds the menu bar when it does not exist yet (Menu(), MenuBar.h), then
 // registers, on app, the handlers of this header and those of the recent

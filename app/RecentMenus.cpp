@@ -1,7 +1,6 @@
 #include "app/RecentMenus.h"
 
 #include "app/MenuBar.h"
-#include "app/MenuCommands.h"
 #include "app/RecentDocumentItems.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -187,8 +186,6 @@ void Event_EnableMenuItems() {
     Enable(Edittitreprefs());
     Enable(EditHelpReload());
     Enable(WindowPreview());
-    FileDiaporama()->Enabled = ItemShown();
-    FileTimedSlideshow()->Enabled = ItemShown();
     WindowPreview()->Checked = ZuvuroStrings::ShowPreviewWindow;
     WindowFloatSettings()->Checked = ZuvuroStrings::ShowSettingsWindow;
     Enable(FileHistory());

@@ -5,6 +5,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
 #include "tests/support/GuiHarness.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/drawer/FloatSettings.h"
@@ -136,13 +137,10 @@ TEST_F(MenuCommands, WindowMenuCollapsesTheBrowserWindow) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !native->isMinimized(); }));
 }
 
-// The two slideshow commands open the full-screen viewer on the item the
-// browser window shows, by hand or timed; with no item shown they are off.
+// The two slideshow commands of the browser window open the full-screen
+// viewer on the item it shows, by hand or timed.
 TEST_F(MenuCommands, SlideshowCommandsOpenTheViewerOnTheShownItem) {
     MenusApp app;
-    Menu()->UpdateCycle();
-    EXPECT_FALSE(FileDiaporama()->Enabled);
-    EXPECT_FALSE(FileTimedSlideshow()->Enabled);
     for (const char *name : {"a.png", "b.png", "c.png"}) {
         Ref<FolderItem> file = MakeFile(name);
         QImage(40, 30, QImage::Format_RGB32).save(file->NativePath());
@@ -151,10 +149,12 @@ TEST_F(MenuCommands, SlideshowCommandsOpenTheViewerOnTheShownItem) {
         ZuvuroFichiers::MyImageFiles.Append(item);
     }
     ZuvuroFichiers::n = 2;
+    auto browser = DialogPrev();
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(browser); }));
     ZuvuroStrings::LastIndex = 1;
+    ZuvuroStrings::PicPreview = MakeRef<Picture>(40, 30);
     Menu()->UpdateCycle();
-    ASSERT_TRUE(FileDiaporama()->Enabled);
-    ASSERT_TRUE(FileTimedSlideshow()->Enabled);
     for (const char *command : {"FileDiaporama", "FileTimedSlideshow"}) {
         SCOPED_TRACE(command);
         int shown = -1;
@@ -175,6 +175,7 @@ TEST_F(MenuCommands, SlideshowCommandsOpenTheViewerOnTheShownItem) {
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(timed, QString(command) == "FileTimedSlideshow");
     }
+    ZuvuroStrings::PicPreview = nullptr;
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
     ZuvuroStrings::LastIndex = -1;
