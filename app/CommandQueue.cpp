@@ -1,5 +1,6 @@
 #include "app/CommandQueue.h"
 
+#include "framework/files/FileAccess.h"
 #include "framework/threads/Application.h"
 #include "framework/threads/Thread.h"
 
@@ -66,6 +67,9 @@ void RunNext(const QString &key) {
     it->waiting.pop_front();
     it->busy = true;
     it->workers = 0;
+    // What a program killed while writing here left behind goes first;
+    // nothing of this program writes in the folder now.
+    Files::RemoveStaleReplacements(key, 1);
     const QString outer = std::exchange(starting, key);
     CallGuarded(start);
     starting = outer;

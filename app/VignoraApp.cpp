@@ -102,6 +102,9 @@ void VignoraApp::Event_Started() {
 
 void VignoraApp::QuitWithoutQuestions() {
     ZuvuroStrings::Quitting = true;
+    // An edit of the shown picture that nobody can be asked about is given
+    // up: the picture file stays as it was rather than be written over.
+    ZuvuroStrings::Dirty = false;
     MessageDialog::EndAll();
     Quit();
 }

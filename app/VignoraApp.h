@@ -32,8 +32,9 @@ class VignoraApp : public Application {
 
     // Ends the program as its Quit does -- the windows close, the Close event
     // writes the preferences -- but asks nothing: alerts that are up end
-    // unanswered. For the system's requests to end (SIGTERM at a logout,
-    // SIGINT, SIGHUP), which nobody is there to answer.
+    // unanswered, an unsaved edit of the shown picture is given up (its file
+    // stays as it was) and the document is not saved. For the system's requests to end (SIGTERM at
+    // a logout, SIGINT, SIGHUP), which nobody is there to answer.
     void QuitWithoutQuestions();
 
     // A command event (AppleEvent.h), delivered by the event loop. True when

@@ -1,12 +1,14 @@
 #include "batch/MakeCopyright.h"
 
 #include "core/host/ProgressHelpers.h"
+#include "core/images/DecorationLibrary.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Fonts.h"
 #include "framework/graphics/Graphics.h"
@@ -14,6 +16,10 @@
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImageReader>
+#include <QStringList>
 #include <cmath>
 
 QString MakeCopyright::EventTitle() {
@@ -44,6 +50,13 @@ MakeCopyright::Mark MakeCopyright::CurrentMark() const {
     m.Transparency = ZuvuroFichiers::CopyrightTransparency;
     m.Position = ZuvuroFichiers::CopyrightPosition;
     if (ZuvuroFichiers::CopyrightPictureIndex != 0) {
+        // The settings drawer loads the picture when it shows the choice; a
+        // command that comes without it (from a script) loads the chosen one.
+        if (!ZuvuroFichiers::CopyrightPicture &&
+            !ZuvuroStrings::IsNoneName(ZuvuroFichiers::CopyrightPictureName) &&
+            !ZuvuroFichiers::CopyrightPictureName.isEmpty())
+            ZuvuroFichiers::CopyrightPicture =
+                ZuvuroFichiers::GetCopyrightPictureFromString(ZuvuroFichiers::CopyrightPictureName);
         // No watermark picture: a missing object, before anything is drawn.
         Ref<Picture> picture = ZuvuroFichiers::CopyrightPicture;
         picture.get();
@@ -51,6 +64,45 @@ MakeCopyright::Mark MakeCopyright::CurrentMark() const {
         m.Image = picture->Clone();
     }
     return m;
+}
+
+namespace {
+const QString kMarkKey = QStringLiteral("VignoraMark");
+} // namespace
+
+QString MakeCopyright::Mark::Identity() const {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QString fields = QStringList{Text,
+                                       Font,
+                                       QString::number(Size),
+                                       QString::number(TextColor.Red),
+                                       QString::number(TextColor.Green),
+                                       QString::number(TextColor.Blue),
+                                       QString::number(Transparency),
+                                       QString::number(Position)}
+                               .join(QLatin1Char('\n'));
+    hash.addData(fields.toUtf8());
+    if (Image) {
+        const QImage &image = Image->Image();
+        hash.addData(QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            hash.addData(QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
+                                        image.bytesPerLine()));
+        if (Ref<::Picture> mask = Image->ExistingMask())
+            for (int y = 0; y < mask->Image().height(); ++y)
+                hash.addData(
+                    QByteArrayView(reinterpret_cast<const char *>(mask->Image().constScanLine(y)),
+                                   mask->Image().bytesPerLine()));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString MakeCopyright::MarkOf(const QString &path) {
+    QFile file;
+    if (!Files::OpenForReading(file, path))
+        return {};
+    QImageReader reader(&file);
+    return reader.text(kMarkKey);
 }
 
 void MakeCopyright::GetCopyrightStringPicture() {
@@ -192,15 +244,24 @@ void MakeCopyright::Event_Run() {
         // once, in the list's order; the run then writes them in that order.
         OrderedPixelWork<Stamped> stamped(work.size(), [&](size_t i) {
             const QString path = work[i]->NativePath();
+            const QString jpegPath = ZuvuroFichiers::ExportTarget(work[i])->NativePath();
             const Mark mark = CurrentMark();
             const int quality = ZuvuroFichiers::ImageQualitySave;
-            return [path, mark, quality] {
+            return [path, jpegPath, mark, quality] {
                 Stamped out;
+                const QString identity = mark.Identity();
+                // Stamped already, in place or (a PNG) as its JPEG.
+                if (MarkOf(path) == identity ||
+                    (jpegPath != path && MarkOf(jpegPath) == identity)) {
+                    out.opened = out.marked = true;
+                    return out;
+                }
                 Ref<Picture> pic = OpenPicture(path, &out.why);
                 if (!pic)
                     return out;
                 out.opened = true;
                 Stamp(*pic, mark);
+                pic->Image().setText(kMarkKey, identity);
                 out.jpeg = EncodeJPEG(*pic, quality, &out.why);
                 return out;
             };
@@ -228,6 +289,16 @@ void MakeCopyright::WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem>
     // The stamped picture is written where the entry lies, whatever becomes
     // of the file itself.
     Ref<FolderItem> place = MakeRef<FolderItem>(entry->NativePath());
+    if (stamped.marked) {
+        // A PNG whose stamped JPEG was written by a run stopped before it
+        // could set the PNG aside: done now, as that run would have.
+        Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(place);
+        Ref<FolderItem> backup = originals ? originals->Child(place->Name()) : Ref<FolderItem>();
+        if (backups && target->Exists() && !target->SameItem(*place) && backup &&
+            Files::IsRegularFile(backup->NativePath()) && place->Exists())
+            place->Delete();
+        return;
+    }
     if (ZuvuroFichiers::ExportNameTaken(place, place)) {
         NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
         return;

@@ -11,8 +11,10 @@ class PixelWriteBehind;
 // colour and transparency) or the chosen watermark picture at one of seven
 // places into every picture of the work list and writes it as a JPEG under
 // its name body and ".jpg". With backups on, the unchanged file is first
-// kept in the originals folder (unless a backup of its name is there).
-// Started by ZuvuroInterface::MakeAddCopyright.
+// kept in the originals folder (unless a backup of its name is there). A
+// picture that bears the very same mark already -- a run stopped part-way,
+// or the same command twice -- is left as it is, so a run done again gives
+// the pictures one run gives. Started by ZuvuroInterface::MakeAddCopyright.
 class MakeCopyright : public BatchWorker {
   public:
     QString MyCopyright;
@@ -36,7 +38,12 @@ class MakeCopyright : public BatchWorker {
         int Transparency = 0;
         int Position = 0;
         Ref<::Picture> Image; // the picture mark; nil for the text
+        // What tells this mark from any other: kept in the stamped JPEG, so
+        // that a picture that bears it already is not stamped again.
+        QString Identity() const;
     };
+    // The mark a picture file carries (empty for none).
+    static QString MarkOf(const QString &path);
     Mark CurrentMark() const;
     // Pure pixel work: draws the mark into pic.
     static void Stamp(::Picture &pic, const Mark &mark);
@@ -52,6 +59,7 @@ class MakeCopyright : public BatchWorker {
     // A picture read, stamped and encoded on the pixel pool.
     struct Stamped {
         bool opened = false;
+        bool marked = false; // it bears the mark already
         QString why;
         QByteArray jpeg;
     };

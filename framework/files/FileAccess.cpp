@@ -4,10 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +45,10 @@ mode_t CurrentUmask() {
 
 // What a link at path finally names, as QSaveFile did before us: the new
 // content goes to the link's target and the link stays.
+// What the name of a new file holds between its target's name and the
+// writer's process id.
+const char kNewMark[] = ".vgnew-";
+
 QString FollowLinks(const QString &path) {
     QFileInfo info(path);
     for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
@@ -150,10 +157,14 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
     : target_(links == Links::Follow ? FollowLinks(path) : path) {
     const QFileInfo info(target_);
     QByteArray name = native(info.fileName());
-    // The new file's name must stay within the file system's limit.
-    if (name.size() > 230)
-        name.truncate(230);
-    QByteArray pattern = native(info.absolutePath()) + "/." + name + ".XXXXXX";
+    // The new file's name must stay within the file system's limit. It
+    // names the process that writes it, so that one left by a process that
+    // died meanwhile can be told from one being written (see
+    // RemoveStaleReplacements).
+    if (name.size() > 220)
+        name.truncate(220);
+    QByteArray pattern = native(info.absolutePath()) + "/." + name + kNewMark +
+                         QByteArray::number(qint64(::getpid())) + "-XXXXXX";
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
         error_ = errno;
@@ -250,6 +261,44 @@ void ReplacementFile::Discard() {
 
 QString ReplacementFile::ErrorString() const {
     return QString::fromLocal8Bit(std::strerror(error_ ? error_ : EIO));
+}
+
+void RemoveStaleReplacements(const QString &folder, int depth) {
+    DIR *d = ::opendir(native(folder).constData());
+    if (!d)
+        return;
+    QStringList subfolders;
+    const pid_t self = ::getpid();
+    while (dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(name);
+        struct stat st {};
+        if (::lstat(native(path).constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            subfolders << path;
+            continue;
+        }
+        // ".<name>.vgnew-<pid>-XXXXXX", a regular file of a process that
+        // is gone.
+        const qsizetype mark = name.lastIndexOf(kNewMark);
+        if (!S_ISREG(st.st_mode) || !name.startsWith('.') || mark <= 0)
+            continue;
+        const QByteArray tail = name.mid(mark + qsizetype(sizeof kNewMark) - 1);
+        const qsizetype dash = tail.indexOf('-');
+        bool ok = false;
+        const qint64 pid = tail.left(dash).toLongLong(&ok);
+        if (!ok || dash < 0 || tail.size() - dash - 1 != 6 || pid <= 0 || pid == self)
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(native(path).constData());
+    }
+    ::closedir(d);
+    if (depth > 0)
+        for (const QString &sub : subfolders)
+            RemoveStaleReplacements(sub, depth - 1);
 }
 
 void ThrowWriteFailure(const QString &path, int error) {

@@ -93,6 +93,12 @@ class ReplacementFile {
     int error_ = 0;
 };
 
+// Removes the new files (of ReplacementFile) that processes which have
+// ended left in folder, and in its folders down to depth levels: a writer
+// killed part-way leaves its new file behind, under a hidden name that no
+// reader lists. New files of a live process are never touched.
+void RemoveStaleReplacements(const QString &folder, int depth = 1);
+
 // Raises the failure of a write of path that failed with error:
 // DiskFullException for a full disk, IOException otherwise.
 [[noreturn]] void ThrowWriteFailure(const QString &path, int error);

@@ -248,6 +248,84 @@ TEST_P(EndToEndRenameKilled, EveryDescriptionStaysWithItsPictureAndASecondRunFin
 // some at their new names.
 INSTANTIATE_TEST_SUITE_P(CutAfter, EndToEndRenameKilled, ::testing::Values(1, 6, 15));
 
+// The watermark, text or picture, cut part-way and done again: the pictures
+// are those of one run in one go. The picture mark is the one the settings
+// set chose; no settings drawer has loaded it (a script sends the command).
+class EndToEndWatermark : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EndToEndWatermark, ACutRunDoneAgainGivesThePicturesOfOneRun) {
+    SKIP_WITHOUT_BUS();
+    if (!TestSupport::HasTool("sqlite3"))
+        GTEST_SKIP() << "sqlite3 is not installed";
+    const bool pictureMark = GetParam();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos"), once = s.Folder("Once");
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString(QChar('a' + i)) + ".jpg";
+        WritePicture(photos + "/" + name, 5 + i * 29);
+        QFile::copy(photos + "/" + name, once + "/" + name);
+    }
+    if (pictureMark) {
+        // The chosen settings set (made by sqlite3, as an outside tool
+        // would) asks for the shipped picture mark at the bottom right.
+        const QString sets = s.Folder("data/vignora/VignoraPlugins/Settings");
+        ASSERT_EQ(TestSupport::Run(
+                      "sqlite3",
+                      {sets + "/Marked.vgs",
+                       "PRAGMA application_id=1449610867; PRAGMA user_version=1;"
+                       "CREATE TABLE resources (type TEXT NOT NULL, id INTEGER NOT NULL, name TEXT "
+                       "NOT NULL DEFAULT '', data BLOB NOT NULL, PRIMARY KEY (type, id));"
+                       "INSERT INTO resources VALUES ('DFLT', 111, 'CopyrightPictureIndex', "
+                       "CAST('1' AS BLOB)), ('DFLT', 1111, 'CopyrightPictureName', "
+                       "CAST('CopyrightSign.png' AS BLOB)), ('DFLT', 58, 'CopyrightPosition', "
+                       "CAST('5' AS BLOB));"}),
+                  0);
+        QFile prefs(s.Root() + "/config/Vignora preferences 4.0.plist");
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                    "<key>SelectedSettingsNumber</key><integer>1</integer>\n"
+                    "<key>SelectedSettingsName</key><string>Marked</string>\n"
+                    "</dict>\n</plist>\n");
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString &name : QDir(photos).entryList(QDir::Files))
+        before.insert(name, Read(photos + "/" + name));
+    const E2E::Session::Result r = s.Run(
+        "watermark_killed.sh", {{"PHOTOS", photos}, {"ONCE", once}, {"VG_CUT_AFTER_RENAMES", "3"}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_TRUE(r.out.contains("KILLED: 137")) << r.trace;
+    EXPECT_TRUE(r.out.contains("AGAIN: (true,)")) << r.trace;
+    EXPECT_TRUE(r.out.contains("ONCE: (true,)")) << r.trace;
+    EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+
+    EXPECT_EQ(FilesUnder(photos), FilesUnder(once));
+    for (const QString &file : FilesUnder(once))
+        EXPECT_EQ(Read(photos + "/" + file), Read(once + "/" + file)) << file;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        EXPECT_NE(Read(photos + "/" + it.key()), it.value()) << it.key() << " is not stamped";
+        EXPECT_EQ(Read(photos + "/originals/" + it.key()), it.value()) << it.key();
+    }
+    if (pictureMark) {
+        // The mark is in the bottom right corner, the top left is as it was.
+        const QImage original = QImage::fromData(before.first());
+        const QImage stamped(photos + "/" + before.firstKey());
+        int changedCorner = 0, changedElsewhere = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                changedCorner += qAbs(qGray(stamped.pixel(319 - x, 239 - y)) -
+                                      qGray(original.pixel(319 - x, 239 - y))) > 40;
+                changedElsewhere +=
+                    qAbs(qGray(stamped.pixel(x, y)) - qGray(original.pixel(x, y))) > 40;
+            }
+        EXPECT_GT(changedCorner, 50);
+        EXPECT_LT(changedElsewhere, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, EndToEndWatermark, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Picture" : "Text"; });
+
 class EndToEndSignals : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(EndToEndSignals, ADamagedPreferencesFileHoldsNothingAndTheSignalSavesThem) {

@@ -11,6 +11,7 @@
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRect>
@@ -162,10 +163,80 @@ TEST_F(Watermark, BackupKeepsTheUnchangedFile) {
     EXPECT_TRUE(record.alerts[0].contains(Path("broken.jpg"))) << record.alerts;
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
 
-    // A second run stamps again but keeps the first backups.
+    // A second run with the same mark finds it there: it changes nothing
+    // and keeps the first backups.
+    const QByteArray stampedA = Digest(Path("a.jpg")), stampedB = Digest(Path("b.jpg"));
     ASSERT_TRUE(run());
     EXPECT_EQ(Digest(Path("originals/b.jpg")), b);
     EXPECT_EQ(Digest(Path("originals/a.png")), a);
+    EXPECT_EQ(Digest(Path("a.jpg")), stampedA);
+    EXPECT_EQ(Digest(Path("b.jpg")), stampedB);
+    // Another mark is stamped as asked.
+    ZuvuroFichiers::CopyrightPosition = 5;
+    ASSERT_TRUE(run());
+    EXPECT_NE(Digest(Path("b.jpg")), stampedB);
+    EXPECT_GT(Darkening(QImage(Path("b.jpg")), kRegions[5]), 8.0);
+}
+
+// A run stopped part-way (some pictures stamped and backed up, the others
+// not yet) and then done again gives the pictures of one whole run.
+TEST_F(Watermark, AStoppedRunDoneAgainGivesThePicturesOfOneRun) {
+    ZuvuroStrings::BackupImages = false;
+    ZuvuroFichiers::CopyrightPosition = 4;
+    const QStringList names = {"a.jpg", "b.png", "c.jpg", "d.jpg"};
+    auto run = [&](const QString &folder) {
+        auto w = std::make_shared<MakeCopyright>();
+        w->MyImagesFolder = GetFolderItem(folder);
+        w->MyCopyright = QStringLiteral("WW");
+        return RunWorker(w);
+    };
+    const QString once = Path("once"), twice = Path("twice");
+    QDir().mkpath(once);
+    QDir().mkpath(twice + "/later");
+    const char *colours[] = {"#808080", "#406080", "#a0a060", "#60a0a0"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(MakeImage(once + "/" + names[i], W, H, QStringLiteral("xc:") + colours[i]));
+        QFile::copy(once + "/" + names[i], (i < 2 ? twice : twice + "/later") + "/" + names[i]);
+    }
+    ASSERT_TRUE(run(once));
+    // The stopped run: the first two are done; then the others come back
+    // and the run is made again on all of them.
+    ASSERT_TRUE(run(twice));
+    for (int i = 2; i < 4; ++i)
+        QFile::rename(twice + "/later/" + names[i], twice + "/" + names[i]);
+    QDir(twice + "/later").removeRecursively();
+    ASSERT_TRUE(run(twice));
+    EXPECT_EQ(Entries(twice), Entries(once));
+    for (const QString &name : QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        EXPECT_EQ(Digest(twice + "/" + name), Digest(once + "/" + name)) << name;
+    for (const QString &name : names)
+        EXPECT_EQ(Digest(twice + "/originals/" + name), Digest(once + "/originals/" + name))
+            << name;
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+}
+
+// A command from a script finds no watermark picture loaded (the settings
+// drawer loads it when it shows the choice): the run loads the chosen one.
+TEST_F(Watermark, APictureMarkComesFromItsSettingWhenNoneIsLoaded) {
+    ZuvuroFichiers::CopyrightPicture = nullptr;
+    ZuvuroFichiers::CopyrightPictureIndex = 1;
+    ZuvuroFichiers::CopyrightPictureName = QStringLiteral("CopyrightSign.png");
+    ZuvuroFichiers::CopyrightPosition = 0;
+    const QImage img = Stamp();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+    EXPECT_EQ(record.notifications.count("Copyrights inserted into images"), 1);
+    EXPECT_TRUE(ZuvuroFichiers::CopyrightPicture);
+    // The mark changed the picture's top left corner.
+    const QImage mark(TestSupport::SourceDir() +
+                      "/resources/VignoraPlugins/copyrights/CopyrightSign.png");
+    ASSERT_FALSE(mark.isNull());
+    int changed = 0;
+    for (int y = 0; y < std::min(mark.height(), H); ++y)
+        for (int x = 0; x < std::min(mark.width(), W); ++x)
+            changed += std::abs(qGreen(img.pixel(x, y)) - 128) > 20;
+    EXPECT_GT(changed, 10);
+    ZuvuroFichiers::CopyrightPicture = nullptr;
 }
 
 TEST_F(Watermark, RestoreBringsTheMovedPictureBack) {

@@ -17,6 +17,8 @@
 #include <QImage>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 void vg_disk_fill(const char *folder, long long bytes, int closeFails);
@@ -203,6 +205,37 @@ TEST(RegularFiles, SpecialFilesAreRefusedWithoutWaiting) {
     ASSERT_TRUE(QFile::link(scratch.path(QStringLiteral("real.txt")),
                             scratch.path(QStringLiteral("link.txt"))));
     EXPECT_EQ(TextInputStream::Open(scratch.path(QStringLiteral("link.txt")))->ReadLine(), "text");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegularFiles, NewFilesOfAProcessThatEndedAreRemoved) {
+    FilesTest::Scratch scratch;
+    // A process that has ended: its id names no process any more.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    QDir().mkpath(scratch.path("originals"));
+    const QString dead = QStringLiteral(".beach.jpg.vgnew-%1-Ab12Cd").arg(child);
+    const QString live = QStringLiteral(".beach.jpg.vgnew-%1-Ab12Cd").arg(::getpid());
+    const QStringList kept = {"beach.jpg", live, ".beach.jpg.vgnew-notapid-Ab12Cd",
+                              ".notes.vgnew-1-tooLongTail", "originals"};
+    for (const QString &name : kept + QStringList{dead})
+        if (name != "originals")
+            writeFile(scratch.path(name), "x");
+    writeFile(scratch.path("originals/" + dead), "x");
+    Files::RemoveStaleReplacements(scratch.dir.path(), 1);
+    QStringList left =
+        QDir(scratch.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList expected = kept;
+    expected.sort();
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QDir(scratch.path("originals")).isEmpty());
 }
 
 } // namespace
