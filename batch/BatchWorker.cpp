@@ -203,5 +203,5 @@ void BatchWorker::ReportProblems(const QString &placeCode) {
     unreadable_.clear();
     leftAlone_.clear();
     if (!parts.isEmpty())
-        ZuvuroErreurs::Message(1, parts.join(QStringLiteral("\n\n")), placeCode);
+        ZuvuroErreurs::MessageWithoutWaiting(1, parts.join(QStringLiteral("\n\n")), placeCode);
 }

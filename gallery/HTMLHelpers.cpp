@@ -72,6 +72,13 @@ QString Htmlize(const QString &text) {
     return out;
 }
 
+QString HtmlizeText(const QString &text) {
+    QString out = Htmlize(text);
+    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return out;
+}
+
 QString HtmlAttribute(const QString &text) {
     QString out;
     out.reserve(text.size());
@@ -189,6 +196,10 @@ QByteArray EncodePageText(const QString &text) {
     out.reserve(text.size());
     const QList<uint> codes = text.toUcs4();
     for (uint code : codes) {
+        const bool control = (code < 0x20 && code != '\t' && code != '\n' && code != '\r') ||
+                             (code >= 0x7F && code < 0xA0);
+        if (control)
+            continue;
         if (code <= 0xFF)
             out += char(code);
         else

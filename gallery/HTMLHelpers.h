@@ -16,9 +16,14 @@ namespace ZuvuroHTML {
 // --- texts ------------------------------------------------------------------
 
 // Element text: the accented letters of French and "&" become named entities;
-// everything else, markup included, is copied (descriptions may carry HTML of
-// their own). Gives way once per character.
+// everything else, markup included, is copied (titles and headers typed in
+// the settings may carry HTML of their own). Gives way once per character.
 QString Htmlize(const QString &text);
+
+// Text that comes with the pictures -- a description line, a file name --
+// shown as text: Htmlize, and "<" and ">" as references too, so that no such
+// text can open a tag or a script in the page.
+QString HtmlizeText(const QString &text);
 
 // An attribute value (title, alt, name, href...): "&", "<", ">", '"' and "'"
 // become references, so no text can leave its quotes. Letters are kept; the
@@ -51,7 +56,9 @@ QString EcrireCouleurs(const QString &prefix);
 QString BodyTag(const QString &background);
 
 // The bytes of a page: ISO-8859-1, as the pages declare; a character outside
-// it is written as a numeric character reference.
+// it is written as a numeric character reference. Control characters other
+// than tab and the line endings (a NUL in a descriptions file, say) never
+// reach a page: they are left out.
 QByteArray EncodePageText(const QString &text);
 
 // A new page file at file, written through EncodePageText. Nil when the file

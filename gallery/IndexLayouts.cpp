@@ -43,7 +43,7 @@ void MakeAllHTML::WriteInlineThumbnails(IndexPage &page) {
             picture = ZuvuroHTML::OSize(DifFold(MyIndexFolder, mini));
         }
         const QString text =
-            !thumb || ZuvuroFichiers::ImagesAndTexts ? ZuvuroHTML::Htmlize(name) : QString();
+            !thumb || ZuvuroFichiers::ImagesAndTexts ? ZuvuroHTML::HtmlizeText(name) : QString();
         line += ZuvuroHTML::HtmlLink(address, text, title, QString(), QString(), picture, QString(),
                                      QString(), ZuvuroStrings::ThumbsBorder, true);
         GiveWay();

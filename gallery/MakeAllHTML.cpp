@@ -152,10 +152,11 @@ void MakeAllHTML::Event_Run() {
                                    EventDescription());
         // Named once, after the notice of what did work.
         if (!unreadable_.isEmpty())
-            ZuvuroErreurs::Message(1,
-                                   ZuvuroErreurs::ErreurUnreadableNotPublished() +
-                                       QStringLiteral("\n") + unreadable_.join(QLatin1Char('\n')),
-                                   QStringLiteral("MKALHT"));
+            ZuvuroErreurs::MessageWithoutWaiting(1,
+                                                 ZuvuroErreurs::ErreurUnreadableNotPublished() +
+                                                     QStringLiteral("\n") +
+                                                     unreadable_.join(QLatin1Char('\n')),
+                                                 QStringLiteral("MKALHT"));
     } catch (DiskFullException &e) {
         ZuvuroInterface::FixNullProgress();
         ZuvuroErreurs::DiskFullMessage(e, QStringLiteral("MKALHT"));

@@ -112,9 +112,9 @@ QString CaptionText(const QString &description, const QString &shownName, int wi
                     const QString &sizeText) {
     QString caption;
     if (ZuvuroStrings::PutDescription && !description.isEmpty())
-        caption += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(description);
+        caption += QStringLiteral("<br>") + ZuvuroHTML::HtmlizeText(description);
     if (ZuvuroFichiers::ImagesAndTexts)
-        caption += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(shownName);
+        caption += QStringLiteral("<br>") + ZuvuroHTML::HtmlizeText(shownName);
     if (ZuvuroFichiers::ImagesDimensions)
         caption += QStringLiteral("<br>") + N(width) + QLatin1Char('x') + N(height);
     if (ZuvuroStrings::FilesSizes)

@@ -75,9 +75,9 @@ QString MakeAllHTML::LegendeInImage(int itemIndex, const QString &shownName, int
     (void)itemIndex;
     QString out;
     if (ZuvuroHTML::PutDescriptionInImage && !descriptionText.isEmpty())
-        out += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(descriptionText);
+        out += QStringLiteral("<br>") + ZuvuroHTML::HtmlizeText(descriptionText);
     if (ZuvuroHTML::ImagesAndTextsInImage)
-        out += QStringLiteral("<br>") + ZuvuroHTML::Htmlize(shownName);
+        out += QStringLiteral("<br>") + ZuvuroHTML::HtmlizeText(shownName);
     if (ZuvuroHTML::ImagesDimensionsInImage)
         out += QStringLiteral("<br>") + Text::Str(pictureWidth) + QLatin1Char('x') +
                Text::Str(pictureHeight);

@@ -123,8 +123,8 @@ void SetAlertsWait(bool wait) {
     alertsWait = wait;
 }
 
-void Message(int level, const QString &message, const QString &code) {
-    (void)level;
+namespace {
+void Show(const QString &message, const QString &code, bool wait) {
     const QString heading = AlertHeading(code);
     AttentionIfNotInFront();
     if (alertSink) {
@@ -135,7 +135,7 @@ void Message(int level, const QString &message, const QString &code) {
     qInfo().noquote() << "Vignora: alert:"
                       << heading + QStringLiteral(": ") +
                              QString(message).replace(QLatin1Char('\n'), QStringLiteral(" / "));
-    if (!alertsWait) {
+    if (!wait || !alertsWait) {
         MessageDialog d;
         d.Icon = MessageDialog::GraphicCaution;
         d.Message = heading;
@@ -145,6 +145,17 @@ void Message(int level, const QString &message, const QString &code) {
         return;
     }
     ZuvuroInterface::AskUser(heading, message, QStringLiteral("Ok"), QString(), QString());
+}
+} // namespace
+
+void Message(int level, const QString &message, const QString &code) {
+    (void)level;
+    Show(message, code, true);
+}
+
+void MessageWithoutWaiting(int level, const QString &message, const QString &code) {
+    (void)level;
+    Show(message, code, false);
 }
 
 bool NotificationService::IsInstalled() const {

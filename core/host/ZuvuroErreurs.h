@@ -17,6 +17,11 @@ namespace ZuvuroErreurs {
 // Asks for the user's attention first when the program is not in front.
 void Message(int level, const QString &message, const QString &code);
 
+// The same alert, shown without waiting for it: for the report at the end
+// of a run, which nothing depends on. The run ends, and the commands that
+// wait for its folder go on, while the alert waits for the user.
+void MessageWithoutWaiting(int level, const QString &message, const QString &code);
+
 // The one handler that ends the program's routines: runs work; a missing
 // object is reported with nilText (ErreurNil when empty) and an index out of
 // range with ErreurOutOfBounds, both under code; any other failure ends work

@@ -55,15 +55,29 @@ int Count(const QStringList &list, const QString &value) {
     return int(list.count(value));
 }
 
-TEST(EndToEndFaults, AFifoAmongThePicturesHoldsNoCommand) {
+// A folder as the world makes them: a FIFO named like a picture, an empty
+// and a cut-short picture, control characters and markup in the
+// descriptions file.
+TEST(EndToEndFaults, AFolderOfOddFilesHoldsNoCommandAndPublishesOnlyItsPictures) {
     SKIP_WITHOUT_BUS();
     E2E::Session s;
     const QString photos = s.Folder("Photos");
     WritePicture(photos + "/beach.jpg", 3);
     WritePicture(photos + "/forest.jpg", 5);
     ASSERT_EQ(::mkfifo(QFile::encodeName(photos + "/pic.jpg").constData(), 0600), 0);
+    {
+        QFile cut(photos + "/cut.jpg"), empty(photos + "/empty.jpg"),
+            lines(photos + "/descriptions");
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly) && empty.open(QIODevice::WriteOnly) &&
+                    lines.open(QIODevice::WriteOnly));
+        cut.write(Read(photos + "/beach.jpg").left(3000));
+        // Lines of beach, cut, empty, forest: the folder's order.
+        static const char text[] = "Sea\0side <script>alert(1)</script>\ncut\nempty\n"
+                                   "Green\x01\x1b[31m forest\x7f\n";
+        lines.write(text, sizeof text - 1);
+    }
 
-    const E2E::Session::Result r = s.Run("fifo.sh", {{"PHOTOS", photos}});
+    const E2E::Session::Result r = s.Run("odd_files.sh", {{"PHOTOS", photos}, {"ALERTS", "3"}});
     ASSERT_EQ(r.exitCode, 0) << r.trace;
     EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
     for (const char *id : {"MKTS", "MKPG", "RSZI"})
@@ -72,11 +86,37 @@ TEST(EndToEndFaults, AFifoAmongThePicturesHoldsNoCommand) {
     // The pictures have their pages; the FIFO is no picture and is left be.
     EXPECT_TRUE(QFile::exists(photos + "/html/beach.html"));
     EXPECT_TRUE(QFile::exists(photos + "/html/forest.html"));
-    EXPECT_FALSE(QFile::exists(photos + "/html/pic.html"));
+    for (const char *odd : {"pic", "cut", "empty"})
+        EXPECT_FALSE(QFile::exists(photos + "/html/" + odd + ".html")) << odd;
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(photos + "/pic.jpg").constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+    EXPECT_EQ(QFileInfo(photos + "/empty.jpg").size(), 0);
+    EXPECT_FALSE(QFile::exists(photos + "/originals/cut.jpg"));
+    EXPECT_FALSE(QFile::exists(photos + "/originals/empty.jpg"));
+    // Each command names the files that are no pictures once, after its
+    // notification; the FIFO is no entry at all.
+    const QStringList alerts = s.Alerts();
+    EXPECT_EQ(alerts.size(), 3) << alerts.join('\n');
+    for (const QString &alert : alerts) {
+        EXPECT_EQ(alert.count("/cut.jpg"), 1) << alert;
+        EXPECT_EQ(alert.count("/empty.jpg"), 1) << alert;
+        EXPECT_FALSE(alert.contains("pic.jpg")) << alert;
+    }
+    // The descriptions reach the pages as text, without their controls.
+    const QByteArray beach = Read(photos + "/html/beach.html");
+    EXPECT_TRUE(beach.contains("Seaside &lt;script&gt;alert(1)&lt;/script&gt;")) << beach.data();
+    EXPECT_TRUE(Read(photos + "/html/forest.html").contains("Green[31m forest"));
+    for (const QString &page : FilesUnder(photos)) {
+        if (!page.endsWith(".html"))
+            continue;
+        const QByteArray bytes = Read(photos + "/" + page);
+        EXPECT_FALSE(bytes.contains("<script>alert")) << page;
+        for (char c : bytes)
+            EXPECT_FALSE((uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
+                         uchar(c) == 0x7F)
+                << page << " holds the byte " << int(uchar(c));
+    }
 }
 
 struct DiskCase {

@@ -219,3 +219,13 @@ TEST_F(HtmlHelpers, ChoiceTextsFollowTheLanguage) {
 }
 
 } // namespace
+
+// Text that comes with the pictures opens no tag; no control character but
+// tab and the line endings reaches a page.
+TEST_F(HtmlHelpers, PictureTextsAreTextAndControlCharactersStayOut) {
+    EXPECT_EQ(ZuvuroHTML::HtmlizeText(QString::fromUtf8("<b>Voilà</b> \"ça\" & co")),
+              QStringLiteral("&lt;b&gt;Voil&agrave;&lt;/b&gt; \"&ccedil;a\" &amp; co"));
+    const QString text = QString::fromUtf8("a\tb\nc\r") + QChar(0) + QChar(0x1B) + "[31m" +
+                         QChar(0x7F) + QChar(0x85) + QString::fromUtf8("é✓");
+    EXPECT_EQ(ZuvuroHTML::EncodePageText(text), QByteArray("a\tb\nc\r[31m\xe9&#10003;"));
+}

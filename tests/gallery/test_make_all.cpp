@@ -169,9 +169,11 @@ TEST(MakeAll, OpenFolderPublishesTheCheckedItemsAndRecordsTheIndex) {
     EXPECT_EQ(ZuvuroFichiers::MyImageFiles(2)->Width, 0); // not published, not measured
     ASSERT_TRUE(ZuvuroFichiers::index);
     EXPECT_EQ(ZuvuroFichiers::index->NativePath(), photos + "/index.html");
-    // A description stays inside its attribute and is markup in the caption.
+    // A description stays inside its attribute, and is text in the caption:
+    // a line of the descriptions file opens no tag in the page.
     EXPECT_TRUE(html.contains("title=\"Sea &quot;&amp;&quot; &lt;sun&gt;\"")) << html;
-    EXPECT_TRUE(html.contains(">Sea \"&amp;\" <sun><br>photo00.html<br>160x120<br>("));
+    EXPECT_TRUE(html.contains(">Sea \"&amp;\" &lt;sun&gt;<br>photo00.html<br>160x120<br>("))
+        << html;
 }
 
 TEST(MakeAll, AnotherFolderTakesItsDescriptionsFile) {
