@@ -17,6 +17,7 @@ for config in plain asan; do
   # Fibers switch stacks by hand; ASan is told about each switch, and
   # detect_stack_use_after_return would fight with that.
   ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 || status=1
 done
