@@ -43,15 +43,8 @@ void Later(const QString &key) {
     QTimer::singleShot(0, QCoreApplication::instance(), [key] { RunNext(key); });
 }
 
+// The folder stays held until the next command (if any) has started.
 void Ended(const QString &key) {
-    auto it = Queues().find(key);
-    if (it == Queues().end())
-        return;
-    if (it->waiting.empty()) {
-        Queues().erase(it);
-        return;
-    }
-    it->busy = true; // held for the next command
     Later(key);
 }
 
@@ -60,7 +53,7 @@ void RunNext(const QString &key) {
     if (it == Queues().end())
         return;
     if (it->waiting.empty()) {
-        Queues().erase(it);
+        Queues().erase(it); // nothing more for the folder
         return;
     }
     std::function<void()> start = std::move(it->waiting.front());

@@ -45,6 +45,18 @@ start_vignora() {
     VPID=$!
     waitfor 'owned org.vignora.Vignora' || echo "NO-VIGNORA"
 }
+# start_vignora with the stand-in of the disk and the power (SHIM) in front
+# of the program for the files under $1; its settings come from the
+# environment (VG_DISK_BYTES, VG_DISK_CLOSE, VG_CUT_AFTER_RENAMES).
+start_vignora_on_faulty_disk() {
+    saved_asan="$ASAN_OPTIONS"
+    # The sanitizers' runtime need not come first: the stand-in goes before it.
+    export VG_DISK_UNDER="$1" LD_PRELOAD="$SHIM"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    start_vignora "$1"
+    unset VG_DISK_UNDER LD_PRELOAD
+    ASAN_OPTIONS="$saved_asan"
+}
 stop_vignora() {
     kill "$VPID" 2>/dev/null
     wait "$VPID" 2>/dev/null

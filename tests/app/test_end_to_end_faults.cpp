@@ -51,6 +51,14 @@ QStringList FilesUnder(const QString &folder) {
     return files;
 }
 
+// The session's folder Photos with two pictures, beach.jpg and forest.jpg.
+QString BeachAndForest(const E2E::Session &s) {
+    const QString photos = s.Folder("Photos");
+    WritePicture(photos + "/beach.jpg", 3);
+    WritePicture(photos + "/forest.jpg", 5);
+    return photos;
+}
+
 int Count(const QStringList &list, const QString &value) {
     return int(list.count(value));
 }
@@ -61,9 +69,7 @@ int Count(const QStringList &list, const QString &value) {
 TEST(EndToEndFaults, AFolderOfOddFilesHoldsNoCommandAndPublishesOnlyItsPictures) {
     SKIP_WITHOUT_BUS();
     E2E::Session s;
-    const QString photos = s.Folder("Photos");
-    WritePicture(photos + "/beach.jpg", 3);
-    WritePicture(photos + "/forest.jpg", 5);
+    const QString photos = BeachAndForest(s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(photos + "/pic.jpg").constData(), 0600), 0);
     {
         QFile cut(photos + "/cut.jpg"), empty(photos + "/empty.jpg"),
@@ -196,9 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndFullDisk, ::testing::ValuesIn(kDiskCases
 TEST(EndToEndFaults, EveryAcceptedMakePagesEventRunsToItsEnd) {
     SKIP_WITHOUT_BUS();
     E2E::Session s;
-    const QString photos = s.Folder("Photos");
-    WritePicture(photos + "/beach.jpg", 3);
-    WritePicture(photos + "/forest.jpg", 5);
+    const QString photos = BeachAndForest(s);
     const E2E::Session::Result r = s.Run("repeated.sh", {{"PHOTOS", photos}, {"COUNT", "30"}});
     ASSERT_EQ(r.exitCode, 0) << r.trace;
     EXPECT_FALSE(r.out.contains("NO-")) << r.trace;

@@ -4,11 +4,7 @@
 # the files under PHOTOS (and fails their close with VG_DISK_CLOSE).
 . "$(dirname "$0")/../e2e_lib.sh"
 start_fake
-export VG_DISK_UNDER="$PHOTOS"
-# The sanitizers' runtime need not come first: the stand-in goes before it.
-export LD_PRELOAD="$SHIM" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-start_vignora "$PHOTOS"
-unset LD_PRELOAD
+start_vignora_on_faulty_disk "$PHOTOS"
 waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
 echo "MKPG: $(send VgNa MKPG "{'----': '$PHOTOS'}")"
 # The run stops with its alert, which the program also writes to its log.

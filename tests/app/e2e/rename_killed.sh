@@ -5,10 +5,7 @@
 # Then the program starts again, and a second rename with the same base.
 . "$(dirname "$0")/../e2e_lib.sh"
 start_fake
-export VG_DISK_UNDER="$PHOTOS"
-export LD_PRELOAD="$SHIM" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-start_vignora "$PHOTOS"
-unset LD_PRELOAD VG_DISK_UNDER
+start_vignora_on_faulty_disk "$PHOTOS"
 waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
 echo "FIRST: $(send VgNa RIMG "{'----': '$PHOTOS', 'NAME': 'Trip'}")"
 wait "$VPID"
