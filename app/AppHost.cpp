@@ -14,6 +14,8 @@
 #include "ui/prefs/About.h"
 #include "ui/prefs/WindowPrefs.h"
 #include "ui/viewer/DialogFullPreview.h"
+#include "ui/viewer/PictureSheets.h"
+#include "ui/viewer/PreviewEditing.h"
 
 #include <QAction>
 
@@ -72,11 +74,30 @@ class AppHost : public HostServices {
     void ShowRecentFolders() override { ShowRecentFolderEntries(); }
 };
 
+// What the picture edit dialogs and the magnifier need of the browser window.
+class BrowserPreviewEditing : public PreviewEditing {
+  public:
+    void ResizeThenRefreshPicture() override { DialogPrev()->ResizeThenRefreshPicture(); }
+    bool SavePreviewImage() override {
+        // The browser window clears the edited mark once the file holds the
+        // picture, and only then.
+        DialogPrev()->SavePreviewImage();
+        return !ZuvuroStrings::Dirty;
+    }
+    void MakeDirty(bool dirty) override { DialogPrev()->MakeDirty(dirty); }
+    void ResetPreviewCursor() override {
+        if (DialogPrevShown())
+            DialogPrev()->CvPreview->SetMouseCursor(QCursor(Qt::ArrowCursor));
+    }
+};
+
 } // namespace
 
 void InstallAppHost() {
     static AppHost host;
     InstallHostServices(&host);
+    static BrowserPreviewEditing editing;
+    InstallPreviewEditing(&editing);
     // The shell's services that the browser window's menus use.
     auto &hooks = BrowserHooks::WindowTargets();
     hooks.RevealItem = [](const Ref<FolderItem> &item) {
@@ -90,6 +111,10 @@ void InstallAppHost() {
     hooks.ShowTimedSlideshow = [](int index) {
         DialogFullPreview()->showAutomaticDiaporama(index);
     };
+    // The picture edit dialogs, as sheets of the browser window.
+    hooks.ShowSizeDialog = [] { PictureSheets::OpenSizeDialog(*DialogPrev()); };
+    hooks.ShowCanvasDialog = [] { PictureSheets::OpenCanvasDialog(*DialogPrev()); };
+    hooks.ShowContrastDialog = [] { PictureSheets::OpenContrastDialog(*DialogPrev()); };
     // The windows the menu commands and the command bus open.
     AppMenus::WindowTargets().ShowPreferencesModal = [] { ShowPreferencesModal(); };
     AppMenus::WindowTargets().ShowAbout = [] { about()->Show(); };

@@ -7,6 +7,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "tests/support/GuiHarness.h"
+#include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/drawer/FloatSettings.h"
 #include "ui/viewer/DialogFullPreview.h"
@@ -179,6 +180,32 @@ TEST_F(MenuCommands, SlideshowCommandsOpenTheViewerOnTheShownItem) {
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
     ZuvuroStrings::LastIndex = -1;
+}
+
+// The browser window's picture edit dialogs come up as its sheets, through
+// its hooks, on the picture it shows.
+TEST_F(MenuCommands, PictureDialogsAreSheetsOfTheBrowserWindow) {
+    MenusApp app;
+    auto browser = DialogPrev();
+    ZuvuroStrings::PicPreview = MakeRef<Picture>(40, 30);
+    const auto &hooks = BrowserHooks::WindowTargets();
+    struct Case {
+        const char *dialog;
+        const std::function<void()> &hook;
+    } cases[] = {{"SizeDialog", hooks.ShowSizeDialog},
+                 {"DialogCrop", hooks.ShowCanvasDialog},
+                 {"ContrastDialog", hooks.ShowContrastDialog}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ASSERT_TRUE(bool(c.hook));
+        auto answer = TestSupport::AnswerNextDialog("PushCancel");
+        c.hook();
+        EXPECT_TRUE(answer->Answered);
+        EXPECT_EQ(answer->DialogName, c.dialog);
+        EXPECT_TRUE(answer->Sheet);
+        EXPECT_EQ(answer->ParentName, "DialogPrev");
+    }
+    ZuvuroStrings::PicPreview = nullptr;
 }
 
 } // namespace

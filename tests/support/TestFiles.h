@@ -2,6 +2,8 @@
 #include "framework/core/Ref.h"
 
 #include <QByteArray>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,12 @@ inline std::ostream &operator<<(std::ostream &os, const QStringList &l) {
 }
 inline std::ostream &operator<<(std::ostream &os, const QSize &s) {
     return os << s.width() << "x" << s.height();
+}
+inline std::ostream &operator<<(std::ostream &os, const QPoint &p) {
+    return os << p.x() << "," << p.y();
+}
+inline std::ostream &operator<<(std::ostream &os, const QRect &r) {
+    return os << r.x() << "," << r.y() << " " << r.size();
 }
 
 // Files, pictures and folders made and read by the tests.

@@ -13,10 +13,6 @@
 
 class DialogFullPreviewWindow;
 
-inline void PrintTo(const QRect &r, std::ostream *os) {
-    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
-
 // The viewer's tests: an image list made of generated files, the viewer run
 // modally with the test's steps inside, keys and clock ticks sent to it.
 namespace ViewerTest {
