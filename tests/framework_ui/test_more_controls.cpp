@@ -316,6 +316,12 @@ TEST(MoviePlayer, RaisesPlayAndStopAlsoAtTheEndAndOnAnError) {
     w->Create();
     auto *player = w->NewControl<MoviePlayer>(QStringLiteral("MoviePlayerFullPreview"));
     player->SetPlace(10, 70, 200, 150);
+    // Its buttons never take the keys from the window they are on.
+    for (const char *name : {"PlayPause", "Position"}) {
+        QWidget *button = player->Widget()->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << name;
+    }
     QStringList events;
     player->Started = [&] { events << QStringLiteral("play"); };
     player->Stopped = [&] { events << QStringLiteral("stop"); };

@@ -1,6 +1,7 @@
 #include "SheetTestSupport.h"
 
 #include "GuiHarness.h"
+#include "ModalSteps.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
-#include <QTimer>
 
 namespace SheetTest {
 
@@ -107,30 +107,12 @@ void Fixture::Show(const QImage &image) {
 PictureSheets::SheetEnd
 Fixture::InSheet(const std::function<PictureSheets::SheetEnd(Window &)> &open,
                  const std::function<void(Window &)> &steps, bool *ran) {
-    struct Run {
-        bool done = false;
-        bool ran = false;
-        std::function<void(Window &)> steps;
-    };
-    auto run = std::make_shared<Run>();
-    run->steps = steps;
-    QTimer::singleShot(0, browser->NativeWindow(), [run] {
-        Ref<Window> sheet;
-        TestSupport::WaitUntil([&] {
-            sheet = Window::FrontWindow();
-            return run->done || (!sheet.IsNil() && sheet->IsModal());
-        });
-        if (run->done || sheet.IsNil() || !sheet->IsModal())
-            return;
-        run->ran = true;
-        run->steps(*sheet);
-        if (!sheet->IsClosed())
-            sheet->Close();
-    });
-    const PictureSheets::SheetEnd end = open(*browser);
-    run->done = true;
+    PictureSheets::SheetEnd end = PictureSheets::SheetEnd::Cancelled;
+    const bool stepsRan = ModalSteps::Run(
+        browser->NativeWindow(), [] { return Window::FrontWindow(); }, steps,
+        [&] { end = open(*browser); });
     if (ran)
-        *ran = run->ran;
+        *ran = stepsRan;
     return end;
 }
 

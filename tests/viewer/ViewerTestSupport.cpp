@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "GuiHarness.h"
+#include "ModalSteps.h"
 #include "TestHost.h"
 #include "TestSupport.h"
 #include "core/images/ImageList.h"
@@ -19,7 +20,6 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 namespace ViewerTest {
 
@@ -96,35 +96,24 @@ void Fixture::MakeList(const std::vector<Entry> &entries) {
 bool Fixture::InViewer(int index, const std::function<void(DialogFullPreviewWindow &)> &steps,
                        bool automatic) {
     Ref<DialogFullPreviewWindow> viewer = DialogFullPreview();
-    // Shared with the queued steps, which may outlive this call when the
-    // viewer never comes up.
-    struct Run {
-        bool came = false;
-        bool done = false;
-        std::function<void(DialogFullPreviewWindow &)> steps;
-    };
-    auto run = std::make_shared<Run>();
-    run->steps = steps;
-    std::weak_ptr<DialogFullPreviewWindow> weak = viewer.shared();
-    QTimer::singleShot(0, viewer->NativeWindow(), [run, weak] {
-        std::shared_ptr<DialogFullPreviewWindow> v = weak.lock();
-        if (!v || run->done)
-            return;
-        run->came =
-            TestSupport::WaitUntil([&] { return v->IsModal() && v->CvLabel->Width() > 615; });
-        v->TimerMouse->SetMode(::Timer::ModeOff);
-        v->TimerDiaporamaAuto->SetMode(::Timer::ModeOff);
-        if (run->came)
-            run->steps(*v);
-        if (!v->IsClosed())
-            v->Close();
-    });
-    if (automatic)
-        viewer->showAutomaticDiaporama(index);
-    else
-        viewer->ShowPreview(index);
-    run->done = true;
-    return run->came;
+    DialogFullPreviewWindow *v = viewer.raw();
+    return ModalSteps::Run(
+        TestSupport::TheTestHost().MainWindow()->NativeWindow(),
+        [v]() -> Ref<Window> {
+            // Up once it has its screen's size; the steps give the ticks.
+            if (!v->IsModal() || v->CvLabel->Width() <= 615)
+                return {};
+            v->TimerMouse->SetMode(::Timer::ModeOff);
+            v->TimerDiaporamaAuto->SetMode(::Timer::ModeOff);
+            return Window::FrontWindow();
+        },
+        [&](Window &) { steps(*v); },
+        [&] {
+            if (automatic)
+                viewer->showAutomaticDiaporama(index);
+            else
+                viewer->ShowPreview(index);
+        });
 }
 
 void Type(DialogFullPreviewWindow &viewer, int qtKey, const QString &text,
