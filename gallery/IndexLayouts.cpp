@@ -58,25 +58,10 @@ void MakeAllHTML::WriteFramedCell(IndexPage &page, int itemIndex) {
     // frame must never be opened without being closed the same way.
     auto framed = [] { return !ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName); };
     auto pieces = [&] {
-        PageLines::FramePieces p;
-        const QStringList &names = ZuvuroFichiers::FramePieceNames();
-        const Ref<Picture> pictures[10] = {ZuvuroFichiers::FrameTop,
-                                           ZuvuroFichiers::FrameTopLeft,
-                                           ZuvuroFichiers::FrameTopRight,
-                                           ZuvuroFichiers::FrameLeft,
-                                           ZuvuroFichiers::FrameRight,
-                                           ZuvuroFichiers::FrameBottom,
-                                           ZuvuroFichiers::FrameBottomLeft,
-                                           ZuvuroFichiers::FrameBottomRight,
-                                           ZuvuroFichiers::FrameBottomCenterLeft,
-                                           ZuvuroFichiers::FrameBottomCenterRight};
-        for (int k = 0; k < 10; ++k) {
-            p[k].Address = ZuvuroHTML::HtmlAttribute(ZuvuroHTML::OSize(
-                Dif_IdxF_PictF + ZuvuroFichiers::GetDestinationCadreName(names[k])));
-            p[k].Width = pictures[k]->Width();
-            p[k].Height = pictures[k]->Height();
-        }
-        return p;
+        return PageLines::LoadedFramePieces([&](const QString &name) {
+            return ZuvuroHTML::OSize(Dif_IdxF_PictF +
+                                     ZuvuroFichiers::GetDestinationCadreName(name));
+        });
     };
     const PageLines::FrameStyle style;
     if (framed())

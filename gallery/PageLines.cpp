@@ -1,10 +1,12 @@
 #include "gallery/PageLines.h"
 
+#include "core/images/DecorationLibrary.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Strings.h"
 #include "framework/graphics/Fonts.h"
+#include "framework/graphics/Picture.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/SiteInfo.h"
 
@@ -120,6 +122,27 @@ QString CaptionText(const QString &description, const QString &shownName, int wi
     if (ZuvuroStrings::FilesSizes)
         caption += QStringLiteral("<br>(") + sizeText + QLatin1Char(')');
     return caption.mid(4); // without the first line break
+}
+
+FramePieces LoadedFramePieces(const std::function<QString(const QString &pieceName)> &address) {
+    FramePieces p;
+    const QStringList &names = ZuvuroFichiers::FramePieceNames();
+    const Ref<Picture> pictures[10] = {ZuvuroFichiers::FrameTop,
+                                       ZuvuroFichiers::FrameTopLeft,
+                                       ZuvuroFichiers::FrameTopRight,
+                                       ZuvuroFichiers::FrameLeft,
+                                       ZuvuroFichiers::FrameRight,
+                                       ZuvuroFichiers::FrameBottom,
+                                       ZuvuroFichiers::FrameBottomLeft,
+                                       ZuvuroFichiers::FrameBottomRight,
+                                       ZuvuroFichiers::FrameBottomCenterLeft,
+                                       ZuvuroFichiers::FrameBottomCenterRight};
+    for (int k = 0; k < 10; ++k) {
+        p[k].Address = ZuvuroHTML::HtmlAttribute(address(names[k]));
+        p[k].Width = pictures[k]->Width();
+        p[k].Height = pictures[k]->Height();
+    }
+    return p;
 }
 
 void WriteFrameOpening(const LineSink &out, const FramePieces &p, const FrameStyle &style) {

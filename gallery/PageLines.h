@@ -43,6 +43,10 @@ struct FramePiece {
 // left, right, bottom, bottomleft, bottomright, bottomcenterleft,
 // bottomcenterright.
 using FramePieces = std::array<FramePiece, 10>;
+// The pieces of the loaded frame (ZuvuroFichiers::FrameTop and the rest):
+// each picture's size, and the address that address(pieceName) gives,
+// escaped as an attribute.
+FramePieces LoadedFramePieces(const std::function<QString(const QString &pieceName)> &address);
 // The gallery centres the framed cell's table and writes the bottom edge's
 // cell on a line of its own; the preview does neither.
 struct FrameStyle {

@@ -162,27 +162,10 @@ void PreviewPage::WriteTable() {
 namespace {
 
 PageLines::FramePieces PreviewFramePieces() {
-    PageLines::FramePieces p;
-    const QStringList &names = ZuvuroFichiers::FramePieceNames();
-    const Ref<Picture> pictures[10] = {ZuvuroFichiers::FrameTop,
-                                       ZuvuroFichiers::FrameTopLeft,
-                                       ZuvuroFichiers::FrameTopRight,
-                                       ZuvuroFichiers::FrameLeft,
-                                       ZuvuroFichiers::FrameRight,
-                                       ZuvuroFichiers::FrameBottom,
-                                       ZuvuroFichiers::FrameBottomLeft,
-                                       ZuvuroFichiers::FrameBottomRight,
-                                       ZuvuroFichiers::FrameBottomCenterLeft,
-                                       ZuvuroFichiers::FrameBottomCenterRight};
-    for (int k = 0; k < 10; ++k) {
-        // A missing piece (file or picture) ends the build: the view never
-        // shows a frame with a hole in it.
-        p[k].Address =
-            ZuvuroHTML::HtmlAttribute(Address(ZuvuroFichiers::GetExistingCadre(names[k])));
-        p[k].Width = pictures[k]->Width();
-        p[k].Height = pictures[k]->Height();
-    }
-    return p;
+    // A missing piece (file or picture) ends the build: the view never
+    // shows a frame with a hole in it.
+    return PageLines::LoadedFramePieces(
+        [](const QString &name) { return Address(ZuvuroFichiers::GetExistingCadre(name)); });
 }
 
 QString MovieBlock(const QString &source, int width, int height, int border) {
