@@ -63,15 +63,19 @@ TEST_P(ClosingTheWindow, AsksThenClosesOrStays) {
     const bool closed = w->Close(c.quitting);
     EXPECT_EQ(closed, c.closed);
     ASSERT_EQ(questions.size(), c.questionsAsked) << questions.join("\n").toStdString();
-    if (c.dirty)
+    if (c.dirty) {
         EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg ?");
-    if (c.questionsAsked == 2 || (!c.dirty && c.questionsAsked == 1))
+    }
+    if (c.questionsAsked == 2 || (!c.dirty && c.questionsAsked == 1)) {
         EXPECT_EQ(questions.last(), "Do you want to save the document Untitled ?");
+    }
     EXPECT_EQ(ZuvuroFichiers::SelectedFolder.IsNil(), c.reset);
-    if (!closed && c.quitting)
+    if (!closed && c.quitting) {
         EXPECT_FALSE(ZuvuroStrings::Quitting) << "a stopped quit is over";
-    if (closed && c.dirty)
+    }
+    if (closed && c.dirty) {
         EXPECT_FALSE(ZuvuroStrings::Dirty) << "the edits were given up";
+    }
     ZuvuroStrings::NeverSaveVNPDocs = false;
 }
 

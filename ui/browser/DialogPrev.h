@@ -64,6 +64,12 @@ class DialogPrevWindow : public Window {
     void ReChargerImage();
     // Refits the shown picture to the preview and redraws it.
     void ResizeThenRefreshPicture();
+    // Runs the toolbar's picture-edit item named name ("cancel", "save",
+    // "restore", "crop", "resize", "resizecanvas", "rotate90", "rotate270",
+    // "horizontal", "vertical", "zoom", "contrast", "bw", "sepia"); false
+    // when name is none of them. Failures reach the caller, whose one
+    // handler reports them.
+    bool RunEditItem(const QString &name);
 
     // --- the pictures on disk
     // Publishes or skips the picture of row as its check box says: the file
