@@ -57,6 +57,23 @@ start_vignora_on_faulty_disk() {
     unset VG_DISK_UNDER LD_PRELOAD
     ASAN_OPTIONS="$saved_asan"
 }
+# Sends the command $1 with the parameters $2 for $PHOTOS to the program on
+# the faulty disk, which the stand-in kills part-way; prints what the bus
+# answered (FIRST) and how the program ended (KILLED).
+cut_part_way() {
+    start_fake
+    start_vignora_on_faulty_disk "$PHOTOS"
+    waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
+    echo "FIRST: $(send VgNa "$1" "$2")"
+    wait "$VPID"
+    echo "KILLED: $?"
+}
+# Starts the program again on $PHOTOS after cut_part_way, once it has read
+# the folder.
+restart_on_photos() {
+    start_vignora "$PHOTOS"
+    waitfor '[ "$(notified "Folder read")" -ge 2 ]' || echo "NO-SECOND-FOLDER-READ"
+}
 stop_vignora() {
     kill "$VPID" 2>/dev/null
     wait "$VPID" 2>/dev/null

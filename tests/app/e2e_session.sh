@@ -6,14 +6,9 @@
 #   VIGNORA, PHOTOS, MAKE_ALL (1 when the make-all worker is built in).
 . "$(dirname "$0")/e2e_lib.sh"
 
-"$FAKE" "$LOG" &
-FAKE_PID=$!
-waitfor 'owned org.freedesktop.Notifications' || echo "NO-FAKE"
-
+start_fake
 # Launched with the folder, as the desktop does for a folder dropped on it.
-"$VIGNORA" "$PHOTOS" >"$ROOT/vignora.out" 2>&1 &
-VPID=$!
-waitfor 'owned org.vignora.Vignora' || echo "NO-VIGNORA"
+start_vignora "$PHOTOS"
 waitfor 'grep -q "Folder read" "$LOG"' || echo "NO-FOLDER-READ"
 
 echo "GOOD: $(send VgNa MKPG "{'----': '$PHOTOS'}")"
@@ -39,8 +34,6 @@ waitfor 'grep -q "the preferences window is open" "$ROOT/vignora.out"' || echo "
 echo "PREFAGAIN: $(send aevt pref "{}")"
 waitfor 'grep -q "the preferences window comes to the front" "$ROOT/vignora.out"' ||
     echo "NO-PREFS-FRONT"
-kill $VPID
-wait $VPID
-kill $FAKE_PID
-wait $FAKE_PID 2>/dev/null
+stop_vignora
+stop_fake
 exit 0

@@ -4,16 +4,10 @@
 # about to make its rename number VG_CUT_AFTER_RENAMES + 1 in the folder.
 # Then the program starts again, and a second rename with the same base.
 . "$(dirname "$0")/../e2e_lib.sh"
-start_fake
-start_vignora_on_faulty_disk "$PHOTOS"
-waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
-echo "FIRST: $(send VgNa RIMG "{'----': '$PHOTOS', 'NAME': 'Trip'}")"
-wait "$VPID"
-echo "KILLED: $?"
+cut_part_way RIMG "{'----': '$PHOTOS', 'NAME': 'Trip'}"
 # What the next start finds, before it has read anything.
 ls -a "$PHOTOS" >"$ROOT/after-kill.txt"
-start_vignora "$PHOTOS"
-waitfor '[ "$(notified "Folder read")" -ge 2 ]' || echo "NO-SECOND-FOLDER-READ"
+restart_on_photos
 cp -a "$PHOTOS" "$ROOT/after-start"
 echo "SECOND: $(send VgNa RIMG "{'----': '$PHOTOS', 'NAME': 'Trip'}")"
 waitfor '[ "$(notified "Images renamed")" -ge 1 ]' || echo "NO-RENAMED"

@@ -4,14 +4,8 @@
 # started again and run again; and the same watermark in one go on ONCE, a
 # copy of the same pictures.
 . "$(dirname "$0")/../e2e_lib.sh"
-start_fake
-start_vignora_on_faulty_disk "$PHOTOS"
-waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
-echo "FIRST: $(send VgNa MKCP "{'----': '$PHOTOS', 'NAME': 'Vignora'}")"
-wait "$VPID"
-echo "KILLED: $?"
-start_vignora "$PHOTOS"
-waitfor '[ "$(notified "Folder read")" -ge 2 ]' || echo "NO-SECOND-FOLDER-READ"
+cut_part_way MKCP "{'----': '$PHOTOS', 'NAME': 'Vignora'}"
+restart_on_photos
 echo "AGAIN: $(send VgNa MKCP "{'----': '$PHOTOS', 'NAME': 'Vignora'}")"
 waitfor '[ "$(notified "Copyrights inserted into images")" -ge 1 ]' || echo "NO-MARKED"
 echo "ONCE: $(send VgNa MKCP "{'----': '$ONCE', 'NAME': 'Vignora'}")"
