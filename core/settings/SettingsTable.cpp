@@ -333,6 +333,8 @@ std::vector<Row> Build() {
         R(VG_SETTING(ZuvuroStrings, PageTitle)).Doc(P::BeforeSet, 11, "PageTitle"),
         R(VG_SETTING(ZuvuroFichiers, MovieDir)).Gal("movies"),
         R(VG_SETTING(ZuvuroStrings, Crea)).Gal(""),
+        // The page the preferences window opens on; kept for the run only.
+        R(VG_SETTING(ZuvuroInterface, SelectedPrefTab)),
     };
 }
 // clang-format on

@@ -251,6 +251,7 @@ const Case kCases[] = {
     {"ZuvuroStrings.PageTitle", '-', {}, {}},
     {"ZuvuroFichiers.MovieDir", 'G', QString("movies"), {}},
     {"ZuvuroStrings.Crea", 'G', QString(), {}},
+    {"ZuvuroInterface.SelectedPrefTab", '-', {}, {}},
 };
 
 Defaults Group(char by) {

@@ -5,6 +5,7 @@
 #include "core/images/AppIcons.h"
 #include "core/images/FolderLoader.h"
 #include "core/images/FolderRules.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroInterface.h"
@@ -35,48 +36,12 @@
 
 namespace {
 
-using Var = std::variant<bool *, int *, QString *>;
-
-// The settings the window shows, by their designed names.
-const QHash<QString, Var> &SettingVariables() {
-    static const QHash<QString, Var> vars = {
-        {"ZuvuroHTML.Support", &ZuvuroHTML::Support},
-        {"ZuvuroStrings.TypeGif", &ZuvuroStrings::TypeGif},
-        {"ZuvuroStrings.TypeJPG", &ZuvuroStrings::TypeJPG},
-        {"ZuvuroStrings.TypePNG", &ZuvuroStrings::TypePNG},
-        {"ZuvuroStrings.TypeMooV", &ZuvuroStrings::TypeMooV},
-        {"ZuvuroStrings.typeMPEG", &ZuvuroStrings::typeMPEG},
-        {"ZuvuroStrings.typeDAVI", &ZuvuroStrings::typeDAVI},
-        {"ZuvuroStrings.BoolTypeSup", &ZuvuroStrings::BoolTypeSup},
-        {"ZuvuroStrings.TypeSup", &ZuvuroStrings::TypeSup},
-        {"ZuvuroStrings.ExtGif", &ZuvuroStrings::ExtGif},
-        {"ZuvuroStrings.ExtJPG", &ZuvuroStrings::ExtJPG},
-        {"ZuvuroStrings.ExtPNG", &ZuvuroStrings::ExtPNG},
-        {"ZuvuroStrings.ExtMOV", &ZuvuroStrings::ExtMOV},
-        {"ZuvuroStrings.extMPG", &ZuvuroStrings::extMPG},
-        {"ZuvuroStrings.extAVI", &ZuvuroStrings::extAVI},
-        {"ZuvuroStrings.BoolExtSup", &ZuvuroStrings::BoolExtSup},
-        {"ZuvuroStrings.ExtSup", &ZuvuroStrings::ExtSup},
-        {"ZuvuroStrings.NumChiffres", &ZuvuroStrings::NumChiffres},
-        {"ZuvuroStrings.StartNumbering", &ZuvuroStrings::StartNumbering},
-        {"ZuvuroFichiers.ImageQualitySave", &ZuvuroFichiers::ImageQualitySave},
-        {"ZuvuroStrings.small", &ZuvuroStrings::small},
-        {"ZuvuroStrings.after", &ZuvuroStrings::after},
-        {"ZuvuroInterface.FitIfBigger", &ZuvuroInterface::FitIfBigger},
-        {"ZuvuroInterface.FitIfSmaller", &ZuvuroInterface::FitIfSmaller},
-        {"ZuvuroInterface.ShowDiaporamaFitToScreen", &ZuvuroInterface::ShowDiaporamaFitToScreen},
-        {"ZuvuroInterface.DiaporamaPeriod", &ZuvuroInterface::DiaporamaPeriod},
-        {"ZuvuroStrings.BackupImages", &ZuvuroStrings::BackupImages},
-        {"ZuvuroStrings.AutomaticSaving", &ZuvuroStrings::AutomaticSaving},
-        {"ZuvuroStrings.NeverSaveVNPDocs", &ZuvuroStrings::NeverSaveVNPDocs},
-        {"ZuvuroInterface.DoNotShowAssistantAtStartup",
-         &ZuvuroInterface::DoNotShowAssistantAtStartup},
-        {"ZuvuroInterface.DoNotShowFullscreenHelp", &ZuvuroInterface::DoNotShowFullscreenHelp},
-        {"ZuvuroInterface.SelectedPrefTab", &ZuvuroInterface::SelectedPrefTab},
-        {"ZuvuroStrings.Brows", &ZuvuroStrings::Brows},
-        {"ZuvuroFichiers.ImagesKind", &ZuvuroFichiers::ImagesKind},
-    };
-    return vars;
+// The global that holds the setting a control shows.
+SettingsRegistry::Variable VariableOf(const FormRow &row) {
+    const SettingsRegistry::Row *setting = SettingsRegistry::Find(row.Setting.Name);
+    if (!setting)
+        throw NilObjectException(QStringLiteral("no setting ") + row.Setting.Name);
+    return setting->variable;
 }
 
 const QStringList kBrowserCodes = {"sfri", "MSIE", "MOSS", "OWEB", "MOZB"};
@@ -565,7 +530,7 @@ void WindowPrefsWindow::Fill(const QString &control) {
     ::Control *c = index < 0 ? this->Control(name) : this->Control(name, index);
     if (!row || !c)
         throw NilObjectException(QStringLiteral("no control ") + control);
-    const Var var = SettingVariables().value(row->Setting.Name);
+    const SettingsRegistry::Variable var = VariableOf(*row);
     const bool inverse = row->Setting.Encoding == SettingEncoding::Inverse;
     if (bool *const *b = std::get_if<bool *>(&var))
         row->Kind.SetValue(*c, (**b) != inverse ? 1 : 0);
@@ -589,7 +554,7 @@ void WindowPrefsWindow::Store(const QString &control) {
     ::Control *c = index < 0 ? this->Control(name) : this->Control(name, index);
     if (!row || !c)
         throw NilObjectException(QStringLiteral("no control ") + control);
-    const Var var = SettingVariables().value(row->Setting.Name);
+    const SettingsRegistry::Variable var = VariableOf(*row);
     const bool inverse = row->Setting.Encoding == SettingEncoding::Inverse;
     if (bool *const *b = std::get_if<bool *>(&var))
         **b = (row->Kind.GetValue(*c) != 0) != inverse;
