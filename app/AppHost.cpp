@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 
+#include "app/AppleEvent.h"
 #include "app/InitWindow.h"
 #include "app/MenuCommands.h"
 #include "app/RecentDocumentItems.h"
@@ -72,6 +73,13 @@ class AppHost : public HostServices {
     void ShowRecentDocuments() override { ShowRecentDocumentEntries(); }
 
     void ShowRecentFolders() override { ShowRecentFolderEntries(); }
+
+    bool SendCommand(const QString &eventClass, const QString &eventID,
+                     const QHash<QString, QString> &params) override {
+        AppleEvent event(eventClass, eventID);
+        event.Params = params;
+        return event.Send();
+    }
 };
 
 // What the picture edit dialogs and the magnifier need of the browser window.

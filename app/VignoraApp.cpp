@@ -6,6 +6,7 @@
 #include "app/MenuCommands.h"
 #include "app/ZuvuroSysteme.h"
 #include "core/host/AppInfo.h"
+#include "core/host/CommandSender.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -260,9 +261,7 @@ namespace {
 void SendFolderCommand(const QString &eventID) {
     if (!ZuvuroFichiers::SelectedFolder)
         return;
-    AppleEvent event(CommandClass(), eventID);
-    event.SetStringParam(QStringLiteral("----"), ZuvuroFichiers::SelectedFolder->AbsolutePath());
-    if (!event.Send())
+    if (!ZuvuroInterface::SendFolderCommand(eventID, ZuvuroFichiers::SelectedFolder))
         MsgBox(QStringLiteral(
             "Error while sending Apple Event. Something went wrong with Apple Scripting"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QHash>
 #include <QString>
 
 class ListBox;
@@ -9,8 +10,8 @@ class Window;
 // What the folder tools, the gallery writers, the documents and the batch
 // workers need from the windows above them: the browser window's progress
 // bar, title, modified mark, toolbar, picture list and folder browser, the
-// settings drawer and the HTML preview, and the shell's window readying and
-// recent menus. They call down into this interface; the application installs
+// settings drawer and the HTML preview, and the shell's window readying,
+// recent menus and command bus. They call down into this interface; the application installs
 // its implementation at start-up and the tests install their own, so no
 // lower layer ever includes a window's header.
 //
@@ -60,6 +61,12 @@ class HostServices {
     // NoHistory text for an empty slot, as many entries as slots.
     virtual void ShowRecentDocuments() = 0;
     virtual void ShowRecentFolders() = 0;
+
+    // The command bus: checks the command and queues it for the program
+    // (true when taken). Windows reach it through SendFolderCommand
+    // (CommandSender.h).
+    virtual bool SendCommand(const QString &eventClass, const QString &eventID,
+                             const QHash<QString, QString> &params) = 0;
 };
 
 // The installed services; the program stops with a message naming the fault

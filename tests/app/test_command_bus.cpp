@@ -4,6 +4,7 @@
 #include "app/MenuCommands.h"
 #include "app/VignoraApp.h"
 #include "batch/BatchWorkers.h"
+#include "core/host/CommandSender.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -204,6 +205,23 @@ TEST_F(CommandBusTest, MakePagesIsHandledAfterTheSenderGoesOn) {
     KillAllThreads();
     EXPECT_EQ(startedWorkers, QStringList{QStringLiteral("MakeAllHTML")});
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+}
+
+TEST_F(CommandBusTest, WindowsSendThroughTheHostToTheSameChecks) {
+    if (!ZuvuroInterface::WorkerAvailable("ChangeNameImages"))
+        GTEST_SKIP() << "the rename worker is not part of this build";
+    VignoraApp app;
+    Ref<FolderItem> folder = GetFolderItem(pictures);
+    // No folder open: nothing is sent.
+    EXPECT_FALSE(ZuvuroInterface::SendFolderCommand("RIMG", Ref<FolderItem>(), "NAME", "x"));
+    // A name that would leave the folder is refused as from a script.
+    EXPECT_FALSE(ZuvuroInterface::SendFolderCommand("RIMG", folder, "NAME", "../x"));
+    EXPECT_FALSE(ZuvuroInterface::SendFolderCommand("RIMG", folder, "CREA", "x"));
+    ASSERT_TRUE(ZuvuroInterface::SendFolderCommand("RIMG", folder, "NAME", "Holiday"));
+    EXPECT_TRUE(startedWith.isEmpty()); // nothing runs inside the send
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return !startedWith.isEmpty(); }, 3000));
+    KillAllThreads();
+    EXPECT_EQ(startedWith, QStringList{"ChangeNameImages Photos [Holiday]"});
 }
 
 TEST_F(CommandBusTest, StartersRefuseWithTheirPlaceCodes) {

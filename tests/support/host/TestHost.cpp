@@ -62,6 +62,8 @@ void TestHost::Reset() {
     InitWindows.clear();
     RecentDocuments.clear();
     RecentFolders.clear();
+    SentCommands.clear();
+    CommandAnswer = true;
     if (window_)
         ListPreview()->DeleteAllRows();
 }
@@ -135,6 +137,19 @@ void TestHost::ShowRecentDocuments() {
 
 void TestHost::ShowRecentFolders() {
     RecentFolders = Shown(ZuvuroFichiers::LastFolder);
+}
+
+bool TestHost::SendCommand(const QString &eventClass, const QString &eventID,
+                           const QHash<QString, QString> &params) {
+    QString sent = eventClass + QLatin1Char('/') + eventID;
+    QStringList keys = params.keys();
+    keys.sort();
+    for (const QString &key : keys)
+        sent += key == QLatin1String("----")
+                    ? QLatin1Char(' ') + params.value(key)
+                    : QStringLiteral(" [%1=%2]").arg(key, params.value(key));
+    SentCommands << sent;
+    return CommandAnswer;
 }
 
 } // namespace TestSupport

@@ -29,6 +29,10 @@ class TestHost : public HostServices {
     // The recent lists as last shown in the menus.
     QStringList RecentDocuments;
     QStringList RecentFolders;
+    // The commands sent, each as "class/ID path [KEY=text]", and the answer the
+    // next sends get.
+    QStringList SentCommands;
+    bool CommandAnswer = true;
 
     // Back to the state before the first call (the stand-in list emptied).
     void Reset();
@@ -48,6 +52,8 @@ class TestHost : public HostServices {
     void InitWindow(bool keep) override;
     void ShowRecentDocuments() override;
     void ShowRecentFolders() override;
+    bool SendCommand(const QString &eventClass, const QString &eventID,
+                     const QHash<QString, QString> &params) override;
 
   private:
     Ref<Window> window_;

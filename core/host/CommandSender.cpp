@@ -1,0 +1,21 @@
+#include "core/host/CommandSender.h"
+
+#include "core/host/HostServices.h"
+#include "framework/files/FolderItem.h"
+
+#include <QHash>
+
+namespace ZuvuroInterface {
+
+bool SendFolderCommand(const QString &eventID, const Ref<FolderItem> &folder,
+                       const QString &textKey, const QString &text) {
+    if (!folder)
+        return false;
+    QHash<QString, QString> params;
+    params.insert(QStringLiteral("----"), folder->AbsolutePath());
+    if (!textKey.isEmpty())
+        params.insert(textKey, text);
+    return Host().SendCommand(QStringLiteral("VgNa"), eventID, params);
+}
+
+} // namespace ZuvuroInterface
