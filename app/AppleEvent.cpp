@@ -1,36 +1,14 @@
 #include "app/AppleEvent.h"
 
 #include "app/CommandQueue.h"
+#include "app/CommandTable.h"
 #include "app/VignoraApp.h"
-#include "framework/core/Strings.h"
-#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace {
-
-struct CommandRow {
-    const char *Class;
-    const char *ID;
-    const char *Extra; // the one text parameter it takes, or nullptr
-};
-
-// The commands in the order the handler tests them.
-const CommandRow kCommands[] = {
-    {"aevt", "pref", nullptr}, {"VgNa", "MKPG", nullptr}, {"VgNa", "RIMG", "NAME"},
-    {"VgNa", "MKIC", nullptr}, {"VgNa", "ERIC", nullptr}, {"VgNa", "MKTS", nullptr},
-    {"VgNa", "MKCP", "NAME"},  {"VgNa", "RSZI", nullptr}, {"VgNa", "MKQT", nullptr},
-    {"VgNa", "CCRE", "CREA"},  {"VgNa", "RORG", nullptr},
-};
-
-const CommandRow *FindCommand(const QString &eventClass, const QString &eventID) {
-    for (const CommandRow &row : kCommands)
-        if (eventClass == QLatin1String(row.Class) && eventID == QLatin1String(row.ID))
-            return &row;
-    return nullptr;
-}
 
 bool Refuse(QString *why, const QString &text) {
     if (why)
@@ -41,21 +19,19 @@ bool Refuse(QString *why, const QString &text) {
 } // namespace
 
 bool CheckCommandEvent(const AppleEvent &event, QString *why) {
-    // Four-character codes are compared exactly, as the codes on disk are.
-    const CommandRow *row = FindCommand(event.Class, event.ID);
+    const CommandTable::Command *row = CommandTable::Find(event.Class, event.ID);
     if (!row)
         return Refuse(why, QStringLiteral("unknown command %1/%2").arg(event.Class, event.ID));
     const QString direct = QStringLiteral("----");
-    const QString extra = row->Extra ? QString::fromLatin1(row->Extra) : QString();
     for (auto it = event.Params.cbegin(); it != event.Params.cend(); ++it) {
-        if (it.key() == extra)
+        if (!row->TextKey.isEmpty() && it.key() == row->TextKey)
             continue;
-        if (it.key() == direct && event.Class == CommandClass())
+        if (it.key() == direct && row->TakesFolder())
             continue;
         return Refuse(
             why, QStringLiteral("parameter \"%1\" is not taken by %2").arg(it.key(), event.ID));
     }
-    if (event.Class != CommandClass())
+    if (!row->TakesFolder())
         return true;
 
     const QString path = event.StringParam(direct);
@@ -63,21 +39,8 @@ bool CheckCommandEvent(const AppleEvent &event, QString *why) {
     if (!folder || !folder->Exists() || !folder->Directory())
         return Refuse(why,
                       QStringLiteral("\"----\" must be the absolute path of an existing folder"));
-
-    if (event.ID == QLatin1String("RIMG")) {
-        // The base of the new file names: it must stay inside the folder.
-        // An empty base is fine: the pictures are then named by number.
-        const QString base = event.StringParam(extra);
-        if (!base.isEmpty() && !Files::IsOneComponent(base))
-            return Refuse(why, QStringLiteral("\"NAME\" must be one file name"));
-    } else if (event.ID == QLatin1String("CCRE")) {
-        const QString code = event.StringParam(extra);
-        if (code.size() > 4)
-            return Refuse(why, QStringLiteral("\"CREA\" must have at most four characters"));
-        if (!Text::IsUserCode(code))
-            return Refuse(why, QStringLiteral("\"CREA\" must be a four-character code"));
-    }
-    return true;
+    return row->TextKey.isEmpty() ||
+           CommandTable::CheckText(*row, event.StringParam(row->TextKey), why);
 }
 
 bool AppleEvent::Send() const {

@@ -38,12 +38,13 @@ inline QString CommandClass() {
 }
 
 // What an event must satisfy before anything starts: the class and ID of one
-// known command; for the "VgNa" commands a direct parameter naming an
-// existing folder by its absolute path; "NAME" of a rename one file name;
-// "CREA" at most four characters; no parameter the command does not take.
+// known command (CommandTable.h); for the "VgNa" commands a direct parameter
+// naming an existing folder by its absolute path; the command's text
+// parameter as its row checks it; no parameter the command does not take.
 // On refusal why (when given) says what was wrong.
 bool CheckCommandEvent(const AppleEvent &event, QString *why = nullptr);
 
-// Whether the program can carry out the command now (its workers are part of
-// the program). Only such commands are accepted from the bus.
+// Whether the program can carry out the command now (its own worker is part
+// of the program; for the preferences request, the program has a
+// preferences window). Only such commands are accepted from the bus.
 bool CommandAvailable(const QString &eventClass, const QString &eventID);

@@ -2,6 +2,7 @@
 
 #include "app/AppleEvent.h"
 #include "app/CommandQueue.h"
+#include "app/CommandTable.h"
 #include "app/MenuCommands.h"
 #include "batch/BatchWorkers.h"
 #include "core/host/ProgressHelpers.h"
@@ -29,16 +30,15 @@ namespace {
 
 WorkerStartObserver startObserver = nullptr;
 
+// Every worker some command's starter may start.
 const QSet<QString> &AvailableWorkers() {
-    static const QSet<QString> workers = {
-        QStringLiteral("MakeAllHTML"),      QStringLiteral("CopyCdre"),
-        QStringLiteral("CopyBckPlane"),     QStringLiteral("CopyNextPrevious"),
-        QStringLiteral("CopyHome"),         QStringLiteral("MakeMini"),
-        QStringLiteral("ChangeNameImages"), QStringLiteral("EraseIcons"),
-        QStringLiteral("MakeIconsNew"),     QStringLiteral("MakeCopyright"),
-        QStringLiteral("ResizeImages"),     QStringLiteral("ModifyCreator"),
-        QStringLiteral("RestoreAllImages"), QStringLiteral("MakeMovie"),
-    };
+    static const QSet<QString> workers = [] {
+        QSet<QString> all;
+        for (const CommandTable::Command &command : CommandTable::All())
+            for (const QString &worker : command.Workers)
+                all.insert(worker);
+        return all;
+    }();
     return workers;
 }
 
@@ -212,23 +212,11 @@ void CopyCadre(const QString &piece, const Ref<FolderItem> &folder) {
 } // namespace ZuvuroInterface
 
 bool CommandAvailable(const QString &eventClass, const QString &eventID) {
-    if (eventClass == QLatin1String("aevt"))
-        return eventID == QLatin1String("pref") &&
-               bool(AppMenus::WindowTargets().ShowPreferencesModal);
-    if (eventClass != CommandClass())
+    const CommandTable::Command *command = CommandTable::Find(eventClass, eventID);
+    if (!command)
         return false;
-    static const QHash<QString, QString> mainWorker = {
-        {QStringLiteral("MKPG"), QStringLiteral("MakeAllHTML")},
-        {QStringLiteral("MKTS"), QStringLiteral("MakeMini")},
-        {QStringLiteral("RIMG"), QStringLiteral("ChangeNameImages")},
-        {QStringLiteral("MKIC"), QStringLiteral("MakeIconsNew")},
-        {QStringLiteral("ERIC"), QStringLiteral("EraseIcons")},
-        {QStringLiteral("MKCP"), QStringLiteral("MakeCopyright")},
-        {QStringLiteral("RSZI"), QStringLiteral("ResizeImages")},
-        {QStringLiteral("MKQT"), QStringLiteral("MakeMovie")},
-        {QStringLiteral("CCRE"), QStringLiteral("ModifyCreator")},
-        {QStringLiteral("RORG"), QStringLiteral("RestoreAllImages")},
-    };
-    auto it = mainWorker.constFind(eventID);
-    return it != mainWorker.cend() && ZuvuroInterface::WorkerAvailable(it.value());
+    // The one command the shell serves itself.
+    if (command->Workers.isEmpty())
+        return bool(AppMenus::WindowTargets().ShowPreferencesModal);
+    return ZuvuroInterface::WorkerAvailable(command->Workers.first());
 }

@@ -1,7 +1,7 @@
 #include "app/VignoraApp.h"
 
 #include "app/AppleEvent.h"
-#include "app/CommandStarters.h"
+#include "app/CommandTable.h"
 #include "app/InitWindow.h"
 #include "app/MenuCommands.h"
 #include "app/ZuvuroSysteme.h"
@@ -219,61 +219,39 @@ bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &
                                         const QString &eventID) {
     // The senders checked the event; it is checked again here, the one place
     // every command passes, so that nothing starts on a bad parameter.
-    if (!CheckCommandEvent(event) || !CommandAvailable(eventClass, eventID))
+    const CommandTable::Command *command = CommandTable::Find(eventClass, eventID);
+    if (!command || !CheckCommandEvent(event) || !CommandAvailable(eventClass, eventID))
         return false;
-    if (eventClass == QLatin1String("aevt")) {
-        // The system's request for the preferences: the window, modal; the
-        // event counts as handled once it is closed.
-        AppMenus::WindowTargets().ShowPreferencesModal();
-        return true;
-    }
-    if (eventClass != CommandClass())
-        return false;
-    Ref<FolderItem> folder = GetFolderItem(event.StringParam(QStringLiteral("----")));
-    using namespace ZuvuroInterface;
-    if (eventID == QLatin1String("MKPG"))
-        MakePages(folder, false);
-    else if (eventID == QLatin1String("RIMG"))
-        MakeNames(folder, event.StringParam(QStringLiteral("NAME")));
-    else if (eventID == QLatin1String("MKIC"))
-        MakeAddIcons(folder);
-    else if (eventID == QLatin1String("ERIC"))
-        MakeRemoveIcons(folder);
-    else if (eventID == QLatin1String("MKTS"))
-        MakeThumbs(folder);
-    else if (eventID == QLatin1String("MKCP"))
-        MakeAddCopyright(folder, event.StringParam(QStringLiteral("NAME")));
-    else if (eventID == QLatin1String("RSZI"))
-        MakeResize(folder);
-    else if (eventID == QLatin1String("MKQT"))
-        MakeQuicktime(folder);
-    else if (eventID == QLatin1String("CCRE"))
-        MakeChangeCreator(folder, event.StringParam(QStringLiteral("CREA")));
-    else if (eventID == QLatin1String("RORG"))
-        MakeRestoreAll(folder);
-    else
-        return false;
+    // The row's starter; the preferences request shows the window, modal,
+    // and counts as handled once it is closed.
+    Ref<FolderItem> folder;
+    if (command->TakesFolder())
+        folder = GetFolderItem(event.StringParam(QStringLiteral("----")));
+    const QString text =
+        command->TextKey.isEmpty() ? QString() : event.StringParam(command->TextKey);
+    command->Start(folder, text);
     return true;
 }
 
 namespace {
-// The two menu senders differ only in the command they send.
-void SendFolderCommand(const QString &eventID) {
-    if (!ZuvuroFichiers::SelectedFolder)
+// The menu senders differ only in the command their row names.
+void SendMenuCommand(const QString &menuItem) {
+    const CommandTable::Command *command = CommandTable::ForMenuItem(menuItem);
+    if (!command || !ZuvuroFichiers::SelectedFolder)
         return;
-    if (!ZuvuroInterface::SendFolderCommand(eventID, ZuvuroFichiers::SelectedFolder))
+    if (!ZuvuroInterface::SendFolderCommand(command->ID, ZuvuroFichiers::SelectedFolder))
         MsgBox(QStringLiteral(
             "Error while sending Apple Event. Something went wrong with Apple Scripting"));
 }
 } // namespace
 
 bool VignoraApp::EditMakeAllHTML_Action() {
-    SendFolderCommand(QStringLiteral("MKPG"));
+    SendMenuCommand(QStringLiteral("EditMakeAllHTML"));
     return false;
 }
 
 bool VignoraApp::EditMakeAllHTM_Action() {
-    SendFolderCommand(QStringLiteral("MKTS"));
+    SendMenuCommand(QStringLiteral("EditMakeAllHTM"));
     return false;
 }
 
@@ -314,8 +292,11 @@ void ApplicationAddMenuHandlers() {
     // The menu bar, the recent submenu and the other menu commands.
     AppMenus::AddMenuCommandHandlers(*app);
     app->AddMenuHandler(QStringLiteral("FileQuit"), [app](int) { return app->FileQuit_Action(); });
-    app->AddMenuHandler(QStringLiteral("EditMakeAllHTM"),
-                        [app](int) { return app->EditMakeAllHTM_Action(); });
-    app->AddMenuHandler(QStringLiteral("EditMakeAllHTML"),
-                        [app](int) { return app->EditMakeAllHTML_Action(); });
+    // The items that send a command of the bus, as its row names them.
+    for (const CommandTable::Command &command : CommandTable::All())
+        if (!command.MenuItem.isEmpty())
+            app->AddMenuHandler(command.MenuItem, [item = command.MenuItem](int) {
+                SendMenuCommand(item);
+                return false;
+            });
 }

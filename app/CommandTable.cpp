@@ -1,0 +1,149 @@
+#include "app/CommandTable.h"
+
+#include "app/AppleEvent.h"
+#include "app/CommandStarters.h"
+#include "app/MenuCommands.h"
+#include "framework/core/Strings.h"
+#include "framework/files/FileNames.h"
+
+namespace CommandTable {
+
+namespace {
+
+using Folder = const Ref<FolderItem> &;
+using TextArg = const QString &;
+
+// A starter that takes the folder alone.
+template <void (*Starter)(const Ref<FolderItem> &)> void OnFolder(Folder folder, TextArg) {
+    Starter(folder);
+}
+
+std::vector<Command> MakeTable() {
+    using namespace ZuvuroInterface;
+    return {
+        {.Class = "aevt",
+         .ID = "pref",
+         .Starter = "ShowPreferencesModal",
+         .Start = [](Folder, TextArg) { AppMenus::WindowTargets().ShowPreferencesModal(); }},
+        {.Class = "VgNa",
+         .ID = "MKPG",
+         .Starter = "MakePages",
+         .Start = [](Folder folder, TextArg) { MakePages(folder, false); },
+         .Workers = {"MakeAllHTML", "CopyCdre", "CopyBckPlane", "CopyNextPrevious", "CopyHome"},
+         .Notification = "Make all completed",
+         .MenuItem = "EditMakeAllHTML"},
+        {.Class = "VgNa",
+         .ID = "RIMG",
+         .TextKey = "NAME",
+         .Check = TextCheck::OneFileName,
+         .Starter = "MakeNames",
+         .Start = MakeNames,
+         .Workers = {"ChangeNameImages"},
+         .Notification = "Images renamed"},
+        {.Class = "VgNa",
+         .ID = "MKIC",
+         .Starter = "MakeAddIcons",
+         .Start = OnFolder<MakeAddIcons>,
+         .Workers = {"MakeIconsNew"},
+         .Notification = "All icons created"},
+        {.Class = "VgNa",
+         .ID = "ERIC",
+         .Starter = "MakeRemoveIcons",
+         .Start = OnFolder<MakeRemoveIcons>,
+         .Workers = {"EraseIcons"},
+         .Notification = "All icons cleared"},
+        {.Class = "VgNa",
+         .ID = "MKTS",
+         .Starter = "MakeThumbs",
+         .Start = OnFolder<MakeThumbs>,
+         .Workers = {"MakeMini"},
+         .Notification = "Thumbs created",
+         .MenuItem = "EditMakeAllHTM"},
+        {.Class = "VgNa",
+         .ID = "MKCP",
+         .TextKey = "NAME",
+         .Starter = "MakeAddCopyright",
+         .Start = MakeAddCopyright,
+         .Workers = {"MakeCopyright"},
+         .Notification = "Copyrights inserted into images"},
+        {.Class = "VgNa",
+         .ID = "RSZI",
+         .Starter = "MakeResize",
+         .Start = OnFolder<MakeResize>,
+         .Workers = {"ResizeImages"},
+         .Notification = "All images resized"},
+        {.Class = "VgNa",
+         .ID = "MKQT",
+         .Starter = "MakeQuicktime",
+         .Start = OnFolder<MakeQuicktime>,
+         .Workers = {"MakeMovie"},
+         .Notification = "Quicktime movie created"},
+        {.Class = "VgNa",
+         .ID = "CCRE",
+         .TextKey = "CREA",
+         .Check = TextCheck::UserCode,
+         .Starter = "MakeChangeCreator",
+         .Start = MakeChangeCreator,
+         .Workers = {"ModifyCreator"},
+         .Notification = "Creators changed"},
+        {.Class = "VgNa",
+         .ID = "RORG",
+         .Starter = "MakeRestoreAll",
+         .Start = OnFolder<MakeRestoreAll>,
+         .Workers = {"RestoreAllImages"},
+         .Notification = "Originals restored"},
+    };
+}
+
+bool Refuse(QString *why, const QString &text) {
+    if (why)
+        *why = text;
+    return false;
+}
+
+} // namespace
+
+bool Command::TakesFolder() const {
+    return Class == CommandClass();
+}
+
+const std::vector<Command> &All() {
+    static const std::vector<Command> table = MakeTable();
+    return table;
+}
+
+const Command *Find(const QString &eventClass, const QString &eventID) {
+    for (const Command &command : All())
+        if (command.Class == eventClass && command.ID == eventID)
+            return &command;
+    return nullptr;
+}
+
+const Command *ForMenuItem(const QString &menuItem) {
+    for (const Command &command : All())
+        if (!command.MenuItem.isEmpty() && command.MenuItem == menuItem)
+            return &command;
+    return nullptr;
+}
+
+bool CheckText(const Command &command, const QString &text, QString *why) {
+    const QString key = QLatin1Char('"') + command.TextKey + QLatin1Char('"');
+    switch (command.Check) {
+    case TextCheck::None:
+        return true;
+    case TextCheck::OneFileName:
+        // An empty base is fine: the pictures are then named by number.
+        if (!text.isEmpty() && !Files::IsOneComponent(text))
+            return Refuse(why, key + QStringLiteral(" must be one file name"));
+        return true;
+    case TextCheck::UserCode:
+        if (text.size() > 4)
+            return Refuse(why, key + QStringLiteral(" must have at most four characters"));
+        if (!Text::IsUserCode(text))
+            return Refuse(why, key + QStringLiteral(" must be a four-character code"));
+        return true;
+    }
+    return true;
+}
+
+} // namespace CommandTable

@@ -1,0 +1,102 @@
+#include "app/CommandStarters.h"
+#include "app/CommandTable.h"
+#include "app/VignoraApp.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// The rows of the Markdown tables of a page whose first cell is a command
+// code, by code: the cells after it.
+std::map<QString, QStringList> CommandRows(const QString &relative) {
+    QFile file(TestSupport::SourceDir() + "/" + relative);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    std::map<QString, QStringList> rows;
+    static const QRegularExpression code(QStringLiteral("^[A-Z]{4}$"));
+    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (!line.startsWith('|'))
+            continue;
+        QStringList cells = line.split('|');
+        cells = cells.mid(1, cells.size() - 2);
+        for (QString &cell : cells)
+            cell = cell.trimmed();
+        if (cells.isEmpty() || !code.match(cells.first()).hasMatch())
+            continue;
+        const QString id = cells.takeFirst();
+        EXPECT_EQ(rows.count(id), 0u)
+            << relative.toStdString() << " lists " << id.toStdString() << " twice";
+        rows[id] = cells;
+    }
+    return rows;
+}
+
+// The quoted parameter name a cell starts with ("NAME": ...), or "".
+QString QuotedKey(const QString &cell) {
+    static const QRegularExpression key(QStringLiteral("^\"([A-Z-]{4})\""));
+    return key.match(cell).captured(1);
+}
+
+std::vector<const CommandTable::Command *> FolderCommands() {
+    std::vector<const CommandTable::Command *> commands;
+    for (const CommandTable::Command &command : CommandTable::All())
+        if (command.TakesFolder())
+            commands.push_back(&command);
+    return commands;
+}
+
+} // namespace
+
+TEST(CommandTable, TheReadmeListsEveryCommandWithItsText) {
+    auto rows = CommandRows("README.md");
+    for (const CommandTable::Command *command : FolderCommands()) {
+        SCOPED_TRACE(command->ID.toStdString());
+        auto it = rows.find(command->ID);
+        ASSERT_NE(it, rows.end()) << "README.md does not list the command";
+        ASSERT_GE(it->second.size(), 2);
+        EXPECT_EQ(QuotedKey(it->second.at(1)), command->TextKey)
+            << "README.md: " << it->second.join(" | ").toStdString();
+        rows.erase(it);
+    }
+    for (const auto &[id, cells] : rows)
+        ADD_FAILURE() << "README.md lists " << id.toStdString() << ", which is no command";
+}
+
+TEST(CommandTable, TheNamesPageGivesEachCommandItsStarterAndWorker) {
+    auto rows = CommandRows("docs/names.md");
+    for (const CommandTable::Command *command : FolderCommands()) {
+        SCOPED_TRACE(command->ID.toStdString());
+        auto it = rows.find(command->ID);
+        ASSERT_NE(it, rows.end()) << "docs/names.md does not list the command";
+        ASSERT_GE(it->second.size(), 3);
+        EXPECT_EQ(it->second.at(0), command->TextKey);
+        EXPECT_EQ(it->second.at(1), "`" + command->Starter + "`");
+        EXPECT_TRUE(it->second.at(2).startsWith("`" + command->Workers.first() + "`"))
+            << it->second.at(2).toStdString();
+    }
+}
+
+TEST(CommandTable, EveryRowNamesWhatTheProgramHas) {
+    QStringList menuItems;
+    for (const CommandTable::Command &command : CommandTable::All()) {
+        SCOPED_TRACE((command.Class + "/" + command.ID).toStdString());
+        EXPECT_EQ(command.ID.size(), 4);
+        EXPECT_TRUE(command.Start);
+        EXPECT_EQ(CommandTable::Find(command.Class, command.ID), &command);
+        for (const QString &worker : command.Workers)
+            EXPECT_TRUE(ZuvuroInterface::WorkerAvailable(worker)) << worker.toStdString();
+        // The notification the command's worker posts is one the program
+        // registers with the desktop.
+        if (command.TakesFolder())
+            EXPECT_TRUE(NotificationNames().contains(command.Notification))
+                << command.Notification.toStdString();
+        if (!command.MenuItem.isEmpty()) {
+            EXPECT_EQ(CommandTable::ForMenuItem(command.MenuItem), &command);
+            menuItems << command.MenuItem;
+        }
+    }
+    EXPECT_EQ(menuItems, QStringList({"EditMakeAllHTML", "EditMakeAllHTM"}));
+}
