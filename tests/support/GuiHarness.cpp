@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
@@ -223,6 +224,34 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+namespace {
+
+QPoint draggedAt; // global place of the mouse during a drag
+
+void SendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPointF local = w->mapFromGlobal(QPointF(draggedAt));
+    QMouseEvent e(type, local, QPointF(draggedAt), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+void DragMouse(QWidget *widget, const std::vector<QPoint> &offsets, bool release) {
+    const QPoint start = widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2));
+    draggedAt = start;
+    SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint &o : offsets) {
+        draggedAt = start + o;
+        SendMouse(widget, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    }
+    if (release)
+        ReleaseMouse(widget);
+}
+
+void ReleaseMouse(QWidget *widget) {
+    SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
 }
 
 void ProcessEvents(int ms) {

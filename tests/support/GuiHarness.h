@@ -1,8 +1,10 @@
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class Window;
@@ -55,6 +57,14 @@ std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutM
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // Processes pending events, for ms milliseconds at least.
 void ProcessEvents(int ms = 0);
+
+// Presses the left button at the widget's middle, moves the mouse through
+// the given offsets from the press point (each delivered relative to where
+// the widget is by then, as the desktop does, so a widget that follows the
+// mouse sees it move) and releases it unless release is false.
+void DragMouse(QWidget *widget, const std::vector<QPoint> &offsets, bool release = true);
+// Releases the button a DragMouse left held, where the mouse is.
+void ReleaseMouse(QWidget *widget);
 
 // Saves a picture of the widget (or the window) as
 // $VIGNORA_BINARY_DIR/screenshots/<name>.png for people to look at; returns

@@ -7,11 +7,8 @@
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/TabPanel.h"
+#include "tests/support/GuiHarness.h"
 #include "widgets/SmartSplitter.h"
-
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
 
 namespace SplitterTests {
 
@@ -110,33 +107,12 @@ QRect Place(const ::Control *c) {
     return QRect(c->Left(), c->Top(), c->Width(), c->Height());
 }
 
-namespace {
-
-QPoint pressedAt; // global place of the mouse during a drag
-
-void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
-    const QPointF local = w->mapFromGlobal(QPointF(pressedAt));
-    QMouseEvent e(type, local, QPointF(pressedAt), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-} // namespace
-
 void Drag(SmartSplitter *bar, const std::vector<QPoint> &offsets, bool release) {
-    QWidget *w = bar->Widget();
-    const QPoint start = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
-    pressedAt = start;
-    sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-    for (const QPoint &o : offsets) {
-        pressedAt = start + o;
-        sendMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
-    }
-    if (release)
-        Release(bar);
+    TestSupport::DragMouse(bar->Widget(), offsets, release);
 }
 
 void Release(SmartSplitter *bar) {
-    sendMouse(bar->Widget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    TestSupport::ReleaseMouse(bar->Widget());
 }
 
 } // namespace SplitterTests

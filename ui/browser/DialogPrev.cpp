@@ -30,6 +30,18 @@ FormTable DialogPrevWindow::Table() {
         });
     };
 
+    // The pane splitters: fixed limits, a 1-pixel snap at each, live drag.
+    auto splitter = [](int minLimit, int maxLimit) {
+        return Forms::Setup<SmartSplitter>([minLimit, maxLimit](SmartSplitter &bar) {
+            bar.MinLimit = minLimit;
+            bar.MaxLimit = maxLimit;
+            bar.MinLimitOffset = 1;
+            bar.MaxLimitOffset = 1;
+            bar.SetAcceptFocus(false);
+            bar.SetEraseBackground(true);
+        });
+    };
+
     FormTable form;
     form.Properties = {.Name = "DialogPrev",
                        .Title = Key("ZuvuroStrings.TextUntitledDoc", "Untitled"),
@@ -139,9 +151,26 @@ FormTable DialogPrevWindow::Table() {
          .Visible = false,
          .Member = Member(&W::MoviePlayerPreview),
          .Setup = player},
-        // The two pane splitters come here, "CanvasSplitter" over 370 to 384
-        // and "CanvasSplitterFolders" over 186 to 200, then the toolbar
-        // "HIToolbarMain", which the window's Open event attaches.
+        {.Name = "CanvasSplitter",
+         .Kind = Kind<SmartSplitter>(),
+         .Place = {370, 9, 14, 615},
+         .Locks = {.Top = true, .Bottom = true},
+         .TabIndex = 29,
+         .Handlers = {On(&::Control::Open, &W::CanvasSplitter_Open),
+                      On(&SmartSplitter::Moved, &W::CanvasSplitter_Moved)},
+         .Member = Member(&W::CanvasSplitter),
+         .Setup = splitter(300, 500)},
+        {.Name = "CanvasSplitterFolders",
+         .Kind = Kind<SmartSplitter>(),
+         .Place = {186, 9, 14, 615},
+         .Locks = {.Top = true, .Bottom = true},
+         .TabIndex = 30,
+         .Handlers = {On(&::Control::Open, &W::CanvasSplitterFolders_Open),
+                      On(&SmartSplitter::Moved, &W::CanvasSplitterFolders_Moved)},
+         .Member = Member(&W::CanvasSplitterFolders),
+         .Setup = splitter(100, 280)},
+        // The toolbar "HIToolbarMain" is no control of the form: the
+        // window's Open event makes it and attaches it.
         {.Name = "ProgressAvanc",
          .Kind = Kind<ProgressBar>(),
          .Place = {6, 627, 901, 5},

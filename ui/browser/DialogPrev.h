@@ -8,6 +8,7 @@
 #include "framework/ui/TabPanel.h"
 #include "framework/ui/Window.h"
 #include "ui/browser/FilesBox.h"
+#include "widgets/SmartSplitter.h"
 
 #include <functional>
 
@@ -42,6 +43,8 @@ class DialogPrevWindow : public Window {
     CvDblClk *CvPreview = nullptr;
     ListBox *ListPreview = nullptr; // 0 publish check, 1 file name, 2 description
     MoviePlayer *MoviePlayerPreview = nullptr;
+    SmartSplitter *CanvasSplitter = nullptr;        // between the picture list and the preview
+    SmartSplitter *CanvasSplitterFolders = nullptr; // between the folder pane and the list
     ProgressBar *ProgressAvanc = nullptr;
 
     // The window's form: its properties and controls.
@@ -178,6 +181,21 @@ class DialogPrevWindow : public Window {
     int SettleEditedPicture();
     // The full-screen viewer (or slideshow) on the shown picture or movie.
     void ShowInViewer(const std::function<void(int index)> &viewer);
+
+    // --- the pane splitters and the toolbar
+    void CanvasSplitter_Open();
+    void CanvasSplitter_Moved(int distance);
+    void CanvasSplitterFolders_Open();
+    void CanvasSplitterFolders_Moved(int distance);
+    // Keeps the bars 100 pixels apart and the pane bar 100 pixels short of
+    // the preview's right edge, once either bar has really moved.
+    void LimitSplitters();
+    // Both bars recompute their state for the window's size.
+    void BehaveSplitters();
+    void StoreSplitters();
+    // Set by the first move of either bar; until then the layout's limits
+    // hold (a re-applied bar reports a move of 0, which is no move).
+    bool splitterMoved_ = false;
 
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();

@@ -83,12 +83,59 @@ void DialogPrevWindow::StoreFrame() {
 void DialogPrevWindow::Event_Open() {
     PlaceFromPreferences();
     ZuvuroStrings::LastIndex = -1;
+    BehaveSplitters();
     AcceptFileDrop(QStringLiteral("special/folder"));
     ListBoxFolder->SetFocus();
     AddMenuHandlers();
     // The editor's saver: the document commands ask about the edited picture
     // through it.
     ZuvuroInterface::SetPreviewImageSaver([] { DialogPrev()->SavePreviewImage(); });
+}
+
+void DialogPrevWindow::BehaveSplitters() {
+    CanvasSplitter->behave();
+    CanvasSplitterFolders->behave();
+}
+
+void DialogPrevWindow::StoreSplitters() {
+    ZuvuroInterface::DialogPrevFoldersSlider = CanvasSplitterFolders->Left();
+    ZuvuroInterface::DialogPrevFilesSlider = CanvasSplitter->Left();
+}
+
+void DialogPrevWindow::CanvasSplitter_Open() {
+    CanvasSplitter->setHandleType(4);
+}
+
+void DialogPrevWindow::CanvasSplitterFolders_Open() {
+    CanvasSplitterFolders->setHandleType(4);
+}
+
+void DialogPrevWindow::CanvasSplitter_Moved(int distance) {
+    Refresh();
+    ZuvuroInterface::DialogPrevFilesSlider = CanvasSplitter->Left();
+    // The canvas changed size: the picture is fitted to it again.
+    if (CvPreview->Visible())
+        ResizeThenRefreshPicture();
+    splitterMoved_ |= distance != 0;
+    LimitSplitters();
+}
+
+void DialogPrevWindow::CanvasSplitterFolders_Moved(int distance) {
+    Refresh();
+    ZuvuroInterface::DialogPrevFoldersSlider = CanvasSplitterFolders->Left();
+    splitterMoved_ |= distance != 0;
+    LimitSplitters();
+}
+
+void DialogPrevWindow::LimitSplitters() {
+    // behave re-applies a bar and reports it as a move of 0, the window's
+    // Open included; the layout's limits (the folder bar up to 280 whatever
+    // the pane bar's place) hold until a bar has really moved.
+    if (!splitterMoved_)
+        return;
+    CanvasSplitterFolders->MaxLimit = CanvasSplitter->Left() - 100;
+    CanvasSplitter->MinLimit = CanvasSplitterFolders->Left() + CanvasSplitterFolders->Width() + 100;
+    CanvasSplitter->MaxLimit = CvPreview->Left() + CvPreview->Width() - 100;
 }
 
 void DialogPrevWindow::Event_Moved() {
@@ -98,6 +145,7 @@ void DialogPrevWindow::Event_Moved() {
 void DialogPrevWindow::Event_Resizing() {
     if (!ZuvuroStrings::Quitting && CvPreview->Visible())
         ResizeThenRefreshPicture();
+    BehaveSplitters();
 }
 
 void DialogPrevWindow::Event_Resized() {
@@ -135,6 +183,7 @@ void DialogPrevWindow::Event_DropObject(DragItem &item, int) {
 
 bool DialogPrevWindow::Event_CancelClose(bool) {
     StoreFrame();
+    StoreSplitters();
     // A quit that this window stops is over: later closes ask about the
     // document again.
     auto stay = [] {
