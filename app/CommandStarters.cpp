@@ -179,8 +179,9 @@ void MakeAddIcons(const Ref<FolderItem> &folder) {
 }
 
 void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
-    // The setting is tested, not the text: a picture watermark also needs it.
-    if (ZuvuroFichiers::CopyrightString.isEmpty()) {
+    // The setting is tested, not the text; a picture watermark stamps no
+    // text and needs none.
+    if (ZuvuroFichiers::CopyrightPictureIndex == 0 && ZuvuroFichiers::CopyrightString.isEmpty()) {
         ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurEmptyCopyright(), QStringLiteral("MKADCP"));
         return;
     }

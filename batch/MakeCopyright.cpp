@@ -10,17 +10,12 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
-#include "framework/graphics/Fonts.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
-#include <QStringList>
-#include <cmath>
 
 QString MakeCopyright::EventTitle() {
     return Localization::GetLocalizedString(QStringLiteral("MakeCopyright.EventTitle"));
@@ -29,26 +24,8 @@ QString MakeCopyright::EventDescription() {
     return Localization::GetLocalizedString(QStringLiteral("MakeCopyright.EventDescription"));
 }
 
-int MakeCopyright::TextSizeOfCode(int code) {
-    return code <= 0 ? 7 : 2 * code + 6;
-}
-
-namespace {
-int Whole(double v) {
-    return static_cast<int>(std::lround(v));
-}
-} // namespace
-
 MakeCopyright::Mark MakeCopyright::CurrentMark() const {
-    Mark m;
-    m.Text = MyCopyright;
-    // A font position that this system does not have draws in the default
-    // font rather than refusing the whole run.
-    m.Font = FontOrEmpty(ZuvuroFichiers::CopyrightPolice);
-    m.Size = TextSizeOfCode(ZuvuroFichiers::CopyrightTextSize);
-    m.TextColor = ZuvuroFichiers::CopyrightColor;
-    m.Transparency = ZuvuroFichiers::CopyrightTransparency;
-    m.Position = ZuvuroFichiers::CopyrightPosition;
+    Mark m = ZuvuroFichiers::CurrentWatermark(MyCopyright);
     if (ZuvuroFichiers::CopyrightPictureIndex != 0) {
         // The settings drawer loads the picture when it shows the choice; a
         // command that comes without it (from a script) loads the chosen one.
@@ -70,33 +47,6 @@ namespace {
 const QString kMarkKey = QStringLiteral("VignoraMark");
 } // namespace
 
-QString MakeCopyright::Mark::Identity() const {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QString fields = QStringList{Text,
-                                       Font,
-                                       QString::number(Size),
-                                       QString::number(TextColor.Red),
-                                       QString::number(TextColor.Green),
-                                       QString::number(TextColor.Blue),
-                                       QString::number(Transparency),
-                                       QString::number(Position)}
-                               .join(QLatin1Char('\n'));
-    hash.addData(fields.toUtf8());
-    if (Image) {
-        const QImage &image = Image->Image();
-        hash.addData(QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()));
-        for (int y = 0; y < image.height(); ++y)
-            hash.addData(QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
-                                        image.bytesPerLine()));
-        if (Ref<::Picture> mask = Image->ExistingMask())
-            for (int y = 0; y < mask->Image().height(); ++y)
-                hash.addData(
-                    QByteArrayView(reinterpret_cast<const char *>(mask->Image().constScanLine(y)),
-                                   mask->Image().bytesPerLine()));
-    }
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 QString MakeCopyright::MarkOf(const QString &path) {
     QFile file;
     if (!Files::OpenForReading(file, path))
@@ -106,7 +56,9 @@ QString MakeCopyright::MarkOf(const QString &path) {
 }
 
 void MakeCopyright::GetCopyrightStringPicture() {
-    StampText(*PicIn, CurrentMark());
+    Mark m = CurrentMark();
+    m.Image = nullptr;
+    Stamp(*PicIn, m);
 }
 
 void MakeCopyright::GetCopyrightPicturePicture() {
@@ -114,119 +66,11 @@ void MakeCopyright::GetCopyrightPicturePicture() {
     Ref<Picture> picture = ZuvuroFichiers::CopyrightPicture;
     picture.get(); // no watermark picture: a missing object, before anything is drawn
     m.Image = picture;
-    StampPicture(*PicIn, m);
+    Stamp(*PicIn, m);
 }
 
 void MakeCopyright::Stamp(Picture &pic, const Mark &mark) {
-    if (mark.Image)
-        StampPicture(pic, mark);
-    else
-        StampText(pic, mark);
-}
-
-void MakeCopyright::StampText(Picture &pic, const Mark &mark) {
-    const int W = pic.Width();
-    const int H = pic.Height();
-    Ref<Picture> textPic = NewPicture(W, H, 32);
-    Ref<Picture> maskPic = NewPicture(W, H, 32);
-    const QString &font = mark.Font;
-    const int size = mark.Size;
-
-    Graphics &tg = textPic->Graphics();
-    if (!font.isEmpty())
-        tg.TextFont = font;
-    tg.TextSize = size;
-    tg.ForeColor = mark.TextColor;
-
-    Graphics &mg = maskPic->Graphics();
-    mg.ForeColor = Color(255, 255, 255);
-    mg.FillRect(0, 0, W, H);
-    const int G = Whole(255.0 * mark.Transparency / 100.0);
-    mg.ForeColor = Color(G, G, G);
-    if (!font.isEmpty())
-        mg.TextFont = font;
-    mg.TextSize = size;
-
-    const int SW = Whole(tg.StringWidth(mark.Text) + 2);
-    const int TH = tg.TextHeight();
-    int x = 0, y = 0;
-    switch (mark.Position) {
-    case 0:
-        x = 4;
-        y = TH;
-        break;
-    case 1:
-        x = Whole((W - SW) / 2.0);
-        y = TH;
-        break;
-    case 2:
-        x = W - SW;
-        y = TH;
-        break;
-    case 3:
-        x = 4;
-        y = Whole(H - TH / 2.0);
-        break;
-    case 4:
-        x = Whole((W - SW) / 2.0);
-        y = Whole(H - TH / 2.0);
-        break;
-    case 5:
-        x = W - SW;
-        y = Whole(H - TH / 2.0);
-        break;
-    case 6:
-        x = Whole((W - SW) / 2.0);
-        y = Whole((H + TH) / 2.0);
-        break;
-    default:
-        return; // no place: nothing is drawn
-    }
-    tg.DrawString(mark.Text, x, y);
-    mg.DrawString(mark.Text, x, y);
-
-    textPic->Mask()->Graphics().DrawPicture(*maskPic, 0, 0);
-    pic.Graphics().DrawPicture(*textPic, 0, 0);
-}
-
-void MakeCopyright::StampPicture(Picture &pic, const Mark &mark) {
-    const Ref<Picture> &picture = mark.Image;
-    const int W = pic.Width(), H = pic.Height();
-    const int w = picture->Width(), h = picture->Height();
-    int x = 0, y = 0;
-    switch (mark.Position) {
-    case 0:
-        x = 0;
-        y = 0;
-        break;
-    case 1:
-        x = Whole((W - w) / 2.0);
-        y = 0;
-        break;
-    case 2:
-        x = W - w;
-        y = 0;
-        break;
-    case 3:
-        x = 0;
-        y = H - h;
-        break;
-    case 4:
-        x = Whole((W - w) / 2.0);
-        y = H - h;
-        break;
-    case 5:
-        x = W - w;
-        y = H - h;
-        break;
-    case 6:
-        x = Whole((W - w) / 2.0);
-        y = Whole((H - h) / 2.0);
-        break;
-    default:
-        return;
-    }
-    pic.Graphics().DrawPicture(*picture, x, y);
+    ZuvuroFichiers::DrawWatermark(pic.Graphics(), pic.Width(), pic.Height(), mark);
 }
 
 void MakeCopyright::Event_Run() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "batch/BatchWorker.h"
-#include "framework/graphics/Color.h"
+#include "core/images/Watermark.h"
 
 #include <QByteArray>
 
@@ -20,35 +20,20 @@ class MakeCopyright : public BatchWorker {
     QString MyCopyright;
     Ref<Picture> PicIn; // the picture being stamped
 
-    // Draw the text mark or the picture mark into PicIn; failures pass on
+    // Draws the text mark or the picture mark into PicIn; failures pass on
     // (a missing watermark picture is a missing object).
     void GetCopyrightStringPicture();
     void GetCopyrightPicturePicture();
 
-    // The text size in points of a size code of the settings.
-    static int TextSizeOfCode(int code);
-
     // The mark as the settings say now: taken on the run's side, so that
-    // the pictures can be stamped on the pixel pool.
-    struct Mark {
-        QString Text;
-        QString Font; // empty: the default font
-        int Size = 0;
-        Color TextColor;
-        int Transparency = 0;
-        int Position = 0;
-        Ref<::Picture> Image; // the picture mark; nil for the text
-        // What tells this mark from any other: kept in the stamped JPEG, so
-        // that a picture that bears it already is not stamped again.
-        QString Identity() const;
-    };
+    // the pictures can be stamped on the pixel pool. A picture mark that the
+    // drawer has not loaded (a command from a script) is loaded by its name.
+    using Mark = ZuvuroFichiers::Watermark;
+    Mark CurrentMark() const;
     // The mark a picture file carries (empty for none).
     static QString MarkOf(const QString &path);
-    Mark CurrentMark() const;
-    // Pure pixel work: draws the mark into pic.
+    // Pure pixel work: draws the mark into pic, as the drawer's preview does.
     static void Stamp(::Picture &pic, const Mark &mark);
-    static void StampText(::Picture &pic, const Mark &mark);
-    static void StampPicture(::Picture &pic, const Mark &mark);
 
   protected:
     void Event_Run() override;

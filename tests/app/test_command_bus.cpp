@@ -271,6 +271,14 @@ TEST_F(CommandBusTest, StartersRefuseWithTheirPlaceCodes) {
     ZuvuroInterface::MakeAddCopyright(folder, QStringLiteral("(c) me"));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.takeFirst(), error + " (MKADCP)|" + ZuvuroErreurs::ErreurEmptyCopyright());
+    // A picture watermark stamps no text: it runs without one.
+    ZuvuroFichiers::CopyrightPictureIndex = 1;
+    ZuvuroInterface::MakeAddCopyright(folder, QString());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    EXPECT_TRUE(startedWorkers.contains("MakeCopyright"));
+    KillAllThreads();
+    startedWorkers.clear();
+    ZuvuroFichiers::CopyrightPictureIndex = 0;
 
     // A missing folder reaches make-pages' own handler.
     QuietSettings();

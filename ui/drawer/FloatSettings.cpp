@@ -18,6 +18,8 @@
 #include "framework/ui/PopupMenu.h"
 #include "persistence/SettingsSets.h"
 #include "ui/drawer/Editor.h"
+#include "ui/drawer/WatermarkPage.h"
+#include "ui/drawer/WatermarkPreview.h"
 
 namespace {
 
@@ -153,14 +155,20 @@ void FloatSettingsWindow::ShowSettings() {
 
 void FloatSettingsWindow::RefillAll() {
     RefillSettingsBar();
+    // The lists the library gives, before the settings choose their rows.
+    WatermarkPage::LoadCopyrightPicture(*this);
+    WatermarkPreview::Repaint(*this);
     UpdateSettingsInterfaceFromVars();
 }
 
 void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
     ShowPage(ZuvuroStrings::SettingsPrefTab);
     UpdateRevealBar();
+    // The fonts installed now, before the bound pop-ups choose their rows.
+    WatermarkPage::FillFonts(*this);
     for (auto &[control, setting] : bound_)
         RefillControl(*control, setting);
+    WatermarkPage::Refill(*this);
 }
 
 void FloatSettingsWindow::ShowPage(int page) {
