@@ -62,8 +62,17 @@ void Refill(FloatSettingsWindow &w) {
     const int row = ZuvuroFichiers::CopyrightPictureIndex == 0
                         ? 0
                         : DrawerLists::RowOfName(*list, ZuvuroFichiers::CopyrightPictureName);
-    list->SetListIndex(std::max(row, 0));
-    TakePictureFromRow(w);
+    if (row > 0) {
+        list->SetListIndex(row);
+        TakePictureFromRow(w);
+    } else {
+        // No longer listed (or never chosen): the list shows no picture,
+        // and a document opened where the library lacks its picture keeps
+        // naming it; the command then reports the missing picture rather
+        // than stamping the text.
+        list->SetListIndex(0);
+        ZuvuroFichiers::CopyrightPicture = nullptr;
+    }
     ApplyMode(w);
     WatermarkPreview::Repaint(w);
 }

@@ -15,9 +15,8 @@ namespace WatermarkPage {
 void LoadCopyrightPicture(FloatSettingsWindow &w);
 // The page's part of the refill: the font list, then the chosen picture by
 // its name, so that a picture added to or removed from the folder never
-// makes another one the mark; a name no longer listed falls back to the
-// text mark. Runs under WarmingUp; writes the picture's settings without
-// marking anything.
+// makes another one the mark; a name no longer listed shows the none row and
+// stays stored. Runs under WarmingUp; marks nothing.
 void FillFonts(FloatSettingsWindow &w);
 void Refill(FloatSettingsWindow &w);
 

@@ -46,8 +46,11 @@ void Draw(Graphics &g, int width, int height, int pictureRow) {
 
 void CanvasPreviewCopyright_Paint(FloatSettingsWindow &w, Graphics &g) {
     auto *canvas = w.Get<Canvas>(QStringLiteral("CanvasPreviewCopyright"));
+    // A chosen picture that is no longer listed still is the mark the
+    // command would look for.
+    const int row = w.Get<PopupMenu>(QStringLiteral("PopupCopyrightPicture"))->ListIndex();
     Draw(g, canvas->Width(), canvas->Height(),
-         w.Get<PopupMenu>(QStringLiteral("PopupCopyrightPicture"))->ListIndex());
+         row == 0 && ZuvuroFichiers::CopyrightPictureIndex != 0 ? -1 : row);
 }
 
 void Repaint(FloatSettingsWindow &w) {
