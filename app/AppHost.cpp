@@ -14,6 +14,7 @@
 #include "ui/drawer/FloatSettings.h"
 #include "ui/prefs/About.h"
 #include "ui/prefs/WindowPrefs.h"
+#include "ui/preview/PreviewHTML.h"
 #include "ui/viewer/DialogFullPreview.h"
 #include "ui/viewer/PictureSheets.h"
 #include "ui/viewer/PreviewEditing.h"
@@ -64,9 +65,7 @@ class AppHost : public HostServices {
             FloatSettings()->ShowSettings();
     }
 
-    void RefreshHTMLPreview() override {
-        // The HTML preview window is not part of the program yet.
-    }
+    void RefreshHTMLPreview() override { ZuvuroInterface::RefreshHTMLPreviewWindow(); }
 
     void InitWindow(bool keep) override { ZuvuroInterface::InitWindow(keep); }
 
@@ -126,4 +125,6 @@ void InstallAppHost() {
     // The windows the menu commands and the command bus open.
     AppMenus::WindowTargets().ShowPreferencesModal = [] { ShowPreferencesModal(); };
     AppMenus::WindowTargets().ShowAbout = [] { about()->Show(); };
+    AppMenus::WindowTargets().ShowPreview = [] { PreviewHTML()->Show(); };
+    AppMenus::WindowTargets().HidePreview = [] { PreviewHTML()->Hide(); };
 }

@@ -23,6 +23,7 @@ void EditField::build() {
     if (multiLine_) {
         auto *a = new QPlainTextEdit;
         a->setPlainText(lastText_);
+        remember(a, lastText_);
         a->setReadOnly(readOnly_);
         a->setTabChangesFocus(true);
         a->setVerticalScrollBarPolicy(scrollVertical_ ? Qt::ScrollBarAsNeeded
@@ -90,9 +91,19 @@ void EditField::userChanged() {
 QString EditField::Text() const {
     if (QLineEdit *l = line())
         return l->text();
-    if (QPlainTextEdit *a = area())
-        return a->toPlainText();
+    if (QPlainTextEdit *a = area()) {
+        // The area shows every line end as a paragraph break; while it still
+        // shows the text given, that text comes back as it was, carriage
+        // returns and all.
+        const QString shown = a->toPlainText();
+        return shown == givenShown_ ? given_ : shown;
+    }
     return lastText_;
+}
+
+void EditField::remember(QPlainTextEdit *a, const QString &text) {
+    given_ = text;
+    givenShown_ = a->toPlainText();
 }
 
 void EditField::SetText(const QString &text) {
@@ -111,6 +122,7 @@ void EditField::SetText(const QString &text) {
             l->setMaxLength(limit_);
     } else if (QPlainTextEdit *a = area()) {
         a->setPlainText(value);
+        remember(a, value);
     }
     settingText_ = false;
     lastText_ = Text();
@@ -204,6 +216,17 @@ void EditField::SetSelLength(int length) {
         c.setPosition(start + length, QTextCursor::KeepAnchor);
         a->setTextCursor(c);
     }
+}
+
+void EditField::Copy() {
+    if (QLineEdit *l = line())
+        l->copy();
+    if (QPlainTextEdit *a = area())
+        a->copy();
+}
+
+bool EditField::HasSelection() const {
+    return SelLength() > 0;
 }
 
 void EditField::SelectAll() {

@@ -45,6 +45,9 @@ class EditField : public Control {
     void SetSelStart(int start);
     void SetSelLength(int length);
     void SelectAll();
+    // The selection to the clipboard (Edit > Copy).
+    void Copy();
+    bool HasSelection() const;
 
     Event<void()> TextChange;
     // The key about to be typed (see Control::KeyText); true swallows it.
@@ -55,6 +58,7 @@ class EditField : public Control {
     void userChanged();
     QLineEdit *line() const;
     QPlainTextEdit *area() const;
+    void remember(QPlainTextEdit *a, const QString &text);
 
     bool readOnly_ = false;
     bool multiLine_ = false;
@@ -66,4 +70,7 @@ class EditField : public Control {
     bool scrollHorizontal_ = false;
     bool settingText_ = false;
     QString lastText_;
+    // A multi-line field's text as given, and as its area shows it.
+    QString given_;
+    QString givenShown_;
 };

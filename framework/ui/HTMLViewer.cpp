@@ -11,6 +11,22 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+namespace {
+
+// The character references that attribute values carry (&amp; and the like,
+// and numeric ones).
+QString DecodeReferences(const QString &text) {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<p>") +
+                QString(text).replace(QLatin1Char('<'), QStringLiteral("&lt;")) +
+                QStringLiteral("</p>"));
+    return doc.toPlainText();
+}
+
+} // namespace
+
 class HTMLBrowser : public QTextBrowser {
   public:
     explicit HTMLBrowser(HTMLViewer *owner) : owner_(owner) {
@@ -22,8 +38,7 @@ class HTMLBrowser : public QTextBrowser {
     QVariant loadResource(int type, const QUrl &name) override {
         if (type != QTextDocument::ImageResource)
             return QVariant(); // no style sheets or frames from anywhere
-        const QString src = name.toString();
-        const QString path = localPath(name);
+        const QString path = owner_->LocalPath(name);
         if (path.isEmpty())
             return QVariant();
         QFile file;
@@ -31,7 +46,7 @@ class HTMLBrowser : public QTextBrowser {
             return QVariant();
         QImageReader reader(&file);
         reader.setAutoTransform(true);
-        const QSize asked = owner_->asked_.value(src);
+        const QSize asked = owner_->asked_.value(name);
         const QSize full = reader.size();
         if (asked.isValid() && full.isValid() && asked.width() > 0 && asked.height() > 0 &&
             (asked.width() < full.width() || asked.height() < full.height()))
@@ -39,30 +54,37 @@ class HTMLBrowser : public QTextBrowser {
         QImage image = reader.read();
         if (image.isNull())
             return QVariant();
-        owner_->loaded_.insert(src, image.size());
+        owner_->loaded_.insert(name, image.size());
         return image;
     }
 
   private:
-    QString localPath(const QUrl &url) const {
-        if (url.isLocalFile())
-            return url.toLocalFile();
-        if (!url.scheme().isEmpty())
-            return QString(); // http, https, data...: nothing from outside
-        const QString p = url.path();
-        if (QDir::isAbsolutePath(p))
-            return p;
-        if (owner_->base_.isEmpty())
-            return QString();
-        return QDir(owner_->base_).filePath(p);
-    }
-
     HTMLViewer *owner_;
 };
 
 HTMLViewer::HTMLViewer(Window *window, const QString &name, int index)
     : Control(window, name, index) {
     SetWidget(new HTMLBrowser(this));
+}
+
+QString HTMLViewer::LocalPath(const QUrl &url) const {
+    // The preview addresses files as file://localhost/volumes/ and the
+    // absolute path: the volume-first form of its pages.
+    static const QString volumes = QStringLiteral("/volumes/");
+    if (url.scheme() == QLatin1String("file") &&
+        url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 &&
+        url.path().startsWith(volumes))
+        return url.path().mid(volumes.size() - 1);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (!url.scheme().isEmpty())
+        return QString(); // http, https, data...: nothing from outside
+    const QString p = url.path();
+    if (QDir::isAbsolutePath(p))
+        return p;
+    if (base_.isEmpty())
+        return QString();
+    return QDir(base_).filePath(p);
 }
 
 QTextBrowser *HTMLViewer::browser() const {
@@ -74,32 +96,53 @@ void HTMLViewer::LoadPage(const QString &html, const QString &baseFolder) {
     base_ = baseFolder;
     asked_.clear();
     loaded_.clear();
-    // The sizes the page gives its pictures, so that each is decoded small.
-    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    // The pictures the page names, with the sizes it gives them, so that
+    // each is decoded small; backgrounds (of the body and of table cells)
+    // are read whole.
+    static const QRegularExpression tags(QStringLiteral("<[a-z][^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression attr(
-        QStringLiteral("\\b(src|width|height)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QStringLiteral(
+            "\\b(src|width|height|background)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
         QRegularExpression::CaseInsensitiveOption);
-    for (auto m = img.globalMatch(html); m.hasNext();) {
+    QStringList pictures;
+    for (auto m = tags.globalMatch(html); m.hasNext();) {
         const QString tag = m.next().captured(0);
+        const bool image = tag.startsWith(QLatin1String("<img"), Qt::CaseInsensitive) &&
+                           (tag.size() == 4 || !tag.at(4).isLetterOrNumber());
         QString src;
         int w = 0, h = 0;
         for (auto a = attr.globalMatch(tag); a.hasNext();) {
             const auto am = a.next();
-            const QString value = am.captured(2) + am.captured(3) + am.captured(4);
+            // The value as the browser reads it: its references decoded.
+            const QString value =
+                DecodeReferences(am.captured(2) + am.captured(3) + am.captured(4));
             const QString key = am.captured(1).toLower();
-            if (key == QLatin1String("src"))
+            if (key == QLatin1String("background") && !value.isEmpty())
+                pictures.append(value);
+            else if (!image)
+                continue;
+            else if (key == QLatin1String("src"))
                 src = value;
             else if (key == QLatin1String("width"))
                 w = value.toInt();
             else if (key == QLatin1String("height"))
                 h = value.toInt();
         }
-        if (!src.isEmpty() && w > 0 && h > 0)
-            asked_.insert(src, QSize(w, h));
+        if (src.isEmpty())
+            continue;
+        pictures.append(src);
+        if (w > 0 && h > 0)
+            asked_.insert(QUrl(src), QSize(w, h));
     }
-    browser()->document()->clear();
+    QTextDocument *document = browser()->document();
+    document->clear();
     browser()->setHtml(html);
+    // Read now rather than at the first paint: the page is whole once shown,
+    // scrolled or not, and the document keeps what it read.
+    pictures.removeDuplicates();
+    for (const QString &src : std::as_const(pictures))
+        document->resource(QTextDocument::ImageResource, QUrl(src));
 }
 
 void HTMLViewer::LoadHTMLString(const QString &data, const QString &mimeType, const QString &,
@@ -122,7 +165,7 @@ QString HTMLViewer::PlainText() const {
 }
 
 QSize HTMLViewer::LoadedPictureSize(const QString &src) const {
-    return loaded_.value(src);
+    return loaded_.value(QUrl(DecodeReferences(src)));
 }
 
 void HTMLViewer::SelectAll() {
@@ -131,4 +174,8 @@ void HTMLViewer::SelectAll() {
 
 void HTMLViewer::Copy() {
     browser()->copy();
+}
+
+bool HTMLViewer::HasSelection() const {
+    return browser()->textCursor().hasSelection();
 }

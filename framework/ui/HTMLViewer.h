@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 
 class QTextBrowser;
 
@@ -34,12 +35,20 @@ class HTMLViewer : public Control {
 
     void SelectAll();
     void Copy();
+    bool HasSelection() const;
+
+    // The file a picture address of the page reads ("" for none): file: URLs
+    // (file://localhost/volumes/ followed by the path too), absolute paths,
+    // and paths relative to the base folder.
+    QString LocalPath(const QUrl &url) const;
 
   private:
     friend class HTMLBrowser;
     QTextBrowser *browser() const;
     QString page_;
     QString base_;
-    QHash<QString, QSize> asked_;  // picture src -> size the page gives it
-    QHash<QString, QSize> loaded_; // picture src -> size decoded
+    // By address, as the document asks for it: "my%20beach.png" and
+    // "my beach.png" are one address.
+    QHash<QUrl, QSize> asked_;  // picture -> size the page gives it
+    QHash<QUrl, QSize> loaded_; // picture -> size decoded
 };

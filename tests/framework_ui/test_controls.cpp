@@ -12,6 +12,7 @@
 #include "tests/support/GuiHarness.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -234,6 +235,31 @@ TEST(EditField, TextFromCodeAndTypingRaiseTextChange) {
     QTest::keyClicks(typed->Widget(), QStringLiteral("a"));
     QTest::keyClick(typed->Widget(), Qt::Key_Tab);
     EXPECT_EQ(typed->Text(), QStringLiteral("a\t")) << "the Tab key is typed into the field";
+    w->Close();
+}
+
+// A multi-line field gives back the text it was given, whatever its line
+// ends; once the user changes it, what it shows.
+TEST(EditField, AMultiLineFieldGivesBackItsTextExactly) {
+    auto w = Shown();
+    auto *edit = w->NewControl<EditField>(QStringLiteral("EditFieldHTML"));
+    edit->SetPlace(20, 20, 200, 80);
+    edit->SetMultiLine(true);
+    const QString cases[] = {QStringLiteral("<HTML>\r<HEAD>\r</HTML>\r"),
+                             QStringLiteral("dos\r\nlines\r\n"), QStringLiteral("mixed\rcr\nlf"),
+                             QStringLiteral("\r\r\r"), QString()};
+    for (const QString &text : cases) {
+        edit->SetText(text);
+        EXPECT_EQ(edit->Text(), text) << text.toStdString();
+    }
+    edit->SetText(QStringLiteral("one\rtwo"));
+    edit->SetFocus();
+    QTest::keyClick(edit->Widget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit->Widget(), QStringLiteral("!"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("one\ntwo!")) << "typed: the text shown";
+    edit->SelectAll();
+    edit->Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\ntwo!"));
     w->Close();
 }
 

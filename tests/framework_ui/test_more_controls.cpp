@@ -396,6 +396,45 @@ TEST(HTMLViewer, ShowsThePageWithLocalPicturesAtTheirPageSize) {
     w->Close();
 }
 
+// The preview's pages address every file as file://localhost/volumes/ and
+// its path, escaped; the body and cells take backgrounds. All are read at
+// once, the pictures at the size the page gives them.
+TEST(HTMLViewer, ReadsTheVolumeAddressesAndBackgroundsOfThePreview) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(dir.path() + QStringLiteral("/my beach & sea.png")));
+    QImage tile(16, 8, QImage::Format_RGB32);
+    tile.fill(Qt::gray);
+    ASSERT_TRUE(tile.save(dir.path() + QStringLiteral("/back.png")));
+    ASSERT_TRUE(tile.save(dir.path() + QStringLiteral("/cell.png")));
+    const QString volume = QStringLiteral("file://localhost/volumes") +
+                           QString(dir.path()).replace(QLatin1Char(' '), QStringLiteral("%20"));
+    const QString photoAddress = volume + QStringLiteral("/my%20beach%20%26%20sea.png");
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *view = w->NewControl<HTMLViewer>(QStringLiteral("HTMLViewer"));
+    view->SetPlace(20, 14, 260, 254);
+    const QString page =
+        QStringLiteral("<HTML>\r<BODY background=\"%1/back.png\">\r<TABLE><TR>"
+                       "<TD background=\"%1/cell.png\"><IMG width=\"100\" height=\"75\" "
+                       "SRC=\"%2\"></TD><TD background=\"http://example.com/b.png\">x</TD>"
+                       "</TR></TABLE>\r</BODY>\r</HTML>\r")
+            .arg(volume, photoAddress);
+    view->LoadHTMLString(page, QStringLiteral("text/html"), QString(), QString());
+    // No drawing asked for: the page reads its pictures when it is loaded.
+    EXPECT_EQ(view->LoadedPictureSize(photoAddress), QSize(100, 75));
+    EXPECT_EQ(view->LoadedPictureSize(volume + QStringLiteral("/my beach %26 sea.png")),
+              QSize(100, 75))
+        << "the same address, unescaped";
+    EXPECT_EQ(view->LoadedPictureSize(volume + QStringLiteral("/back.png")), QSize(16, 8));
+    EXPECT_EQ(view->LoadedPictureSize(volume + QStringLiteral("/cell.png")), QSize(16, 8));
+    EXPECT_FALSE(view->LoadedPictureSize(QStringLiteral("http://example.com/b.png")).isValid());
+    EXPECT_EQ(view->PageText(), page);
+    w->Close();
+}
+
 TEST(Screenshot, EveryControlKindInOneForm) {
     auto w = MakeRef<PagesWindow>();
     w->SetVisible(false);

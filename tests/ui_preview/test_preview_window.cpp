@@ -1,0 +1,323 @@
+// The preview window: built from its table, showing the builder's page in
+// both panes with its pictures really read, following the settings, never
+// rebuilding inside a rebuild, keeping its place, and closing.
+#include "GalleryTestSupport.h"
+#include "core/images/DecorationLibrary.h"
+#include "core/settings/SettingsRegistry.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "framework/ui/EditField.h"
+#include "framework/ui/HTMLViewer.h"
+#include "host/TestHost.h"
+#include "tests/support/FormCheck.h"
+#include "tests/support/GuiHarness.h"
+#include "ui/preview/PreviewHTML.h"
+#include "widgets/SmartSplitter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace GalleryTest;
+
+namespace {
+
+// Every event already posted, the rebuilds they ask for included.
+void Settle() {
+    for (int k = 0; k < 5; ++k)
+        QCoreApplication::processEvents();
+}
+
+// The picture addresses of a page: every SRC of a picture and every
+// background of the body or a cell.
+QStringList PictureAddresses(const QString &page) {
+    static const QRegularExpression address(QStringLiteral("\\b(?:src|background)=\"([^\"]+)\""),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (auto m = address.globalMatch(page); m.hasNext();)
+        found << m.next().captured(1);
+    found.removeDuplicates();
+    return found;
+}
+
+// The file an address of the page names, as the page's reader sees it.
+QString FileOf(const QString &address) {
+    const QString path = QUrl(address).path();
+    return path.mid(QStringLiteral("/volumes").size());
+}
+
+void LoadFrame(const QString &set) {
+    using namespace ZuvuroFichiers;
+    CadreName = set;
+    Ref<Picture> *pictures[] = {&FrameTop,
+                                &FrameTopLeft,
+                                &FrameTopRight,
+                                &FrameLeft,
+                                &FrameRight,
+                                &FrameBottom,
+                                &FrameBottomLeft,
+                                &FrameBottomRight,
+                                &FrameBottomCenterLeft,
+                                &FrameBottomCenterRight};
+    for (int k = 0; k < 10; ++k)
+        *pictures[k] = GetCadreFromString(FramePieceNames()[k]);
+}
+
+// The bar pressed in its middle and moved up by dy in steps, the way the
+// mouse goes; the pointer's place is screen-wide since the bar moves under it.
+void DragUp(SmartSplitter *bar, int dy) {
+    QWidget *w = bar->Widget();
+    const QPointF start = w->mapToGlobal(QPointF(w->width() / 2, w->height() / 2));
+    auto send = [w](QEvent::Type type, const QPointF &at, Qt::MouseButton button,
+                    Qt::MouseButtons held) {
+        QMouseEvent e(type, w->mapFromGlobal(at), at, button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 10; step <= dy; step += 10)
+        send(QEvent::MouseMove, start - QPointF(0, step), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start - QPointF(0, dy), Qt::LeftButton, Qt::NoButton);
+}
+
+struct PreviewFixture : ::testing::Test {
+    Sandbox sandbox;
+    QString folder;
+    void SetUp() override {
+        folder = sandbox.MakeFolder(QStringLiteral("photos"));
+        for (int k = 0; k < 3; ++k) {
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(QColor(40 + 60 * k, 120, 200));
+            const QString name =
+                k == 1 ? QStringLiteral("my beach.png") : QStringLiteral("p%1.png").arg(k);
+            ASSERT_TRUE(image.save(folder + "/" + name, "PNG"));
+        }
+        ZuvuroFichiers::SelectedFolder = GetFolderItem(folder);
+        ZuvuroStrings::ShowPreviewWindow = true;
+        ZuvuroStrings::PageTitle = QStringLiteral("Holidays");
+        ZuvuroStrings::TitlePut = true;
+        ZuvuroStrings::Taille = 100;
+        ZuvuroStrings::Size4Thumbs = 2;
+        ZuvuroHTML::Support = true;
+        TestSupport::TheTestHost().Reset();
+    }
+    void TearDown() override {
+        if (auto w = PreviewHTMLIfAny())
+            w->Close();
+        ZuvuroFichiers::SelectedFolder = nullptr;
+        ZuvuroFichiers::CadreName = ZuvuroStrings::NoneName();
+    }
+    Ref<PreviewHTMLWindow> Shown() {
+        ZuvuroInterface::RefreshHTMLPreviewWindow();
+        return PreviewHTMLIfAny();
+    }
+};
+
+TEST_F(PreviewFixture, ShowsTheBuildersPageInBothPanes) {
+    EXPECT_TRUE(
+        TestSupport::CheckBuiltForm(*PreviewHTML(), PreviewHTMLWindow::Table(), "PreviewHTML"));
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Width(), 300);
+    EXPECT_EQ(w->Height(), 300);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Title(), "Holidays");
+    PreviewPage builder;
+    const std::optional<QString> page = builder.Build(GetFolderItem(folder));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(w->s, *page);
+    EXPECT_EQ(w->EditFieldHTML->Text(), *page) << "the source pane keeps the CR line ends";
+    EXPECT_TRUE(w->EditFieldHTML->Text().contains(QChar('\r')));
+    EXPECT_EQ(w->Viewer->PageText(), *page);
+    EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Holidays")));
+
+    // Every picture is read at its thumbnail's size, the one with a blank
+    // in its name too, and the badge at its own.
+    const QString badge = PreviewPage::BadgeFile()->AbsolutePath();
+    int pictures = 0;
+    for (const QString &address : PictureAddresses(*page)) {
+        const QSize loaded = w->Viewer->LoadedPictureSize(address);
+        if (FileOf(address) == badge) {
+            EXPECT_EQ(loaded, QImageReader(badge).size());
+            continue;
+        }
+        EXPECT_EQ(loaded, QSize(100, 75)) << address.toStdString();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 3);
+    EXPECT_TRUE(page->contains(QStringLiteral("my%20beach.png")));
+
+    // The workers' progress bar and the alert are left alone.
+    const auto &host = TestSupport::TheTestHost();
+    EXPECT_EQ(host.ProgressMaximum, 0);
+    EXPECT_EQ(host.ProgressValue, 0);
+    EXPECT_FALSE(host.ProgressShown);
+    EXPECT_TRUE(sandbox.alerts.empty());
+
+    // A bigger window for the screenshot, then the bar dragged up to show
+    // the source.
+    w->SetSize(560, 480);
+    Settle();
+    EXPECT_EQ(w->Viewer->Height(), 254 + 180);
+    EXPECT_EQ(w->EditFieldHTML->Height(), 0);
+    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-page"));
+    DragUp(w->SmartSplitter1, 200);
+    Settle();
+    EXPECT_EQ(w->EditFieldHTML->Height(), 200);
+    EXPECT_EQ(w->Viewer->Height(), 254 + 180 - 200);
+    EXPECT_TRUE(w->EditFieldHTML->Visible());
+    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-source"));
+}
+
+TEST_F(PreviewFixture, FramePiecesAndBackgroundLoadToo) {
+    LoadFrame(QStringLiteral("WhiteMat"));
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    int pieces = 0;
+    for (const QString &address : PictureAddresses(w->s)) {
+        if (!address.contains(QStringLiteral("/frames/WhiteMat/")))
+            continue;
+        const QString file = FileOf(address);
+        EXPECT_EQ(w->Viewer->LoadedPictureSize(address), QImageReader(file).size())
+            << file.toStdString();
+        EXPECT_TRUE(QImageReader(file).size().isValid());
+        ++pieces;
+    }
+    EXPECT_EQ(pieces, 10) << "every piece of the set";
+    w->SetSize(560, 420);
+    Settle();
+    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-frame"));
+}
+
+TEST_F(PreviewFixture, ASettingsChangeRebuildsOnce) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    const SettingsRegistry::Row *title = SettingsRegistry::Find("ZuvuroStrings.PageTitle");
+    const SettingsRegistry::Row *columns = SettingsRegistry::Find("ZuvuroStrings.NumberColumns");
+    ASSERT_TRUE(title && columns);
+
+    // Alone: the registry's notice rebuilds at the next turn.
+    int before = w->RebuildCount();
+    SettingsRegistry::Assign(*title, QStringLiteral("Winter"));
+    EXPECT_EQ(w->RebuildCount(), before) << "not inside the change";
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->Title() == "Winter"; }));
+    Settle();
+    EXPECT_EQ(w->RebuildCount(), before + 1);
+    EXPECT_TRUE(w->s.contains("<TITLE>Winter</TITLE>"));
+
+    // Two changes and the shell's own request, as the drawer's handlers
+    // make them: one rebuild all the same.
+    before = w->RebuildCount();
+    SettingsRegistry::Assign(*title, QStringLiteral("Spring"));
+    SettingsRegistry::Assign(*columns, 2);
+    ZuvuroInterface::RefreshHTMLPreviewWindow();
+    Settle();
+    EXPECT_EQ(w->RebuildCount(), before + 1);
+    EXPECT_EQ(w->Title(), "Spring");
+
+    // The window's own place is no change of the page.
+    before = w->RebuildCount();
+    SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroStrings.PreviewHTMLWidth"), 333);
+    Settle();
+    EXPECT_EQ(w->RebuildCount(), before);
+}
+
+TEST_F(PreviewFixture, ARequestDuringARebuildRunsOnceAfterIt) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    const int before = w->RebuildCount();
+    // The source pane is filled in the middle of a rebuild: a request from
+    // there stands for one from another cooperative thread.
+    int depth = 0, deepest = 0, asked = 0;
+    w->EditFieldHTML->TextChange = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (asked++ == 0) {
+            ZuvuroStrings::PageTitle = QStringLiteral("Second");
+            w->RefreshAll();
+        }
+        --depth;
+    };
+    ZuvuroStrings::PageTitle = QStringLiteral("First");
+    w->RefreshAll();
+    EXPECT_EQ(deepest, 1) << "no rebuild inside another";
+    EXPECT_EQ(w->RebuildCount(), before + 2);
+    EXPECT_EQ(w->Title(), "Second");
+    EXPECT_EQ(w->EditFieldHTML->Text(), w->s);
+    EXPECT_TRUE(w->s.contains("<TITLE>Second</TITLE>"));
+}
+
+TEST_F(PreviewFixture, AFailedRebuildKeepsTheTitleAndThePanes) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    const QString shown = w->s;
+    ZuvuroStrings::PageTitle = QStringLiteral("Other");
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(sandbox.Root() + "/gone");
+    w->RefreshAll();
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    w->RefreshAll();
+    EXPECT_EQ(w->Title(), "Holidays");
+    EXPECT_EQ(w->s, shown);
+    EXPECT_EQ(w->EditFieldHTML->Text(), shown);
+    EXPECT_EQ(w->Viewer->PageText(), shown);
+    EXPECT_TRUE(sandbox.alerts.empty());
+}
+
+TEST_F(PreviewFixture, AHiddenWindowIsRebuiltAndStaysHidden) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    w->Hide();
+    ZuvuroStrings::PageTitle = QStringLiteral("Hidden");
+    ZuvuroInterface::RefreshHTMLPreviewWindow();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(w->Title(), "Hidden");
+    EXPECT_EQ(PreviewHTMLIfAny().raw(), w.raw()) << "the same window";
+}
+
+TEST_F(PreviewFixture, KeepsItsPlaceAndClosesAsTheMenuExpects) {
+    ZuvuroStrings::PreviewHTMLLeft = 0; // not stored: the default place
+    ZuvuroStrings::PreviewHTMLTop = 120;
+    ZuvuroStrings::PreviewHTMLWidth = 500;
+    ZuvuroStrings::PreviewHTMLHeight = 0; // not stored: the default size
+    Ref<PreviewHTMLWindow> w = PreviewHTML();
+    EXPECT_EQ(w->Width(), 300);
+    EXPECT_EQ(w->Height(), 300);
+    EXPECT_EQ(w->Title(), "Untitled") << "made, not rebuilt";
+    w->SetSize(420, 380);
+    w->SetLeft(70);
+    w->SetTop(90);
+    Settle();
+    EXPECT_EQ(ZuvuroStrings::PreviewHTMLWidth, 420);
+    EXPECT_EQ(ZuvuroStrings::PreviewHTMLHeight, 380);
+    EXPECT_TRUE(w->Close());
+    EXPECT_FALSE(ZuvuroStrings::ShowPreviewWindow);
+    EXPECT_FALSE(PreviewHTMLIfAny());
+    EXPECT_EQ(ZuvuroStrings::PreviewHTMLWidth, 420);
+    EXPECT_EQ(ZuvuroStrings::PreviewHTMLHeight, 380);
+
+    // The flag cleared: a refresh makes no window.
+    ZuvuroInterface::RefreshHTMLPreviewWindow();
+    EXPECT_FALSE(PreviewHTMLIfAny());
+
+    // A new window comes back at the stored place and size, the source
+    // collapsed again; closing while quitting leaves the flag set.
+    ZuvuroStrings::ShowPreviewWindow = true;
+    w = PreviewHTML();
+    EXPECT_EQ(w->Width(), 420);
+    EXPECT_EQ(w->Height(), 380);
+    EXPECT_EQ(w->Left(), ZuvuroStrings::PreviewHTMLLeft);
+    EXPECT_EQ(w->Top(), ZuvuroStrings::PreviewHTMLTop);
+    EXPECT_EQ(w->EditFieldHTML->Height(), 0);
+    ZuvuroStrings::Quitting = true;
+    w->Close(true);
+    ZuvuroStrings::Quitting = false;
+    EXPECT_TRUE(ZuvuroStrings::ShowPreviewWindow);
+}
+
+} // namespace

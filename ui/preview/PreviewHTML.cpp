@@ -1,0 +1,205 @@
+#include "ui/preview/PreviewHTML.h"
+
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/forms/FormBuilder.h"
+#include "framework/ui/EditField.h"
+#include "framework/ui/HTMLViewer.h"
+#include "framework/ui/Menu.h"
+#include "widgets/SmartSplitter.h"
+
+#include <QTimer>
+
+namespace {
+
+Ref<MenuItem> BarItem(const char *name) {
+    Ref<MenuBar> bar = MenuBar::Installed();
+    return bar.IsNil() ? Ref<MenuItem>() : bar->FindItem(QString::fromLatin1(name));
+}
+
+// Settings that change nothing on the page: the window's own place and
+// whether it is shown.
+bool ShapesThePage(const QString &name) {
+    return !name.startsWith(QLatin1String("ZuvuroStrings.PreviewHTML")) &&
+           name != QLatin1String("ZuvuroStrings.ShowPreviewWindow");
+}
+
+} // namespace
+
+FormTable PreviewHTMLWindow::Table() {
+    using Forms::Kind;
+    using Forms::Member;
+    FormTable form;
+    form.Properties = {.Name = "PreviewHTML",
+                       .Title = "Untitled",
+                       .Frame = Window::FloatingWindow,
+                       .Width = 300,
+                       .Height = 300};
+    // The viewer reaches one pixel into the bar and the source field starts
+    // at its lower edge, one pixel wider: the bar attaches both by that.
+    form.Rows = {
+        {.Name = "EditFieldHTML",
+         .Kind = Kind<EditField>(),
+         .Place = {20, 280, 261, 0},
+         .Locks = {.Left = true, .Right = true, .Bottom = true},
+         .Member = Member(&PreviewHTMLWindow::EditFieldHTML),
+         .Setup = Forms::Setup<EditField>([](EditField &field) {
+             field.SetMultiLine(true);
+             field.SetReadOnly(true);
+             field.SetScrollBarVertical(true);
+             field.SetScrollBarHorizontal(false);
+         })},
+        {.Name = "HTMLViewer",
+         .Kind = Kind<HTMLViewer>(),
+         .Place = {20, 14, 260, 254},
+         .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
+         .Member = Member(&PreviewHTMLWindow::Viewer)},
+        {.Name = "SmartSplitter1",
+         .Kind = Kind<SmartSplitter>(),
+         .Place = {20, 267, 260, 13},
+         .Locks = {.Left = true, .Right = true, .Bottom = true},
+         .Member = Member(&PreviewHTMLWindow::SmartSplitter1)},
+    };
+    return form;
+}
+
+void PreviewHTMLWindow::Layout() {
+    Forms::ApplyLayout(*this, Table().Properties);
+}
+
+void PreviewHTMLWindow::CreateControls() {
+    Forms::BuildControls(*this, Table().Rows);
+    // File > Close closes the preview while it is in front, as it closes
+    // the other windows that enable it.
+    AddMenuHandler(QStringLiteral("FileClose"), [this](int) {
+        Close();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditCopy"), [this](int) { return EditCopy_Action(); });
+    AddMenuHandler(QStringLiteral("EditSelectAll"), [this](int) { return EditSelectAll_Action(); });
+}
+
+void PreviewHTMLWindow::Event_Open() {
+    using namespace ZuvuroStrings;
+    // Both values of a pair are read before either is applied: applying the
+    // first stores the window's place (size) at once, the other value with
+    // it. A pair is applied only whole: 0 in either means "not stored".
+    const int left = PreviewHTMLLeft, top = PreviewHTMLTop;
+    const int width = PreviewHTMLWidth, height = PreviewHTMLHeight;
+    if (left != 0 && top != 0) {
+        SetLeft(left);
+        SetTop(top);
+    }
+    if (width != 0 && height != 0)
+        SetSize(width, height);
+    settings_ = SettingsRegistry::Listen([this](const QString &name) {
+        if (ShapesThePage(name))
+            RequestRefreshAll();
+    });
+}
+
+void PreviewHTMLWindow::Event_Moved() {
+    ZuvuroStrings::PreviewHTMLTop = Top();
+    ZuvuroStrings::PreviewHTMLLeft = Left();
+}
+
+void PreviewHTMLWindow::Event_Resized() {
+    ZuvuroStrings::PreviewHTMLHeight = Height();
+    ZuvuroStrings::PreviewHTMLWidth = Width();
+}
+
+bool PreviewHTMLWindow::Event_CancelClose(bool) {
+    Hide();
+    // Closed while the program quits, the preview comes back at the next
+    // start.
+    if (!ZuvuroStrings::Quitting) {
+        if (Ref<MenuItem> item = BarItem("WindowPreview"))
+            item->Checked = false;
+        ZuvuroStrings::ShowPreviewWindow = false;
+    }
+    settings_.Cancel();
+    pending_ = false;
+    return false;
+}
+
+void PreviewHTMLWindow::Event_EnableMenuItems() {
+    if (Ref<MenuItem> item = BarItem("FileClose"))
+        item->Enabled = true;
+    if (Ref<MenuItem> item = BarItem("EditCopy"))
+        item->Enabled = Viewer->HasSelection() || EditFieldHTML->HasSelection();
+}
+
+bool PreviewHTMLWindow::EditCopy_Action() {
+    // The pane that has the focus, or else the rendered page.
+    if (Focus() == EditFieldHTML)
+        EditFieldHTML->Copy();
+    else
+        Viewer->Copy();
+    return true;
+}
+
+bool PreviewHTMLWindow::EditSelectAll_Action() {
+    if (Focus() == EditFieldHTML)
+        EditFieldHTML->SelectAll();
+    else
+        Viewer->SelectAll();
+    return true;
+}
+
+void PreviewHTMLWindow::RequestRefreshAll() {
+    if (pending_)
+        return;
+    pending_ = true;
+    std::weak_ptr<Window> self = weak_from_this();
+    QTimer::singleShot(0, Viewer->Widget(), [self] {
+        auto window = std::static_pointer_cast<PreviewHTMLWindow>(self.lock());
+        if (window && window->pending_ && !window->IsClosed())
+            window->RefreshAll();
+    });
+}
+
+void PreviewHTMLWindow::RefreshAll() {
+    // A request now also answers the ones waiting for the next turn.
+    pending_ = false;
+    if (building_) {
+        again_ = true;
+        return;
+    }
+    struct Building {
+        bool &flag;
+        explicit Building(bool &f) : flag(f) { flag = true; }
+        ~Building() { flag = false; }
+    } building(building_);
+    do {
+        again_ = false;
+        RebuildOnce();
+    } while (again_ && !IsClosed());
+}
+
+void PreviewHTMLWindow::RebuildOnce() {
+    ++rebuilds_;
+    const std::optional<QString> page = page_.Build(ZuvuroFichiers::SelectedFolder);
+    if (!page)
+        return;
+    s = *page;
+    SetTitle(ZuvuroStrings::PageTitle);
+    EditFieldHTML->SetText(s);
+    Viewer->LoadHTMLString(s, QStringLiteral("text/html"), QString(), QString());
+}
+
+Ref<PreviewHTMLWindow> PreviewHTML() {
+    return SingleWindow<PreviewHTMLWindow>();
+}
+
+Ref<PreviewHTMLWindow> PreviewHTMLIfAny() {
+    return ExistingSingleWindow<PreviewHTMLWindow>();
+}
+
+namespace ZuvuroInterface {
+
+void RefreshHTMLPreviewWindow() {
+    if (ZuvuroStrings::ShowPreviewWindow)
+        PreviewHTML()->RefreshAll();
+}
+
+} // namespace ZuvuroInterface
