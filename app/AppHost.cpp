@@ -85,12 +85,7 @@ class AppHost : public HostServices {
 class BrowserPreviewEditing : public PreviewEditing {
   public:
     void ResizeThenRefreshPicture() override { DialogPrev()->ResizeThenRefreshPicture(); }
-    bool SavePreviewImage() override {
-        // The browser window clears the edited mark once the file holds the
-        // picture, and only then.
-        DialogPrev()->SavePreviewImage();
-        return !ZuvuroStrings::Dirty;
-    }
+    bool SavePreviewImage() override { return DialogPrev()->SavePreviewImage(); }
     void MakeDirty(bool dirty) override { DialogPrev()->MakeDirty(dirty); }
     void ResetPreviewCursor() override {
         if (DialogPrevShown())
@@ -112,6 +107,9 @@ void InstallAppHost() {
         ZuvuroSysteme::BringFindertoFront();
     };
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
+    hooks.SelectToolbarItem = [](const QString &name, bool selected) {
+        ZuvuroInterface::SelectToolbarItem(name, selected);
+    };
     hooks.ShowPreferencesSheet = [] { ShowPreferencesWithin(DialogPrev().raw()); };
     // The full-screen viewer, from the browser window's slideshow commands.
     hooks.ShowFullPreview = [](int index) { DialogFullPreview()->ShowPreview(index); };

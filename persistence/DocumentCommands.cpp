@@ -42,7 +42,9 @@ bool AskAboutEditedPicture() {
     switch (AskSaveEditedPicture()) {
     case 1:
         ZuvuroInterface::SavePreviewImage();
-        return true;
+        // A save that was refused keeps the edits: the command must not go
+        // on and drop them.
+        return !ZuvuroStrings::Dirty;
     case 0:
         return true;
     default:

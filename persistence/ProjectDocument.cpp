@@ -81,10 +81,11 @@ void ReadOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) 
         SettingsRegistry::AssignQuietly(*row, fork.GetResource(kStr, row->documentId));
 }
 
+// "save" and "cancel" follow the shown picture's edits, not the reader.
 const char *const kToolbarEnabled[] = {
-    "slideshow", "delete",   "next",      "back",     "crop",       "contrast",     "bw",
-    "sepia",     "rotate90", "rotate270", "checkall", "uncheckall", "resizecanvas", "horizontal",
-    "vertical",  "zoom",     "resize",    "save",     "restore",    "cancel"};
+    "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
+    "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
+    "resizecanvas", "horizontal", "vertical", "zoom",      "resize",   "restore"};
 
 // Ends the list rebuild on every path out of the reader.
 struct RebuildTicket {

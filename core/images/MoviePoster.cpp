@@ -50,7 +50,8 @@ struct Movie {
     int index = -1;
 };
 
-bool Open(const QString &path, Movie &movie, QString *error) {
+bool Open(const QString &path, Movie &movie, QString *error,
+          AVMediaType kind = AVMEDIA_TYPE_VIDEO) {
     AVFormatContext *raw = nullptr;
     const Files::CheckedPath checked(path);
     if (checked.Path().isEmpty()) {
@@ -69,9 +70,10 @@ bool Open(const QString &path, Movie &movie, QString *error) {
         SetError(error, AvError(rc));
         return false;
     }
-    rc = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    rc = av_find_best_stream(raw, kind, -1, -1, nullptr, 0);
     if (rc < 0) {
-        SetError(error, QStringLiteral("no video stream"));
+        SetError(error, kind == AVMEDIA_TYPE_VIDEO ? QStringLiteral("no video stream")
+                                                   : QStringLiteral("no sound stream"));
         return false;
     }
     movie.index = rc;
@@ -89,6 +91,11 @@ QSize DisplaySize(int width, int height, AVRational sar) {
 }
 
 } // namespace
+
+bool MovieHasSound(const QString &path, QString *error) {
+    Movie movie;
+    return Open(path, movie, error, AVMEDIA_TYPE_AUDIO);
+}
 
 QSize MovieFrameSize(const QString &path, QString *error) {
     Movie movie;

@@ -17,3 +17,7 @@ Ref<Picture> MoviePosterFrame(const QString &path, QString *error = nullptr);
 
 // The size the movie shows at (display aspect applied), from its headers.
 QSize MovieFrameSize(const QString &path, QString *error = nullptr);
+
+// True when FFmpeg finds a sound it can decode in the file (a sound file, or
+// a movie with a sound track).
+bool MovieHasSound(const QString &path, QString *error = nullptr);

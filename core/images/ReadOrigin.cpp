@@ -28,10 +28,11 @@ const QString kPlace = QStringLiteral("READOR");
 // Stops a reader that another rebuild of the list has replaced.
 struct Superseded {};
 
+// "save" and "cancel" follow the shown picture's edits, not the reader.
 const char *const kToolbarOn[] = {
     "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
     "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
-    "resizecanvas", "horizontal", "vertical", "zoom",      "resize",   "save"};
+    "resizecanvas", "horizontal", "vertical", "zoom",      "resize"};
 
 // The entry called name of folder, taken as it is (links not resolved).
 Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
@@ -188,7 +189,6 @@ void ReadOrigin::ReadFolder() {
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
                                        shown >= 0 && shown <= n &&
                                            IsThereOriginal(MyImageFiles(shown)->Chemin));
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("cancel"), true);
 
     Host().ResizeThenRefreshPicture();
     ZuvuroInterface::FixWindowName(Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc());

@@ -47,6 +47,14 @@ Ref<Picture> Turned(const Ref<Picture> &picture, int degrees) {
                 mask.IsNil() ? QImage() : mask->Image().transformed(turn));
 }
 
+Ref<Picture> Mirrored(const Ref<Picture> &picture, bool leftToRight) {
+    if (picture.IsNil() || picture->Image().isNull())
+        return {};
+    const Ref<Picture> mask = picture->ExistingMask();
+    return Made(*picture, picture->Image().mirrored(leftToRight, !leftToRight),
+                mask.IsNil() ? QImage() : mask->Image().mirrored(leftToRight, !leftToRight));
+}
+
 Ref<Picture> Mapped(const Ref<Picture> &picture, const Levels &levels) {
     if (picture.IsNil() || picture->Image().isNull())
         return {};
@@ -73,6 +81,14 @@ Ref<Picture> Rotate90(const Ref<Picture> &picture) {
 
 Ref<Picture> Rotate270(const Ref<Picture> &picture) {
     return Turned(picture, 90);
+}
+
+Ref<Picture> HMirror(const Ref<Picture> &picture) {
+    return Mirrored(picture, true);
+}
+
+Ref<Picture> VMirror(const Ref<Picture> &picture) {
+    return Mirrored(picture, false);
 }
 
 Ref<Picture> ChangeBrightnessAbsolute(const Ref<Picture> &picture, double amount) {

@@ -14,6 +14,11 @@ Ref<Picture> Rotate90(const Ref<Picture> &picture);
 // A quarter turn clockwise: the top edge becomes the right edge.
 Ref<Picture> Rotate270(const Ref<Picture> &picture);
 
+// The mirror image left to right (HMirror) or top to bottom (VMirror), of
+// the same size.
+Ref<Picture> HMirror(const Ref<Picture> &picture);
+Ref<Picture> VMirror(const Ref<Picture> &picture);
+
 // Shifts every channel by the same amount, from -500 (every pixel black) to
 // 500 (every pixel white); amounts beyond are taken as those ends. 0 gives
 // an exact copy.

@@ -23,9 +23,12 @@ class CanvasWidget : public QWidget {
         if (!owner_->backdrop_.IsNil())
             g.DrawPicture(*owner_->backdrop_, 0, 0);
         Control::Guarded([&] { owner_->Event_Paint(g); });
+        if (owner_->over_)
+            p.drawImage(0, 0, *owner_->over_);
     }
 
   protected:
+    void resizeEvent(QResizeEvent *) override { owner_->over_.reset(); }
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         paintInto(p);
@@ -98,13 +101,37 @@ void Canvas::SetMouseTransparent(bool v) {
 }
 
 void Canvas::Refresh() {
+    over_.reset();
     if (Widget())
         Widget()->update();
 }
 
 void Canvas::RefreshRect(int x, int y, int width, int height) {
+    if (over_) {
+        // The drawing over the canvas is one sheet: it goes as a whole.
+        Refresh();
+        return;
+    }
     if (Widget())
         Widget()->update(x, y, width, height);
+}
+
+void Canvas::DrawOver(const std::function<void(Graphics &g)> &draw) {
+    QWidget *w = Widget();
+    if (!w || w->width() <= 0 || w->height() <= 0)
+        return;
+    over_ = std::make_unique<QImage>(w->size(), QImage::Format_ARGB32_Premultiplied);
+    over_->fill(Qt::transparent);
+    {
+        Graphics g(over_.get());
+        g.ClearColor = Color::FromQColor(w->palette().color(QPalette::Window));
+        draw(g);
+    }
+    w->update();
+}
+
+bool Canvas::HasDrawingOver() const {
+    return bool(over_);
 }
 
 QImage Canvas::Render() {

@@ -2,6 +2,9 @@
 #include "framework/core/Ref.h"
 #include "framework/ui/Control.h"
 
+#include <functional>
+#include <memory>
+
 class Graphics;
 class Picture;
 class QImage;
@@ -34,8 +37,16 @@ class Canvas : public Control {
     bool MouseTransparent() const { return mouseTransparent_; }
     void SetMouseTransparent(bool v);
 
+    // Refresh also wipes what DrawOver left on the canvas.
     void Refresh() override;
     void RefreshRect(int x, int y, int width, int height);
+
+    // Draws straight onto the canvas as it shows now, outside Paint (a
+    // rubber band following the mouse): the drawing stays on screen until
+    // the next Refresh or resize, which paints the canvas without it. Each
+    // call starts from a clear sheet over the painted canvas.
+    void DrawOver(const std::function<void(Graphics &g)> &draw);
+    bool HasDrawingOver() const;
 
     // Draws the canvas as it shows now into an image of its size (for the
     // program's own snapshots and for tests).
@@ -72,4 +83,5 @@ class Canvas : public Control {
     bool erase_ = true;
     bool acceptFocus_ = false;
     bool mouseTransparent_ = false;
+    std::unique_ptr<QImage> over_;
 };

@@ -70,7 +70,10 @@ class InitWindowTest : public ::testing::Test {
                 continue;
             }
             ASSERT_TRUE(action) << name;
-            EXPECT_EQ(action->isEnabled(), enabled) << name;
+            // "save" and "cancel" follow the shown picture's edits, and the
+            // set-up leaves no picture edited.
+            const bool edits = QByteArray(name) == "save" || QByteArray(name) == "cancel";
+            EXPECT_EQ(action->isEnabled(), enabled && !edits) << name;
         }
     }
     void ExpectProgressHidden() {

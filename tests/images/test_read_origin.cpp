@@ -116,7 +116,7 @@ TEST_F(FolderReader, ListsCheckedThenSkippedInStableOrderWithDescriptions) {
     EXPECT_FALSE(window->ProgressAvanc->Visible());
     EXPECT_TRUE(ToolbarItemEnabled("step2"));
     EXPECT_FALSE(ToolbarItemEnabled("step3"));
-    EXPECT_TRUE(ToolbarItemEnabled("save"));
+    EXPECT_FALSE(ToolbarItemEnabled("save")) << "a clean load leaves nothing to save";
     EXPECT_FALSE(ToolbarItemEnabled("restore"));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].name, "Folder read");

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QString>
 #include <functional>
 
 class FolderItem;
@@ -30,6 +31,9 @@ struct Targets {
     std::function<void()> ShowContrastDialog;
     // The toolbar's customisation sheet.
     std::function<void()> ShowToolbarCustomization;
+    // The shell's: the toolbar item of that name shown selected (pressed)
+    // or not.
+    std::function<void(const QString &name, bool selected)> SelectToolbarItem;
     // The shell's: show an item in the file manager (it comes to the front
     // by itself), and bring the program to the front.
     std::function<void(const Ref<FolderItem> &item)> RevealItem;

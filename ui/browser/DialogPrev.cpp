@@ -114,7 +114,11 @@ FormTable DialogPrevWindow::Table() {
          .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
          .TabIndex = 0,
          .Visible = false,
-         .Handlers = {On(&Canvas::Paint, &W::CvPreview_Paint)},
+         .Handlers = {On(&Canvas::Paint, &W::CvPreview_Paint),
+                      On(&Canvas::MouseMove, &W::CvPreview_MouseMove),
+                      On(&Canvas::MouseDown, &W::CvPreview_MouseDown),
+                      On(&Canvas::MouseDrag, &W::CvPreview_MouseDrag),
+                      On(&Canvas::DoubleClick, &W::CvPreview_DoubleClick)},
          .Member = Member(&W::CvPreview),
          .Setup = Forms::Setup<Canvas>([](Canvas &c) {
              c.SetAcceptFocus(false);

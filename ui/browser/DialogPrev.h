@@ -7,20 +7,17 @@
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/TabPanel.h"
 #include "framework/ui/Window.h"
+#include "ui/browser/CvDblClk.h"
 #include "ui/browser/FilesBox.h"
+#include "ui/browser/PreviewFit.h"
 #include "widgets/SmartSplitter.h"
 
 #include <functional>
 
 class FolderItem;
 class MenuItem;
+class Movie;
 class Picture;
-
-// The preview canvas of the browser window.
-class CvDblClk : public Canvas {
-  public:
-    using Canvas::Canvas;
-};
 
 // The browser window, the program's one document window. From left to
 // right: the folder pane (a tab panel with the folder browser and the
@@ -59,8 +56,11 @@ class DialogPrevWindow : public Window {
     void RefreshPreview();
     // The shown picture has unsaved edits (true) or none (false).
     void MakeDirty(bool dirty);
-    // Writes the edited picture over its file.
-    void SavePreviewImage();
+    // Writes the edited picture over its file, as a JPEG of the name's body,
+    // the untouched file moved into the originals folder first (unless
+    // backups are off). True when the file holds the picture; otherwise an
+    // alert said why and the picture stays modified.
+    bool SavePreviewImage();
     // Loads the picture or movie of the selected row and clears the edit
     // state; shows it again.
     void ChargerImage();
@@ -122,10 +122,35 @@ class DialogPrevWindow : public Window {
     void Event_EnableMenuItems() override;
 
     // The selected item opened as a movie; nil for a picture or nothing.
-    Ref<FolderItem> MoviePreview;
-    // Full-size copy of the shown picture.
+    Ref<::Movie> MoviePreview;
+    // Full-size copy of the shown picture, framed with a one-pixel outline:
+    // what the canvas paints, scaled.
     Ref<Picture> PictureSrc;
     bool Cropping = false;
+
+    // --- the preview, its canvas and the picture edits
+    // The fit of the shown picture at the last ResizePicture.
+    PreviewFit::Fit Fit;
+    // The crop veil, of the shown size.
+    Ref<Picture> PictureMask;
+    // The caption and help tag; empty when nothing is shown.
+    QString stg;
+    QString MyPictureOrMovieSize;
+    // The movie player's scale.
+    double zoomratio = 1.0;
+    Ref<FolderItem> MyWavFile;
+    Ref<::Movie> WavePreview;
+    // The crop selection on the canvas: the anchor (the press) and the
+    // moving corner, kept on the shown picture.
+    int StartX = 0, StartY = 0, LastX = 0, LastY = 0;
+    // After an undo: the picture of the file is shown and the edit waits in
+    // ZuvuroStrings::PicTravail, with the modified state it had.
+    bool CancelState = false;
+    bool DirtyBeforeUndo = false;
+
+    void ResizePicture();
+    void ResizeMoviePlayer();
+    void DrawMask();
     // Where the background was pressed, from the window's top-left corner.
     int offsetX = 0, offsetY = 0;
 
@@ -170,8 +195,32 @@ class DialogPrevWindow : public Window {
     // back and an alert, when the move failed.
     bool MovePicture(int row, const Ref<FolderItem> &folder, const QString &refusal);
 
-    // The preview.
+    // The preview canvas.
     void CvPreview_Paint(Graphics &g);
+    void CvPreview_MouseMove(int x, int y);
+    bool CvPreview_MouseDown(int x, int y);
+    void CvPreview_MouseDrag(int x, int y);
+    void CvPreview_DoubleClick(int x, int y);
+    // The shown picture scaled into its place, as the canvas paints it.
+    void DrawShownPicture(Graphics &g);
+    void DrawCropSelection(Graphics &g);
+
+    // The picture edits.
+    void UndoToggle(bool fromMenu);
+    void SaveItem();
+    void RestoreItem();
+    void CropItem();
+    void ZoomItem();
+    void TransformItem(Ref<Picture> (*transform)(const Ref<Picture> &));
+    void SheetItem(int sheet);
+    // Saves at once (automatic saving) or marks the picture modified.
+    void MarkEdit();
+    // What every edit ends with: saved and read again, or marked modified
+    // and shown again.
+    void EndOfEdit();
+    // The edit's result replaces the shown picture; a transform that could
+    // not make one leaves the picture as it was and says so.
+    void TakeEditedPicture(const Ref<Picture> &picture);
     // Set while the selection goes back to the edited picture after the
     // question about it was cancelled.
     bool puttingSelectionBack_ = false;

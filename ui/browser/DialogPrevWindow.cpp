@@ -261,17 +261,14 @@ bool DialogPrevWindow::_FileSaveAs_Action() {
     return true;
 }
 
-bool DialogPrevWindow::_EditUndo_Action() {
-    // The undo toggle belongs to the picture edits, which keep their own
-    // state; without an edit there is nothing to undo.
-    return true;
-}
-
 int DialogPrevWindow::SettleEditedPicture() {
     const int answer = ZuvuroFichiers::AskSaveEditedPicture();
-    if (answer == 1)
-        SavePreviewImage();
-    else if (answer == 0)
+    if (answer == 1) {
+        // A save that was refused keeps the edits, and the picture with
+        // them: as if the question had been cancelled.
+        if (!SavePreviewImage())
+            return -1;
+    } else if (answer == 0)
         // The edits are given up: nothing may save them later over
         // whatever picture the list shows then.
         MakeDirty(false);

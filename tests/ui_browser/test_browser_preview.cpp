@@ -1,0 +1,240 @@
+// The preview of the browser window: the fit and caption of a picture, the
+// crop selection dragged on the canvas and its mapping to picture pixels,
+// and the double click told by ticks.
+#include "BrowserTestSupport.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
+#include "ui/browser/BrowserHooks.h"
+#include "ui/browser/PreviewFit.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QtTest/QTest>
+
+namespace {
+
+struct FitCase {
+    const char *name;
+    int w, h;
+    double dratio;
+    int ww, hh, l, t, percent;
+};
+
+void PrintTo(const FitCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class FitTable : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTable, FitsIntoTheDesignedCanvas) {
+    const FitCase c = GetParam();
+    const PreviewFit::Fit fit = PreviewFit::FitInto(c.w, c.h, 520, 615);
+    EXPECT_NEAR(fit.dratio, c.dratio, 1e-3);
+    EXPECT_EQ(fit.ww, c.ww);
+    EXPECT_EQ(fit.hh, c.hh);
+    EXPECT_EQ(fit.l, c.l);
+    EXPECT_EQ(fit.t, c.t);
+    EXPECT_EQ(PreviewFit::Percent(fit), c.percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preview, FitTable,
+    ::testing::Values(FitCase{"small", 400, 300, 1.0, 400, 300, 60, 157, 100},
+                      FitCase{"wide", 3000, 2000, 3000 / 520.0, 520, 346, 0, 134, 17},
+                      // rx = 1 is not above 1: shown at its own size.
+                      FitCase{"asWideAsTheCanvas", 520, 100, 1.0, 520, 100, 0, 257, 100},
+                      FitCase{"tall", 1000, 2460, 4.0, 250, 615, 135, 0, 25}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A picture whose every pixel differs from its neighbours, so that a turn,
+// a mirror or a crop shows in the pixels.
+QImage Pattern(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, (x + y) & 255));
+    return image;
+}
+
+class Preview : public BrowserTest::Fixture {
+  protected:
+    void SetUp() override {
+        BrowserTest::Fixture::SetUp();
+        // A double click opens no modal viewer here.
+        BrowserHooks::WindowTargets().ShowFullPreview = [this](int index) {
+            viewerOpenedAt << index;
+        };
+    }
+    void TearDown() override {
+        CvDblClk::SetClock(nullptr);
+        BrowserTest::Fixture::TearDown();
+    }
+    // c.png, the third row, replaced by a pattern of width x height before
+    // the folder is opened; the window showing it.
+    Ref<DialogPrevWindow> ShowPattern(int width, int height) {
+        EXPECT_TRUE(Pattern(width, height).save(Photo("c.png")));
+        Ref<DialogPrevWindow> w = OpenPhotos();
+        w->ListPreview->SetListIndex(2);
+        EXPECT_EQ(ZuvuroStrings::LastIndex, 2);
+        EXPECT_TRUE(ZuvuroStrings::PicPreview);
+        return w;
+    }
+    QWidget *Canvas(const Ref<DialogPrevWindow> &w) { return w->CvPreview->Widget(); }
+    QList<int> viewerOpenedAt;
+};
+
+// A 3000 x 2000 picture in the designed 520 x 615 canvas: shown at 520 x 346
+// from (0, 134), the caption naming it, its place, sizes and scale.
+TEST_F(Preview, ABigPictureIsFittedAndCaptioned) {
+    TestSupport::MakePicture(Photo("a.jpg"), 3000, 2000);
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ASSERT_EQ(w->CvPreview->Width(), 520);
+    ASSERT_EQ(w->CvPreview->Height(), 615);
+    w->ListPreview->SetListIndex(0);
+    ASSERT_TRUE(ZuvuroStrings::PicPreview);
+    EXPECT_TRUE(w->CvPreview->Visible());
+    const QString size = ZuvuroStrings::FormatSize(QFileInfo(Photo("a.jpg")).size());
+    const QString caption = "a.jpg (1/5) [3000 x 2000 pixels - " + size + " ] 17 %";
+    EXPECT_EQ(w->CvPreview->HelpTag(), caption);
+
+    // The canvas shows the picture in its place and the caption below it.
+    TestSupport::ProcessEvents();
+    const QImage shown = w->CvPreview->Render();
+    const QColor background = shown.pixelColor(260, 60);
+    EXPECT_NE(shown.pixelColor(260, 300), background) << "the picture covers the middle";
+    EXPECT_EQ(shown.pixelColor(260, 133), background) << "nothing above its top at 134";
+    EXPECT_NE(shown.pixelColor(260, 134), background);
+    EXPECT_NE(shown.pixelColor(260, 479), background);
+    EXPECT_EQ(shown.pixelColor(260, 481), background) << "nothing below 134 + 346";
+    TestSupport::SaveScreenshot(*w, "browser-picture-shown");
+
+    // No row selected: no caption.
+    w->ListPreview->SetListIndex(-1);
+    EXPECT_EQ(w->CvPreview->HelpTag(), "");
+}
+
+TEST_F(Preview, AnUnreadableFileSaysSo) {
+    TestSupport::WriteFile(Photo("b.jpg"), "no picture");
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    w->ListPreview->SetListIndex(1);
+    EXPECT_FALSE(ZuvuroStrings::PicPreview);
+    EXPECT_EQ(w->CvPreview->HelpTag(), "This file is corrupted");
+}
+
+// A selection dragged on the canvas at a given scale, in any direction,
+// crops the same picture pixels.
+struct CropCase {
+    const char *name;
+    int width, height; // of the picture
+    QPoint from, to;   // relative to the shown picture's corner
+    QRect pixels;      // what the crop keeps
+};
+
+void PrintTo(const CropCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CropDrag : public Preview, public ::testing::WithParamInterface<CropCase> {};
+
+TEST_P(CropDrag, MapsTheSelectionToPicturePixels) {
+    const CropCase c = GetParam();
+    Ref<DialogPrevWindow> w = ShowPattern(c.width, c.height);
+    const QImage before = ZuvuroStrings::PicPreview->Image().copy();
+    const PreviewFit::Fit fit =
+        PreviewFit::FitInto(c.width, c.height, w->CvPreview->Width(), w->CvPreview->Height());
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    EXPECT_FALSE(ZuvuroStrings::Dirty) << "crop mode alone changes nothing";
+
+    const QPoint corner(fit.l, fit.t);
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, corner + c.from);
+    QTest::mouseMove(Canvas(w), corner + (c.from + c.to) / 2);
+    QTest::mouseMove(Canvas(w), corner + c.to);
+    EXPECT_TRUE(w->CvPreview->HasDrawingOver()) << "the selection is drawn over the canvas";
+    EXPECT_FALSE(ZuvuroStrings::Dirty) << "a selection is no change of the picture";
+    TestSupport::SaveScreenshot(*w, QString("browser-crop-") + c.name);
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, corner + c.to);
+
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    const Ref<Picture> cropped = ZuvuroStrings::PicPreview;
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(cropped->Image().size(), c.pixels.size());
+    EXPECT_EQ(cropped->Image().convertToFormat(QImage::Format_RGB32),
+              before.copy(c.pixels).convertToFormat(QImage::Format_RGB32))
+        << "copied from the picture, without the preview's outline";
+    EXPECT_TRUE(ZuvuroStrings::Dirty);
+    EXPECT_FALSE(w->CvPreview->HasDrawingOver()) << "shown again without the selection";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preview, CropDrag,
+    ::testing::Values(
+        // dratio 2.5: 1300 x 1000 shown at 520 x 400.
+        CropCase{"downRight", 1300, 1000, {10, 20}, {110, 60}, {25, 50, 250, 100}},
+        CropCase{"upLeft", 1300, 1000, {110, 60}, {10, 20}, {25, 50, 250, 100}},
+        CropCase{"downLeft", 1300, 1000, {110, 20}, {10, 60}, {25, 50, 250, 100}},
+        CropCase{"upRight", 1300, 1000, {10, 60}, {110, 20}, {25, 50, 250, 100}},
+        // dratio 1.5: 3 canvas pixels are 4 picture pixels.
+        CropCase{"threeByOnePointFive", 780, 600, {30, 30}, {33, 36}, {45, 45, 4, 9}},
+        // From the left edge on: column 0 is the picture's, not the frame's.
+        CropCase{"fromTheEdge", 200, 100, {0, 0}, {50, 40}, {0, 0, 50, 40}},
+        // Dragged far outside: the corner stays on the picture's edges.
+        CropCase{"pastTheEdges", 200, 100, {150, 60}, {900, 900}, {150, 60, 50, 40}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Preview, CropWithoutASelectionLeavesThePictureAsItWas) {
+    Ref<DialogPrevWindow> w = ShowPattern(200, 100);
+    const Ref<Picture> before = ZuvuroStrings::PicPreview;
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    // A press one pixel outside the shown picture starts no selection.
+    const PreviewFit::Fit fit = PreviewFit::FitInto(200, 100, 520, 615);
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l - 1, fit.t + 10));
+    QTest::mouseMove(Canvas(w), QPoint(fit.l + 50, fit.t + 50));
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l + 50, fit.t + 50));
+    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    EXPECT_EQ(ZuvuroStrings::PicPreview, before);
+    EXPECT_FALSE(ZuvuroStrings::Dirty);
+    // Crop mode is over: a second press draws nothing.
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l + 5, fit.t + 5));
+    QTest::mouseMove(Canvas(w), QPoint(fit.l + 50, fit.t + 50));
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l + 50, fit.t + 50));
+    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+    EXPECT_TRUE(viewerOpenedAt.isEmpty()) << "a first click is no double click";
+}
+
+// Two releases 30 ticks apart make a double click, 31 ticks apart do not;
+// the full-screen viewer opens on the shown picture, never in crop mode.
+TEST_F(Preview, DoubleClickIsCountedInTicks) {
+    Ref<DialogPrevWindow> w = ShowPattern(200, 100);
+    QList<int> &opened = viewerOpenedAt;
+    int now = 1000;
+    CvDblClk::SetClock([&] { return now; });
+    const QPoint at(260, 300);
+    struct Case {
+        int gap;
+        bool doubled;
+    };
+    for (const Case c : {Case{30, true}, Case{31, false}, Case{0, true}}) {
+        opened.clear();
+        now += 1000;
+        QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
+        now += c.gap;
+        QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
+        EXPECT_EQ(opened.size(), c.doubled ? 1 : 0) << c.gap << " ticks";
+        if (c.doubled && !opened.isEmpty())
+            EXPECT_EQ(opened.first(), 2);
+    }
+    opened.clear();
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    now += 1000;
+    QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
+    QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(opened.isEmpty()) << "crop mode";
+}
+
+} // namespace

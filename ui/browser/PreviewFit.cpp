@@ -1,0 +1,81 @@
+#include "ui/browser/PreviewFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PreviewFit {
+
+Fit FitInto(int w, int h, int canvasWidth, int canvasHeight) {
+    Fit fit;
+    fit.w = fit.ww = w;
+    fit.h = fit.hh = h;
+    if (canvasWidth <= 0 || canvasHeight <= 0 || w <= 0 || h <= 0)
+        return fit;
+    const double rx = double(w) / canvasWidth;
+    const double ry = double(h) / canvasHeight;
+    if (rx > 1 || ry > 1) {
+        fit.dratio = ry < rx ? rx : ry;
+        fit.ww = int(w / fit.dratio);
+        fit.hh = int(h / fit.dratio);
+    }
+    // An odd remainder leaves the extra pixel on the right and at the bottom.
+    fit.l = int((canvasWidth - fit.ww) / 2.0);
+    fit.t = int((canvasHeight - fit.hh) / 2.0);
+    return fit;
+}
+
+double MovieZoom(int baseWidth, int baseHeight, int canvasWidth, int canvasHeight) {
+    if (baseWidth <= 0 || baseHeight <= 0 || canvasWidth <= 0 || canvasHeight <= 0)
+        return 1.0;
+    if (baseHeight <= canvasHeight && baseWidth <= canvasWidth)
+        return 1.0;
+    return 1.0 / std::max(double(baseHeight) / canvasHeight, double(baseWidth) / canvasWidth);
+}
+
+QString Caption(const QString &name, int row, int count, int width, int height,
+                const QString &sizeText, int percent) {
+    return QStringLiteral("%1 (%2/%3) [%4 x %5 pixels - %6 ] %7 %")
+        .arg(name)
+        .arg(row)
+        .arg(count)
+        .arg(width)
+        .arg(height)
+        .arg(sizeText)
+        .arg(percent);
+}
+
+int Percent(const Fit &fit) {
+    if (fit.w <= 0)
+        return 0;
+    return int(std::floor(qint64(fit.ww) * 100 / double(fit.w)));
+}
+
+QRect Selection(const QPoint &anchor, const QPoint &corner) {
+    return QRect(std::min(anchor.x(), corner.x()), std::min(anchor.y(), corner.y()),
+                 std::abs(corner.x() - anchor.x()), std::abs(corner.y() - anchor.y()));
+}
+
+std::optional<QRect> DrawnSelection(const QPoint &anchor, const QPoint &corner) {
+    const bool left = corner.x() < anchor.x(), right = anchor.x() < corner.x();
+    const bool up = corner.y() < anchor.y(), down = anchor.y() < corner.y();
+    if ((right && down) || (left && up) || left || up)
+        return Selection(anchor, corner);
+    return std::nullopt;
+}
+
+QPoint OnPicture(const Fit &fit, int x, int y) {
+    return QPoint(std::max(std::min(x, fit.l + fit.ww), fit.l),
+                  std::max(std::min(y, fit.t + fit.hh), fit.t));
+}
+
+QRect PictureRect(const QRect &selection, const Fit &fit) {
+    if (selection.width() <= 0 || selection.height() <= 0)
+        return QRect();
+    const int x = int((selection.left() - fit.l) * fit.dratio);
+    const int y = int((selection.top() - fit.t) * fit.dratio);
+    const int w = int(selection.width() * fit.dratio);
+    const int h = int(selection.height() * fit.dratio);
+    return QRect(x, y, w, h).intersected(QRect(0, 0, fit.w, fit.h));
+}
+
+} // namespace PreviewFit

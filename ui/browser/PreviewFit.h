@@ -1,0 +1,51 @@
+#pragma once
+#include <QRect>
+#include <QString>
+#include <optional>
+
+// The arithmetic of the browser window's preview, apart from the window so
+// that the fit, the caption and the crop can be checked on their own.
+// Conversions from a fraction to whole pixels drop the fraction.
+namespace PreviewFit {
+
+// A picture of w x h fitted into a canvas: shown at ww x hh with its
+// top-left corner at (l, t), dratio picture pixels per canvas pixel (1.0
+// when it fits: a small picture is never enlarged). The picture pixel under
+// a canvas point (x, y) is ((x - l) * dratio, (y - t) * dratio).
+struct Fit {
+    int w = 0, h = 0;
+    double dratio = 1.0;
+    int ww = 0, hh = 0;
+    int l = 0, t = 0;
+};
+Fit FitInto(int w, int h, int canvasWidth, int canvasHeight);
+
+// The scale a movie of baseWidth x baseHeight plays at in the canvas: 1.0
+// when it fits, else the factor that makes it fit.
+double MovieZoom(int baseWidth, int baseHeight, int canvasWidth, int canvasHeight);
+
+// The caption under the picture, also the canvas's help tag:
+// "name (row/count) [w x h pixels - size ] percent %".
+QString Caption(const QString &name, int row, int count, int width, int height,
+                const QString &sizeText, int percent);
+// The percentage a fitted picture is shown at.
+int Percent(const Fit &fit);
+
+// The crop selection between the anchor (the press) and the moving corner,
+// as a rectangle on the canvas (empty when they share a row or a column).
+QRect Selection(const QPoint &anchor, const QPoint &corner);
+
+// The selection as the drag draws it: its outline and the un-veiled inside,
+// or nothing when the corner is level with the anchor on one side and not
+// left or above it on the other (a row or column of zero that shows no veil).
+std::optional<QRect> DrawnSelection(const QPoint &anchor, const QPoint &corner);
+
+// The moving corner held on the shown picture, edges included.
+QPoint OnPicture(const Fit &fit, int x, int y);
+
+// The picture pixels a canvas selection covers, held within the picture (a
+// selection drawn before the picture was turned may reach past it); empty
+// when nothing of the picture is selected.
+QRect PictureRect(const QRect &selection, const Fit &fit);
+
+} // namespace PreviewFit
