@@ -128,6 +128,22 @@ QString OSize(const QString &text) {
     return out;
 }
 
+bool IsScriptAddress(const QString &address) {
+    // Browsers drop leading blanks and control characters, and tabs and line
+    // breaks anywhere, before they read the scheme.
+    QString scheme;
+    for (const QChar c : address) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        if (scheme.isEmpty() && c.unicode() <= 0x20)
+            continue;
+        scheme += c;
+        if (scheme.size() >= 11)
+            break;
+    }
+    return scheme.compare(QLatin1String("javascript:"), Qt::CaseInsensitive) == 0;
+}
+
 QString HtmlLink(const QString &target, const QString &linkText, const QString &title,
                  const QString &unused, const QString &extraAttributes, const QString &picture,
                  const QString &width, const QString &height, int border, bool close) {

@@ -36,6 +36,12 @@ QString HtmlAttribute(const QString &text);
 // so that is what reaches them). Gives way once per character.
 QString OSize(const QString &text);
 
+// True for an address that a browser runs as a script ("javascript:" in any
+// case, after the blanks and control characters a browser skips). The custom
+// link of the picture pages is stored as typed, and such a link is never
+// written into a page.
+bool IsScriptAddress(const QString &address);
+
 // The link markup: an anchor to target (none when empty) holding a picture
 // (none when picture is empty) and then linkText, optionally closed with
 // "</A>". target, title, picture, width and height are attribute values and

@@ -157,7 +157,11 @@ QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
         return ZuvuroHTML::OSize(Dif_HTMLF_OrigF + (backup ? backup : picture)->Name());
     }
     case 6:
-        return ZuvuroHTML::PersonnalizedLink;
+        // A script link would run in the visitor's browser: the picture then
+        // opens nothing.
+        return ZuvuroHTML::IsScriptAddress(ZuvuroHTML::PersonnalizedLink)
+                   ? QString()
+                   : ZuvuroHTML::PersonnalizedLink;
     default:
         return {};
     }

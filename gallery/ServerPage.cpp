@@ -281,7 +281,8 @@ void MakeAllHTML::WriteServerPage() {
             click = ZuvuroHTML::OSize(Dif_HTMLF_OrigF) + kImgAddress;
             break;
         case 6:
-            click = ZuvuroHTML::PersonnalizedLink;
+            if (!ZuvuroHTML::IsScriptAddress(ZuvuroHTML::PersonnalizedLink))
+                click = ZuvuroHTML::PersonnalizedLink;
             break;
         default:
             break; // no neighbours on this page

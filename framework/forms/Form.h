@@ -300,6 +300,38 @@ requires std::is_member_function_pointer_v<H> FormHandler On(Event<Sig> C::*even
     return On<typename detail::MemberOf<H>::type>(event, handler);
 }
 
+namespace detail {
+template <class W, class C, class F, class Sig> struct ControlListener;
+template <class W, class C, class F, class R, class... Args>
+struct ControlListener<W, C, F, R(Args...)> {
+    W *window;
+    C *control;
+    F handler;
+    R operator()(Args... args) const {
+        return static_cast<R>(std::invoke(handler, *window, *control, args...));
+    }
+};
+} // namespace detail
+
+// Binds an event of the control to a function that takes the window, then
+// the control itself, then the event's arguments: one function serves
+// several controls that differ only by what their names stand for (the
+// swatches of the colours, the "..." buttons beside their fields).
+template <class W, class C, class Sig, class F>
+FormHandler OnControl(Event<Sig> C::*event, F handler) {
+    FormHandler h;
+    h.Bind = [event, handler](Window &window, ::Control &control) {
+        C &typed = detail::As<C>(control);
+        typed.*event =
+            detail::ControlListener<W, C, F, Sig>{&detail::WindowAs<W>(window), &typed, handler};
+    };
+    h.IsBound = [event](const ::Control &control) {
+        const C *typed = dynamic_cast<const C *>(&control);
+        return typed && (typed->*event).IsHandled();
+    };
+    return h;
+}
+
 // Sets a member of the window to the built control.
 template <class W, class C> std::function<void(Window &, ::Control &)> Member(C *W::*member) {
     return [member](Window &window, ::Control &control) {

@@ -5,6 +5,24 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
+namespace {
+
+// The marks a kept line break shows as: the control pictures of CR and LF.
+constexpr char16_t ShownCR = 0x240D;
+constexpr char16_t ShownLF = 0x2424;
+
+QString ShownBreaks(QString text) {
+    return text.replace(QLatin1Char('\r'), QChar(ShownCR))
+        .replace(QLatin1Char('\n'), QChar(ShownLF));
+}
+
+QString RealBreaks(QString text) {
+    return text.replace(QChar(ShownCR), QLatin1Char('\r'))
+        .replace(QChar(ShownLF), QLatin1Char('\n'));
+}
+
+} // namespace
+
 EditField::EditField(Window *window, const QString &name, int index)
     : Control(window, name, index) {
     build();
@@ -37,7 +55,7 @@ void EditField::build() {
         w = a;
     } else {
         auto *l = new QLineEdit;
-        l->setText(lastText_);
+        l->setText(keepBreaks_ ? ShownBreaks(lastText_) : lastText_);
         l->setReadOnly(readOnly_);
         l->setEchoMode(password_ ? QLineEdit::Password : QLineEdit::Normal);
         if (limit_ > 0)
@@ -90,7 +108,7 @@ void EditField::userChanged() {
 
 QString EditField::Text() const {
     if (QLineEdit *l = line())
-        return l->text();
+        return keepBreaks_ ? RealBreaks(l->text()) : l->text();
     if (QPlainTextEdit *a = area()) {
         // The area shows every line end as a paragraph break; while it still
         // shows the text given, that text comes back as it was, carriage
@@ -108,7 +126,7 @@ void EditField::remember(QPlainTextEdit *a, const QString &text) {
 
 void EditField::SetText(const QString &text) {
     QString value = text;
-    if (!multiLine_)
+    if (!multiLine_ && !keepBreaks_)
         value.replace(QLatin1Char('\r'), QLatin1Char(' '))
             .replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (value == Text())
@@ -117,7 +135,7 @@ void EditField::SetText(const QString &text) {
     if (QLineEdit *l = line()) {
         // The limit only holds the user back; text from code is kept whole.
         l->setMaxLength(32767);
-        l->setText(value);
+        l->setText(keepBreaks_ ? ShownBreaks(value) : value);
         if (limit_ > 0 && value.size() <= limit_)
             l->setMaxLength(limit_);
     } else if (QPlainTextEdit *a = area()) {
@@ -143,6 +161,18 @@ void EditField::SetMultiLine(bool v) {
     lastText_ = Text();
     multiLine_ = v;
     build();
+}
+
+void EditField::SetKeepsLineBreaks(bool v) {
+    if (v == keepBreaks_)
+        return;
+    const QString text = Text();
+    keepBreaks_ = v;
+    if (QLineEdit *l = line()) {
+        settingText_ = true;
+        l->setText(v ? ShownBreaks(text) : text);
+        settingText_ = false;
+    }
 }
 
 void EditField::SetAcceptTabs(bool v) {

@@ -39,6 +39,13 @@ class EditField : public Control {
     bool AcceptTabs() const { return acceptTabs_; }
     void SetAcceptTabs(bool v);
 
+    // A one-line field that holds a text of several lines whole: each line
+    // break shows as a visible mark and comes back from Text() as it was, so
+    // that typing in the field keeps the breaks another editor gave it.
+    // Without it, text set from code has its line breaks turned to blanks.
+    bool KeepsLineBreaks() const { return keepBreaks_; }
+    void SetKeepsLineBreaks(bool v);
+
     int SelStart() const;
     int SelLength() const;
     QString SelText() const;
@@ -68,6 +75,7 @@ class EditField : public Control {
     bool acceptTabs_ = false;
     bool scrollVertical_ = true;
     bool scrollHorizontal_ = false;
+    bool keepBreaks_ = false;
     bool settingText_ = false;
     QString lastText_;
     // A multi-line field's text as given, and as its area shows it.

@@ -111,6 +111,16 @@ QString EditWith(bool oneLine, const QString &value, const QString &title, const
 }
 } // namespace
 
+std::optional<QString> EditorAsk(bool oneLine, const QString &value, const QString &title,
+                                 const QString &remark, Window *parent) {
+    auto editor = std::make_shared<EditorWindow>(oneLine);
+    editor->Create();
+    const QString answer = editor->Edit(value, title, remark, parent);
+    if (!editor->Confirmed)
+        return std::nullopt;
+    return answer;
+}
+
 QString EditorEdit(const QString &value, const QString &title, const QString &remark,
                    Window *parent) {
     return EditWith(false, value, title, remark, parent);

@@ -2,6 +2,8 @@
 #include "framework/forms/Form.h"
 #include "framework/ui/Window.h"
 
+#include <optional>
+
 class EditField;
 
 // The drawer's text editors: a sheet that edits one text, many lines long in
@@ -36,3 +38,7 @@ QString EditorEdit(const QString &value, const QString &title, const QString &re
                    Window *parent);
 QString EditorLineEdit(const QString &value, const QString &title, const QString &remark,
                        Window *parent);
+// The same with the answer's kind: the edited text after OK, nothing after
+// Cancel, so that a caller can leave everything as it was.
+std::optional<QString> EditorAsk(bool oneLine, const QString &value, const QString &title,
+                                 const QString &remark, Window *parent);

@@ -9,6 +9,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/forms/FormBuilder.h"
@@ -17,9 +18,12 @@
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupMenu.h"
 #include "persistence/SettingsSets.h"
+#include "ui/drawer/DrawerRules.h"
 #include "ui/drawer/Editor.h"
 #include "ui/drawer/WatermarkPage.h"
 #include "ui/drawer/WatermarkPreview.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +52,7 @@ FormOptions FloatSettingsWindow::Options() {
     options.PictureLookup = InterfacePicture;
     options.Bind = [this](Window &, ::Control &control, const FormRow &row) {
         BindSetting(control, row);
+        BindEnablingRules(control);
     };
     return options;
 }
@@ -81,15 +86,38 @@ void FloatSettingsWindow::BindSetting(::Control &control, const FormRow &row) {
         popup->Change.Add(changed, ListenerOrder::BeforeHandler);
 }
 
+// After the window's own handler and the setting's binding, also while the
+// drawer fills itself: the enabled states follow what the controls show.
+void FloatSettingsWindow::BindEnablingRules(::Control &control) {
+    if (!DrawerRules::IsEnablingSource(control.Name()))
+        return;
+    auto apply = [this, &control] { DrawerRules::ApplyEnablingRules(*this, control.Name()); };
+    if (auto *check = dynamic_cast<CheckBox *>(&control))
+        check->Action.Add(apply);
+    else if (auto *field = dynamic_cast<EditField *>(&control))
+        field->TextChange.Add(apply);
+    else if (auto *popup = dynamic_cast<PopupMenu *>(&control))
+        popup->Change.Add(apply);
+}
+
 void FloatSettingsWindow::ControlChanged(::Control &control, const FormSetting &setting) {
     const SettingsRegistry::Row &row = *SettingsRegistry::Find(setting.Name);
+    static const ChangeRule fullRule;
+    const ChangeRule *found = DrawerRules::ChangeRuleOf(control.Name());
+    const ChangeRule &rule = found ? *found : fullRule;
     if (auto *check = dynamic_cast<CheckBox *>(&control)) {
         const bool on = check->Value();
         SettingsRegistry::Assign(row, setting.Encoding == SettingEncoding::Inverse ? !on : on);
     } else if (auto *field = dynamic_cast<EditField *>(&control)) {
         // Numbers take the whole number the text begins with (the registry's
         // conversion); texts, folder names too, are stored as typed.
-        SettingsRegistry::Assign(row, field->Text());
+        if (rule.Bounds)
+            SettingsRegistry::Assign(row, std::clamp(Text::IntVal(field->Text()),
+                                                     rule.Bounds->first, rule.Bounds->second));
+        else
+            SettingsRegistry::Assign(row, field->Text());
+        if (rule.HelpTagFollowsText)
+            field->SetHelpTag(field->Text());
     } else if (auto *popup = dynamic_cast<PopupMenu *>(&control)) {
         const int chosen = popup->ListIndex();
         if (chosen < 0)
@@ -103,8 +131,14 @@ void FloatSettingsWindow::ControlChanged(::Control &control, const FormSetting &
             SettingsRegistry::Assign(row, Forms::SettingFromRow(setting.Encoding, chosen));
         }
     }
-    ZuvuroStrings::DirtyDoc = true;
-    MakeSettingsWindowModified(true);
+    if (rule.AfterWrite)
+        rule.AfterWrite(*this);
+    if (rule.ClearsThumbs)
+        DrawerRules::ThumbnailsNoLongerMatch();
+    if (rule.MarksModified)
+        DrawerRules::MarkChanged(*this);
+    if (rule.RefreshesPreview)
+        Host().RefreshHTMLPreview();
 }
 
 void FloatSettingsWindow::RefillControl(::Control &control, const FormSetting &setting) {
@@ -117,6 +151,9 @@ void FloatSettingsWindow::RefillControl(::Control &control, const FormSetting &s
         check->SetValue(setting.Encoding == SettingEncoding::Inverse ? !on : on);
     } else if (auto *field = dynamic_cast<EditField *>(&control)) {
         field->SetText(SettingsRegistry::StoredText(value));
+        const ChangeRule *rule = DrawerRules::ChangeRuleOf(control.Name());
+        if (rule && rule->HelpTagOnRefill)
+            field->SetHelpTag(field->Text());
     } else if (auto *popup = dynamic_cast<PopupMenu *>(&control)) {
         std::optional<int> shown;
         if (setting.Encoding == SettingEncoding::RowWord) {
@@ -169,6 +206,9 @@ void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
     for (auto &[control, setting] : bound_)
         RefillControl(*control, setting);
     WatermarkPage::Refill(*this);
+    // A control set to the value it showed raises no change; the enabled
+    // states must hold all the same.
+    DrawerRules::ApplyAllEnablingRules(*this);
 }
 
 void FloatSettingsWindow::ShowPage(int page) {

@@ -67,6 +67,7 @@ class FloatSettingsWindow : public Window {
     void ShowPage(int page);
     void UpdateRevealBar();
     void BindSetting(::Control &control, const FormRow &row);
+    void BindEnablingRules(::Control &control);
     void RefillControl(::Control &control, const FormSetting &setting);
     void ControlChanged(::Control &control, const FormSetting &setting);
 

@@ -1,0 +1,135 @@
+#include "ui/drawer/HtmlPage.h"
+
+#include "core/host/HostServices.h"
+#include "framework/core/Exceptions.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/Canvas.h"
+#include "ui/drawer/DrawerControls.h"
+#include "ui/drawer/FloatSettings.h"
+
+namespace HtmlPage {
+
+namespace {
+
+struct Swatch {
+    const char *Canvas;
+    const char *CheckBox;
+    const char *Colour; // the setting
+    const char *PromptKey;
+    const char *Prompt;
+};
+
+const Swatch Swatches[] = {
+    {"cvhtml", "Checkhtml", "ZuvuroHTML.ColorHTML", "ZuvuroStrings.StaticBackground", "Background"},
+    {"cvText", "CheckText", "ZuvuroHTML.ColorTEXT", "ZuvuroStrings.StaticTexte", "Text"},
+    {"CVLien", "CheckLien", "ZuvuroHTML.ColorLink", "ZuvuroStrings.StaticUnVisited",
+     "Unvisited links"},
+    {"CVLienVisit", "CheckLienVisit", "ZuvuroHTML.ColorLinkVisit", "ZuvuroStrings.StaticVisited",
+     "Visited links"},
+    {"CVLienActif", "CheckLienActif", "ZuvuroHTML.ColorLinkActif",
+     "ZuvuroStrings.StaticColorLinkActif", "Active links"},
+};
+
+const Swatch &SwatchOf(const Canvas &canvas) {
+    for (const Swatch &s : Swatches)
+        if (canvas.Name() == QLatin1String(s.Canvas))
+            return s;
+    throw NilObjectException(QStringLiteral("no colour for ") + canvas.Name());
+}
+
+// The "..." buttons: the field each one edits and how the editor is titled.
+const DrawerControls::FieldEditor Editors[] = {
+    {"BevelEditContent",
+     "EditFieldMetaContent",
+     "ZuvuroStrings.HTMLDescription",
+     false,
+     {"ZuvuroStrings.StaticMetaContent", "Description"}},
+    {"BevelEditKeywords",
+     "EditFieldMetaKeywords",
+     "ZuvuroStrings.Keywords",
+     false,
+     {"ZuvuroStrings.StaticMetaKeywords", "Keywords"},
+     {"ZuvuroStrings.StaticMetaKeywordsRemarque", "Comma separated"},
+     true},
+    {"BevelEditHead",
+     "EditFieldHead",
+     "ZuvuroHTML.HeadHead",
+     false,
+     {"ZuvuroStrings.TabHead", "<HEAD>"}},
+    {"BevelEditHeader",
+     "EditFieldEntete",
+     "ZuvuroHTML.Entete",
+     false,
+     {"ZuvuroStrings.StaticEntete", "Header"}},
+    {"BevelEditFooter",
+     "EditFieldPiedPage",
+     "ZuvuroHTML.PiedPage",
+     false,
+     {"ZuvuroStrings.StaticPiedPage", "Footer"}},
+    {"BevelEditStringPrevious",
+     "EditFieldStringPrevious",
+     "ZuvuroStrings.StringPrevious",
+     true,
+     {"ZuvuroStrings.TextStringPrevious", "Previous links text"}},
+    {"BevelEditStringNext",
+     "EditFieldStringNext",
+     "ZuvuroStrings.StringNext",
+     true,
+     {"ZuvuroStrings.TextStringNext", "Next links text"}},
+    {"BevelEditStringHome",
+     "EditFieldStringHome",
+     "ZuvuroStrings.StringHome",
+     true,
+     {"ZuvuroStrings.TextStringHome", "Home links text"}},
+    {"BevelEditStringSlideshow",
+     "EditFieldStringSlideshow",
+     "ZuvuroStrings.StringSlideshow",
+     true,
+     {"ZuvuroStrings.TextStringSlideshow", "Slideshow link text"}},
+};
+
+} // namespace
+
+std::vector<ChangeRule> ChangeRules() {
+    std::vector<ChangeRule> rules;
+    // The description, keywords, head and home texts reach the preview at
+    // its next rebuild; the others rebuild it at once.
+    for (const char *field :
+         {"EditFieldMetaContent", "EditFieldMetaKeywords", "EditFieldHead", "EditFieldStringHome"})
+        rules.push_back({.Control = field, .RefreshesPreview = false, .HelpTagFollowsText = true});
+    for (const char *field : {"EditFieldEntete", "EditFieldPiedPage", "EditFieldStringPrevious",
+                              "EditFieldStringNext", "EditFieldStringSlideshow"})
+        rules.push_back({.Control = field, .HelpTagFollowsText = true});
+    return rules;
+}
+
+std::vector<EnablingRule> EnablingRules() {
+    std::vector<EnablingRule> rules;
+    for (const Swatch &s : Swatches) {
+        const QString box = QString::fromLatin1(s.CheckBox);
+        rules.push_back(
+            {.Sources = {box},
+             .Controls = {QString::fromLatin1(s.Canvas)},
+             .When = [box](const FloatSettingsWindow &w) { return DrawerRules::Checked(w, box); }});
+    }
+    return rules;
+}
+
+bool Swatch_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
+    const Swatch &s = SwatchOf(swatch);
+    if (DrawerControls::ChooseColour(w, swatch, s.Colour, {s.PromptKey, s.Prompt}))
+        Host().RefreshHTMLPreview();
+    return true;
+}
+
+void Swatch_Paint(FloatSettingsWindow &, Canvas &swatch, Graphics &g) {
+    DrawerControls::PaintSwatch(g, SwatchOf(swatch).Colour);
+}
+
+void EditText_Action(FloatSettingsWindow &w, BevelButton &button) {
+    for (const DrawerControls::FieldEditor &editor : Editors)
+        if (button.Name() == QLatin1String(editor.Button))
+            return DrawerControls::EditFieldText(w, editor);
+}
+
+} // namespace HtmlPage

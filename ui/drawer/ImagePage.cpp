@@ -1,0 +1,74 @@
+#include "ui/drawer/ImagePage.h"
+
+#include "gallery/HTMLHelpers.h"
+#include "ui/drawer/DrawerControls.h"
+#include "ui/drawer/FloatSettings.h"
+
+namespace ImagePage {
+
+namespace {
+
+// The pages of single pictures that the kind pop-up offers: rows 0 (none),
+// 4 and 5 (the lightboxes) write no picture page of the program's own.
+bool WritesPicturePages(int row) {
+    return row != 0 && row != 4 && row != 5;
+}
+constexpr int CustomLinkRow = 6;
+
+QString RefusedLink(const QString &link) {
+    if (ZuvuroHTML::IsScriptAddress(link))
+        return QStringLiteral("A custom link cannot run a script (\"javascript:\"); the link "
+                              "stays as it was.");
+    return {};
+}
+
+} // namespace
+
+std::vector<ChangeRule> ChangeRules() {
+    std::vector<ChangeRule> rules;
+    for (const char *control :
+         {"CheckBoxTitreImagesPages", "CheckBoxResizeImagesWhileAll", "CheckImagesAndTextsInImage",
+          "CheckPutImageDimensionInImage", "CheckPutFileSizeInImage", "CheckDescriptionInImage",
+          "PopupRBIW", "PopupLinksInImageHTML", "PopupLinksOnImages"})
+        rules.push_back({.Control = control, .RefreshesPreview = false});
+    // The delay belongs to the document like every other setting; only the
+    // index preview has nothing to show of it.
+    rules.push_back({.Control = "PopupHTMLSlideShowDelay", .RefreshesPreview = false});
+    return rules;
+}
+
+std::vector<EnablingRule> EnablingRules() {
+    return {
+        {.Sources = {"PopupRBIW"},
+         .Controls = {"PopupLinksInImageHTML", "PopupLinksOnImages", "PopImagesBorder",
+                      "CheckImagesAndTextsInImage", "CheckPutImageDimensionInImage",
+                      "CheckDescriptionInImage", "CheckPutFileSizeInImage",
+                      "CheckBoxTitreImagesPages"},
+         .When =
+             [](const FloatSettingsWindow &w) {
+                 return WritesPicturePages(DrawerRules::Row(w, "PopupRBIW"));
+             }},
+        {.Sources = {"PopupLinksOnImages"},
+         .Controls = {"EditCustomLinkFromImage", "BevelEditPersonnalizedLink"},
+         .When =
+             [](const FloatSettingsWindow &w) {
+                 return DrawerRules::Row(w, "PopupLinksOnImages") == CustomLinkRow;
+             }},
+    };
+}
+
+void BevelEditPersonnalizedLink_Action(FloatSettingsWindow &w) {
+    // A link is one line: the one-line editor keeps line breaks out of it.
+    static const DrawerControls::FieldEditor editor{
+        "BevelEditPersonnalizedLink",
+        "EditCustomLinkFromImage",
+        "ZuvuroHTML.PersonnalizedLink",
+        true,
+        {"ZuvuroStrings.StaticLinkToPersonnalized", "Custom link"},
+        {"ZuvuroStrings.TextExplainCustomLink", "Custom link url"},
+        false,
+        RefusedLink};
+    DrawerControls::EditFieldText(w, editor);
+}
+
+} // namespace ImagePage
