@@ -9,21 +9,13 @@
 #include "framework/ui/PopupMenu.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/ui_drawer/DrawerTestSupport.h"
 #include "ui/drawer/FloatSettings.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
-namespace {
-
-std::map<QString, SettingsRegistry::Value> AllSettings() {
-    std::map<QString, SettingsRegistry::Value> all;
-    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
-        all[row.name] = SettingsRegistry::Current(row);
-    return all;
-}
-
-} // namespace
+using DrawerTest::AllSettings;
 
 TEST(SettingsDrawer, BuiltFromItsTableWithEveryPage) {
     Ref<FloatSettingsWindow> w = FloatSettings();

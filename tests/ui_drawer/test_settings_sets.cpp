@@ -10,6 +10,7 @@
 #include "persistence/FileTypeSetup.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/ui_drawer/DrawerTestSupport.h"
 #include "ui/drawer/Editor.h"
 #include "ui/drawer/FloatSettings.h"
 
@@ -25,35 +26,8 @@
 
 namespace {
 
-// Types text into the next editor sheet and presses OK (or Cancel), then runs
-// after, for a question that follows the editor.
-void TypeInNextEditor(const QString &text, bool ok = true, std::function<void()> after = {}) {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        for (int i = 0; i < Window::WindowCount(); ++i) {
-            Ref<Window> w = Window::WindowAt(i);
-            if (!w || !w->IsModal() || !w->Name().startsWith(QStringLiteral("Editor")))
-                continue;
-            timer->stop();
-            timer->deleteLater();
-            w->Get<EditField>(QStringLiteral("EditChamp"))->SetText(text);
-            if (after)
-                after();
-            w->Get<PushButton>(ok ? QStringLiteral("PushOk") : QStringLiteral("PushCancel"))
-                ->Push();
-            return;
-        }
-    });
-    timer->start();
-}
-
-std::map<QString, SettingsRegistry::Value> AllSettings() {
-    std::map<QString, SettingsRegistry::Value> all;
-    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
-        all[row.name] = SettingsRegistry::Current(row);
-    return all;
-}
+using DrawerTest::AllSettings;
+using DrawerTest::TypeInNextEditor;
 
 class SettingsSets : public ::testing::Test {
   protected:

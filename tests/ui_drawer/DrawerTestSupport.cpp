@@ -1,0 +1,49 @@
+#include "tests/ui_drawer/DrawerTestSupport.h"
+
+#include "framework/ui/EditField.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/StaticText.h"
+#include "framework/ui/Window.h"
+
+#include <QTimer>
+
+namespace DrawerTest {
+
+std::shared_ptr<EditorSeen> TypeInNextEditor(const QString &text, bool ok,
+                                             std::function<void()> after) {
+    auto seen = std::make_shared<EditorSeen>();
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        for (int i = 0; i < Window::WindowCount(); ++i) {
+            Ref<Window> w = Window::WindowAt(i);
+            if (!w || !w->IsModal() || !w->Name().startsWith(QStringLiteral("Editor")))
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            auto *field = w->Get<EditField>(QStringLiteral("EditChamp"));
+            seen->Answered = true;
+            seen->Window = w->Name();
+            seen->Title = w->Title();
+            seen->Remark = w->Get<StaticText>(QStringLiteral("StaticRemarque"))->Text();
+            seen->Text = field->Text();
+            field->SetText(text);
+            if (after)
+                after();
+            w->Get<PushButton>(ok ? QStringLiteral("PushOk") : QStringLiteral("PushCancel"))
+                ->Push();
+            return;
+        }
+    });
+    timer->start();
+    return seen;
+}
+
+std::map<QString, SettingsRegistry::Value> AllSettings() {
+    std::map<QString, SettingsRegistry::Value> all;
+    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
+        all[row.name] = SettingsRegistry::Current(row);
+    return all;
+}
+
+} // namespace DrawerTest

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/settings/SettingsRegistry.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+// What the drawer's tests share: the editor sheets answered as a user
+// would, and every setting's value for before-and-after comparisons.
+namespace DrawerTest {
+
+// What the editor sheet showed when it was answered.
+struct EditorSeen {
+    bool Answered = false;
+    QString Window; // "Editor" or "EditorLine"
+    QString Title;
+    QString Remark;
+    QString Text; // its field as it opened
+};
+
+// Types text into the next editor sheet and presses OK (or Cancel), running
+// after before the button (a question that follows the editor, say).
+std::shared_ptr<EditorSeen> TypeInNextEditor(const QString &text, bool ok = true,
+                                             std::function<void()> after = {});
+
+std::map<QString, SettingsRegistry::Value> AllSettings();
+
+} // namespace DrawerTest
