@@ -74,10 +74,10 @@ class AppHost : public HostServices {
     void ShowRecentFolders() override { ShowRecentFolderEntries(); }
 
     bool SendCommand(const QString &eventClass, const QString &eventID,
-                     const QHash<QString, QString> &params) override {
+                     const QHash<QString, QString> &params, QString *why) override {
         AppleEvent event(eventClass, eventID);
         event.Params = params;
-        return event.Send();
+        return event.Send(why);
     }
 };
 

@@ -43,11 +43,13 @@ bool CheckCommandEvent(const AppleEvent &event, QString *why) {
            CommandTable::CheckText(*row, event.StringParam(row->TextKey), why);
 }
 
-bool AppleEvent::Send() const {
-    if (!CheckCommandEvent(*this) || !CommandAvailable(Class, ID))
+bool AppleEvent::Send(QString *why) const {
+    if (!CheckCommandEvent(*this, why))
         return false;
+    if (!CommandAvailable(Class, ID))
+        return Refuse(why, QStringLiteral("%1 is not part of this program").arg(ID));
     if (!QCoreApplication::instance() || !VignoraApp::Exists())
-        return false;
+        return Refuse(why, QStringLiteral("the program is not running"));
     const AppleEvent copy = *this;
     // Delivered by the event loop: the sender goes on first, as it would
     // with an event sent to the program itself. What a starter does not
@@ -61,8 +63,11 @@ bool AppleEvent::Send() const {
     };
     // A command on a folder waits for the one at work there (or is refused
     // when too many wait already); it is never taken and then lost.
-    if (Class == CommandClass())
-        return CommandQueue::Take(StringParam(QStringLiteral("----")), deliver);
+    if (Class == CommandClass()) {
+        if (CommandQueue::Take(StringParam(QStringLiteral("----")), deliver))
+            return true;
+        return Refuse(why, QStringLiteral("too many commands wait for this folder"));
+    }
     QTimer::singleShot(0, QCoreApplication::instance(), deliver);
     return true;
 }

@@ -26,10 +26,11 @@ class AppleEvent {
 
     // Checks the event (CheckCommandEvent) and queues it for the application
     // object. True when it was queued; false when it was refused or there is
-    // no application object to receive it. The event is handled later, on
-    // the main context; a command on a folder once the commands before it
-    // on that folder have ended (CommandQueue.h).
-    bool Send() const;
+    // no application object to receive it (why, when given, then says
+    // which). The event is handled later, on the main context; a command on
+    // a folder once the commands before it on that folder have ended
+    // (CommandQueue.h).
+    bool Send(QString *why = nullptr) const;
 };
 
 // The creator code of the program: the class of its own command events.

@@ -8,14 +8,16 @@
 namespace ZuvuroInterface {
 
 bool SendFolderCommand(const QString &eventID, const Ref<FolderItem> &folder,
-                       const QString &textKey, const QString &text) {
+                       const QString &textKey, const QString &text, QString *why) {
+    if (why)
+        why->clear();
     if (!folder)
         return false;
     QHash<QString, QString> params;
     params.insert(QStringLiteral("----"), folder->AbsolutePath());
     if (!textKey.isEmpty())
         params.insert(textKey, text);
-    return Host().SendCommand(QStringLiteral("VgNa"), eventID, params);
+    return Host().SendCommand(QStringLiteral("VgNa"), eventID, params, why);
 }
 
 } // namespace ZuvuroInterface

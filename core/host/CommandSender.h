@@ -15,9 +15,12 @@ namespace ZuvuroInterface {
 // Sends the command eventID ("MKPG", "RIMG", ...) with the folder's absolute
 // path as "----" and, when textKey is given, the one text parameter it
 // takes ("NAME" or "CREA"). True when the command was taken; false when it
-// was refused or there is no folder. Each sender shows its own message on
-// false; a sender with no folder open sends nothing and says nothing.
+// was refused or there is no folder; why, when given, then says why the
+// command was refused (empty for no folder). Each sender shows its own
+// message on false; a sender with no folder open sends nothing and says
+// nothing.
 bool SendFolderCommand(const QString &eventID, const Ref<FolderItem> &folder,
-                       const QString &textKey = QString(), const QString &text = QString());
+                       const QString &textKey = QString(), const QString &text = QString(),
+                       QString *why = nullptr);
 
 } // namespace ZuvuroInterface

@@ -63,10 +63,10 @@ class HostServices {
     virtual void ShowRecentFolders() = 0;
 
     // The command bus: checks the command and queues it for the program
-    // (true when taken). Windows reach it through SendFolderCommand
-    // (CommandSender.h).
+    // (true when taken; on refusal why, when given, says what was wrong).
+    // Windows reach it through SendFolderCommand (CommandSender.h).
     virtual bool SendCommand(const QString &eventClass, const QString &eventID,
-                             const QHash<QString, QString> &params) = 0;
+                             const QHash<QString, QString> &params, QString *why) = 0;
 };
 
 // The installed services; the program stops with a message naming the fault

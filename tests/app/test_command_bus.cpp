@@ -217,6 +217,12 @@ TEST_F(CommandBusTest, WindowsSendThroughTheHostToTheSameChecks) {
     // A name that would leave the folder is refused as from a script.
     EXPECT_FALSE(ZuvuroInterface::SendFolderCommand("RIMG", folder, "NAME", "../x"));
     EXPECT_FALSE(ZuvuroInterface::SendFolderCommand("RIMG", folder, "CREA", "x"));
+    // The sender learns why, in the words of the check.
+    QString why;
+    EXPECT_FALSE(ZuvuroInterface::SendFolderCommand("RIMG", folder, "NAME", "a/b", &why));
+    EXPECT_EQ(why, QStringLiteral("\"NAME\" must be one file name"));
+    EXPECT_FALSE(ZuvuroInterface::SendFolderCommand("CCRE", folder, "CREA", "8BIMX", &why));
+    EXPECT_EQ(why, QStringLiteral("\"CREA\" must have at most four characters"));
     ASSERT_TRUE(ZuvuroInterface::SendFolderCommand("RIMG", folder, "NAME", "Holiday"));
     EXPECT_TRUE(startedWith.isEmpty()); // nothing runs inside the send
     ASSERT_TRUE(TestSupport::WaitUntil([] { return !startedWith.isEmpty(); }, 3000));

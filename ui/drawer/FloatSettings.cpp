@@ -20,6 +20,7 @@
 #include "persistence/SettingsSets.h"
 #include "ui/drawer/DrawerRules.h"
 #include "ui/drawer/Editor.h"
+#include "ui/drawer/ToolsPage.h"
 #include "ui/drawer/WatermarkPage.h"
 #include "ui/drawer/WatermarkPreview.h"
 
@@ -205,6 +206,7 @@ void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
     WatermarkPage::FillFonts(*this);
     for (auto &[control, setting] : bound_)
         RefillControl(*control, setting);
+    ToolsPage::Refill(*this);
     WatermarkPage::Refill(*this);
     // A control set to the value it showed raises no change; the enabled
     // states must hold all the same.

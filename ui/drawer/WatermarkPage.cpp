@@ -4,8 +4,10 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/graphics/Picture.h"
+#include "framework/ui/EditField.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
+#include "ui/drawer/DrawerCommands.h"
 #include "ui/drawer/DrawerLists.h"
 #include "ui/drawer/FloatSettings.h"
 #include "ui/drawer/WatermarkPreview.h"
@@ -96,6 +98,12 @@ void ApplyMode(FloatSettingsWindow &w) {
     const bool text = Pictures(w)->ListIndex() == 0;
     for (const char *name : kTextControls)
         w.Get<::Control>(QString::fromLatin1(name))->SetEnabled(text);
+}
+
+void PushCopyright_Action(FloatSettingsWindow &w) {
+    DrawerCommands::Send(w, QStringLiteral("MKCP"), DrawerCommands::Marks::Nothing,
+                         QStringLiteral("NAME"),
+                         w.Get<EditField>(QStringLiteral("EditCopyright"))->Text());
 }
 
 void EditCopyright_GotFocus(FloatSettingsWindow &w) {

@@ -26,6 +26,8 @@ void TextSetting_Change(FloatSettingsWindow &w);
 // The five text controls are enabled exactly while the text mark is chosen.
 void ApplyMode(FloatSettingsWindow &w);
 
+// Sends the watermark command with the field's text; marks nothing.
+void PushCopyright_Action(FloatSettingsWindow &w);
 void EditCopyright_GotFocus(FloatSettingsWindow &w);
 void EditCopyright_LostFocus(FloatSettingsWindow &w);
 

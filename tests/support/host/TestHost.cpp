@@ -64,6 +64,7 @@ void TestHost::Reset() {
     RecentFolders.clear();
     SentCommands.clear();
     CommandAnswer = true;
+    CommandRefusal.clear();
     if (window_)
         ListPreview()->DeleteAllRows();
 }
@@ -140,7 +141,7 @@ void TestHost::ShowRecentFolders() {
 }
 
 bool TestHost::SendCommand(const QString &eventClass, const QString &eventID,
-                           const QHash<QString, QString> &params) {
+                           const QHash<QString, QString> &params, QString *why) {
     QString sent = eventClass + QLatin1Char('/') + eventID;
     QStringList keys = params.keys();
     keys.sort();
@@ -149,6 +150,8 @@ bool TestHost::SendCommand(const QString &eventClass, const QString &eventID,
                     ? QLatin1Char(' ') + params.value(key)
                     : QStringLiteral(" [%1=%2]").arg(key, params.value(key));
     SentCommands << sent;
+    if (why)
+        *why = CommandAnswer ? QString() : CommandRefusal;
     return CommandAnswer;
 }
 

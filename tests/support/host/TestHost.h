@@ -33,6 +33,7 @@ class TestHost : public HostServices {
     // next sends get.
     QStringList SentCommands;
     bool CommandAnswer = true;
+    QString CommandRefusal; // why a refused send was refused
 
     // Back to the state before the first call (the stand-in list emptied).
     void Reset();
@@ -53,7 +54,7 @@ class TestHost : public HostServices {
     void ShowRecentDocuments() override;
     void ShowRecentFolders() override;
     bool SendCommand(const QString &eventClass, const QString &eventID,
-                     const QHash<QString, QString> &params) override;
+                     const QHash<QString, QString> &params, QString *why) override;
 
   private:
     Ref<Window> window_;

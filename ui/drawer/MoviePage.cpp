@@ -1,0 +1,28 @@
+#include "ui/drawer/MoviePage.h"
+
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Strings.h"
+#include "framework/ui/EditField.h"
+#include "ui/drawer/DrawerCommands.h"
+#include "ui/drawer/DrawerLists.h"
+#include "ui/drawer/FloatSettings.h"
+
+namespace MoviePage {
+
+void EditFramePerEffect_TextChange(FloatSettingsWindow &w) {
+    if (w.WarmingUp())
+        return;
+    // The text is stored as typed (an empty field too); only a count no
+    // movie can be made with is brought back to the largest one.
+    if (Text::IntVal(ZuvuroStrings::QuicktimeFramePerEffect) > MostFramesPerEffect) {
+        const QString most = QString::number(MostFramesPerEffect);
+        DrawerLists::Store("ZuvuroStrings.QuicktimeFramePerEffect", most);
+        w.Get<EditField>(QStringLiteral("EditFramePerEffect"))->SetText(most);
+    }
+}
+
+void PushButtonQuicktime1_Action(FloatSettingsWindow &w) {
+    DrawerCommands::Send(w, QStringLiteral("MKQT"), DrawerCommands::Marks::Nothing);
+}
+
+} // namespace MoviePage

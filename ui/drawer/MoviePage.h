@@ -1,0 +1,18 @@
+#pragma once
+
+class FloatSettingsWindow;
+
+// The Quicktime page: how long each picture shows in the slideshow movie,
+// how many frames each cross-fade takes, and the button that sends the
+// movie command. Both settings belong to the settings set; the button marks
+// nothing.
+namespace MoviePage {
+
+// The most frames a cross-fade may take: a typed number beyond it is kept
+// at it before any movie is made.
+constexpr int MostFramesPerEffect = 240;
+
+void EditFramePerEffect_TextChange(FloatSettingsWindow &w);
+void PushButtonQuicktime1_Action(FloatSettingsWindow &w);
+
+} // namespace MoviePage
