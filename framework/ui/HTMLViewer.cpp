@@ -1,6 +1,7 @@
 #include "framework/ui/HTMLViewer.h"
 
 #include "framework/files/FileAccess.h"
+#include "framework/threads/PixelWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,22 @@ QString DecodeReferences(const QString &text) {
     return doc.toPlainText();
 }
 
+// The picture in the file, decoded at the size the page gives it when that
+// is smaller; a null picture when there is none to read. Pure pixel work: it
+// runs on the pixel pool.
+QImage ReadPicture(const QString &path, QSize asked) {
+    QFile file;
+    if (!Files::OpenForReading(file, path))
+        return QImage();
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (asked.isValid() && full.isValid() && asked.width() > 0 && asked.height() > 0 &&
+        (asked.width() < full.width() || asked.height() < full.height()))
+        reader.setScaledSize(asked);
+    return reader.read();
+}
+
 } // namespace
 
 class HTMLBrowser : public QTextBrowser {
@@ -41,17 +58,7 @@ class HTMLBrowser : public QTextBrowser {
         const QString path = owner_->LocalPath(name);
         if (path.isEmpty())
             return QVariant();
-        QFile file;
-        if (!Files::OpenForReading(file, path))
-            return QVariant();
-        QImageReader reader(&file);
-        reader.setAutoTransform(true);
-        const QSize asked = owner_->asked_.value(name);
-        const QSize full = reader.size();
-        if (asked.isValid() && full.isValid() && asked.width() > 0 && asked.height() > 0 &&
-            (asked.width() < full.width() || asked.height() < full.height()))
-            reader.setScaledSize(asked);
-        QImage image = reader.read();
+        const QImage image = ReadPicture(path, owner_->asked_.value(name));
         if (image.isNull())
             return QVariant();
         owner_->loaded_.insert(name, image.size());
@@ -135,14 +142,27 @@ void HTMLViewer::LoadPage(const QString &html, const QString &baseFolder) {
         if (w > 0 && h > 0)
             asked_.insert(QUrl(src), QSize(w, h));
     }
+    // Read before the page is set, on the pixel pool, the pictures of a
+    // gallery page being many: the document then finds each in its store.
+    pictures.removeDuplicates();
     QTextDocument *document = browser()->document();
     document->clear();
+    OrderedPixelWork<QImage> reads(pictures.size(), [&](std::size_t k) {
+        const QUrl url(pictures.at(int(k)));
+        const QString path = LocalPath(url);
+        const QSize asked = asked_.value(url);
+        return std::function<QImage()>(
+            [path, asked] { return path.isEmpty() ? QImage() : ReadPicture(path, asked); });
+    });
+    for (const QString &src : std::as_const(pictures)) {
+        const QImage image = reads.Next();
+        if (image.isNull())
+            continue;
+        const QUrl url(src);
+        document->addResource(QTextDocument::ImageResource, url, image);
+        loaded_.insert(url, image.size());
+    }
     browser()->setHtml(html);
-    // Read now rather than at the first paint: the page is whole once shown,
-    // scrolled or not, and the document keeps what it read.
-    pictures.removeDuplicates();
-    for (const QString &src : std::as_const(pictures))
-        document->resource(QTextDocument::ImageResource, QUrl(src));
 }
 
 void HTMLViewer::LoadHTMLString(const QString &data, const QString &mimeType, const QString &,
