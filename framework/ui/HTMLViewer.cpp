@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -162,6 +163,12 @@ void HTMLViewer::LoadPage(const QString &html, const QString &baseFolder) {
         document->addResource(QTextDocument::ImageResource, url, image);
         loaded_.insert(url, image.size());
     }
+    // A page without fonts of its own reads as in a web browser, whatever
+    // the control's own font: a serif face at 16 pixels.
+    QFont face(QStringLiteral("serif"));
+    face.setStyleHint(QFont::Serif);
+    face.setPixelSize(16);
+    document->setDefaultFont(face);
     browser()->setHtml(html);
 }
 

@@ -14,11 +14,13 @@
 #include "host/TestHost.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestSupport.h"
 #include "ui/preview/PreviewHTML.h"
 #include "widgets/SmartSplitter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -194,6 +196,61 @@ TEST_F(PreviewFixture, FramePiecesAndBackgroundLoadToo) {
     w->SetSize(560, 420);
     Settle();
     TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-frame"));
+}
+
+// The gallery's own first index page of the same folder, as a browser draws
+// it, beside the preview: the same captions in the same order, and a
+// screenshot of each to hold side by side.
+TEST_F(PreviewFixture, ShowsWhatTheGallerysIndexPageShows) {
+    if (TestSupport::Chromium().isEmpty())
+        GTEST_SKIP() << "needs chromium";
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    ZuvuroStrings::TitleAsBanner = false; // the title as text, as the preview shows it
+    MakeThumbnails(folder);
+    // Made as for a folder not open in the browser: every picture published.
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(folder)));
+    const QString index = folder + "/index.html";
+    ASSERT_TRUE(QFileInfo::exists(index));
+    QStringList args = TestSupport::HeadlessChromiumArgs(sandbox.Root() + "/profile");
+    args << "--dump-dom" << QUrl::fromLocalFile(index).toString();
+    QByteArray dom;
+    ASSERT_EQ(TestSupport::Run(TestSupport::Chromium(), args, &dom), 0);
+
+    // The text of every link as the browser read it, against the text the
+    // viewer shows.
+    static const QRegularExpression link(QStringLiteral("<a [^>]*>(.*?)</a>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QStringList captions;
+    for (auto m = link.globalMatch(QString::fromUtf8(dom)); m.hasNext();) {
+        const QString text = m.next().captured(1).replace(tags, QStringLiteral(" ")).simplified();
+        if (!text.isEmpty())
+            captions << text;
+    }
+    ASSERT_EQ(captions.size(), 3 + 1) << "the pictures and the slideshow";
+    const QString shown = w->Viewer->PlainText().simplified();
+    qsizetype from = 0;
+    for (const QString &caption : captions) {
+        const qsizetype at = shown.indexOf(caption, from);
+        EXPECT_GE(at, 0) << caption.toStdString() << " in " << shown.toStdString();
+        if (at >= 0)
+            from = at + caption.size();
+    }
+
+    w->SetSize(560, 420);
+    Settle();
+    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-beside-gallery"));
+    QStringList shot = TestSupport::HeadlessChromiumArgs(sandbox.Root() + "/shotprofile");
+    shot << "--hide-scrollbars"
+         << "--window-size=560,420"
+         << "--screenshot=" + TestSupport::BinaryDir() +
+                "/screenshots/PreviewHTML-gallery-index.png"
+         << QUrl::fromLocalFile(index).toString();
+    EXPECT_EQ(TestSupport::Run(TestSupport::Chromium(), shot), 0);
 }
 
 TEST_F(PreviewFixture, ASettingsChangeRebuildsOnce) {
