@@ -67,11 +67,11 @@ bool RefusedForThumbnails(const Ref<FolderItem> &folder, const QString &code,
                           bool makesThumbnails) {
     if (ZuvuroStrings::minidir == QLatin1String(":") && ZuvuroStrings::small.isEmpty() &&
         makesThumbnails) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurSameImagesThumbs(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurSameImagesThumbs(), code);
         return true;
     }
     if (ZuvuroFichiers::CheckLength(folder)) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurLongFileNames(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurLongFileNames(), code);
         return true;
     }
     return false;
@@ -149,10 +149,10 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
         });
         MarkModified();
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), code);
         FixNullProgress();
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), code);
         FixNullProgress();
     } catch (...) {
         FixNullProgress();
@@ -182,7 +182,8 @@ void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
     // The setting is tested, not the text; a picture watermark stamps no
     // text and needs none.
     if (ZuvuroFichiers::CopyrightPictureIndex == 0 && ZuvuroFichiers::CopyrightString.isEmpty()) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurEmptyCopyright(), QStringLiteral("MKADCP"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurEmptyCopyright(),
+                               QStringLiteral("MKADCP"));
         return;
     }
     StartWorker<MakeCopyright>("MakeCopyright", folder,

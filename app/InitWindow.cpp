@@ -51,9 +51,11 @@ void InitWindow(bool keep) {
         RefreshHTMLPreview();
         FixNullProgress();
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("INIWDW"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
+                               QStringLiteral("INIWDW"));
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("INIWDW"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
+                               QStringLiteral("INIWDW"));
     } catch (...) {
     }
 }

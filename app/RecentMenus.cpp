@@ -208,7 +208,8 @@ bool LastItem_Action(int index) {
     if (index >= 0 && index < int(list.size()))
         chosen = list[size_t(index)];
     if (!chosen || !chosen->Exists() || chosen->Directory()) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNoFile(), QStringLiteral("LSTITM"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNoFile(),
+                               QStringLiteral("LSTITM"));
         return false;
     }
     MoveToTop(list, kLastItem, index);
@@ -224,7 +225,8 @@ bool LastDirItem_Action(int index) {
     if (index >= 0 && index < int(list.size()))
         chosen = list[size_t(index)];
     if (!chosen || !chosen->Exists() || !chosen->Directory()) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNoFile(), QStringLiteral("LSTDTM"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNoFile(),
+                               QStringLiteral("LSTDTM"));
         return false;
     }
     MoveToTop(list, kLastDirItem, index);

@@ -176,9 +176,9 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
         }
         // Any other file is not ours to open.
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), code);
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), code);
     } catch (...) {
     }
 }
@@ -204,7 +204,7 @@ bool VignoraApp::Event_UnhandledException(std::exception_ptr error) {
     }
     qWarning().noquote() << "Vignora: uncaught failure:" << DescribeException(error);
     try {
-        ZuvuroErreurs::Message(1, text, QStringLiteral("VNPAPP"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, text, QStringLiteral("VNPAPP"));
     } catch (...) {
         // A failure while reporting a failure ends the report.
     }

@@ -111,7 +111,8 @@ bool ProcessorAccepted(int family) {
 
 void TestProcessor() {
     if (!ProcessorAccepted(ProcessorFamilyOf(QSysInfo::currentCpuArchitecture())))
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::Erreur68K(), QStringLiteral("TSTPRC"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::Erreur68K(),
+                               QStringLiteral("TSTPRC"));
 }
 
 void TestSystem() {
@@ -137,7 +138,7 @@ bool SendItemAE(const QString &eventClass, const QString &eventID, const QString
 
 void RevealItemInFinder(const Ref<FolderItem> &item) {
     if (!SendItemAE(QStringLiteral("misc"), QStringLiteral("mvis"), QStringLiteral("MACS"), item))
-        ZuvuroErreurs::Message(1, QStringLiteral("Oops, Reveal failed unexpectedly"),
+        ZuvuroErreurs::Message(AlertLevel::Stop, QStringLiteral("Oops, Reveal failed unexpectedly"),
                                ZuvuroErreurs::ErreurType());
 }
 

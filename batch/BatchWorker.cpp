@@ -203,5 +203,6 @@ void BatchWorker::ReportProblems(const QString &placeCode) {
     unreadable_.clear();
     leftAlone_.clear();
     if (!parts.isEmpty())
-        ZuvuroErreurs::MessageWithoutWaiting(1, parts.join(QStringLiteral("\n\n")), placeCode);
+        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop, parts.join(QStringLiteral("\n\n")),
+                                             placeCode);
 }

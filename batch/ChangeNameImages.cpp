@@ -133,7 +133,8 @@ void ChangeNameImages::Event_Run() {
                 if (!journal->Finish()) {
                     Ref<FolderItem> file =
                         MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName);
-                    ZuvuroErreurs::Message(1, ZuvuroFichiers::DescriptionsNotWrittenText(file),
+                    ZuvuroErreurs::Message(AlertLevel::Stop,
+                                           ZuvuroFichiers::DescriptionsNotWrittenText(file),
                                            QStringLiteral("CHNMIM"));
                 }
             }

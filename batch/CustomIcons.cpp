@@ -219,7 +219,7 @@ void MakeIconsNew::Event_Run() {
             const int result = BatchTools::AddCustomIcon(file, family);
             if (result != 0)
                 ZuvuroErreurs::Message(
-                    1,
+                    AlertLevel::Stop,
                     QStringLiteral("error %1 while creating custom icon%2").arg(result).arg(int(p)),
                     QStringLiteral("MKICNW"));
             GiveWay();

@@ -23,13 +23,13 @@ void MakeAllHTML::WriteInlineThumbnails(IndexPage &page) {
         // knows no window targets; for the server-side and lightbox choices
         // it takes the table's address without its attributes.
         QString address;
-        if (ZuvuroHTML::ImagesInHTML == 0)
+        if (ZuvuroHTML::ImagesInHTML == IndexLayout::PictureFiles)
             address = ZuvuroHTML::OSize(DifFold(MyIndexFolder, item->Chemin));
-        else if (ZuvuroHTML::ImagesInHTML == 1)
+        else if (ZuvuroHTML::ImagesInHTML == IndexLayout::HTMLPages)
             address = ZuvuroHTML::OSize(Dif_IdxF_HTMLF + PicturePageName(itemIndex));
         else
             address = IndexLinkTarget(itemIndex, false).Address;
-        if (ZuvuroHTML::ImagesInHTML >= 2 && address.startsWith(QLatin1String("javascript:")))
+        if (address.startsWith(QLatin1String("javascript:")))
             address = ZuvuroHTML::OSize(DifFold(MyIndexFolder, item->Chemin));
 
         // A thumbnail is shown once the list's thumbnails are all made, or

@@ -33,9 +33,10 @@ void MakeAllHTML::MakeIndexPages() {
     try {
         // The head of every index page asks for "js/" beside the page itself,
         // so that is where the scripts go (the picture folder by default).
-        if (ZuvuroHTML::ImagesInHTML == 4)
+        const LightboxKind lightbox = LightboxOf(ZuvuroHTML::ImagesInHTML);
+        if (lightbox == LightboxKind::Single)
             ZuvuroFichiers::CreateLightbox(MyIndexFolder);
-        else if (ZuvuroHTML::ImagesInHTML == 5)
+        else if (lightbox == LightboxKind::Set)
             ZuvuroFichiers::CreateLightbox2(MyIndexFolder);
 
         for (page.PageIndex = 0; page.PageIndex < NumberPages; ++page.PageIndex) {
@@ -70,7 +71,7 @@ void MakeAllHTML::MakeIndexPages() {
                 page.PageFile = MyIndexFolder->Child(name);
             page.PageStream = ZuvuroHTML::CreatePageFile(page.PageFile);
             if (!page.PageStream) {
-                ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(),
+                ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurUnableCreateFile(),
                                        QStringLiteral("MKALIX"));
                 return;
             }
@@ -84,9 +85,11 @@ void MakeAllHTML::MakeIndexPages() {
     } catch (DiskFullException &) {
         throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALIX"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
+                               QStringLiteral("MKALIX"));
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("MKALIX"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
+                               QStringLiteral("MKALIX"));
     } catch (...) {
     }
     // After a failure: the page stays as far as it got.
@@ -124,38 +127,41 @@ MakeAllHTML::ThumbLink MakeAllHTML::IndexLinkTarget(int itemIndex, bool forCapti
     const Ref<MyImageItemType> item = MyImgFiles(itemIndex);
     const Ref<FolderItem> file = item->Chemin;
     const QString name = file->Name();
-    const int mode = ZuvuroHTML::ImagesInHTML;
+    const IndexLayout layout = ZuvuroHTML::ImagesInHTML;
     ThumbLink link;
 
-    if (mode == 0 || mode == 4 || mode == 5 || mode < 0 || mode > 5) {
+    // Every layout but the pages of the pictures links the picture file; a
+    // lightbox shows it over the page.
+    if (layout != IndexLayout::HTMLPages && layout != IndexLayout::PHPPage &&
+        layout != IndexLayout::ASPPage) {
         link.Address = ZuvuroHTML::OSize(DifFold(MyIndexFolder, file));
-        if (mode == 4)
+        if (layout == IndexLayout::Lightbox)
             link.Attributes = QStringLiteral(" rel=\"lightbox\"");
-        else if (mode == 5)
+        else if (layout == IndexLayout::LightboxSet)
             link.Attributes = forCaption ? QStringLiteral(" rel=\"lightbox[txt]\"")
                                          : QStringLiteral(" rel=\"lightbox[minis]\"");
         return link;
     }
 
     QString address;
-    if (mode == 1) {
+    if (layout == IndexLayout::HTMLPages) {
         address = ZuvuroHTML::OSize(Dif_IdxF_HTMLF + PicturePageName(itemIndex));
     } else {
         // The picture's name travels as a query value: escaped, so that no
         // name can end the value (or the script call of the pop-up form);
         // the server-side page receives it decoded.
-        const QString page =
-            mode == 2 ? QStringLiteral("images.php?img=") : QStringLiteral("images.asp?img=");
+        const QString page = layout == IndexLayout::PHPPage ? QStringLiteral("images.php?img=")
+                                                            : QStringLiteral("images.asp?img=");
         address = ZuvuroHTML::OSize(Dif_IdxF_HTMLF) + page + ZuvuroHTML::OSize(name) +
                   QStringLiteral("&width=") + Text::Str(item->Width) + QStringLiteral("&height=") +
                   Text::Str(item->Height) + QStringLiteral("&index=") + PageNum;
     }
-    switch (ZuvuroStrings::PutTargetWindow) {
-    case 1:
+    switch (LinkTarget(ZuvuroStrings::PutTargetWindow)) {
+    case LinkTarget::NewWindow:
         link.Address = address;
         link.Attributes = QStringLiteral(" target=\"_blank\"");
         break;
-    case 2:
+    case LinkTarget::Script:
         link.Address = QStringLiteral("javascript:OpenWindow('") + address + QStringLiteral("','") +
                        Text::Str(item->Width + 30) + QStringLiteral("','") +
                        Text::Str(item->Height + 150) + QStringLiteral("')");
@@ -205,7 +211,8 @@ void MakeAllHTML::WriteCaptionCell(IndexPage &page, int index) {
     Ref<TextOutputStream> &out = page.PageStream;
     const Ref<MyImageItemType> item = MyImgFiles(index);
     const QString fileName = item->Chemin->Name();
-    const QString shown = ZuvuroHTML::ImagesInHTML == 0 ? fileName : PicturePageName(index);
+    const QString shown =
+        ZuvuroHTML::ImagesInHTML == IndexLayout::PictureFiles ? fileName : PicturePageName(index);
     const QString caption =
         PageLines::CaptionText(item->Description, shown, item->Width, item->Height, item->Size);
     const ThumbLink link = IndexLinkTarget(index, true);
@@ -264,13 +271,13 @@ void MakeAllHTML::WriteIndexNavigation(IndexPage &page) {
         const QString first = ZuvuroHTML::OSize(ZuvuroHTML::NewNameSlideshowHTML(0, z));
         const QString folder = ZuvuroHTML::OSize(Dif_IdxF_HTMLF);
         QString address, attributes;
-        if (ZuvuroStrings::PutTargetWindow == 2) {
+        if (ZuvuroStrings::PutTargetWindow == LinkTarget::Script) {
             address = QStringLiteral("javascript:OpenWindow('") + folder + first +
                       QStringLiteral("','") + Text::Str(MaxWidth + 30) + QStringLiteral("','") +
                       Text::Str(MaxHeight + 150) + QStringLiteral("')");
         } else {
             address = folder + first;
-            if (ZuvuroStrings::PutTargetWindow == 1)
+            if (ZuvuroStrings::PutTargetWindow == LinkTarget::NewWindow)
                 attributes = QStringLiteral(" target=\"_blank\"");
         }
         const QString label = ZuvuroStrings::StringSlideshow;

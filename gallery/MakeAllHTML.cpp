@@ -52,18 +52,19 @@ bool SameFolderElement(const QStringList &a, const QStringList &b, int count) {
 
 } // namespace
 
-void ThumbnailGeometry(int width, int height, int size, int mode, int &widthMini, int &heightMini) {
+void ThumbnailGeometry(int width, int height, int size, SizeMode mode, int &widthMini,
+                       int &heightMini) {
     const int w = width, h = height, t = size;
     switch (mode) {
-    case 0:
+    case SizeMode::Width:
         widthMini = t;
         heightMini = Scaled(t, h, w);
         break;
-    case 1:
+    case SizeMode::Height:
         widthMini = Scaled(t, w, h);
         heightMini = t;
         break;
-    case 2:
+    case SizeMode::LongestSide:
         if (w <= h && t <= h) {
             widthMini = Scaled(t, w, h);
             heightMini = t;
@@ -75,7 +76,7 @@ void ThumbnailGeometry(int width, int height, int size, int mode, int &widthMini
             heightMini = h;
         }
         break;
-    case 3:
+    case SizeMode::Percent:
         widthMini = Scaled(t, w, 100);
         heightMini = Scaled(t, h, 100);
         break;
@@ -152,7 +153,7 @@ void MakeAllHTML::Event_Run() {
                                    EventDescription());
         // Named once, after the notice of what did work.
         if (!unreadable_.isEmpty())
-            ZuvuroErreurs::MessageWithoutWaiting(1,
+            ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop,
                                                  ZuvuroErreurs::ErreurUnreadableNotPublished() +
                                                      QStringLiteral("\n") +
                                                      unreadable_.join(QLatin1Char('\n')),
@@ -161,10 +162,12 @@ void MakeAllHTML::Event_Run() {
         ZuvuroInterface::FixNullProgress();
         ZuvuroErreurs::DiskFullMessage(e, QStringLiteral("MKALHT"));
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALHT"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
+                               QStringLiteral("MKALHT"));
         ZuvuroInterface::FixNullProgress();
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("MKALHT"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
+                               QStringLiteral("MKALHT"));
         ZuvuroInterface::FixNullProgress();
     } catch (...) {
         ZuvuroInterface::FixNullProgress();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/images/ImageList.h"
+#include "core/settings/SettingsModes.h"
 #include "framework/core/Ref.h"
 #include "framework/threads/Thread.h"
 
@@ -160,11 +161,12 @@ class MakeAllHTML : public Thread {
 // "." followed by ".wav", beside the picture itself. It need not exist.
 Ref<FolderItem> CompanionSound(const Ref<FolderItem> &picture);
 
-// Thumbnail size that the pages announce for a W x H picture: mode 0 by
-// width, 1 by height, 2 by the longer side (never enlarged), 3 in percent.
-// A side of 0 (a file that did not open) gives 0 where the rule would divide
-// by it. Any other mode leaves the size as it is.
-void ThumbnailGeometry(int width, int height, int size, int mode, int &widthMini, int &heightMini);
+// Thumbnail size that the pages announce for a W x H picture: by width, by
+// height, by the longer side (never enlarged), in percent. A side of 0 (a
+// file that did not open) gives 0 where the rule would divide by it. Any
+// other number leaves the size as it is.
+void ThumbnailGeometry(int width, int height, int size, SizeMode mode, int &widthMini,
+                       int &heightMini);
 // Fills the item's Width and Height (0 for a file that does not open), its
 // size text from the file's length (in 64 bits) and its thumbnail size at the current settings.
 void MeasureItem(MyImageItemType &item);

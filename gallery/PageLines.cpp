@@ -54,7 +54,7 @@ void WriteHead(const LineSink &out, const QString &title, bool withScript,
     if (!ZuvuroStrings::HTMLDescription.isEmpty())
         out(QStringLiteral("<META name=\"description\" content=\"") +
             ZuvuroHTML::HtmlAttribute(ZuvuroStrings::HTMLDescription) + QStringLiteral("\">"));
-    if (withScript && ZuvuroStrings::PutTargetWindow == 2) {
+    if (withScript && ZuvuroStrings::PutTargetWindow == LinkTarget::Script) {
         out(QStringLiteral("<SCRIPT LANGUAGE=\"JavaScript\">"));
         out(QStringLiteral("<!-- start script//"));
         out(QStringLiteral("function OpenWindow(link,tx,ty)"));
@@ -74,12 +74,13 @@ void WriteHead(const LineSink &out, const QString &title, bool withScript,
         out(QStringLiteral("<meta http-equiv=\"refresh\" content=\"") + N(refreshDelay) +
             QStringLiteral(";URL=") + ZuvuroHTML::HtmlAttribute(refreshURL) +
             QStringLiteral("\">"));
-    if (withLibraries && ZuvuroHTML::ImagesInHTML == 4) {
+    const LightboxKind lightbox = LightboxOf(ZuvuroHTML::ImagesInHTML);
+    if (withLibraries && lightbox == LightboxKind::Single) {
         out(QStringLiteral("<script type=\"text/javascript\" src=\"js/lightbox.js\"></script>"));
         out(QStringLiteral("<link rel=\"stylesheet\" href=\"js/lightbox.css\" "
                            "type=\"text/css\" media=\"screen\" />"));
     }
-    if (withLibraries && ZuvuroHTML::ImagesInHTML == 5) {
+    if (withLibraries && lightbox == LightboxKind::Set) {
         out(QStringLiteral("<script type=\"text/javascript\" src=\"js/prototype.js\"></script>"));
         out(QStringLiteral("<script type=\"text/javascript\" "
                            "src=\"js/scriptaculous.js?load=effects,builder\"></script>"));

@@ -25,18 +25,20 @@ void MakeAllHTML::EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headT
     } catch (DiskFullException &) {
         throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("ECRHAD"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
+                               QStringLiteral("ECRHAD"));
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("ECRHAD"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
+                               QStringLiteral("ECRHAD"));
     } catch (...) {
     }
 }
 
 void MakeAllHTML::EcrireTitle(const Ref<FolderItem> &imagesFolder, Ref<TextOutputStream> &stream,
                               bool isIndexPage, const QString &prefix) {
-    const bool wanted = isIndexPage
-                            ? ZuvuroStrings::TitlePut
-                            : ZuvuroHTML::TitleInImage && ZuvuroStrings::PutTargetWindow != 2;
+    const bool wanted = isIndexPage ? ZuvuroStrings::TitlePut
+                                    : ZuvuroHTML::TitleInImage &&
+                                          ZuvuroStrings::PutTargetWindow != LinkTarget::Script;
     if (!wanted)
         return;
     QString line;

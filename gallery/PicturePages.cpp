@@ -93,7 +93,7 @@ MakeAllHTML::Neighbours MakeAllHTML::PictureNeighbours(int i) {
 }
 
 QString MakeAllHTML::PictureNavigation(const Neighbours &links) {
-    if (ZuvuroStrings::PutTargetWindow == 2)
+    if (ZuvuroStrings::PutTargetWindow == LinkTarget::Script)
         return QStringLiteral("<P>") +
                ZuvuroHTML::HtmlLink(QStringLiteral("javascript:close()"),
                                     ZuvuroHTML::Htmlize(ZuvuroStrings::TextClose()), QString(),
@@ -138,7 +138,7 @@ QString MakeAllHTML::PictureNavigation(const Neighbours &links) {
 }
 
 QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
-    if (ZuvuroStrings::PutTargetWindow == 2)
+    if (ZuvuroStrings::PutTargetWindow == LinkTarget::Script)
         return QStringLiteral("javascript:close()");
     switch (ZuvuroHTML::LinksOnImages) {
     case 1:
@@ -236,12 +236,12 @@ QString MakeAllHTML::PictureLine(int i, const QString &pageName, const Neighbour
 void MakeAllHTML::MakeImagesPages() {
     Ref<TextOutputStream> stream;
     try {
-        const int mode = ZuvuroHTML::ImagesInHTML;
-        if (mode == 2 || mode == 3) {
+        const IndexLayout layout = ZuvuroHTML::ImagesInHTML;
+        if (layout == IndexLayout::PHPPage || layout == IndexLayout::ASPPage) {
             WriteServerPage();
             return;
         }
-        if (mode != 1)
+        if (layout != IndexLayout::HTMLPages)
             return;
         ZuvuroInterface::FixMaxProgress(maxi);
         for (int i = 0; i <= z; ++i) {
@@ -267,7 +267,7 @@ void MakeAllHTML::MakeImagesPages() {
             stream->WriteLine(QStringLiteral("<div align=\"center\">"));
             EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
             const int where = ZuvuroHTML::LinksInImageHTML;
-            if ((where == 1 || where == 3) && ZuvuroStrings::PutTargetWindow != 2)
+            if ((where == 1 || where == 3) && ZuvuroStrings::PutTargetWindow != LinkTarget::Script)
                 stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
             stream->WriteLine(PictureLine(i, pageName, links));
             if (where == 2 || where == 3)
@@ -288,9 +288,11 @@ void MakeAllHTML::MakeImagesPages() {
     } catch (DiskFullException &) {
         throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKALIM"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
+                               QStringLiteral("MKALIM"));
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("MKALIM"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
+                               QStringLiteral("MKALIM"));
     } catch (...) {
     }
     ZuvuroInterface::FixNullProgress();

@@ -205,7 +205,7 @@ void MakeAllHTML::ResizeAllImages() {
         }
         if (!renamed.isEmpty() &&
             !ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, renamed))
-            ZuvuroErreurs::Message(1,
+            ZuvuroErreurs::Message(AlertLevel::Stop,
                                    ZuvuroFichiers::DescriptionsNotWrittenText(MyImagesFolder->Child(
                                        ZuvuroFichiers::kDescriptionsFileName)),
                                    code);
@@ -218,17 +218,17 @@ void MakeAllHTML::ResizeAllImages() {
         // The pages announce the pictures as they now are.
         RemeasureItems();
         if (withoutBackup > 0)
-            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(), code);
+            ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurUnableCreateFile(), code);
         ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
                                    EventDescriptionResize());
     } catch (DiskFullException &) {
         ZuvuroInterface::FixNullProgress();
         throw; // the whole run stops: every later write would fail the same way
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), code);
         ZuvuroInterface::FixNullProgress();
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), code);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), code);
         ZuvuroInterface::FixNullProgress();
     } catch (...) {
         ZuvuroInterface::FixNullProgress();

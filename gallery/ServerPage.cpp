@@ -225,7 +225,7 @@ QString AsciiOnly(const QString &text) {
 } // namespace
 
 void MakeAllHTML::WriteServerPage() {
-    const bool php = ZuvuroHTML::ImagesInHTML == 2;
+    const bool php = ZuvuroHTML::ImagesInHTML == IndexLayout::PHPPage;
     SiteFacts site;
     for (int i = 0; i <= z; ++i)
         site.names << MyImgFiles(i)->Chemin->Name();
@@ -249,7 +249,7 @@ void MakeAllHTML::WriteServerPage() {
         return encode(php ? served : AsciiOnly(served));
     };
 
-    const bool popup = ZuvuroStrings::PutTargetWindow == 2;
+    const bool popup = ZuvuroStrings::PutTargetWindow == LinkTarget::Script;
     const QString home = ZuvuroHTML::OSize(Dif_HTMLF_IdxF) + kIndex;
     QString navigation;
     if (popup)

@@ -83,7 +83,7 @@ void MakeAllHTML::MakeSlideShowFiles() {
                 stream->WriteLine(
                     MovieBlock(source, item->Width, item->Height, ZuvuroHTML::ImagesBorder, true));
             } else {
-                const QString click = ZuvuroStrings::PutTargetWindow == 2
+                const QString click = ZuvuroStrings::PutTargetWindow == LinkTarget::Script
                                           ? QStringLiteral("javascript:close()")
                                           : next;
                 const QString caption = LegendeInImage(i, pageName, item->Width, item->Height,
@@ -109,9 +109,11 @@ void MakeAllHTML::MakeSlideShowFiles() {
     } catch (DiskFullException &) {
         throw; // the whole run stops: every later page would fail the same way
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("MKSHOW"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
+                               QStringLiteral("MKSHOW"));
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("MKSHOW"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
+                               QStringLiteral("MKSHOW"));
     } catch (...) {
     }
     ZuvuroInterface::FixNullProgress();

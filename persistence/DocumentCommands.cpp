@@ -71,7 +71,7 @@ bool AskAboutModifiedDocument(const QString &endMark) {
 }
 
 void RefuseSecondReader() {
-    ZuvuroErreurs::Message(1,
+    ZuvuroErreurs::Message(AlertLevel::Stop,
                            Text("ZuvuroFichiers.ErreurReaderRunning",
                                 "A document is still being read. Open the next one when it is "
                                 "done."),
@@ -190,10 +190,12 @@ void ReadDocument::Event_Run() {
     try {
         Settle(LireDoc(), FormerDoc);
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), QStringLiteral("READOC"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
+                               QStringLiteral("READOC"));
         ZuvuroInterface::FixNullProgress();
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), QStringLiteral("READOC"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
+                               QStringLiteral("READOC"));
         ZuvuroInterface::FixNullProgress();
     } catch (std::exception &) { // a killed thread's unwinding passes on
         ZuvuroInterface::FixNullProgress();

@@ -179,7 +179,7 @@ void PrefsRead() {
             static std::weak_ptr<plist> reported;
             if (prefs->LoadFailed() && reported.lock() != prefs.shared()) {
                 reported = prefs.shared();
-                ZuvuroErreurs::Message(1, UnreadableText(pref->NativePath()),
+                ZuvuroErreurs::Message(AlertLevel::Stop, UnreadableText(pref->NativePath()),
                                        QStringLiteral("RDPREF"));
             }
             for (const char *key : kReadOrder)
@@ -193,7 +193,8 @@ void PrefsRead() {
             PrefsParDefaut();
         }
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurReadPrefs(), QStringLiteral("RDPREF"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurReadPrefs(),
+                               QStringLiteral("RDPREF"));
     } catch (std::exception &) {
     }
 }
@@ -213,9 +214,11 @@ void PrefsWrite() {
         prefs->Save();
         if (prefs->error &&
             prefs->errorMessage.contains(QLatin1String("Could not open file for saving")))
-            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurWritePrefs(), QStringLiteral("WRPREF"));
+            ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurWritePrefs(),
+                                   QStringLiteral("WRPREF"));
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurWritePrefs(), QStringLiteral("WRPREF"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurWritePrefs(),
+                               QStringLiteral("WRPREF"));
     } catch (std::exception &) {
     }
 }

@@ -71,7 +71,7 @@ bool PrefsReadOld() {
         try {
             fork = OldPrefs->OpenResourceFork();
         } catch (FormatException &) {
-            ZuvuroErreurs::Message(1,
+            ZuvuroErreurs::Message(AlertLevel::Stop,
                                    ZuvuroErreurs::ErreurReadPrefs() + QStringLiteral("\n") +
                                        Localization::GetLocalizedString(
                                            QStringLiteral("ZuvuroFichiers.OldPrefsDamaged"),
@@ -96,7 +96,8 @@ bool PrefsReadOld() {
         ReadList(*fork, QStringLiteral("FAVS"), ZuvuroInterface::Favorites, true);
         return true; // the old file is only read: its fork is dropped, never closed for writing
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurReadPrefs(), QStringLiteral("R3PREF"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurReadPrefs(),
+                               QStringLiteral("R3PREF"));
         return false;
     } catch (std::exception &) {
         return false;

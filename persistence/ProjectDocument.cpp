@@ -141,12 +141,14 @@ bool EcrireDoc() {
 
         ZuvuroInterface::FixMaxProgress(2 * last + 8);
         if (!SelectedFolder) {
-            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurAucunDossierSelectionne(), kCode);
+            ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurAucunDossierSelectionne(),
+                                   kCode);
             ZuvuroInterface::FixNullProgress();
             return false;
         }
         if (target->Locked()) {
-            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurDiskWriteProtected(), kCode);
+            ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurDiskWriteProtected(),
+                                   kCode);
             ZuvuroInterface::FixNullProgress();
             return false;
         }
@@ -155,7 +157,8 @@ bool EcrireDoc() {
         // The new fork takes the former document's place only when closed.
         Ref<ResourceFork> fork = target->CreateResourceFork(QStringLiteral("document"));
         if (!fork) {
-            ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurUnableCreateFile(), kCode);
+            ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurUnableCreateFile(),
+                                   kCode);
             ZuvuroStrings::DirtyDoc = true;
             ZuvuroInterface::SetTheDocWindowModified(true);
             ZuvuroInterface::FixNullProgress();
@@ -210,12 +213,12 @@ bool EcrireDoc() {
         AddMenuItem();
         return true;
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), kCode);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), kCode);
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), kCode);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), kCode);
     } catch (RuntimeException &e) {
         // A write that did not reach the disk (full disk, no permission...).
-        ZuvuroErreurs::Message(1,
+        ZuvuroErreurs::Message(AlertLevel::Stop,
                                Text("ZuvuroFichiers.ErreurWriteDoc",
                                     "The document could not be written; the file on disk is "
                                     "unchanged.") +
@@ -248,7 +251,7 @@ ReadOutcome LireDoc() {
         }
         if (!fork ||
             (!fork->HasResource(kStr, 1) && !fork->HasResource(QStringLiteral("fold"), 0))) {
-            ZuvuroErreurs::Message(1,
+            ZuvuroErreurs::Message(AlertLevel::Stop,
                                    Text("ZuvuroFichiers.ErreurReadDoc",
                                         "\"%1\" is not a Vignora document, or it is damaged. "
                                         "Nothing was changed.")
@@ -262,7 +265,7 @@ ReadOutcome LireDoc() {
             folder = AliasRecord::Resolve(fold);
             if (!folder) {
                 ZuvuroErreurs::Message(
-                    1,
+                    AlertLevel::Stop,
                     Text("ZuvuroFichiers.ErreurDocFolderMissing",
                          "The source folder of \"%1\" cannot be found: %2. Nothing was changed.")
                         .arg(file->Name(), AliasRecord::RecordedPath(fold)),
@@ -374,9 +377,9 @@ ReadOutcome LireDoc() {
         ZuvuroInterface::FixNullProgress();
         return ReadOutcome::Superseded;
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), kReadCode);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), kReadCode);
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), kReadCode);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), kReadCode);
     } catch (std::exception &) { // a killed thread's unwinding passes on
     }
     ZuvuroInterface::FixNullProgress();

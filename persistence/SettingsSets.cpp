@@ -298,7 +298,7 @@ void ReadSettings() {
         fork = file->OpenResourceFork();
     } catch (RuntimeException &) {
         SettingsParDefaut();
-        ZuvuroErreurs::Message(1,
+        ZuvuroErreurs::Message(AlertLevel::Stop,
                                Localization::GetLocalizedString(
                                    QStringLiteral("ZuvuroFichiers.ErreurReadSettings"),
                                    QStringLiteral("The settings set \"%1\" could not be read; the "

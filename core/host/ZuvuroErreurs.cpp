@@ -96,7 +96,7 @@ void DiskFullMessage(const DiskFullException &failure, const QString &code) {
         return;
     shown.insert(disk);
     try {
-        Message(1, ErreurDiskFull().arg(disk, failure.Path()), code);
+        Message(AlertLevel::Stop, ErreurDiskFull().arg(disk, failure.Path()), code);
     } catch (...) {
         shown.remove(disk);
         throw;
@@ -111,9 +111,9 @@ bool Guard(const QString &code, const std::function<void()> &work, const QString
     } catch (DiskFullException &e) {
         DiskFullMessage(e, code);
     } catch (NilObjectException &) {
-        Message(1, nilText.isEmpty() ? ErreurNil() : nilText, code);
+        Message(AlertLevel::Stop, nilText.isEmpty() ? ErreurNil() : nilText, code);
     } catch (OutOfBoundsException &) {
-        Message(1, ErreurOutOfBounds(), code);
+        Message(AlertLevel::Stop, ErreurOutOfBounds(), code);
     } catch (...) {
     }
     return false;
@@ -148,12 +148,12 @@ void Show(const QString &message, const QString &code, bool wait) {
 }
 } // namespace
 
-void Message(int level, const QString &message, const QString &code) {
+void Message(AlertLevel level, const QString &message, const QString &code) {
     (void)level;
     Show(message, code, true);
 }
 
-void MessageWithoutWaiting(int level, const QString &message, const QString &code) {
+void MessageWithoutWaiting(AlertLevel level, const QString &message, const QString &code) {
     (void)level;
     Show(message, code, false);
 }

@@ -7,20 +7,26 @@
 
 class DiskFullException;
 
+// How grave an alert is. Every alert looks the same on this desktop; the
+// level says what its caller meant (a failure stops what it was doing, a
+// note is only told).
+enum class AlertLevel : int { Note = 0, Stop = 1 };
+
 // The program's one alert, its end-of-task notice and the attention request.
 namespace ZuvuroErreurs {
 
 // Shows the alert: heading the error heading text and " (code)" when code has
 // six characters, code itself otherwise; explanation the message; one "Ok"
 // button. Modal; returns when dismissed. From a worker thread the alert is
-// shown by the main context while the worker waits. level is not used.
+// shown by the main context while the worker waits. The level does not
+// change the alert.
 // Asks for the user's attention first when the program is not in front.
-void Message(int level, const QString &message, const QString &code);
+void Message(AlertLevel level, const QString &message, const QString &code);
 
 // The same alert, shown without waiting for it: for the report at the end
 // of a run, which nothing depends on. The run ends, and the commands that
 // wait for its folder go on, while the alert waits for the user.
-void MessageWithoutWaiting(int level, const QString &message, const QString &code);
+void MessageWithoutWaiting(AlertLevel level, const QString &message, const QString &code);
 
 // The one handler that ends the program's routines: runs work; a missing
 // object is reported with nilText (ErreurNil when empty) and an index out of

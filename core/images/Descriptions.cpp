@@ -104,7 +104,8 @@ void SaveDescriptionsToFile() {
     // replaced.
     QStringList former;
     if (ReadDescriptionLines(folder, former) == DescriptionsRead::Unreadable) {
-        ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, DescriptionsNotWrittenText(file),
+                               QStringLiteral("SAVDSC"));
         return;
     }
 
@@ -124,7 +125,8 @@ void SaveDescriptionsToFile() {
     // The former file is still whole when this fails: the new one replaces
     // it only once complete.
     if (!WriteDescriptionsFile(folder, lines))
-        ZuvuroErreurs::Message(1, DescriptionsNotWrittenText(file), QStringLiteral("SAVDSC"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, DescriptionsNotWrittenText(file),
+                               QStringLiteral("SAVDSC"));
 }
 
 bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines) {

@@ -156,7 +156,8 @@ void CreateBanner(const Ref<FolderItem> &outputFolder) {
         // The files folder may be the picture folder itself; a picture of the
         // user's that happens to be called banner.png is never replaced.
         if (file->Exists() && !IsOwnBanner(file)) {
-            ZuvuroErreurs::Message(1, FileInTheWayText(file), QStringLiteral("CREBAN"));
+            ZuvuroErreurs::Message(AlertLevel::Stop, FileInTheWayText(file),
+                                   QStringLiteral("CREBAN"));
             return;
         }
         banner->Image().setText(QStringLiteral("Software"), BannerMark());
@@ -193,7 +194,8 @@ void CreateSupport(const Ref<FolderItem> &outputFolder, const Ref<FolderItem> &d
         file.get();
         // Only an earlier badge (a picture of the badge's own size) is replaced.
         if (file->Exists() && !IsOwnBadge(file)) {
-            ZuvuroErreurs::Message(1, FileInTheWayText(file), QStringLiteral("CRESUP"));
+            ZuvuroErreurs::Message(AlertLevel::Stop, FileInTheWayText(file),
+                                   QStringLiteral("CRESUP"));
             return;
         }
         ExportJPEG(file, badge, ZuvuroFichiers::ImageQualitySave);

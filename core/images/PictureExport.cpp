@@ -36,7 +36,7 @@ bool Write(const Ref<Picture> &pic, const Ref<FolderItem> &target, int quality) 
 }
 
 void Report(const QString &text) {
-    ZuvuroErreurs::Message(1, text, QStringLiteral("EXPJPG"));
+    ZuvuroErreurs::Message(AlertLevel::Stop, text, QStringLiteral("EXPJPG"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/settings/SettingsModes.h"
 #include "framework/core/Ref.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ namespace ZuvuroFichiers {
 // its quality on the codec scale.
 struct Reduction {
     int Size = 0;
-    int Mode = 0;
+    SizeMode Mode = SizeMode::Width;
     int Quality = 0;
 };
 

@@ -70,10 +70,10 @@ void ReadOrigin::Event_Run() {
     } catch (Superseded &) {
         // The newer reader owns the list, the rows and the progress bar now.
     } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNil(), kPlace);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), kPlace);
         ZuvuroInterface::FixNullProgress();
     } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurOutOfBounds(), kPlace);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), kPlace);
         ZuvuroInterface::FixNullProgress();
     } catch (std::exception &) {
         // Any other failure ends the read silently. (The unwinding of a
@@ -108,7 +108,7 @@ void ReadOrigin::ReadFolder() {
     if (!folder->Exists() || !folder->Directory()) {
         // Nothing on disk is touched; the list shows that the folder is gone.
         ZuvuroInterface::FixNullProgress();
-        ZuvuroErreurs::Message(1, ZuvuroErreurs::ErreurNoFile(), kPlace);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNoFile(), kPlace);
         return;
     }
 
@@ -123,7 +123,8 @@ void ReadOrigin::ReadFolder() {
     if (ReadDescriptionLines(folder, lines) == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
         // as it is: the writer will not replace a file it cannot read.
-        ZuvuroErreurs::Message(1, DescriptionsUnreadableText(folder->Child(kDescriptionsFileName)),
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               DescriptionsUnreadableText(folder->Child(kDescriptionsFileName)),
                                kPlace);
         if (!IsCurrentRebuild(ticket))
             throw Superseded{};

@@ -28,7 +28,7 @@ namespace ZuvuroFichiers {
 namespace {
 
 void Report(const QString &text, const char *code) {
-    ZuvuroErreurs::Message(1, text, QString::fromLatin1(code));
+    ZuvuroErreurs::Message(AlertLevel::Stop, text, QString::fromLatin1(code));
 }
 
 // S x side / other, the product in integers, the quotient truncated.
@@ -171,20 +171,20 @@ void RecordThumbnails() {
     }
 }
 
-QSize MiniSize(int width, int height, int size, int mode) {
+QSize MiniSize(int width, int height, int size, SizeMode mode) {
     const int w = width, h = height, s = size;
     switch (mode) {
-    case 0:
+    case SizeMode::Width:
         return w > 0 ? QSize(s, Scaled(s, h, w)) : QSize(s, 0);
-    case 1:
+    case SizeMode::Height:
         return h > 0 ? QSize(Scaled(s, w, h), s) : QSize(0, s);
-    case 2:
+    case SizeMode::LongestSide:
         if (h >= w && h >= s)
             return QSize(h > 0 ? Scaled(s, w, h) : 0, s);
         if (w >= h && w >= s)
             return QSize(s, w > 0 ? Scaled(s, h, w) : 0);
         return QSize(w, h);
-    case 3:
+    case SizeMode::Percent:
         return QSize(Scaled(s, w, 100), Scaled(s, h, 100));
     default:
         return QSize(0, 0);
@@ -192,7 +192,7 @@ QSize MiniSize(int width, int height, int size, int mode) {
 }
 
 void CreateOneMini(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
-                   int size, int mode) {
+                   int size, SizeMode mode) {
     try {
         if (!source)
             return;

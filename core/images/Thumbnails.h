@@ -1,4 +1,5 @@
 #pragma once
+#include "core/settings/SettingsModes.h"
 #include "framework/core/Ref.h"
 
 #include <QHash>
@@ -35,10 +36,10 @@ Ref<FolderItem> TheMini(const Ref<FolderItem> &picture);
 // its thumbnail file (TheMini). Gives way once per item.
 void RecordThumbnails();
 
-// The size a W x H picture gets for size S in a sizing mode: 0 width S,
-// 1 height S, 2 longer side S (never enlarged), 3 S percent; any other mode
+// The size a W x H picture gets for size S in a sizing mode: width S,
+// height S, longer side S (never enlarged), S percent; any other number
 // 0 x 0. The page writers announce thumbnails with it.
-QSize MiniSize(int width, int height, int size, int mode);
+QSize MiniSize(int width, int height, int size, SizeMode mode);
 
 // Reads source (a movie's poster frame when it is a movie), reduces it by
 // MiniSize and writes it with ExportJPEG as dest's name body + ".jpg" in
@@ -46,7 +47,7 @@ QSize MiniSize(int width, int height, int size, int mode);
 // reports nothing. dest may be source itself: the picture is read whole
 // before anything is written, and a failed export leaves it untouched.
 void CreateOneMini(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
-                   int size, int mode);
+                   int size, SizeMode mode);
 
 // A new 32-bit width x height picture holding the whole of pic drawn scaled;
 // nil for a nil pic. Alerts "RDRIMG" and answers nil when the new picture

@@ -90,6 +90,8 @@ class R {
         row_.defaultValue = Empty<T>();
         row_.ifMissing = Empty<T>();
     }
+    // A mode is stored as its number.
+    template <class E> R(const char *name, ModeSetting<E> *global) : R(name, &global->stored) {}
 
     // The preferences file's key and what a file without it gives.
     R &Key(const char *key, bool ifMissing) { return KeyValue(key, ifMissing); }

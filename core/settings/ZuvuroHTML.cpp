@@ -17,7 +17,7 @@ int LinksOnImages = 0;
 QString PersonnalizedLink;
 int CellPadding = 0;
 int CellSpacing = 0;
-int ImagesInHTML = 0;
+ModeSetting<IndexLayout> ImagesInHTML = IndexLayout::PictureFiles;
 bool TitleInImage = false;
 int ImagesBorder = 0;
 bool PutDescriptionInImage = false;

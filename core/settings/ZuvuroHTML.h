@@ -1,4 +1,5 @@
 #pragma once
+#include "core/settings/SettingsModes.h"
 #include "framework/graphics/Color.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ extern int LinksOnImages;    // 0 nothing ... 6 custom link
 extern QString PersonnalizedLink;
 extern int CellPadding;
 extern int CellSpacing;
-extern int ImagesInHTML; // 0 none, 1 HTML, 2 PHP, 3 ASP, 4 lightbox, 5 lightbox set
+extern ModeSetting<IndexLayout> ImagesInHTML;
 extern bool TitleInImage;
 extern int ImagesBorder;
 extern bool PutDescriptionInImage;

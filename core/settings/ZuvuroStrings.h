@@ -1,4 +1,5 @@
 #pragma once
+#include "core/settings/SettingsModes.h"
 #include "framework/core/Ref.h"
 
 #include <QString>
@@ -92,7 +93,7 @@ extern bool PutColorLienVisit;
 extern bool PutColorLienActif;
 
 // --- Gallery settings: links, index pages, slideshow, folders ---------------
-extern int PutTargetWindow; // 0 same window, 1 new window, 2 by script
+extern ModeSetting<LinkTarget> PutTargetWindow;
 extern QString StringPrevious;
 extern QString StringNext;
 extern QString StringHome;
@@ -114,10 +115,10 @@ extern QString minidir;        // folder setting of the thumbnails
 // --- Gallery settings: thumbnails, resizing, movie ---------------------------
 extern bool CreaMin;
 extern int Taille;
-extern int Size4Thumbs; // 0 width, 1 height, 2 longest side, 3 percent
+extern ModeSetting<SizeMode> Size4Thumbs;
 extern bool ResizeImagesWhileAll;
 extern int TailleAll;
-extern int Size4Pics;
+extern ModeSetting<SizeMode> Size4Pics;
 extern int QuicktimeDuration; // row 0-19: (row + 1) x 12 frames per picture
 extern QString QuicktimeFramePerEffect;
 

@@ -34,7 +34,7 @@ TEST(ShellAlert, HeadingCarriesSixLetterPlaceCodes) {
 
 TEST(ShellAlert, ShowsHeadingAndExplanationWithOneOkButton) {
     auto answer = TestSupport::AnswerNextDialog(QStringLiteral("Ok"));
-    ZuvuroErreurs::Message(1, QStringLiteral("The folder <b>x</b> is gone"),
+    ZuvuroErreurs::Message(AlertLevel::Stop, QStringLiteral("The folder <b>x</b> is gone"),
                            QStringLiteral("READOR"));
     ASSERT_TRUE(answer->Answered);
     EXPECT_FALSE(answer->Sheet);
@@ -53,7 +53,8 @@ class AlertingWorker : public Thread {
 
   protected:
     void Event_Run() override {
-        ZuvuroErreurs::Message(1, QStringLiteral("from a worker"), QStringLiteral("WRKERR"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, QStringLiteral("from a worker"),
+                               QStringLiteral("WRKERR"));
         Returned = true;
     }
 };

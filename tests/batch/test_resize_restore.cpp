@@ -47,7 +47,7 @@ TEST_F(ResizeRestore, SizeRulesOnRealPictures) {
         const QString p = Path("pic.png");
         QFile::remove(Path("pic.jpg"));
         ASSERT_TRUE(MakeImage(p, c.from.width(), c.from.height()));
-        ZuvuroStrings::Size4Pics = c.mode;
+        ZuvuroStrings::Size4Pics = SizeMode(c.mode);
         ZuvuroStrings::TailleAll = c.size;
         ASSERT_TRUE(Resize());
         EXPECT_EQ(Identify(Path("pic.jpg")), c.to) << "mode " << c.mode << " size " << c.size;
@@ -61,7 +61,7 @@ TEST_F(ResizeRestore, BackupsAreMadeOnceAndRestoredAtomically) {
     ASSERT_TRUE(MakeImage(Path("a.jpg"), 120, 80));
     ASSERT_TRUE(MakeImage(Path("b.jpg"), 80, 120));
     const QByteArray a = Digest(Path("a.jpg")), b = Digest(Path("b.jpg"));
-    ZuvuroStrings::Size4Pics = 2;
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     ZuvuroStrings::TailleAll = 60;
 
     ASSERT_TRUE(Resize());

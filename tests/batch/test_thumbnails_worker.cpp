@@ -21,7 +21,7 @@ TEST_F(ThumbnailWorker, EveryPictureOfAFolder) {
     ZuvuroStrings::small = QStringLiteral("small");
     ZuvuroStrings::after = true;
     ZuvuroStrings::Taille = 100;
-    ZuvuroStrings::Size4Thumbs = 2;
+    ZuvuroStrings::Size4Thumbs = SizeMode::LongestSide;
     auto w = std::make_shared<MakeMini>();
     w->MyImagesFolder = Folder();
     ASSERT_TRUE(RunWorker(w));

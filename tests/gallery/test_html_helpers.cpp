@@ -189,7 +189,7 @@ TEST_F(HtmlHelpers, ThumbnailGeometryAndPageCount) {
     };
     for (const Geo &g : cases) {
         int wm = -1, hm = -1;
-        ThumbnailGeometry(g.w, g.h, g.t, g.mode, wm, hm);
+        ThumbnailGeometry(g.w, g.h, g.t, SizeMode(g.mode), wm, hm);
         EXPECT_EQ(wm, g.wm) << g.w << "x" << g.h << " mode " << g.mode;
         EXPECT_EQ(hm, g.hm) << g.w << "x" << g.h << " mode " << g.mode;
     }

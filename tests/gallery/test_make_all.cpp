@@ -327,8 +327,8 @@ TEST(MakeAll, ThumbnailLinkTargets) {
          R"(<A HREF="p0.jpg" rel="lightbox[txt]" title=)"},
     };
     for (const Case &c : cases) {
-        ZuvuroHTML::ImagesInHTML = c.imagesIn;
-        ZuvuroStrings::PutTargetWindow = c.target;
+        ZuvuroHTML::ImagesInHTML = IndexLayout(c.imagesIn);
+        ZuvuroStrings::PutTargetWindow = LinkTarget(c.target);
         ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
         const QString html = QString::fromLatin1(ReadFile(photos + "/index.html"));
         EXPECT_TRUE(html.contains(QString(c.thumb) + "\" \"><IMG"))

@@ -128,7 +128,7 @@ TEST(ResizeStep, KeepsEveryPictureAndItsBackup) {
     ASSERT_TRUE(MakeImage(photos + "/b.jpg", 300, 200, "gradient:red-blue")); // another picture
     ASSERT_TRUE(MakeImage(photos + "/c.gif", 1000, 500));
     ZuvuroStrings::TailleAll = 512;
-    ZuvuroStrings::Size4Pics = 2;
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     MakeThumbnails(photos);
     Ref<OpenMakeAll> worker;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos), &worker));
@@ -258,7 +258,7 @@ TEST(ServerPage, OnePageForEveryPictureWithEscapedRequestValues) {
     const QString photos = box.MakeFolder("Photos");
     ASSERT_TRUE(MakeImage(photos + "/it's.jpg", 120, 90));
     ZuvuroStrings::ResizeImagesWhileAll = false;
-    ZuvuroHTML::ImagesInHTML = 2;
+    ZuvuroHTML::ImagesInHTML = IndexLayout::PHPPage;
     MakeThumbnails(photos);
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     EXPECT_TRUE(box.alerts.empty());
@@ -291,7 +291,7 @@ TEST(ServerPage, OnePageForEveryPictureWithEscapedRequestValues) {
         EXPECT_TRUE(served.contains("HREF=\"../index.html\""));
     }
 
-    ZuvuroHTML::ImagesInHTML = 3;
+    ZuvuroHTML::ImagesInHTML = IndexLayout::ASPPage;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     EXPECT_TRUE(Text(photos + "/html/images.asp").contains("<%= VgU(VgImg()) %>"));
 }

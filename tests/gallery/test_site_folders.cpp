@@ -119,10 +119,10 @@ TEST(PageHead, LinesForTheSettings) {
 
     ZuvuroStrings::Keywords = "sea, \"sun\"";
     ZuvuroStrings::HTMLDescription = "Summer";
-    ZuvuroStrings::PutTargetWindow = 2;
+    ZuvuroStrings::PutTargetWindow = LinkTarget::Script;
     ZuvuroHTML::HeadHead = "<style>p{}</style> & co";
     ZuvuroStrings::HTMLinEntetePiedPage = false;
-    ZuvuroHTML::ImagesInHTML = 5;
+    ZuvuroHTML::ImagesInHTML = IndexLayout::LightboxSet;
     const QStringList full = write("t", true, "Slideshow1.html", 3);
     EXPECT_EQ(full[4], R"(<META name="keywords" content="sea, &quot;sun&quot;">)");
     EXPECT_EQ(full[5], R"(<META name="description" content="Summer">)");
@@ -170,9 +170,9 @@ TEST(PageHead, TitleBlockAndCaption) {
 
     // Picture pages: not in a pop-up window.
     ZuvuroHTML::TitleInImage = true;
-    ZuvuroStrings::PutTargetWindow = 2;
+    ZuvuroStrings::PutTargetWindow = LinkTarget::Script;
     EXPECT_EQ(title(false, ""), "");
-    ZuvuroStrings::PutTargetWindow = 1;
+    ZuvuroStrings::PutTargetWindow = LinkTarget::NewWindow;
     EXPECT_NE(title(false, ""), "");
     ZuvuroStrings::TitlePut = false;
     EXPECT_EQ(title(true, ""), "");

@@ -180,7 +180,7 @@ TEST(RenderedPages, SlideshowMovesOnByItselfAndEndsAtTheIndex) {
     EXPECT_TRUE(dom.contains("<a href=\"../index.html#p0.jpg\"")) << dom;
 
     // In the pop-up window a click closes it; the slideshow still goes on.
-    ZuvuroStrings::PutTargetWindow = 2;
+    ZuvuroStrings::PutTargetWindow = LinkTarget::Script;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     const QString popup = Dom(box, first);
     EXPECT_TRUE(popup.contains(QRegularExpression("<a href=\"javascript:close\\(\\)\"[^>]*><img ")))

@@ -88,7 +88,7 @@ TEST_P(ResizeBackups, NoPictureIsChangedWithoutItsBackup) {
     ASSERT_TRUE(MakeImage(photos + "/big.jpg", 1200, 900));
     const QByteArray before = ReadFile(photos + "/big.jpg");
     ZuvuroStrings::TailleAll = 400;
-    ZuvuroStrings::Size4Pics = 2;
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     c.prepare(photos);
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
 
@@ -138,7 +138,7 @@ TEST(ResizeStep, OpenFolderResizesOnlyTheCheckedPicturesAndNeverTheMovies) {
     }
     ZuvuroFichiers::n = ZuvuroFichiers::MyImageFiles.Ubound();
     ZuvuroStrings::TailleAll = 250;
-    ZuvuroStrings::Size4Pics = 2;
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading;
 
@@ -194,7 +194,7 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
         const QByteArray real = ReadFile(elsewhere + "/real.jpg");
         ZuvuroStrings::ResizeImagesWhileAll = resize;
         ZuvuroStrings::TailleAll = 300;
-        ZuvuroStrings::Size4Pics = 2;
+        ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
         ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
 
         EXPECT_TRUE(QFile::exists(photos + "/html/good.html"));

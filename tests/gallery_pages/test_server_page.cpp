@@ -55,7 +55,7 @@ class ServerPageSite : public ::testing::Test {
             ASSERT_TRUE(MakeImage(photos + "/" + name, 120, 90));
         ZuvuroStrings::ResizeImagesWhileAll = false;
         ZuvuroStrings::NumberImagePage = 2; // three index pages
-        ZuvuroHTML::ImagesInHTML = 2;
+        ZuvuroHTML::ImagesInHTML = IndexLayout::PHPPage;
         MakeThumbnails(photos);
         ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
         ASSERT_TRUE(box.alerts.empty()) << box.alerts[0].heading;
@@ -134,7 +134,7 @@ TEST_F(ServerPageSite, OnlyThePagesOwnCodeRunsOnTheServer) {
     ZuvuroStrings::PageTitle = "Trip <?php echo 'PWNED'; ?> <% Response.Write(1) %>";
     ZuvuroStrings::StringHome = "<?= 'PWNED' ?>";
     ZuvuroHTML::HeadHead = "<?php echo '<meta name=\"served\" content=\"yes\">'; ?>";
-    ZuvuroHTML::ImagesInHTML = 2;
+    ZuvuroHTML::ImagesInHTML = IndexLayout::PHPPage;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     const QString out = Serve(page, "img=p3.jpg&width=120&height=90&index=");
     // Shown as text, never run.
@@ -212,7 +212,7 @@ TEST_F(ServerPageSite, ServedByAWebServerTheBrowserShowsThePicture) {
 }
 
 TEST_F(ServerPageSite, AspPageNamesThePicturesInItsOwnCode) {
-    ZuvuroHTML::ImagesInHTML = 3;
+    ZuvuroHTML::ImagesInHTML = IndexLayout::ASPPage;
     ZuvuroStrings::TitleAsBanner = false;
     ZuvuroStrings::PageTitle = QString::fromUtf8("Été € Año");
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));

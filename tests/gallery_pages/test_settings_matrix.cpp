@@ -135,9 +135,9 @@ const Case kCases[] = {
      [](const QString &) {
          ZuvuroHTML::LinksOnImages = 6;
          ZuvuroHTML::PersonnalizedLink = "https://example.org/more";
-         ZuvuroStrings::PutTargetWindow = 1;
+         ZuvuroStrings::PutTargetWindow = LinkTarget::NewWindow;
      }},
-    {"PopUpWindow", [](const QString &) { ZuvuroStrings::PutTargetWindow = 2; }},
+    {"PopUpWindow", [](const QString &) { ZuvuroStrings::PutTargetWindow = LinkTarget::Script; }},
     {"ButtonsInsteadOfTexts",
      [](const QString &) {
          ZuvuroFichiers::NextPreviousName = "RoundDark";
@@ -175,11 +175,14 @@ const Case kCases[] = {
          ZuvuroFichiers::HomeName = "HomeLight.gif";
      },
      "site", "site/pages"},
-    {"ThumbnailsOpenThePictureFiles", [](const QString &) { ZuvuroHTML::ImagesInHTML = 0; }, "",
+    {"ThumbnailsOpenThePictureFiles",
+     [](const QString &) { ZuvuroHTML::ImagesInHTML = IndexLayout::PictureFiles; }, "", "html", 0},
+    {"Lightbox", [](const QString &) { ZuvuroHTML::ImagesInHTML = IndexLayout::Lightbox; }, "",
      "html", 0},
-    {"Lightbox", [](const QString &) { ZuvuroHTML::ImagesInHTML = 4; }, "", "html", 0},
-    {"LightboxSet", [](const QString &) { ZuvuroHTML::ImagesInHTML = 5; }, "", "html", 0},
-    {"ServerSidePage", [](const QString &) { ZuvuroHTML::ImagesInHTML = 2; }, "", "html", 0},
+    {"LightboxSet", [](const QString &) { ZuvuroHTML::ImagesInHTML = IndexLayout::LightboxSet; },
+     "", "html", 0},
+    {"ServerSidePage", [](const QString &) { ZuvuroHTML::ImagesInHTML = IndexLayout::PHPPage; }, "",
+     "html", 0},
     {"InlineThumbnailsWithNames",
      [](const QString &) {
          ZuvuroStrings::ThumbsInTable = false;
@@ -229,7 +232,7 @@ TEST_P(MakePagesCommand, EveryPageLeadsToFilesThatAreThere) {
     const QStringList slides = others.filter("/Slideshow");
     EXPECT_EQ(slides.size(), ZuvuroStrings::MakeSlideshow ? 3 : 0) << others;
     EXPECT_EQ(others.size() - slides.size(), c.picturePages) << others;
-    if (ZuvuroHTML::ImagesInHTML == 2) {
+    if (ZuvuroHTML::ImagesInHTML == IndexLayout::PHPPage) {
         EXPECT_TRUE(QFileInfo::exists(htmlFolder + "/images.php"));
     }
     pages << others;

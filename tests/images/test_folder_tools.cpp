@@ -208,7 +208,7 @@ TEST_F(FolderTools, AlertHeadingCarriesTheSixLetterPlace) {
     EXPECT_EQ(ZuvuroErreurs::AlertHeading("READOR"), ZuvuroErreurs::ErreurType() + " (READOR)");
     EXPECT_EQ(ZuvuroErreurs::AlertHeading("Oops"), "Oops");
     EXPECT_EQ(ZuvuroErreurs::AlertHeading("SEVENCH"), "SEVENCH");
-    ZuvuroErreurs::Message(1, "explained", "SELORG");
+    ZuvuroErreurs::Message(AlertLevel::Stop, "explained", "SELORG");
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].heading, ZuvuroErreurs::ErreurType() + " (SELORG)");
     EXPECT_EQ(alerts[0].explanation, "explained");

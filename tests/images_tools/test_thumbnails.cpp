@@ -133,7 +133,7 @@ TEST(ThumbnailSizes, FourModesInIntegers) {
         {640, 480, 100, 7, 0, 0},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ZuvuroFichiers::MiniSize(c.w, c.h, c.size, c.mode), QSize(c.ew, c.eh))
+        EXPECT_EQ(ZuvuroFichiers::MiniSize(c.w, c.h, c.size, SizeMode(c.mode)), QSize(c.ew, c.eh))
             << c.w << "x" << c.h << " size " << c.size << " mode " << c.mode;
     }
 }
@@ -150,7 +150,7 @@ TEST_F(Thumbnails, WrittenAtTheComputedSize) {
         const QString src = Path(QStringLiteral("p%1.png").arg(i));
         const QString dst = Path(QStringLiteral("t%1.jpg").arg(i++));
         ASSERT_TRUE(MakeImage(src, c.w, c.h));
-        ZuvuroFichiers::CreateOneMini(Item(dst), Item(src), 512, c.size, c.mode);
+        ZuvuroFichiers::CreateOneMini(Item(dst), Item(src), 512, c.size, SizeMode(c.mode));
         EXPECT_EQ(Identify(dst), QSize(c.ew, c.eh)) << c.w << "x" << c.h << " mode " << c.mode;
         EXPECT_EQ(IdentifyFormat(dst, "%m"), QStringLiteral("JPEG"));
     }
@@ -160,17 +160,21 @@ TEST_F(Thumbnails, WrittenAtTheComputedSize) {
 TEST_F(Thumbnails, ThumbnailNameFollowsTheDestinationBody) {
     ASSERT_TRUE(MakeImage(Path("beach.png"), 400, 300));
     // The export names the file by the destination's body: "mini.x" -> "mini.jpg".
-    ZuvuroFichiers::CreateOneMini(Item(Path("mini.x.jpg")), Item(Path("beach.png")), 512, 100, 2);
+    ZuvuroFichiers::CreateOneMini(Item(Path("mini.x.jpg")), Item(Path("beach.png")), 512, 100,
+                                  SizeMode::LongestSide);
     EXPECT_EQ(Entries(dir.path()), QStringList({"beach.png", "mini.jpg"}));
 }
 
 TEST_F(Thumbnails, UnreadableSourceWritesNothingAndSaysNothing) {
     WriteFile(Path("broken.jpg"), QByteArray("\xFF\xD8\xFF\xE0 truncated", 15));
     WriteFile(Path("notes.png"), "just text");
-    ZuvuroFichiers::CreateOneMini(Item(Path("tb.jpg")), Item(Path("broken.jpg")), 512, 100, 2);
-    ZuvuroFichiers::CreateOneMini(Item(Path("tn.jpg")), Item(Path("notes.png")), 512, 100, 2);
-    ZuvuroFichiers::CreateOneMini(Item(Path("tm.jpg")), Item(Path("missing.png")), 512, 100, 2);
-    ZuvuroFichiers::CreateOneMini(Item(Path("tz.jpg")), nullptr, 512, 100, 2);
+    ZuvuroFichiers::CreateOneMini(Item(Path("tb.jpg")), Item(Path("broken.jpg")), 512, 100,
+                                  SizeMode::LongestSide);
+    ZuvuroFichiers::CreateOneMini(Item(Path("tn.jpg")), Item(Path("notes.png")), 512, 100,
+                                  SizeMode::LongestSide);
+    ZuvuroFichiers::CreateOneMini(Item(Path("tm.jpg")), Item(Path("missing.png")), 512, 100,
+                                  SizeMode::LongestSide);
+    ZuvuroFichiers::CreateOneMini(Item(Path("tz.jpg")), nullptr, 512, 100, SizeMode::LongestSide);
     EXPECT_EQ(Entries(dir.path()), QStringList({"broken.jpg", "notes.png"}));
     EXPECT_TRUE(alerts.empty());
 }
@@ -181,20 +185,23 @@ TEST_F(Thumbnails, ResizeInPlaceNeverReplacesAnotherPicture) {
     ASSERT_TRUE(MakeImage(Path("a.png"), 800, 600));
     ASSERT_TRUE(MakeImage(Path("a.jpg"), 300, 200, "plasma:fractal"));
     const QByteArray png = Digest(Path("a.png")), jpg = Digest(Path("a.jpg"));
-    ZuvuroFichiers::CreateOneMini(Item(Path("a.png")), Item(Path("a.png")), 512, 50, 3);
+    ZuvuroFichiers::CreateOneMini(Item(Path("a.png")), Item(Path("a.png")), 512, 50,
+                                  SizeMode::Percent);
     EXPECT_EQ(Digest(Path("a.png")), png);
     EXPECT_EQ(Digest(Path("a.jpg")), jpg);
     EXPECT_EQ(Entries(dir.path()), QStringList({"a.jpg", "a.png"}));
 
     // The JPEG itself resizes in place.
-    ZuvuroFichiers::CreateOneMini(Item(Path("a.jpg")), Item(Path("a.jpg")), 512, 50, 3);
+    ZuvuroFichiers::CreateOneMini(Item(Path("a.jpg")), Item(Path("a.jpg")), 512, 50,
+                                  SizeMode::Percent);
     EXPECT_EQ(Identify(Path("a.jpg")), QSize(150, 100));
     EXPECT_EQ(Digest(Path("a.png")), png);
 
     // Alone, photo.png gets its photo.jpg beside it and stays unchanged.
     ASSERT_TRUE(MakeImage(Path("photo.png"), 400, 300));
     const QByteArray photo = Digest(Path("photo.png"));
-    ZuvuroFichiers::CreateOneMini(Item(Path("photo.png")), Item(Path("photo.png")), 512, 200, 2);
+    ZuvuroFichiers::CreateOneMini(Item(Path("photo.png")), Item(Path("photo.png")), 512, 200,
+                                  SizeMode::LongestSide);
     EXPECT_EQ(Identify(Path("photo.jpg")), QSize(200, 150));
     EXPECT_EQ(Digest(Path("photo.png")), photo);
     EXPECT_EQ(Entries(dir.path()), QStringList({"a.jpg", "a.png", "photo.jpg", "photo.png"}));
@@ -211,7 +218,7 @@ TEST_F(Thumbnails, AnAffixWithADotNeverOverwritesThePicture) {
     Ref<FolderItem> mini = ZuvuroFichiers::TheMini(Item(Path("a.jpg")));
     ASSERT_TRUE(mini);
     EXPECT_EQ(mini->Name(), QStringLiteral("a.small.jpg"));
-    ZuvuroFichiers::CreateOneMini(mini, Item(Path("a.jpg")), 512, 100, 2);
+    ZuvuroFichiers::CreateOneMini(mini, Item(Path("a.jpg")), 512, 100, SizeMode::LongestSide);
     EXPECT_EQ(Digest(Path("a.jpg")), before);
     EXPECT_EQ(Entries(dir.path()), QStringList({"a.jpg"}));
 }
@@ -227,7 +234,8 @@ TEST_F(Thumbnails, MoviePosterFrame) {
               0)
         << err.constData();
     ZuvuroStrings::ExtMOV = true;
-    ZuvuroFichiers::CreateOneMini(Item(Path("xsmall.jpg")), Item(Path("x.mov")), 512, 80, 2);
+    ZuvuroFichiers::CreateOneMini(Item(Path("xsmall.jpg")), Item(Path("x.mov")), 512, 80,
+                                  SizeMode::LongestSide);
     EXPECT_EQ(Identify(Path("xsmall.jpg")), QSize(80, 60));
     // testsrc's first frame is colourful, not a blank picture.
     const QString sd = IdentifyFormat(Path("xsmall.jpg"), "%[fx:standard_deviation]");
@@ -243,7 +251,8 @@ TEST_F(Thumbnails, MoviePosterFrame) {
     // A movie that cannot be opened gives no thumbnail and no message, and
     // opens as no movie.
     WriteFile(Path("bad.mov"), "no movie in here");
-    ZuvuroFichiers::CreateOneMini(Item(Path("badsmall.jpg")), Item(Path("bad.mov")), 512, 80, 2);
+    ZuvuroFichiers::CreateOneMini(Item(Path("badsmall.jpg")), Item(Path("bad.mov")), 512, 80,
+                                  SizeMode::LongestSide);
     EXPECT_FALSE(QFile::exists(Path("badsmall.jpg")));
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(ZuvuroFichiers::OpenAsMovie(Item(Path("bad.mov"))));

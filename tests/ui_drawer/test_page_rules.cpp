@@ -45,7 +45,7 @@ class DrawerPage : public ::testing::Test {
         SettingsRegistry::AssignDefaults(SettingsRegistry::Defaults::Gallery);
         ZuvuroStrings::CreaMin = ZuvuroStrings::ThumbsInTable = true;
         ZuvuroStrings::LimitImagePage = true;
-        ZuvuroHTML::ImagesInHTML = 1;
+        ZuvuroHTML::ImagesInHTML = IndexLayout::HTMLPages;
         ZuvuroHTML::LinksOnImages = 6;
         ZuvuroStrings::SelectedSettingsNumber = 0;
         ZuvuroStrings::SelectedSettingsName = QStringLiteral("Default");

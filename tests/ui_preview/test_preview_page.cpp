@@ -90,20 +90,21 @@ const Case kCases[] = {
      [](const QString &folder) {
          ZuvuroStrings::ThumbsInTable = false;
          ZuvuroStrings::ThumbsAvailable = true;
-         ZuvuroHTML::ImagesInHTML = 1;
+         ZuvuroHTML::ImagesInHTML = IndexLayout::HTMLPages;
          MakeThumbnails(folder);
      }},
     {"seven_inline_names_head", 7,
      [](const QString &) {
          ZuvuroStrings::ThumbsInTable = false;
          ZuvuroStrings::ThumbsAvailable = false;
-         ZuvuroHTML::ImagesInHTML = 0;
+         ZuvuroHTML::ImagesInHTML = IndexLayout::PictureFiles;
          ZuvuroStrings::Keywords = QStringLiteral("sea, \"sun\" <b>");
          ZuvuroStrings::PageTitle = QStringLiteral("Été");
          ZuvuroStrings::MakeSlideshow = true;
          ZuvuroStrings::StringSlideshow = QStringLiteral("My show");
          ZuvuroHTML::PiedPage = QStringLiteral("Footer & co");
-         ZuvuroStrings::PutTargetWindow = 2; // no script in the preview all the same
+         ZuvuroStrings::PutTargetWindow =
+             LinkTarget::Script; // no script in the preview all the same
      }},
     {"zero_limit_badge", 7,
      [](const QString &) {

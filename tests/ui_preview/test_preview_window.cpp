@@ -106,7 +106,7 @@ struct PreviewFixture : ::testing::Test {
         ZuvuroStrings::PageTitle = QStringLiteral("Holidays");
         ZuvuroStrings::TitlePut = true;
         ZuvuroStrings::Taille = 100;
-        ZuvuroStrings::Size4Thumbs = 2;
+        ZuvuroStrings::Size4Thumbs = SizeMode::LongestSide;
         ZuvuroHTML::Support = true;
         TestSupport::TheTestHost().Reset();
     }

@@ -118,8 +118,8 @@ bool DialogPrevWindow::SavePreviewImage() {
         // photo.png never replaces a photo.jpg beside it.
         if (ZuvuroFichiers::ExportNameTaken(file, file)) {
             ZuvuroErreurs::Message(
-                1, NameTaken(file->Name(), ZuvuroFichiers::ExportFinalName(file->Name())),
-                kSaveCode);
+                AlertLevel::Stop,
+                NameTaken(file->Name(), ZuvuroFichiers::ExportFinalName(file->Name())), kSaveCode);
             return;
         }
         Ref<FolderItem> backup;
@@ -127,7 +127,7 @@ bool DialogPrevWindow::SavePreviewImage() {
             bool ok = false;
             backup = BackUpByMoving(file, ok);
             if (!ok) {
-                ZuvuroErreurs::Message(1, BackupFailed(file->Name()), kSaveCode);
+                ZuvuroErreurs::Message(AlertLevel::Stop, BackupFailed(file->Name()), kSaveCode);
                 return;
             }
         }
@@ -147,7 +147,7 @@ bool DialogPrevWindow::SavePreviewImage() {
         }
         if (!exported || !written) {
             putBack();
-            ZuvuroErreurs::Message(1, ExportFailed(file->Name()), kSaveCode);
+            ZuvuroErreurs::Message(AlertLevel::Stop, ExportFailed(file->Name()), kSaveCode);
             return;
         }
         item->Chemin = written;

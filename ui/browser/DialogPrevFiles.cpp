@@ -86,7 +86,7 @@ bool DialogPrevWindow::MovePicture(int row, const Ref<FolderItem> &folder, const
         return true;
     }
     ListPreview->SetCellCheck(row, 0, item->Checked);
-    ZuvuroErreurs::Message(1, refusal, kPlace);
+    ZuvuroErreurs::Message(AlertLevel::Stop, refusal, kPlace);
     return false;
 }
 
@@ -144,7 +144,7 @@ void DialogPrevWindow::RenamePicture(int row) {
     // existing name).
     if (!Files::IsOneComponent(newName) || !file->SetName(newName)) {
         ListPreview->SetCell(row, 1, oldName);
-        ZuvuroErreurs::Message(1, PictureNotRenamed(), kPlace);
+        ZuvuroErreurs::Message(AlertLevel::Stop, PictureNotRenamed(), kPlace);
         return;
     }
     const Ref<FolderItem> mini = item->Mini;
@@ -181,7 +181,8 @@ void DialogPrevWindow::DeleteThisPicture() {
             item->Chemin = file;
             ListPreview->SetCell(k, 1, file->Name());
         }
-        ZuvuroErreurs::Message(1, ZuvuroStrings::TextUnableDelete(), QStringLiteral("BVLRMV"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroStrings::TextUnableDelete(),
+                               QStringLiteral("BVLRMV"));
         return;
     }
     if (IsThumbnailToTouch(item->Mini))

@@ -135,7 +135,7 @@ void DialogPrevWindow::RenameFolderRow(int row) {
     }
     if (!Files::IsOneComponent(newName) || !folder->SetName(newName)) {
         ListBoxFolder->SetCell(row, 0, oldName);
-        ZuvuroErreurs::Message(1, FolderRenameRefused(), QStringLiteral("FLDRNM"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, FolderRenameRefused(), QStringLiteral("FLDRNM"));
         return;
     }
     // The rows listed under the folder still name the old paths.

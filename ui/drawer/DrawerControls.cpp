@@ -65,7 +65,7 @@ void EditFieldText(FloatSettingsWindow &w, const FieldEditor &editor) {
     if (editor.Refusal) {
         const QString reason = editor.Refusal(*answer);
         if (!reason.isEmpty()) {
-            ZuvuroErreurs::Message(1, reason, QStringLiteral("EDTFLD"));
+            ZuvuroErreurs::Message(AlertLevel::Stop, reason, QStringLiteral("EDTFLD"));
             return;
         }
     }

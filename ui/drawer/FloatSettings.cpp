@@ -402,7 +402,7 @@ void FloatSettingsWindow::BevelSaveSettings_Action() {
         return;
     const QString refused = RefusedSetName(name);
     if (!refused.isEmpty()) {
-        ZuvuroErreurs::Message(1, refused, QStringLiteral("SVSETS"));
+        ZuvuroErreurs::Message(AlertLevel::Stop, refused, QStringLiteral("SVSETS"));
         return;
     }
     Ref<FolderItem> file = ZuvuroFichiers::GetSettingsFileFromName(name);
@@ -426,7 +426,7 @@ void FloatSettingsWindow::BevelSaveSettings_Action() {
     try {
         ZuvuroFichiers::SaveSettingsInFile(name);
     } catch (const std::exception &failure) {
-        ZuvuroErreurs::Message(1,
+        ZuvuroErreurs::Message(AlertLevel::Stop,
                                QStringLiteral("The settings set \"%1\" could not be saved: %2")
                                    .arg(name, QString::fromUtf8(failure.what())),
                                QStringLiteral("SVSETS"));
@@ -453,7 +453,7 @@ void FloatSettingsWindow::BevelRemoveSettings_Action() {
     Ref<FolderItem> file = GetFolderItem(path);
     if (file && file->Exists() && !file->MoveToTrash()) {
         ZuvuroErreurs::Message(
-            1,
+            AlertLevel::Stop,
             QStringLiteral("The settings set \"%1\" could not be moved to the Trash.")
                 .arg(sets->List(row)),
             QStringLiteral("RMSETS"));

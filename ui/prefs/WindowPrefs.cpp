@@ -858,7 +858,7 @@ void WindowPrefsWindow::PushSave_Action() {
     // stored, so that a refused value leaves every setting as it was.
     const QString affix = Get<EditField>(QStringLiteral("EditSmall"))->Text();
     if (!AffixFits(affix)) {
-        ZuvuroErreurs::Message(1,
+        ZuvuroErreurs::Message(AlertLevel::Stop,
                                Catalogue("ZuvuroInterface.TextBadThumbAffix",
                                          "The thumbnail name affix must not hold \"/\" and must "
                                          "leave thumbnail names within 255 bytes."),
@@ -866,7 +866,7 @@ void WindowPrefsWindow::PushSave_Action() {
         return;
     }
     if (!Text::IsUserCode(Edit(0)->Text())) {
-        ZuvuroErreurs::Message(1,
+        ZuvuroErreurs::Message(AlertLevel::Stop,
                                Catalogue("ZuvuroInterface.TextBadTypeCode",
                                          "A Mac type has at most four printable characters."),
                                QString());

@@ -230,7 +230,9 @@ void PreviewPage::WriteThumbnailCell(int k) {
 void PreviewPage::WriteCaptionCell(int k) {
     const Ref<MyImageItemType> item = items_.at(k);
     const QString name = item->Chemin->Name();
-    const QString shown = ZuvuroHTML::ImagesInHTML == 0 ? name : ZuvuroHTML::NewNameHTML(name);
+    const QString shown = ZuvuroHTML::ImagesInHTML == IndexLayout::PictureFiles
+                              ? name
+                              : ZuvuroHTML::NewNameHTML(name);
     const QString page = Dif_IdxF_HTMLF + ZuvuroHTML::OSize(ZuvuroHTML::NewNameHTML(name));
     const QString title = name + QStringLiteral(" (") + item->Size + QLatin1Char(')');
     Line(QStringLiteral("<TD align=\"center\" valign=\"bottom\">"));
@@ -248,7 +250,7 @@ void PreviewPage::WriteInline() {
         const Ref<MyImageItemType> item = items_.at(k);
         const QString name = item->Chemin->Name();
         const QString address =
-            ZuvuroHTML::ImagesInHTML == 0
+            ZuvuroHTML::ImagesInHTML == IndexLayout::PictureFiles
                 ? Address(item->Chemin)
                 : ZuvuroHTML::OSize(Dif_IdxF_HTMLF + ZuvuroHTML::NewNameHTML(name));
         QString title, picture;

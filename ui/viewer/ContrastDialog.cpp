@@ -166,7 +166,8 @@ void ContrastDialogWindow::DoProcess() {
     Ref<Picture> result = PictureFilters::ChangeContrast(bright, SliderContrast->Value() / 100.0);
     if (result.IsNil()) {
         PictureFilters::CopyPixels(*working, *stock);
-        ZuvuroErreurs::Message(1, QStringLiteral("Error while processing contrast/dialog"), {});
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               QStringLiteral("Error while processing contrast/dialog"), {});
         return;
     }
     ZuvuroStrings::PicPreview = result;

@@ -35,7 +35,7 @@ void PictureSheet::Finish(const Ref<Picture> &picture, const QString &placeCode)
         // Whatever it would be applied to is not the picture the user edited.
         end_ = SheetEnd::Dropped;
         Close();
-        ZuvuroErreurs::Message(1, ZuvuroStrings::TextPictureChanged(), placeCode);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroStrings::TextPictureChanged(), placeCode);
         return;
     }
     PreviewEditing &preview = BrowserPreview();
@@ -53,5 +53,5 @@ void PictureSheet::Finish(const Ref<Picture> &picture, const QString &placeCode)
 }
 
 void PictureSheet::Refuse(const QString &message, const QString &placeCode) {
-    ZuvuroErreurs::Message(1, message, placeCode);
+    ZuvuroErreurs::Message(AlertLevel::Stop, message, placeCode);
 }
