@@ -3,16 +3,27 @@
 // and the double click told by ticks.
 #include "BrowserTestSupport.h"
 #include "core/images/ImageList.h"
+#include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "framework/ui/InputState.h"
+#include "framework/ui/MoviePlayer.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/PreviewFit.h"
+#include "ui/viewer/ZoomWindow.h"
 
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QtTest/QTest>
 
@@ -69,9 +80,16 @@ class Preview : public BrowserTest::Fixture {
         BrowserHooks::WindowTargets().ShowFullPreview = [this](int index) {
             viewerOpenedAt << index;
         };
+        shellSelect = BrowserHooks::WindowTargets().SelectToolbarItem;
+        BrowserHooks::WindowTargets().SelectToolbarItem = [this](const QString &name, bool on) {
+            selected[name] = on;
+        };
     }
     void TearDown() override {
         CvDblClk::SetClock(nullptr);
+        Keyboard::OverrideModifiers(std::nullopt);
+        Magnifier::Close();
+        BrowserHooks::WindowTargets().SelectToolbarItem = shellSelect;
         BrowserTest::Fixture::TearDown();
     }
     // c.png, the third row, replaced by a pattern of width x height before
@@ -85,7 +103,15 @@ class Preview : public BrowserTest::Fixture {
         return w;
     }
     QWidget *Canvas(const Ref<DialogPrevWindow> &w) { return w->CvPreview->Widget(); }
+    // Makes a movie or a sound with ffmpeg; false when it could not.
+    static bool Ffmpeg(const QString &source, const QStringList &output) {
+        return TestSupport::Run("ffmpeg",
+                                QStringList{"-loglevel", "error", "-f", "lavfi", "-i", source} +
+                                    output) == 0;
+    }
     QList<int> viewerOpenedAt;
+    QMap<QString, bool> selected; // the toolbar items' selection as last set
+    std::function<void(const QString &, bool)> shellSelect;
 };
 
 // A 3000 x 2000 picture in the designed 520 x 615 canvas: shown at 520 x 346
@@ -235,6 +261,129 @@ TEST_F(Preview, DoubleClickIsCountedInTicks) {
     QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
     QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
     EXPECT_TRUE(opened.isEmpty()) << "crop mode";
+}
+
+// What the user sees while dragging a selection over a photograph.
+TEST_F(Preview, ScreenshotDuringACrop) {
+    ASSERT_TRUE(TestSupport::MakeImage(Photo("c.png"), 1200, 900, "plasma:fractal"));
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    w->ListPreview->SetListIndex(2);
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    EXPECT_TRUE(selected.value("crop")) << "the item shows crop mode";
+    const PreviewFit::Fit fit = PreviewFit::FitInto(1200, 900, 520, 615);
+    const QPoint corner(fit.l, fit.t);
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, corner + QPoint(120, 80));
+    QTest::mouseMove(Canvas(w), corner + QPoint(300, 200));
+    QTest::mouseMove(Canvas(w), corner + QPoint(400, 300));
+    const QImage shown = w->CvPreview->Render();
+    const QImage plain = [&] {
+        QImage image(fit.ww, fit.hh, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.drawImage(QRect(0, 0, fit.ww, fit.hh), ZuvuroStrings::PicPreview->Image());
+        return image;
+    }();
+    // Outside the selection the picture is veiled darker; inside it is not.
+    auto mean = [](const QImage &image, const QRect &r) {
+        double sum = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum / (r.width() * r.height());
+    };
+    const QRect outside(40, 20, 40, 40), inside(230, 130, 40, 40);
+    EXPECT_LT(mean(shown, outside.translated(corner)), mean(plain, outside) * 0.9);
+    EXPECT_NEAR(mean(shown, inside.translated(corner)), mean(plain, inside), 8);
+    TestSupport::SaveScreenshot(*w, "browser-during-crop");
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, corner + QPoint(400, 300));
+
+    // Another picture ends crop mode without cropping.
+    w->ListPreview->SetListIndex(3);
+    EXPECT_FALSE(selected.value("crop", true));
+    EXPECT_FALSE(ZuvuroStrings::Dirty);
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(250, 300));
+    QTest::mouseMove(Canvas(w), QPoint(300, 350));
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, QPoint(300, 350));
+    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+}
+
+// While the magnifier is shown, the preview feeds it the picture point under
+// the mouse and a click doubles its factor, an Option-click or a contextual
+// click halves it; no click reaches the viewer.
+TEST_F(Preview, TheMagnifierFollowsTheMouseAndItsClicks) {
+    Ref<DialogPrevWindow> w = ShowPattern(1300, 1000); // dratio 2.5
+    ASSERT_TRUE(w->RunEditItem("zoom"));
+    ASSERT_TRUE(ZuvuroInterface::ZoomWindowVisible);
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 2);
+    EXPECT_EQ(w->CvPreview->Widget()->cursor().shape(), Qt::BitmapCursor) << "our own cursor";
+
+    const PreviewFit::Fit fit = PreviewFit::FitInto(1300, 1000, 520, 615);
+    QTest::mouseMove(Canvas(w), QPoint(fit.l + 100, fit.t + 40));
+    EXPECT_EQ(ZoomWindow()->XatThatMoment, 250);
+    EXPECT_EQ(ZoomWindow()->YatThatMoment, 100);
+
+    const QPoint at(260, 300);
+    QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 4);
+    QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 8);
+    Keyboard::OverrideModifiers(Qt::AltModifier);
+    QTest::mouseClick(Canvas(w), Qt::LeftButton, Qt::AltModifier, at);
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 4);
+    Keyboard::OverrideModifiers(std::nullopt);
+    QTest::mouseClick(Canvas(w), Qt::RightButton, {}, at);
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 2);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(Canvas(w), Qt::RightButton, {}, at);
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 1) << "never below 1";
+    EXPECT_TRUE(viewerOpenedAt.isEmpty());
+
+    ASSERT_TRUE(w->RunEditItem("zoom"));
+    EXPECT_FALSE(ZuvuroInterface::ZoomWindowVisible);
+    EXPECT_EQ(w->CvPreview->Widget()->cursor().shape(), Qt::ArrowCursor);
+    ASSERT_TRUE(w->RunEditItem("zoom"));
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 2) << "every opening starts at 2";
+}
+
+// A movie plays in the player laid over the canvas, at its size or scaled
+// to fit; a sound beside a picture gets the small player.
+TEST_F(Preview, MoviesAndSoundsPlayBesideThePictures) {
+    if (!TestSupport::HasTool("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is missing";
+    QFile::remove(Photo("e.jpg"));
+    ASSERT_TRUE(
+        Ffmpeg("testsrc=duration=1:size=1040x400:rate=5", {"-c:v", "mjpeg", Photo("e.mov")}));
+    ASSERT_TRUE(Ffmpeg("sine=duration=0.5", {Photo("d.wav")}));
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    {
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+        // Qt's FFmpeg media plug-in never frees the codec options it opens a
+        // movie with; the leak is the plug-in's, not ours.
+        __lsan::ScopedDisabler pluginLeaks;
+#endif
+        w->ListPreview->SetListIndex(3);
+        EXPECT_TRUE(ZuvuroStrings::PicPreview);
+        EXPECT_TRUE(w->WavePlayerPreview->Visible());
+        ASSERT_TRUE(w->WavePlayerPreview->Movie());
+        EXPECT_EQ(w->WavePlayerPreview->Movie()->Path(), Photo("d.wav"));
+
+        w->ListPreview->SetListIndex(4);
+        EXPECT_FALSE(ZuvuroStrings::PicPreview);
+        EXPECT_FALSE(w->CvPreview->Visible());
+        EXPECT_TRUE(w->MoviePlayerPreview->Visible());
+        ASSERT_TRUE(w->MoviePlayerPreview->Movie());
+        // Scaled by a half and centred over the canvas.
+        EXPECT_EQ(w->MoviePlayerPreview->Width(), 520);
+        EXPECT_EQ(w->MoviePlayerPreview->Height(), 200);
+        EXPECT_EQ(w->MoviePlayerPreview->Left(), w->CvPreview->Left());
+        EXPECT_EQ(w->MoviePlayerPreview->Top(), w->CvPreview->Top() + (615 - 200) / 2);
+        EXPECT_TRUE(w->RunEditItem("rotate90")) << "a movie is no picture: nothing happens";
+        EXPECT_FALSE(ZuvuroStrings::Dirty);
+
+        w->ListPreview->SetListIndex(0);
+        EXPECT_FALSE(w->WavePlayerPreview->Visible()) << "a.jpg has no sound";
+        EXPECT_FALSE(w->MoviePlayerPreview->Visible());
+        w->ListPreview->SetListIndex(-1);
+    }
 }
 
 } // namespace

@@ -151,6 +151,8 @@ class DialogPrevWindow : public Window {
     void ResizePicture();
     void ResizeMoviePlayer();
     void DrawMask();
+    // Crop mode ends without cropping (another picture is shown).
+    void EndCropMode();
     // Where the background was pressed, from the window's top-left corner.
     int offsetX = 0, offsetY = 0;
 

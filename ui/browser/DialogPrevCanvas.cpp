@@ -100,14 +100,16 @@ void DialogPrevWindow::DrawCropSelection(Graphics &g) {
     if (!drawn)
         return;
     const int rx = drawn->x(), ry = drawn->y(), rw = drawn->width(), rh = drawn->height();
-    g.ForeColor = Color(200, 200, 200);
-    g.DrawRect(rx, ry, rw, rh);
     if (PictureMask)
         g.DrawPicture(*PictureMask, Fit.l, Fit.t);
     if (PictureSrc && rw > 1 && rh > 1)
         g.DrawPicture(*PictureSrc, rx + 1, ry + 1, rw - 1, rh - 1,
                       int((rx - Fit.l + 1) * Fit.dratio), int((ry - Fit.t + 1) * Fit.dratio),
                       int((rw - 1) * Fit.dratio), int((rh - 1) * Fit.dratio));
+    // The outline last, so that neither the veil nor the inside covers a
+    // side of it.
+    g.ForeColor = Color(200, 200, 200);
+    g.DrawRect(rx, ry, rw, rh);
 }
 
 void DialogPrevWindow::CvPreview_DoubleClick(int, int) {

@@ -275,6 +275,12 @@ void DialogPrevWindow::CropItem() {
         // No selection, or all of it: the picture is as it was.
         CvPreview->Refresh();
     }
+    EndCropMode();
+}
+
+void DialogPrevWindow::EndCropMode() {
+    if (!Cropping)
+        return;
     Cropping = false;
     SelectToolbarItem("crop", false);
 }

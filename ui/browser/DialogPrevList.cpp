@@ -108,7 +108,7 @@ void DialogPrevWindow::ListPreview_Change() {
             ListPreview->SetListIndex(shown < ListPreview->ListCount() ? shown : -1);
             return;
         }
-        Cropping = false;
+        EndCropMode();
         ChargerImage();
     } else {
         ZuvuroStrings::LastIndex = -1;
