@@ -7,6 +7,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -212,6 +213,53 @@ TEST_F(Editing, NothingShownMeansNothingDone) {
     EXPECT_FALSE(ZuvuroStrings::Dirty);
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_FALSE(w->RunEditItem("step2")) << "not an edit item";
+}
+
+// A wanted backup that cannot be made writes nothing: the picture stays in
+// its file and the edit in the preview.
+TEST_F(Editing, NoBackupMeansNothingWritten) {
+    TestSupport::WriteFile(Photos() + "originals", "a file where the folder should be");
+    const QByteArray original = TestSupport::ReadFile(Photo("c.png"));
+    Run({"rotate90", "save"});
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.at(0).contains("SAVPRV")) << alerts.at(0);
+    EXPECT_TRUE(ZuvuroStrings::Dirty);
+    EXPECT_EQ(TestSupport::ReadFile(Photo("c.png")), original);
+    EXPECT_FALSE(QFile::exists(Photo("c.jpg")));
+
+    // With automatic saving the edit that could not be saved stays an edit.
+    alerts.clear();
+    ZuvuroStrings::AutomaticSaving = true;
+    Run({"rotate90"});
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(ZuvuroStrings::Dirty);
+    EXPECT_EQ(Shown().size(), QSize(60, 40)) << "both turns shown, nothing read back";
+}
+
+// The sheets edit the shown picture; after Cancel it is shown as it was,
+// after OK as edited, and written at once under automatic saving.
+TEST_F(Editing, TheSheetsShowThePictureAgain) {
+    const Ref<Picture> before = ZuvuroStrings::PicPreview;
+    auto cancel = TestSupport::AnswerNextDialog("PushCancel");
+    Run({"resize"});
+    EXPECT_TRUE(cancel->Answered);
+    EXPECT_TRUE(cancel->Sheet);
+    EXPECT_EQ(ZuvuroStrings::PicPreview, before);
+    EXPECT_FALSE(ZuvuroStrings::Dirty);
+
+    auto ok = TestSupport::AnswerNextDialog("PushOk");
+    Run({"resizecanvas"});
+    EXPECT_TRUE(ok->Answered);
+    EXPECT_TRUE(ZuvuroStrings::Dirty);
+    EXPECT_TRUE(w->CvPreview->Visible());
+
+    ZuvuroStrings::AutomaticSaving = true;
+    ok = TestSupport::AnswerNextDialog("PushOk");
+    Run({"contrast"});
+    EXPECT_TRUE(ok->Answered);
+    EXPECT_FALSE(ZuvuroStrings::Dirty);
+    EXPECT_EQ(TestSupport::IdentifyFormat(Photo("c.jpg"), "%m %w %h"), "JPEG 60 40");
+    EXPECT_EQ(ZuvuroFichiers::MyImageFiles(2)->Chemin->Name(), "c.jpg");
 }
 
 } // namespace
