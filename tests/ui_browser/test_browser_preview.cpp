@@ -233,6 +233,21 @@ TEST_F(Preview, CropWithoutASelectionLeavesThePictureAsItWas) {
     EXPECT_TRUE(viewerOpenedAt.isEmpty()) << "a first click is no double click";
 }
 
+// A selection drawn before a turn is taken with the fit of the turned
+// picture, and only as far as it lies on it.
+TEST_F(Preview, ASelectionDrawnBeforeATurnIsHeldOnThePicture) {
+    Ref<DialogPrevWindow> w = ShowPattern(200, 100); // shown whole from (160, 257)
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(160, 257));
+    QTest::mouseMove(Canvas(w), QPoint(260, 337));
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, QPoint(260, 337));
+    ASSERT_TRUE(w->RunEditItem("rotate90")); // now 100 x 200 from (210, 207)
+    const QImage turned = ZuvuroStrings::PicPreview->Image().copy();
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    EXPECT_EQ(ZuvuroStrings::PicPreview->Image().convertToFormat(QImage::Format_RGB32),
+              turned.copy(0, 50, 50, 80).convertToFormat(QImage::Format_RGB32));
+}
+
 // Two releases 30 ticks apart make a double click, 31 ticks apart do not;
 // the full-screen viewer opens on the shown picture, never in crop mode.
 TEST_F(Preview, DoubleClickIsCountedInTicks) {
@@ -335,6 +350,9 @@ TEST_F(Preview, TheMagnifierFollowsTheMouseAndItsClicks) {
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(Canvas(w), Qt::RightButton, {}, at);
     EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, 1) << "never below 1";
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ZuvuroStrings::ZoomInTheZoomWindow, Magnifier::kMaxFactor) << "nor above the cap";
     EXPECT_TRUE(viewerOpenedAt.isEmpty());
 
     ASSERT_TRUE(w->RunEditItem("zoom"));
