@@ -22,7 +22,9 @@
 #include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -309,6 +311,37 @@ TEST(Canvas, PaintsBackdropThenPaintAndTracksTheMouse) {
     QTest::mouseRelease(cv->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 21));
     EXPECT_EQ(mouse, QStringList({QStringLiteral("down 5,6"), QStringLiteral("drag 20,21"),
                                   QStringLiteral("up 20,21")}));
+    w->Close();
+}
+
+// A drawing over the canvas shows above what Paint draws until the next
+// refresh or resize, which paint the canvas without it.
+TEST(Canvas, DrawingOverItLastsUntilTheNextRefresh) {
+    auto w = Shown();
+    auto *cv = w->NewControl<Canvas>(QStringLiteral("CvPreview"));
+    cv->SetPlace(50, 40, 64, 48);
+    cv->Paint = [](Graphics &g) {
+        g.ForeColor = Color(255, 0, 0);
+        g.FillRect(0, 0, 64, 48);
+    };
+    auto band = [](Graphics &g) {
+        g.ForeColor = Color(0, 0, 255);
+        g.DrawRect(10, 10, 20, 20);
+    };
+    for (const auto &wipe : std::vector<std::function<void()>>{
+             [&] { cv->Refresh(); }, [&] { w->Refresh(); }, [&] { cv->SetPlace(50, 40, 70, 50); },
+             [&] { cv->RefreshRect(0, 0, 2, 2); }}) {
+        cv->DrawOver(band);
+        EXPECT_TRUE(cv->HasDrawingOver());
+        QImage shown = cv->Render();
+        EXPECT_EQ(QColor(shown.pixel(10, 15)), QColor(0, 0, 255)) << "the outline";
+        EXPECT_EQ(QColor(shown.pixel(15, 15)), QColor(255, 0, 0)) << "Paint's, through the sheet";
+        wipe();
+        TestSupport::ProcessEvents();
+        EXPECT_FALSE(cv->HasDrawingOver());
+        shown = cv->Render();
+        EXPECT_EQ(QColor(shown.pixel(10, 15)), QColor(255, 0, 0));
+    }
     w->Close();
 }
 
