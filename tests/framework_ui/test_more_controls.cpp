@@ -364,6 +364,18 @@ TEST(MoviePlayer, RaisesPlayAndStopAlsoAtTheEndAndOnAnError) {
     w->Close();
 }
 
+namespace {
+
+// A viewer at the preview's place, in a window built for it.
+HTMLViewer *NewViewer(PagesWindow &w) {
+    w.Create();
+    auto *view = w.NewControl<HTMLViewer>(QStringLiteral("HTMLViewer"));
+    view->SetPlace(20, 14, 260, 254);
+    return view;
+}
+
+} // namespace
+
 TEST(HTMLViewer, ShowsThePageWithLocalPicturesAtTheirPageSize) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -371,9 +383,7 @@ TEST(HTMLViewer, ShowsThePageWithLocalPicturesAtTheirPageSize) {
     big.fill(Qt::red);
     ASSERT_TRUE(big.save(dir.path() + QStringLiteral("/thumb.png")));
     auto w = MakeRef<PagesWindow>();
-    w->Create();
-    auto *view = w->NewControl<HTMLViewer>(QStringLiteral("HTMLViewer"));
-    view->SetPlace(20, 14, 260, 254);
+    HTMLViewer *view = NewViewer(*w);
     const QString page =
         QStringLiteral("<html><head><script>document.write('ran')</script></head><body>"
                        "<h1>Holidays &amp; more</h1>"
@@ -413,9 +423,7 @@ TEST(HTMLViewer, ReadsTheVolumeAddressesAndBackgroundsOfThePreview) {
                            QString(dir.path()).replace(QLatin1Char(' '), QStringLiteral("%20"));
     const QString photoAddress = volume + QStringLiteral("/my%20beach%20%26%20sea.png");
     auto w = MakeRef<PagesWindow>();
-    w->Create();
-    auto *view = w->NewControl<HTMLViewer>(QStringLiteral("HTMLViewer"));
-    view->SetPlace(20, 14, 260, 254);
+    HTMLViewer *view = NewViewer(*w);
     const QString page =
         QStringLiteral("<HTML>\r<BODY background=\"%1/back.png\">\r<TABLE><TR>"
                        "<TD background=\"%1/cell.png\"><IMG width=\"100\" height=\"75\" "

@@ -2,10 +2,12 @@
 
 #include "TestSupport.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/DecorationLibrary.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +83,23 @@ void MakeThumbnails(const QString &folder) {
         ZuvuroFichiers::CreateOneMini(mini, picture, ZuvuroFichiers::ImageQuality,
                                       ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs);
     }
+}
+
+void LoadFrame(const QString &set) {
+    using namespace ZuvuroFichiers;
+    CadreName = set;
+    Ref<Picture> *pictures[] = {&FrameTop,
+                                &FrameTopLeft,
+                                &FrameTopRight,
+                                &FrameLeft,
+                                &FrameRight,
+                                &FrameBottom,
+                                &FrameBottomLeft,
+                                &FrameBottomRight,
+                                &FrameBottomCenterLeft,
+                                &FrameBottomCenterRight};
+    for (int k = 0; k < 10; ++k)
+        *pictures[k] = GetCadreFromString(FramePieceNames()[k]);
 }
 
 bool RunMakeAll(const Ref<FolderItem> &folder, Ref<OpenMakeAll> *out) {

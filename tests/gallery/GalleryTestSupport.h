@@ -68,6 +68,9 @@ bool MakeImage(const QString &path, int width, int height,
 // The thumbnails of every picture in folder, as the thumbnail worker makes
 // them at the current settings.
 void MakeThumbnails(const QString &folder);
+// Chooses the frame set and loads its ten pieces, as choosing it in the
+// drawer does.
+void LoadFrame(const QString &set);
 // Starts a make-all worker on folder and drives the event loop until it has
 // ended; false when it did not end in time.
 bool RunMakeAll(const Ref<FolderItem> &folder, Ref<OpenMakeAll> *worker = nullptr);

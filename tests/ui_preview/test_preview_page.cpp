@@ -34,23 +34,6 @@ void MakePictures(const QString &folder, int count) {
     }
 }
 
-void LoadFrame(const QString &set) {
-    using namespace ZuvuroFichiers;
-    CadreName = set;
-    Ref<Picture> *pictures[] = {&FrameTop,
-                                &FrameTopLeft,
-                                &FrameTopRight,
-                                &FrameLeft,
-                                &FrameRight,
-                                &FrameBottom,
-                                &FrameBottomLeft,
-                                &FrameBottomRight,
-                                &FrameBottomCenterLeft,
-                                &FrameBottomCenterRight};
-    for (int k = 0; k < 10; ++k)
-        *pictures[k] = GetCadreFromString(FramePieceNames()[k]);
-}
-
 struct Case {
     const char *name;
     int pictures;

@@ -56,23 +56,6 @@ QString FileOf(const QString &address) {
     return path.mid(QStringLiteral("/volumes").size());
 }
 
-void LoadFrame(const QString &set) {
-    using namespace ZuvuroFichiers;
-    CadreName = set;
-    Ref<Picture> *pictures[] = {&FrameTop,
-                                &FrameTopLeft,
-                                &FrameTopRight,
-                                &FrameLeft,
-                                &FrameRight,
-                                &FrameBottom,
-                                &FrameBottomLeft,
-                                &FrameBottomRight,
-                                &FrameBottomCenterLeft,
-                                &FrameBottomCenterRight};
-    for (int k = 0; k < 10; ++k)
-        *pictures[k] = GetCadreFromString(FramePieceNames()[k]);
-}
-
 // The bar pressed in its middle and moved up by dy in steps, the way the
 // mouse goes; the pointer's place is screen-wide since the bar moves under it.
 void DragUp(SmartSplitter *bar, int dy) {
