@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace GalleryTest;
@@ -234,6 +235,40 @@ TEST_F(PreviewFixture, ShowsWhatTheGallerysIndexPageShows) {
                 "/screenshots/PreviewHTML-gallery-index.png"
          << QUrl::fromLocalFile(index).toString();
     EXPECT_EQ(TestSupport::Run(TestSupport::Chromium(), shot), 0);
+}
+
+// Whatever the page needs and cannot find, the preview says nothing and
+// leaves the workers' progress bar alone: thumbnails never made, a frame
+// set that is gone, the badge (written in this run's private folder).
+TEST_F(PreviewFixture, LeavesTheAlertAndTheProgressBarAlone) {
+    const std::function<void()> cases[] = {
+        [] {
+            ZuvuroStrings::ThumbsInTable = false;
+            ZuvuroStrings::ThumbsAvailable = true; // but no thumbnail folder
+        },
+        [] {
+            LoadFrame(QStringLiteral("WhiteMat"));
+            ZuvuroFichiers::CadreName = QStringLiteral("NoSuchFrame");
+        },
+        [] { ZuvuroHTML::Support = true; },
+    };
+    for (const auto &settings : cases) {
+        settings();
+        TestSupport::TheTestHost().Reset();
+        ZuvuroInterface::RefreshHTMLPreviewWindow();
+        const auto &host = TestSupport::TheTestHost();
+        EXPECT_EQ(host.ProgressMaximum, 0);
+        EXPECT_EQ(host.ProgressValue, 0);
+        EXPECT_FALSE(host.ProgressShown);
+        EXPECT_TRUE(sandbox.alerts.empty()) << sandbox.alerts.front().heading.toStdString();
+        sandbox.alerts.clear();
+    }
+    const QFileInfo badge(PreviewPage::BadgeFile()->AbsolutePath());
+    EXPECT_TRUE(badge.exists());
+    EXPECT_EQ(QFileInfo(badge.absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions())
+        << "a private folder";
 }
 
 TEST_F(PreviewFixture, ASettingsChangeRebuildsOnce) {
