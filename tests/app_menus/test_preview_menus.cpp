@@ -7,8 +7,10 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/ui/EditField.h"
 #include "framework/ui/HTMLViewer.h"
 #include "tests/support/GuiHarness.h"
+#include "ui/drawer/FloatSettings.h"
 #include "ui/preview/PreviewHTML.h"
 
 #include <QApplication>
@@ -98,6 +100,27 @@ TEST_F(PreviewMenus, CloseAndCopyServeThePreviewInFront) {
     EXPECT_FALSE(PreviewHTMLIfAny());
     EXPECT_FALSE(ZuvuroStrings::ShowPreviewWindow);
     EXPECT_FALSE(WindowPreview()->Checked);
+}
+
+// Typing in the drawer writes the setting through the registry and asks the
+// shell for the preview: the page is built once all the same.
+TEST_F(PreviewMenus, ADrawerChangeRebuildsThePreviewOnce) {
+    MenusApp app;
+    ZuvuroStrings::ShowPreviewWindow = true;
+    Host().RefreshHTMLPreview();
+    Ref<PreviewHTMLWindow> w = PreviewHTMLIfAny();
+    ASSERT_TRUE(w);
+    Ref<FloatSettingsWindow> drawer = FloatSettings();
+    drawer->ShowSettings();
+    TestSupport::ProcessEvents();
+    const int before = w->RebuildCount();
+    drawer->Get<EditField>(QStringLiteral("EditTitle"))->SetText(QStringLiteral("Sea in May"));
+    TestSupport::ProcessEvents();
+    TestSupport::ProcessEvents();
+    EXPECT_EQ(w->RebuildCount(), before + 1);
+    EXPECT_EQ(w->Title(), "Sea in May");
+    EXPECT_TRUE(w->s.contains(QStringLiteral("<TITLE>Sea in May</TITLE>")));
+    drawer->Close();
 }
 
 } // namespace
