@@ -100,7 +100,6 @@ QTextBrowser *HTMLViewer::browser() const {
 }
 
 void HTMLViewer::LoadPage(const QString &html, const QString &baseFolder) {
-    page_ = html;
     base_ = baseFolder;
     asked_.clear();
     loaded_.clear();
@@ -170,6 +169,7 @@ void HTMLViewer::LoadPage(const QString &html, const QString &baseFolder) {
     face.setPixelSize(16);
     document->setDefaultFont(face);
     browser()->setHtml(html);
+    page_ = html;
 }
 
 void HTMLViewer::LoadHTMLString(const QString &data, const QString &mimeType, const QString &,

@@ -9,6 +9,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "framework/threads/Thread.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/HTMLViewer.h"
 #include "host/TestHost.h"
@@ -326,6 +327,34 @@ TEST_F(PreviewFixture, ARequestDuringARebuildRunsOnceAfterIt) {
     EXPECT_EQ(w->Title(), "Second");
     EXPECT_EQ(w->EditFieldHTML->Text(), w->s);
     EXPECT_TRUE(w->s.contains("<TITLE>Second</TITLE>"));
+}
+
+// The worker that reads a document asks for the preview too. Killed while
+// the page is being built, it ends there, and the window can be rebuilt.
+TEST_F(PreviewFixture, AWorkerKilledDuringARebuildEndsThere) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    const QString shown = w->s;
+    struct Reader : Thread {
+        bool started = false, after = false;
+        void Event_Run() override {
+            started = true;
+            ZuvuroInterface::RefreshHTMLPreviewWindow();
+            after = true;
+        }
+    };
+    auto reader = std::make_shared<Reader>();
+    ZuvuroStrings::PageTitle = QStringLiteral("Never");
+    reader->Run();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return reader->started; }));
+    // Back here, the reader waits inside the rebuild, where it gave way.
+    reader->Kill();
+    EXPECT_TRUE(reader->HasEnded());
+    EXPECT_FALSE(reader->after) << "the reader ended inside the rebuild";
+    EXPECT_EQ(w->EditFieldHTML->Text(), shown);
+    ZuvuroStrings::PageTitle = QStringLiteral("Again");
+    w->RefreshAll();
+    EXPECT_EQ(w->Title(), "Again") << "no rebuild is left marked as running";
 }
 
 TEST_F(PreviewFixture, AFailedRebuildKeepsTheTitleAndThePanes) {

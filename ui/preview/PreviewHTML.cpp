@@ -181,10 +181,12 @@ void PreviewHTMLWindow::RebuildOnce() {
     const std::optional<QString> page = page_.Build(ZuvuroFichiers::SelectedFolder);
     if (!page)
         return;
+    // The viewer first: on a worker it gives way while it reads the
+    // pictures, and a worker killed there leaves the rest as it was.
+    Viewer->LoadHTMLString(*page, QStringLiteral("text/html"), QString(), QString());
     s = *page;
     SetTitle(ZuvuroStrings::PageTitle);
     EditFieldHTML->SetText(s);
-    Viewer->LoadHTMLString(s, QStringLiteral("text/html"), QString(), QString());
 }
 
 Ref<PreviewHTMLWindow> PreviewHTML() {

@@ -86,7 +86,9 @@ std::optional<QString> PreviewPage::Build(const Ref<FolderItem> &folder) {
         else
             WriteInline();
         WriteClosing();
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Every failure of the program's own is a std::exception; the
+        // unwinding of a killed worker is none and must go on past here.
         items_.clear();
         return std::nullopt;
     }
@@ -100,7 +102,7 @@ void PreviewPage::FillItems(const Ref<FolderItem> &folder) {
     try {
         if (file->Exists() && !file->Directory())
             descriptions = file->OpenAsTextFile();
-    } catch (...) {
+    } catch (const std::exception &) {
         descriptions = nullptr; // unreadable: the items keep no description
     }
     // A page limit of 0 or less shows nothing, as on the gallery's pages.
