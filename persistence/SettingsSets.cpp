@@ -53,22 +53,6 @@ int Last() {
     return ZuvuroFichiers::n;
 }
 
-void ReloadFrames() {
-    // The pages use the frame pictures only while a frame set is chosen.
-    if (ZuvuroStrings::IsNoneName(CadreName))
-        return;
-    FrameTop = GetCadreFromString(QStringLiteral("top"));
-    FrameTopLeft = GetCadreFromString(QStringLiteral("topleft"));
-    FrameTopRight = GetCadreFromString(QStringLiteral("topright"));
-    FrameLeft = GetCadreFromString(QStringLiteral("left"));
-    FrameRight = GetCadreFromString(QStringLiteral("right"));
-    FrameBottom = GetCadreFromString(QStringLiteral("bottom"));
-    FrameBottomLeft = GetCadreFromString(QStringLiteral("bottomleft"));
-    FrameBottomRight = GetCadreFromString(QStringLiteral("bottomright"));
-    FrameBottomCenterLeft = GetCadreFromString(QStringLiteral("bottomcenterleft"));
-    FrameBottomCenterRight = GetCadreFromString(QStringLiteral("bottomcenterright"));
-}
-
 // The default settings of what a set carries; the rest (the modified flag,
 // the movie folder, the shown creator code) stays as it is.
 void DefaultsUnderSet() {
@@ -215,7 +199,7 @@ void ReadSettingsFromResource(const Ref<ResourceFork> &fork, const QString &type
             ZuvuroInterface::FixValueProgress(2 * Last() + 8);
             break;
         case 78:
-            ReloadFrames();
+            LoadFramePictures();
             break;
         case 88:
             BackPlane = GetBackPlaneFromString(BackPlaneName);

@@ -115,6 +115,24 @@ Ref<Picture> GetCadreFromString(const QString &piece) {
     });
 }
 
+void LoadFramePictures() {
+    if (ZuvuroStrings::IsNoneName(CadreName))
+        return;
+    Ref<Picture> *const pieces[] = {&FrameTop,
+                                    &FrameTopLeft,
+                                    &FrameTopRight,
+                                    &FrameLeft,
+                                    &FrameRight,
+                                    &FrameBottom,
+                                    &FrameBottomLeft,
+                                    &FrameBottomRight,
+                                    &FrameBottomCenterLeft,
+                                    &FrameBottomCenterRight};
+    const QStringList &names = FramePieceNames();
+    for (int i = 0; i < names.size(); ++i)
+        *pieces[i] = GetCadreFromString(names[i]);
+}
+
 Ref<FolderItem> GetExistingCadre(const QString &piece) {
     return Guarded("GTEXCD", Ref<FolderItem>(), [&]() -> Ref<FolderItem> {
         if (ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))

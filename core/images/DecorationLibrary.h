@@ -23,6 +23,10 @@ const QStringList &FramePieceNames();
 // The piece of the chosen set read as a picture, the first of .gif, .jpg,
 // .png; nil when CadreName is none or nothing is found. Alerts "GTCDRS".
 Ref<Picture> GetCadreFromString(const QString &piece);
+// The ten pieces of the chosen set into FrameTop and the rest, each nil when
+// it cannot be read; while no set is chosen the pictures stay as they are
+// (the pages use them only while one is).
+void LoadFramePictures();
 // The piece file of the chosen set; nil when CadreName is none or the piece
 // is missing. Alerts "GTEXCD".
 Ref<FolderItem> GetExistingCadre(const QString &piece);

@@ -32,6 +32,9 @@ TEST(SettingsDrawer, RefillChangesNoSettingAndPressesTheStoredPage) {
     SettingsRegistry::AssignDefaults(SettingsRegistry::Defaults::Gallery);
     ZuvuroStrings::SettingsPrefTab = 3;
     ZuvuroStrings::DirtyDoc = false;
+    // A document with its title: an empty one alone is filled in with the
+    // default title (the Plugins page's tests).
+    ZuvuroStrings::PageTitle = QStringLiteral("Trip");
     Ref<FloatSettingsWindow> w = FloatSettings();
     const auto before = AllSettings();
     w->ShowSettings();

@@ -9,6 +9,10 @@
 #include "ui/drawer/HtmlPage.h"
 #include "ui/drawer/ImagePage.h"
 #include "ui/drawer/IndexPage.h"
+#include "ui/drawer/MoviePage.h"
+#include "ui/drawer/PluginsPage.h"
+#include "ui/drawer/ToolsPage.h"
+#include "ui/drawer/WatermarkPage.h"
 
 namespace DrawerRules {
 
@@ -29,6 +33,10 @@ const std::vector<ChangeRule> &ChangeRules() {
         IndexPage::ChangeRules(),
         ImagePage::ChangeRules(),
         FoldersPage::ChangeRules(),
+        PluginsPage::ChangeRules(),
+        ToolsPage::ChangeRules(),
+        WatermarkPage::ChangeRules(),
+        MoviePage::ChangeRules(),
     });
     return rules;
 }
@@ -38,6 +46,8 @@ const std::vector<EnablingRule> &EnablingRules() {
         HtmlPage::EnablingRules(),
         IndexPage::EnablingRules(),
         ImagePage::EnablingRules(),
+        PluginsPage::EnablingRules(),
+        WatermarkPage::EnablingRules(),
     });
     return rules;
 }

@@ -20,6 +20,7 @@
 #include "persistence/SettingsSets.h"
 #include "ui/drawer/DrawerRules.h"
 #include "ui/drawer/Editor.h"
+#include "ui/drawer/PluginsPage.h"
 #include "ui/drawer/ToolsPage.h"
 #include "ui/drawer/WatermarkPage.h"
 #include "ui/drawer/WatermarkPreview.h"
@@ -194,6 +195,7 @@ void FloatSettingsWindow::ShowSettings() {
 void FloatSettingsWindow::RefillAll() {
     RefillSettingsBar();
     // The lists the library gives, before the settings choose their rows.
+    PluginsPage::LoadLists(*this);
     WatermarkPage::LoadCopyrightPicture(*this);
     WatermarkPreview::Repaint(*this);
     UpdateSettingsInterfaceFromVars();
@@ -203,9 +205,11 @@ void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
     ShowPage(ZuvuroStrings::SettingsPrefTab);
     UpdateRevealBar();
     // The fonts installed now, before the bound pop-ups choose their rows.
+    PluginsPage::FillFonts(*this);
     WatermarkPage::FillFonts(*this);
     for (auto &[control, setting] : bound_)
         RefillControl(*control, setting);
+    PluginsPage::Refill(*this);
     ToolsPage::Refill(*this);
     WatermarkPage::Refill(*this);
     // A control set to the value it showed raises no change; the enabled

@@ -9,16 +9,27 @@
 
 namespace MoviePage {
 
-void EditFramePerEffect_TextChange(FloatSettingsWindow &w) {
-    if (w.WarmingUp())
+namespace {
+
+// The text is stored as typed (an empty field too); only a count no movie
+// can be made with is brought back to the largest one.
+void KeepFramesPerEffect(FloatSettingsWindow &w) {
+    if (Text::IntVal(ZuvuroStrings::QuicktimeFramePerEffect) <= MostFramesPerEffect)
         return;
-    // The text is stored as typed (an empty field too); only a count no
-    // movie can be made with is brought back to the largest one.
-    if (Text::IntVal(ZuvuroStrings::QuicktimeFramePerEffect) > MostFramesPerEffect) {
-        const QString most = QString::number(MostFramesPerEffect);
-        DrawerLists::Store("ZuvuroStrings.QuicktimeFramePerEffect", most);
-        w.Get<EditField>(QStringLiteral("EditFramePerEffect"))->SetText(most);
-    }
+    const QString most = QString::number(MostFramesPerEffect);
+    DrawerLists::Store("ZuvuroStrings.QuicktimeFramePerEffect", most);
+    w.Get<EditField>(QStringLiteral("EditFramePerEffect"))->SetText(most);
+}
+
+} // namespace
+
+std::vector<ChangeRule> ChangeRules() {
+    return {
+        {.Control = "PopupMenuDuration", .RefreshesPreview = false},
+        {.Control = "EditFramePerEffect",
+         .RefreshesPreview = false,
+         .AfterWrite = KeepFramesPerEffect},
+    };
 }
 
 void PushButtonQuicktime1_Action(FloatSettingsWindow &w) {

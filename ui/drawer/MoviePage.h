@@ -1,4 +1,7 @@
 #pragma once
+#include "ui/drawer/DrawerRules.h"
+
+#include <vector>
 
 class FloatSettingsWindow;
 
@@ -12,7 +15,8 @@ namespace MoviePage {
 // at it before any movie is made.
 constexpr int MostFramesPerEffect = 240;
 
-void EditFramePerEffect_TextChange(FloatSettingsWindow &w);
+// Neither setting shows in the preview; the frame count is bounded.
+std::vector<ChangeRule> ChangeRules();
 void PushButtonQuicktime1_Action(FloatSettingsWindow &w);
 
 } // namespace MoviePage

@@ -39,6 +39,16 @@ void StepSize(FloatSettingsWindow &w, int step) {
 
 } // namespace
 
+std::vector<ChangeRule> ChangeRules() {
+    return {
+        {.Control = "EditTailleAll",
+         .RefreshesPreview = false,
+         .Bounds = std::pair{0, LargestResize}},
+        {.Control = "PopupThumbsSizeAll", .RefreshesPreview = false},
+        {.Control = "PopupImageQualityAll", .RefreshesPreview = false},
+    };
+}
+
 void Refill(FloatSettingsWindow &w) {
     const Ref<FolderItem> &folder = ZuvuroFichiers::SelectedFolder;
     Field(w, "EditNomImages")->SetText(folder ? folder->Name() : QString());

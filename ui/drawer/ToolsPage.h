@@ -1,4 +1,7 @@
 #pragma once
+#include "ui/drawer/DrawerRules.h"
+
+#include <vector>
 
 class DragItem;
 class FloatSettingsWindow;
@@ -9,6 +12,13 @@ class FloatSettingsWindow;
 // only; the size, its measure and the quality are settings of the set.
 // While a command's field has the focus, its button is the default button.
 namespace ToolsPage {
+
+// The largest size a resize may ask for, in pixels or percent: a typed
+// number beyond it is kept at it before any worker sees it.
+constexpr int LargestResize = 16384;
+
+// None of the page's settings shows in the preview; the size is bounded.
+std::vector<ChangeRule> ChangeRules();
 
 // The page's part of the refill: the folder's name as the base name, the
 // folder's shared creator code.

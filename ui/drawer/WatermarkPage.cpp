@@ -1,5 +1,6 @@
 #include "ui/drawer/WatermarkPage.h"
 
+#include "core/host/HostServices.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -8,6 +9,7 @@
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
 #include "ui/drawer/DrawerCommands.h"
+#include "ui/drawer/DrawerControls.h"
 #include "ui/drawer/DrawerLists.h"
 #include "ui/drawer/FloatSettings.h"
 #include "ui/drawer/WatermarkPreview.h"
@@ -75,7 +77,6 @@ void Refill(FloatSettingsWindow &w) {
         list->SetListIndex(0);
         ZuvuroFichiers::CopyrightPicture = nullptr;
     }
-    ApplyMode(w);
     WatermarkPreview::Repaint(w);
 }
 
@@ -85,19 +86,42 @@ void PopupCopyrightPicture_Change(FloatSettingsWindow &w) {
         ZuvuroStrings::DirtyDoc = true;
         w.MakeSettingsWindowModified(true);
     }
-    ApplyMode(w);
+    DrawerRules::ApplyEnablingRules(w, QStringLiteral("PopupCopyrightPicture"));
     WatermarkPreview::Repaint(w);
 }
 
-void TextSetting_Change(FloatSettingsWindow &w) {
-    if (!w.WarmingUp())
-        WatermarkPreview::Repaint(w);
+std::vector<ChangeRule> ChangeRules() {
+    std::vector<ChangeRule> rules;
+    for (const char *control : {"EditCopyright", "PopFontCopyright", "PopTextSizeCopyright",
+                                "PopupCopyrightTransparency", "PopPositionCopyright"})
+        rules.push_back(
+            {.Control = control,
+             .RefreshesPreview = false,
+             .AfterWrite = [](FloatSettingsWindow &w) { WatermarkPreview::Repaint(w); }});
+    return rules;
 }
 
-void ApplyMode(FloatSettingsWindow &w) {
-    const bool text = Pictures(w)->ListIndex() == 0;
+std::vector<EnablingRule> EnablingRules() {
+    QStringList text;
     for (const char *name : kTextControls)
-        w.Get<::Control>(QString::fromLatin1(name))->SetEnabled(text);
+        text << QString::fromLatin1(name);
+    return {{.Sources = {"PopupCopyrightPicture"},
+             .Controls = text,
+             .When = [](const FloatSettingsWindow &w) {
+                 return DrawerRules::Row(w, QStringLiteral("PopupCopyrightPicture")) == 0;
+             }}};
+}
+
+bool CvCopyright_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
+    if (DrawerControls::ChooseColour(w, swatch, "ZuvuroFichiers.CopyrightColor",
+                                     {"ZuvuroStrings.StaticColorCopyright", "Copyright color"}))
+        WatermarkPreview::Repaint(w);
+    Host().RefreshHTMLPreview();
+    return true;
+}
+
+void CvCopyright_Paint(FloatSettingsWindow &, Canvas &, Graphics &g) {
+    DrawerControls::PaintSwatch(g, "ZuvuroFichiers.CopyrightColor");
 }
 
 void PushCopyright_Action(FloatSettingsWindow &w) {

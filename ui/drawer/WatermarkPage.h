@@ -1,6 +1,11 @@
 #pragma once
+#include "ui/drawer/DrawerRules.h"
 
+#include <vector>
+
+class Canvas;
 class FloatSettingsWindow;
+class Graphics;
 
 // The watermark page ("Copyright"): the text mark (text, font, size, colour,
 // transparency), the picture mark chosen from the library's "copyrights"
@@ -9,6 +14,11 @@ class FloatSettingsWindow;
 // leaves the five text controls disabled. Every change redraws the preview
 // (WatermarkPreview.h); none rebuilds the HTML preview but the colour.
 namespace WatermarkPage {
+
+// The text controls redraw the preview instead of rebuilding the HTML one.
+std::vector<ChangeRule> ChangeRules();
+// The five text controls are enabled exactly while the text mark is chosen.
+std::vector<EnablingRule> EnablingRules();
 
 // The picture list: the none row and the library's pictures; the stored
 // picture is reselected (and loaded) when its row shows its name.
@@ -21,10 +31,10 @@ void FillFonts(FloatSettingsWindow &w);
 void Refill(FloatSettingsWindow &w);
 
 void PopupCopyrightPicture_Change(FloatSettingsWindow &w);
-// The text controls' handlers (the binding writes their settings).
-void TextSetting_Change(FloatSettingsWindow &w);
-// The five text controls are enabled exactly while the text mark is chosen.
-void ApplyMode(FloatSettingsWindow &w);
+// The text colour's swatch: a confirmed colour redraws the preview; the
+// HTML preview is rebuilt either way.
+bool CvCopyright_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int x, int y);
+void CvCopyright_Paint(FloatSettingsWindow &w, Canvas &swatch, Graphics &g);
 
 // Sends the watermark command with the field's text; marks nothing.
 void PushCopyright_Action(FloatSettingsWindow &w);
