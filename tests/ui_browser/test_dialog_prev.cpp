@@ -96,8 +96,21 @@ TEST_F(BrowserWindow, OpensAtTheStoredFrameWithinTheScreen) {
         ZuvuroInterface::DialogPrevWidth = c.width;
         ZuvuroInterface::DialogPrevHeight = c.height;
         Ref<DialogPrevWindow> w = DialogPrev();
-        EXPECT_EQ(QRect(w->Left(), w->Top(), w->Width(), w->Height()), c.expected)
+        // The toolbar above the content and the window's borders stay on
+        // the screen as well: the content moves in by as much.
+        const QRect frame = w->NativeWindow()->frameGeometry();
+        const int above = w->Top() - frame.top(), below = frame.bottom() - (w->Top() + 639);
+        const int leftBorder = w->Left() - frame.left();
+        const int rightBorder = frame.right() - (w->Left() + w->Width() - 1);
+        EXPECT_GT(above, 32) << "the toolbar is above the content";
+        QRect expected = c.expected;
+        expected.setWidth(std::min(expected.width(), 1440 - leftBorder - rightBorder));
+        expected.moveLeft(
+            std::clamp(expected.left(), leftBorder, 1440 - rightBorder - expected.width()));
+        expected.moveTop(std::clamp(expected.top(), above, 900 - below - 640));
+        EXPECT_EQ(QRect(w->Left(), w->Top(), w->Width(), w->Height()), expected)
             << c.top << " " << c.left << " " << c.width;
+        EXPECT_TRUE(QRect(0, 0, 1440, 900).contains(frame)) << c.top << " " << c.left;
         w->Close();
     }
 }

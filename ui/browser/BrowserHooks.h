@@ -29,8 +29,6 @@ struct Targets {
     std::function<void()> ShowSizeDialog;
     std::function<void()> ShowCanvasDialog;
     std::function<void()> ShowContrastDialog;
-    // The toolbar's customisation sheet.
-    std::function<void()> ShowToolbarCustomization;
     // The shell's: the toolbar item of that name shown selected (pressed)
     // or not.
     std::function<void(const QString &name, bool selected)> SelectToolbarItem;

@@ -12,9 +12,12 @@
 #include "ui/browser/PreviewFit.h"
 #include "widgets/SmartSplitter.h"
 
+#include <QMargins>
 #include <functional>
 
 class FolderItem;
+class HIToolbar;
+class HIToolbarItem;
 class MenuItem;
 class Movie;
 class Picture;
@@ -80,8 +83,9 @@ class DialogPrevWindow : public Window {
     // fails leaves the file and the item where they were, puts the check
     // back and alerts.
     void ActionCell(int row);
-    // Sets every row's check box to checked and moves the pictures to
-    // match, then rewrites the descriptions file.
+    // With a source folder open: sets every row's check box to checked and
+    // moves the pictures to match, giving way after each row, then rewrites
+    // the descriptions file. A failure stops it; what moved stays moved.
     void CheckAll(bool checked);
     // Moves the picture of the selected row to the Trash, its thumbnail
     // deleted; the next picture is shown.
@@ -119,6 +123,7 @@ class DialogPrevWindow : public Window {
     bool Event_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y) override;
     void Event_DropObject(DragItem &item, int action) override;
     bool Event_CancelClose(bool appQuitting) override;
+    void Event_Close() override;
     void Event_EnableMenuItems() override;
 
     // The selected item opened as a movie; nil for a picture or nothing.
@@ -233,7 +238,31 @@ class DialogPrevWindow : public Window {
     // The full-screen viewer (or slideshow) on the shown picture or movie.
     void ShowInViewer(const std::function<void(int index)> &viewer);
 
-    // --- the pane splitters and the toolbar
+    // --- the toolbar "HIToolbarMain" (DialogPrevToolbar.cpp)
+    // Made last in the window's Open: the toolbar with its allowed items,
+    // customisable; nothing when it cannot be made.
+    void CreateToolbar();
+    void KeepPlaceUnderToolbar();
+    void HIToolbarMain_DefaultItems(QStringList &items);
+    bool HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item);
+    void HIToolbarMain_Error(int32_t code);
+    // Runs the clicked item's command; a failure of any command ends here.
+    void HIToolbarMain_ItemClicked(const QString &identifier);
+    // The commands of the work steps, the windows and the picture list.
+    void ToolbarPreferences();
+    void ToolbarSettings();
+    void ToolbarStep1();
+    void ToolbarStep2();
+    void ToolbarStep3();
+    void ToolbarSlideshow();
+    void ToolbarBack();
+    void ToolbarNext();
+    void ToolbarDelete();
+    void ToolbarCheckAll();
+    void ToolbarUncheckAll();
+    Ref<HIToolbar> toolbar_;
+
+    // --- the pane splitters
     void CanvasSplitter_Open();
     void CanvasSplitter_Moved(int distance);
     void CanvasSplitterFolders_Open();
@@ -250,6 +279,10 @@ class DialogPrevWindow : public Window {
 
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();
+    void PlaceTopFromPreferences();
+    // The frame's parts beside the content: title bar and toolbar above,
+    // the borders (none before the window has been shown).
+    QMargins FrameAroundContent() const;
     void StoreFrame();
 };
 

@@ -14,6 +14,7 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
 #include "ui/browser/DialogPrev.h"
 
 namespace {
@@ -126,11 +127,25 @@ void DialogPrevWindow::ActionCell(int row) {
 }
 
 void DialogPrevWindow::CheckAll(bool checked) {
-    for (int row = 0; row < ListPreview->ListCount(); ++row) {
-        ListPreview->SetCellCheck(row, 0, checked);
-        ActionCell(row);
+    if (!ZuvuroFichiers::SelectedFolder)
+        return;
+    // The descriptions are matched to the pictures by their order in the
+    // folders, which every move changes: the file follows the moves made,
+    // also those before a failure that stops the loop.
+    auto keepDescriptions = [] { ZuvuroFichiers::SaveDescriptionsToFile(); };
+    try {
+        // A worker may change the image list while the loop gives way, so
+        // its end is read again at every pass; item i is row i.
+        for (int i = 0; i <= ZuvuroFichiers::n; ++i) {
+            ListPreview->SetCellCheck(i, 0, checked);
+            ActionCell(i);
+            Yield();
+        }
+    } catch (...) {
+        keepDescriptions();
+        throw;
     }
-    ZuvuroFichiers::SaveDescriptionsToFile();
+    keepDescriptions();
 }
 
 void DialogPrevWindow::RenamePicture(int row) {

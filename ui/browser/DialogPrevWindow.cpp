@@ -16,11 +16,13 @@
 #include "framework/ui/Menu.h"
 #include "persistence/DocumentCommands.h"
 #include "persistence/ProjectDocument.h"
+#include "platform/toolbar/HIToolbar.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
 
 #include <QCursor>
 #include <QMainWindow>
+#include <QMargins>
 #include <algorithm>
 #include <cstdlib>
 
@@ -54,22 +56,46 @@ int AskAboutDocument() {
 
 } // namespace
 
+QMargins DialogPrevWindow::FrameAroundContent() const {
+    const QMainWindow *native = NativeWindow();
+    if (!native)
+        return {};
+    const QRect frame = native->frameGeometry();
+    return QMargins(std::max(0, Left() - frame.left()), std::max(0, Top() - frame.top()),
+                    std::max(0, frame.right() - (Left() + Width() - 1)),
+                    std::max(0, frame.bottom() - (Top() + Height() - 1)));
+}
+
 void DialogPrevWindow::PlaceFromPreferences() {
     // The preferences may hold a frame from a larger screen, or one written
-    // by hand: the window keeps its least size and its top-left corner stays
-    // on the screen, so that it can always be reached and moved.
+    // by hand: the window keeps its least size and its whole frame stays on
+    // the screen, so that it can always be reached and moved.
     const ScreenInfo screen = Screen(0);
+    // Made now, the window knows the desktop's borders around it.
+    if (QMainWindow *native = NativeWindow())
+        native->winId();
+    const QMargins frame = FrameAroundContent();
     int width = std::max(MinWidth(), std::abs(ZuvuroInterface::DialogPrevWidth));
+    const int room = screen.AvailableWidth - frame.left() - frame.right();
     if (screen.AvailableWidth > 0)
-        width = std::min(width, std::max(MinWidth(), screen.AvailableWidth));
+        width = std::min(width, std::max(MinWidth(), room));
     SetWidth(width);
     int left = std::abs(ZuvuroInterface::DialogPrevLeft);
-    int top = std::abs(ZuvuroInterface::DialogPrevTop);
-    if (screen.AvailableWidth > 0 && screen.AvailableHeight > 0) {
-        left = Clamped(left, screen.AvailableLeft, screen.AvailableWidth, width);
-        top = Clamped(top, screen.AvailableTop, screen.AvailableHeight, Height());
-    }
+    if (screen.AvailableWidth > 0)
+        left = Clamped(left, screen.AvailableLeft + frame.left(), room, width);
     SetLeft(left);
+    PlaceTopFromPreferences();
+}
+
+void DialogPrevWindow::PlaceTopFromPreferences() {
+    // Also after the toolbar came above the content: the content keeps its
+    // stored place, and the toolbar and title bar stay on the screen.
+    const ScreenInfo screen = Screen(0);
+    const QMargins frame = FrameAroundContent();
+    int top = std::abs(ZuvuroInterface::DialogPrevTop);
+    if (screen.AvailableHeight > 0)
+        top = Clamped(top, screen.AvailableTop + frame.top(),
+                      screen.AvailableHeight - frame.top() - frame.bottom(), Height());
     SetTop(top);
 }
 
@@ -90,6 +116,7 @@ void DialogPrevWindow::Event_Open() {
     // The editor's saver: the document commands ask about the edited picture
     // through it.
     ZuvuroInterface::SetPreviewImageSaver([] { DialogPrev()->SavePreviewImage(); });
+    CreateToolbar();
 }
 
 void DialogPrevWindow::BehaveSplitters() {
@@ -294,7 +321,8 @@ bool DialogPrevWindow::_FileTimedSlideshow_Action() {
 }
 
 bool DialogPrevWindow::_ViewCustomize_Action() {
-    BrowserHooks::Call(BrowserHooks::WindowTargets().ShowToolbarCustomization);
+    if (toolbar_)
+        toolbar_->ShowCustomizationSheet();
     return true;
 }
 

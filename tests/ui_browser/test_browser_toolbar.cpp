@@ -1,0 +1,340 @@
+// The browser window's toolbar: the items it offers and shows at first, how
+// each looks, and what a click on each runs.
+#include "BrowserTestSupport.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FolderItem.h"
+#include "framework/ui/InputState.h"
+#include "framework/ui/Menu.h"
+#include "framework/ui/Toolbar.h"
+#include "platform/toolbar/HIToolbar.h"
+#include "platform/toolbar/HIToolbarItem.h"
+#include "platform/toolbar/HIToolbarModule.h"
+#include "tests/support/BrowserToolbar.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
+#include "ui/browser/BrowserHooks.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QToolBar>
+
+using TestSupport::ToolbarItemId;
+
+namespace {
+
+class BrowserToolbar : public BrowserTest::Fixture {
+  protected:
+    void SetUp() override {
+        BrowserTest::Fixture::SetUp();
+        // The arrangement the user makes is kept beside the preferences.
+        qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
+    }
+    static Ref<HIToolbar> Toolbar() { return HIToolbarModule::ToolbarOf(DialogPrev().raw()); }
+    static QToolBar *Bar() {
+        return DialogPrev()->NativeWindow()->findChild<QToolBar *>("HIToolbarMain");
+    }
+    static QAction *Action(const QString &name) {
+        return DialogPrev()->NativeWindow()->findChild<QAction *>(ToolbarItemId(name));
+    }
+    static QStringList Shown() {
+        QStringList ids;
+        for (QAction *action : Bar()->actions())
+            ids << action->objectName();
+        return ids;
+    }
+    // A click on the item as the user makes it; one not in the toolbar
+    // (as "back" and "next" are at first) as the toolbar reports it.
+    static void Click(const QString &name) {
+        if (QAction *action = Action(name))
+            action->trigger();
+        else
+            Toolbar()->ClickItem(ToolbarItemId(name));
+        TestSupport::ProcessEvents();
+    }
+    QString Skipped(const QString &name = {}) const { return Photos() + "skipped/" + name; }
+    QString OutOfRangeAlert() const {
+        return ZuvuroErreurs::AlertHeading("MNIMHT") + "|" + ZuvuroErreurs::ErreurOutOfBounds();
+    }
+};
+
+} // namespace
+
+// The items in order, their first states and their looks.
+TEST_F(BrowserToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ASSERT_TRUE(Toolbar());
+    EXPECT_TRUE(Toolbar()->IsCustomizable());
+    EXPECT_EQ(Shown(), TestSupport::BrowserDefaultIdentifiers());
+    QStringList allowed;
+    for (int i = 0; i < Toolbar()->Count(); ++i)
+        allowed << Toolbar()->Item(i);
+    EXPECT_EQ(allowed, TestSupport::BrowserAllowedIdentifiers());
+
+    struct Look {
+        const char *name;
+        const char *caption;
+        const char *help;
+        bool enabled;
+    } looks[] = {
+        {"step1", "Select", "Select a folder that contains images", true},
+        {"step2", "Make pages", nullptr, false},
+        {"step3", "View pages", nullptr, false},
+        {"slideshow", "Slideshow", "Launch the slideshow (alt-click : Automatic slideshow)", true},
+        {"delete", "Delete", "Send the current image to trash", true},
+        {"preferences", "Preferences", "Open the preferences dialog", true},
+        {"settings", "Settings", "Show/hide the Settings window", true},
+    };
+    for (const Look &l : looks) {
+        SCOPED_TRACE(l.name);
+        QAction *action = Action(l.name);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), l.caption);
+        if (l.help)
+            EXPECT_EQ(action->toolTip(), l.help);
+        EXPECT_EQ(action->isEnabled(), l.enabled);
+        EXPECT_FALSE(action->isChecked());
+        EXPECT_FALSE(action->icon().isNull());
+    }
+    // The own pictures are 32 x 32; where the mask is white the picture is
+    // see-through.
+    for (const char *name : {"step1", "step2", "step3", "sepia", "zoom", "preferences"}) {
+        SCOPED_TRACE(name);
+        QAction *action = Action(name);
+        if (!action)
+            continue;
+        const QImage image = action->icon().pixmap(32, 32).toImage();
+        EXPECT_EQ(image.size(), QSize(32, 32));
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    }
+    // Added again from the customisation sheet, step 2 is disabled whatever
+    // the document says.
+    Action("step2")->setEnabled(true);
+    Toolbar()->RemoveItem(int(Shown().indexOf(ToolbarItemId("step2"))));
+    Toolbar()->AppendItem(ToolbarItemId("step2"));
+    EXPECT_FALSE(Action("step2")->isEnabled());
+}
+
+// "delete" keeps its caption in every language.
+TEST_F(BrowserToolbar, CaptionsFollowTheLanguageButDelete) {
+    Localization::SetLanguage("fr");
+    DialogPrev();
+    EXPECT_EQ(Action("delete")->text(), "Delete");
+    EXPECT_EQ(Action("preferences")->text(), "Préférences");
+    Localization::SetLanguage("en");
+}
+
+// What the window claims: all of its own identifiers, even one it has no look
+// for; the toolbar's standard ones stay the toolbar's.
+TEST_F(BrowserToolbar, ClaimsItsOwnIdentifiersOnly) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    const Ref<HIToolbar> toolbar = Toolbar();
+    ASSERT_TRUE(toolbar);
+    auto odd = MakeRef<HIToolbarItem>(ToolbarItemId("selectable"));
+    EXPECT_TRUE(toolbar->CreateItem(odd));
+    EXPECT_TRUE(odd->Caption().isEmpty());
+    EXPECT_TRUE(odd->HelpTag().isEmpty());
+    EXPECT_TRUE(odd->Enabled());
+    for (const QString &standard : {StandardToolbarItem::Customize, StandardToolbarItem::Separator,
+                                    StandardToolbarItem::Space, StandardToolbarItem::FlexibleSpace})
+        EXPECT_FALSE(toolbar->CreateItem(MakeRef<HIToolbarItem>(standard)))
+            << standard.toStdString();
+}
+
+// An identifier the dispatch does not know shows itself in a plain message
+// box, and nothing else happens.
+TEST_F(BrowserToolbar, AnUnknownItemShowsItsIdentifier) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    for (const QString &identifier : {ToolbarItemId("selectable"), QStringLiteral("org.other.x")}) {
+        auto box = TestSupport::AnswerNextDialog("OK");
+        Toolbar()->ClickItem(identifier);
+        ASSERT_TRUE(box->Answered) << identifier.toStdString();
+        EXPECT_TRUE(box->Texts.contains(identifier)) << box->Texts.join("|").toStdString();
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// "back" and "next" go from the shown picture; a row the list does not have
+// is refused with the out-of-range alert and changes nothing.
+TEST_F(BrowserToolbar, BackAndNextWalkTheListFromTheShownPicture) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ListBox *list = w->ListPreview;
+    ASSERT_EQ(ZuvuroStrings::LastIndex, 0);
+    struct Step {
+        const char *item;
+        int shown;    // LastIndex afterwards
+        int selected; // the list's selected row
+        bool refused; // the out-of-range alert
+    } steps[] = {
+        {"next", 1, 1, false}, {"next", 2, 2, false},   {"back", 1, 1, false},
+        {"back", 0, 0, false}, {"back", -1, -1, false}, {"next", 0, 0, false},
+        {"next", 1, 1, false}, {"next", 2, 2, false},   {"next", 3, 3, false},
+        {"next", 4, 4, false}, {"next", 4, 4, true},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::string(s.item) + " to " + std::to_string(s.shown));
+        alerts.clear();
+        Click(s.item);
+        EXPECT_EQ(ZuvuroStrings::LastIndex, s.shown);
+        EXPECT_EQ(list->ListIndex(), s.selected);
+        EXPECT_EQ(bool(ZuvuroStrings::PicPreview), s.shown >= 0) << "the preview follows";
+        EXPECT_EQ(alerts, s.refused ? QStringList{OutOfRangeAlert()} : QStringList{});
+    }
+    EXPECT_FALSE(w->ProgressAvanc->Visible());
+}
+
+// Uncheck all moves every picture into the skipped folder, check all brings
+// them back; the descriptions stay with their pictures; the document is not
+// marked modified.
+TEST_F(BrowserToolbar, CheckLoopsMoveEveryPictureAndBack) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ZuvuroStrings::DirtyDoc = false;
+    const QStringList names = {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"};
+
+    Click("checkall");
+    EXPECT_FALSE(QDir(Skipped()).exists()) << "all checked already: nothing moves";
+
+    Click("uncheckall");
+    EXPECT_EQ(TestSupport::Entries(Skipped()), names);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_FALSE(w->ListPreview->CellCheck(r, 0)) << r;
+        EXPECT_FALSE(ZuvuroFichiers::MyImageFiles(r)->Checked) << r;
+    }
+    Click("checkall");
+    EXPECT_FALSE(QDir(Skipped()).exists());
+    for (const QString &name : names)
+        EXPECT_TRUE(QFile::exists(Photo(name))) << name.toStdString();
+    EXPECT_EQ(DescriptionLines(), (QStringList{"one", "two", "three", "four", "five"}));
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+
+    // A list shorter than the image list: the loop stops at the first
+    // missing row with the out-of-range alert; the rows before it stay done.
+    w->ListPreview->RemoveRow(4);
+    Click("uncheckall");
+    EXPECT_EQ(TestSupport::Entries(Skipped()), names.mid(0, 4));
+    EXPECT_TRUE(QFile::exists(Photo("e.jpg")));
+    EXPECT_EQ(alerts, QStringList{OutOfRangeAlert()});
+    EXPECT_FALSE(w->ProgressAvanc->Visible());
+
+    // Without a source folder they do nothing, even with rows.
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    alerts.clear();
+    Click("checkall");
+    EXPECT_EQ(TestSupport::Entries(Skipped()), names.mid(0, 4));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// The work steps without what they need do nothing; a send that fails says
+// so.
+TEST_F(BrowserToolbar, WorkStepsNeedAFolderAndAGallery) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    Action("step2")->setEnabled(true);
+    Action("step3")->setEnabled(true);
+    Click("step2");
+    Click("step3");
+    EXPECT_TRUE(alerts.isEmpty()) << "no folder and no gallery: nothing";
+
+    ZuvuroFichiers::index = GetFolderItem(Root() + "/gone/index.html");
+    Click("step3");
+    EXPECT_TRUE(alerts.isEmpty()) << "a recorded page that is gone: nothing";
+    ZuvuroFichiers::index = nullptr;
+
+    // No program to take the command: the send fails.
+    OpenPhotos();
+    Click("step2");
+    EXPECT_EQ(alerts, QStringList{ZuvuroErreurs::AlertHeading("MNIMHT") +
+                                  "|error while sending apple event"});
+}
+
+// "settings" is the View menu's toggle: twice puts everything back.
+TEST_F(BrowserToolbar, SettingsTogglesTheDrawerAsTheMenuDoes) {
+    QStringList calls;
+    auto &hooks = BrowserHooks::WindowTargets();
+    hooks.ShowSettingsDrawer = [&] { calls << "show"; };
+    hooks.HideSettingsDrawer = [&] { calls << "hide"; };
+    ZuvuroStrings::ShowSettingsWindow = false;
+    DialogPrev();
+    Click("settings");
+    EXPECT_EQ(calls, QStringList{"show"});
+    EXPECT_TRUE(ZuvuroStrings::ShowSettingsWindow);
+    Click("settings");
+    EXPECT_EQ(calls, (QStringList{"show", "hide"}));
+    EXPECT_FALSE(ZuvuroStrings::ShowSettingsWindow);
+}
+
+// "slideshow" opens the viewer on the shown picture, the timed slideshow
+// with Alt held; nothing without a picture.
+TEST_F(BrowserToolbar, SlideshowOpensTheViewerOnTheShownPicture) {
+    QStringList calls;
+    auto &hooks = BrowserHooks::WindowTargets();
+    hooks.ShowFullPreview = [&](int i) { calls << "viewer " + QString::number(i); };
+    hooks.ShowTimedSlideshow = [&](int i) { calls << "timed " + QString::number(i); };
+    DialogPrev();
+    Click("slideshow");
+    EXPECT_TRUE(calls.isEmpty());
+    OpenPhotos();
+    Click("next");
+    Click("slideshow");
+    Keyboard::OverrideModifiers(Qt::AltModifier);
+    Click("slideshow");
+    Keyboard::OverrideModifiers(std::nullopt);
+    EXPECT_EQ(calls, (QStringList{"viewer 1", "timed 1"}));
+}
+
+// What a photographer sees: the toolbar over a folder, then the toolbar as
+// the user arranged it in the customisation sheet.
+TEST_F(BrowserToolbar, ScreenshotsWithTheToolbarAndCustomised) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    TestSupport::ProcessEvents(50);
+    EXPECT_FALSE(TestSupport::SaveScreenshot(*w, "DialogPrev-toolbar").isEmpty());
+
+    ASSERT_TRUE(w->_ViewCustomize_Action());
+    QDialog *sheet = nullptr;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        sheet = w->NativeWindow()->findChild<QDialog *>("ToolbarCustomization");
+        return sheet && sheet->isVisible();
+    }));
+    auto choose = [&](const char *list, const QString &id) {
+        auto *widget = sheet->findChild<QListWidget *>(list);
+        for (int i = 0; widget && i < widget->count(); ++i)
+            if (widget->item(i)->data(Qt::UserRole).toString() == id)
+                widget->setCurrentRow(i);
+    };
+    auto press = [&](const char *button) { sheet->findChild<QPushButton *>(button)->click(); };
+    // Out go the check loops and the tone items, in come back, next, crop
+    // and the mirrors; the icons alone, so that all of them show.
+    for (const char *name : {"checkall", "uncheckall", "bw", "sepia", "contrast"}) {
+        choose("CurrentItems", ToolbarItemId(name));
+        press("PushRemove");
+    }
+    for (const char *name : {"back", "next", "crop", "horizontal", "vertical"}) {
+        choose("AllowedItems", ToolbarItemId(name));
+        press("PushAdd");
+    }
+    sheet->findChild<QComboBox *>("PopShow")->setCurrentIndex(1);
+    TestSupport::ProcessEvents(50);
+    EXPECT_FALSE(TestSupport::SaveScreenshot(sheet, "DialogPrev-toolbar-customising").isEmpty());
+    press("PushDone");
+    TestSupport::ProcessEvents(50);
+    const QStringList shown = Shown();
+    for (const char *name : {"back", "next", "crop", "horizontal", "vertical"})
+        EXPECT_TRUE(shown.contains(ToolbarItemId(name))) << name;
+    EXPECT_FALSE(shown.contains(ToolbarItemId("sepia")));
+    EXPECT_FALSE(TestSupport::SaveScreenshot(*w, "DialogPrev-toolbar-customised").isEmpty());
+
+    // The arrangement outlives the window.
+    w->Close();
+    DialogPrev();
+    EXPECT_EQ(Shown(), shown);
+}
