@@ -61,7 +61,13 @@ class AppHost : public HostServices {
     void RefreshSettingsWindow() override {
         // Only a drawer meant to be shown is filled; a hidden one refills
         // when its toggle shows it.
-        if (ZuvuroStrings::ShowSettingsWindow)
+        if (!ZuvuroStrings::ShowSettingsWindow)
+            return;
+        // The preference keeps the drawer's state from the last run: the
+        // first refresh after start-up shows it again.
+        if (!FloatSettingsShown())
+            AppMenus::ShowSettingsDrawer();
+        else
             FloatSettings()->ShowSettings();
     }
 

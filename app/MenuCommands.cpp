@@ -85,21 +85,27 @@ bool WindowPreview_Action() {
 // Shows the drawer beside the browser window, filled from the settings, or
 // hides it; the menu's check follows ShowSettingsWindow.
 bool WindowFloatSettings_Action() {
-    Ref<MenuItem> item = WindowFloatSettings();
     if (ZuvuroStrings::ShowSettingsWindow) {
+        Ref<MenuItem> item = WindowFloatSettings();
         if (Ref<FloatSettingsWindow> drawer = ExistingSingleWindow<FloatSettingsWindow>())
             drawer->Hide();
         ZuvuroStrings::ShowSettingsWindow = false;
+        item->Checked = false;
     } else {
-        Ref<FloatSettingsWindow> drawer = FloatSettings();
-        // In front, the drawer serves its own item, so that Ctrl+L hides it.
-        AddDrawerToggle(*drawer);
-        drawer->ShowSettings();
-        drawer->ShowWithin(DialogPrev().raw());
-        ZuvuroStrings::ShowSettingsWindow = true;
+        ShowSettingsDrawer();
     }
-    item->Checked = ZuvuroStrings::ShowSettingsWindow;
     return false;
+}
+
+void ShowSettingsDrawer() {
+    Ref<FloatSettingsWindow> drawer = FloatSettings();
+    // In front, the drawer serves its own item, so that Ctrl+L hides it.
+    AddDrawerToggle(*drawer);
+    drawer->ShowSettings();
+    drawer->ShowWithin(DialogPrev().raw());
+    ZuvuroStrings::ShowSettingsWindow = true;
+    if (Ref<MenuItem> item = WindowFloatSettings())
+        item->Checked = true;
 }
 
 bool EditHelpShowPages_Action() {

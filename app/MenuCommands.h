@@ -33,6 +33,8 @@ void AddMenuCommandHandlers(Application &app);
 // The drawer's item belongs to the browser window: enabled while it is in
 // front, and toggling the drawer attached beside it.
 void AddDrawerToggle(Window &browser);
+// Fills the drawer, shows it beside the browser window and checks its item.
+void ShowSettingsDrawer();
 
 // One way to a window that a command opens: calling it does nothing while
 // the window's code has not set it.

@@ -1,6 +1,7 @@
 #include "MenusTestSupport.h"
 #include "app/MenuBar.h"
 #include "app/MenuCommands.h"
+#include "core/host/HostServices.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -80,10 +81,31 @@ TEST_F(MenuCommands, WindowFloatSettingsTogglesTheDrawerBesideTheBrowser) {
     ASSERT_TRUE(FloatSettingsShown());
     EXPECT_FALSE(drawer->Close()) << "the close box hides the drawer";
     EXPECT_FALSE(FloatSettingsShown());
+    EXPECT_FALSE(WindowFloatSettings()->Checked) << "at once, before the menu is next updated";
     Menu()->UpdateCycle();
     EXPECT_FALSE(WindowFloatSettings()->Checked);
     drawer->Close(true);
     browser->Close(true);
+}
+
+// The preference keeps the drawer's state from the last run: the refresh
+// that follows the browser window's start shows the drawer again beside it.
+TEST_F(MenuCommands, TheDrawerShownAtTheLastQuitShowsAgainAtStartUp) {
+    MenusApp app;
+    ZuvuroStrings::ShowSettingsWindow = true;
+    Ref<DialogPrevWindow> browser = DialogPrev();
+    Host().RefreshSettingsWindow();
+    ASSERT_TRUE(FloatSettingsShown());
+    Ref<FloatSettingsWindow> drawer = FloatSettings();
+    EXPECT_TRUE(WindowFloatSettings()->Checked);
+    EXPECT_EQ(drawer->NativeWindow()->parentWidget(), browser->NativeWindow());
+    EXPECT_FALSE(drawer->WarmingUp());
+    // A refresh while it is shown only fills it again.
+    Host().RefreshSettingsWindow();
+    EXPECT_TRUE(FloatSettingsShown());
+    drawer->Close(true);
+    browser->Close(true);
+    ZuvuroStrings::ShowSettingsWindow = false;
 }
 
 // Commands whose windows are not there yet do nothing; once a window's code

@@ -1,4 +1,6 @@
 #include "framework/forms/SettingEncoding.h"
+#include "framework/forms/StoredNumbers.h"
+#include "framework/ui/StaticText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +52,16 @@ TEST(SettingEncoding, AWordPerRow) {
     EXPECT_EQ(Forms::RowFromWord(words, "centre"), std::nullopt);
     EXPECT_EQ(Forms::WordFromRow(words, 2), "bottom");
     EXPECT_EQ(Forms::WordFromRow(words, 3), QString());
+}
+
+TEST(StoredNumbers, AlignmentsAndPagesAsTheFormsCountThem) {
+    const std::pair<int, int> alignments[] = {{0, StaticText::AlignLeft},
+                                              {1, StaticText::AlignCenter},
+                                              {2, StaticText::AlignRight},
+                                              {7, StaticText::AlignDefault}};
+    for (const auto &[stored, align] : alignments)
+        EXPECT_EQ(Forms::StaticTextAlignment(stored), align) << stored;
+    const std::pair<int, int> pages[] = {{0, -1}, {1, 0}, {8, 7}, {-3, -1}};
+    for (const auto &[stored, page] : pages)
+        EXPECT_EQ(Forms::PageOfPanelIndex(stored), page) << stored;
 }

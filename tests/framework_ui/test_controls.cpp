@@ -265,6 +265,38 @@ TEST(EditField, AMultiLineFieldGivesBackItsTextExactly) {
     w->Close();
 }
 
+// A one-line field that keeps line breaks shows each as a mark and gives
+// the text back with its breaks, also after the user typed in it; without
+// the setting the breaks become blanks.
+TEST(EditField, AOneLineFieldCanKeepTheLineBreaksItWasGiven) {
+    auto w = Shown();
+    auto *plain = w->NewControl<EditField>(QStringLiteral("EditFieldPlain"));
+    plain->SetText(QStringLiteral("one\ntwo"));
+    EXPECT_EQ(plain->Text(), QStringLiteral("one two"));
+
+    auto *edit = w->NewControl<EditField>(QStringLiteral("EditFieldEntete"));
+    edit->SetPlace(20, 20, 200, 20);
+    edit->SetKeepsLineBreaks(true);
+    QStringList seen;
+    edit->TextChange = [&] { seen << edit->Text(); };
+    for (const QString &text :
+         {QStringLiteral("<p>one</p>\n<p>two</p>"), QStringLiteral("dos\r\nend\r\n"),
+          QStringLiteral("mac\rcr"), QString()}) {
+        edit->SetText(text);
+        EXPECT_EQ(edit->Text(), text) << text.toStdString();
+        EXPECT_FALSE(qobject_cast<QLineEdit *>(edit->Widget())->text().contains('\n'));
+    }
+    edit->SetText(QStringLiteral("a\nb"));
+    edit->SetFocus();
+    QTest::keyClick(edit->Widget(), Qt::Key_End);
+    QTest::keyClicks(edit->Widget(), QStringLiteral("!"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("a\nb!")) << "typing keeps the break";
+    EXPECT_EQ(seen.last(), QStringLiteral("a\nb!"));
+    edit->SetKeepsLineBreaks(false);
+    EXPECT_EQ(edit->Text(), QStringLiteral("a\nb!")) << "switching keeps the text";
+    w->Close();
+}
+
 TEST(CheckBox, ValueFromCodeAndClickRaiseAction) {
     auto w = Shown();
     auto *box = w->NewControl<CheckBox>(QStringLiteral("CheckSupport"));

@@ -1,7 +1,10 @@
 // The settings drawer: its form, its page buttons, its refill and the change
 // rule that every bound control follows.
 #include "core/settings/SettingsRegistry.h"
+#include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
@@ -10,8 +13,10 @@
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/ui_drawer/DrawerTestSupport.h"
+#include "ui/browser/BrowserHooks.h"
 #include "ui/drawer/FloatSettings.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -103,5 +108,34 @@ TEST(SettingsDrawer, ClosingHidesTheSameDrawer) {
     EXPECT_FALSE(w->Visible());
     EXPECT_FALSE(ZuvuroStrings::ShowSettingsWindow);
     EXPECT_EQ(FloatSettings(), w);
+    w->Close(true);
+}
+
+TEST(SettingsDrawer, TheRevealBarShowsTheOpenFolderInTheFileManager) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList revealed;
+    BrowserHooks::WindowTargets().RevealItem = [&](const Ref<FolderItem> &item) {
+        revealed << item->AbsolutePath();
+    };
+    Ref<FloatSettingsWindow> w = FloatSettings();
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    w->Get<BevelButton>("BevelReveal")->Action();
+    EXPECT_TRUE(revealed.isEmpty()) << "no folder, nothing to show";
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(folder.path());
+    w->Get<BevelButton>("BevelReveal")->Action();
+    EXPECT_EQ(revealed, QStringList{ZuvuroFichiers::SelectedFolder->AbsolutePath()});
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    BrowserHooks::WindowTargets().RevealItem = nullptr;
+    w->Close(true);
+}
+
+TEST(SettingsDrawer, TheRemoveButtonShowsTheTrash) {
+    Ref<FloatSettingsWindow> w = FloatSettings();
+    Ref<Picture> icon = w->Get<BevelButton>("BevelRemoveSettings")->Icon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->Width(), 16);
+    EXPECT_EQ(icon->Height(), 16);
+    EXPECT_EQ(icon->Transparent, 1) << "its white is left out";
     w->Close(true);
 }

@@ -1,6 +1,7 @@
 #include "ui/drawer/Editor.h"
 
 #include "framework/forms/FormBuilder.h"
+#include "framework/forms/StoredNumbers.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/StaticText.h"
@@ -60,7 +61,7 @@ FormTable EditorWindow::Table(bool oneLine) {
          .Font = {.Family = "System", .Size = 10, .Bold = true},
          .TabIndex = 3,
          .Setup = Forms::Setup<StaticText>(
-             [](StaticText &t) { t.SetTextAlign(StaticText::AlignCenter); })},
+             [](StaticText &t) { t.SetTextAlign(Forms::StaticTextAlignment(1)); })},
     };
     return form;
 }

@@ -3,6 +3,7 @@
 #include "core/host/HostServices.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/AppIcons.h"
 #include "core/images/BundlePaths.h"
 #include "core/images/ImageList.h"
 #include "core/settings/InterfacePictures.h"
@@ -12,12 +13,15 @@
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
+#include "framework/ui/Menu.h"
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupMenu.h"
 #include "persistence/SettingsSets.h"
+#include "ui/browser/BrowserHooks.h"
 #include "ui/drawer/DrawerRules.h"
 #include "ui/drawer/Editor.h"
 #include "ui/drawer/PluginsPage.h"
@@ -267,7 +271,10 @@ void FloatSettingsWindow::BevelSettings_Action(int index) {
 }
 
 void FloatSettingsWindow::BevelReveal_Action() {
-    // Revealing the folder belongs to the shell; nothing is open, nothing to do.
+    // Revealing belongs to the shell, which the browser window's hooks reach.
+    if (ZuvuroFichiers::SelectedFolder)
+        BrowserHooks::Call(BrowserHooks::WindowTargets().RevealItem,
+                           ZuvuroFichiers::SelectedFolder);
 }
 
 // --- Settings sets ------------------------------------------------------------
@@ -475,12 +482,25 @@ void FloatSettingsWindow::BevelRemoveSettings_Action() {
     ZuvuroStrings::SelectedSettingsName = CustomSetText();
 }
 
+void FloatSettingsWindow::BevelRemoveSettings_Open() {
+    // The desktop's Trash icon, its white left out.
+    Ref<Picture> icon = ZuvuroFichiers::IconRefToPicture(
+        ZuvuroFichiers::GetIconRefFromCreatorAndType(Text::CodeFromText(QStringLiteral("macs")),
+                                                     Text::CodeFromText(QStringLiteral("tdel"))),
+        16);
+    icon->Transparent = 1;
+    Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))->SetIcon(icon);
+}
+
 bool FloatSettingsWindow::Event_CancelClose(bool appQuitting) {
     if (appQuitting)
         return false;
     // Closing hides the drawer: its toggles bring the same one back.
     Hide();
     ZuvuroStrings::ShowSettingsWindow = false;
+    if (Ref<MenuBar> bar = MenuBar::Installed())
+        if (Ref<MenuItem> item = bar->FindItem(QStringLiteral("WindowFloatSettings")))
+            item->Checked = false;
     return true;
 }
 

@@ -50,6 +50,7 @@ class FloatSettingsWindow : public Window {
     void PopupSettings_Change();
     void BevelSaveSettings_Action();
     void BevelRemoveSettings_Action();
+    void BevelRemoveSettings_Open();
     void BevelReveal_Action();
 
   protected:
