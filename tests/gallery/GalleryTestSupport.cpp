@@ -86,20 +86,8 @@ void MakeThumbnails(const QString &folder) {
 }
 
 void LoadFrame(const QString &set) {
-    using namespace ZuvuroFichiers;
-    CadreName = set;
-    Ref<Picture> *pictures[] = {&FrameTop,
-                                &FrameTopLeft,
-                                &FrameTopRight,
-                                &FrameLeft,
-                                &FrameRight,
-                                &FrameBottom,
-                                &FrameBottomLeft,
-                                &FrameBottomRight,
-                                &FrameBottomCenterLeft,
-                                &FrameBottomCenterRight};
-    for (int k = 0; k < 10; ++k)
-        *pictures[k] = GetCadreFromString(FramePieceNames()[k]);
+    ZuvuroFichiers::CadreName = set;
+    ZuvuroFichiers::LoadFramePictures();
 }
 
 bool RunMakeAll(const Ref<FolderItem> &folder, Ref<OpenMakeAll> *out) {

@@ -1,9 +1,13 @@
 #include "tests/ui_drawer/DrawerTestSupport.h"
 
+#include "core/settings/ZuvuroStrings.h"
 #include "framework/ui/EditField.h"
+#include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/StaticText.h"
 #include "framework/ui/Window.h"
+#include "tests/support/host/TestHost.h"
+#include "ui/drawer/FloatSettings.h"
 
 #include <QTimer>
 
@@ -44,6 +48,24 @@ std::map<QString, SettingsRegistry::Value> AllSettings() {
     for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
         all[row.name] = SettingsRegistry::Current(row);
     return all;
+}
+
+QString Stored(const char *setting) {
+    return SettingsRegistry::StoredText(
+        SettingsRegistry::Current(*SettingsRegistry::Find(setting)));
+}
+
+bool CustomRowShown(const FloatSettingsWindow &drawer) {
+    auto *sets = drawer.Get<PopupMenu>(QStringLiteral("PopupSettings"));
+    return sets->ListCount() > 1 && sets->ListIndex() == 1 && sets->List(1) == "Custom";
+}
+
+bool Marked() {
+    return ZuvuroStrings::DirtyDoc && TestSupport::TheTestHost().Modified;
+}
+
+int PreviewRebuilds() {
+    return TestSupport::TheTestHost().HTMLPreviewRefreshes;
 }
 
 } // namespace DrawerTest

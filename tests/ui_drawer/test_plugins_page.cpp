@@ -27,10 +27,8 @@
 
 namespace {
 
-QString Stored(const char *setting) {
-    return SettingsRegistry::StoredText(
-        SettingsRegistry::Current(*SettingsRegistry::Find(setting)));
-}
+using DrawerTest::PreviewRebuilds;
+using DrawerTest::Stored;
 
 // A drawer filled from the gallery defaults, the marks cleared, what the
 // registry tells recorded.
@@ -59,12 +57,8 @@ class PluginsPage : public ::testing::Test {
         TestSupport::TheTestHost().Reset();
         heard_.clear();
     }
-    bool CustomRowShown() {
-        auto *sets = drawer_->Get<PopupMenu>("PopupSettings");
-        return sets->ListCount() > 1 && sets->ListIndex() == 1 && sets->List(1) == "Custom";
-    }
+    bool CustomRowShown() { return DrawerTest::CustomRowShown(*drawer_); }
     bool WindowMarked() { return TestSupport::TheTestHost().Modified; }
-    int PreviewRebuilds() { return TestSupport::TheTestHost().HTMLPreviewRefreshes; }
     bool Enabled(const char *control) { return drawer_->Get<::Control>(control)->Enabled(); }
     void Check(const char *box, bool on) { drawer_->Get<CheckBox>(box)->SetValue(on); }
 
@@ -171,8 +165,7 @@ TEST_P(DrawerChange, WritesItsSettingMarksTheDocumentAndTellsTheRegistry) {
     ASSERT_NE(before, expected) << "the case must change the setting";
     EXPECT_EQ(Stored(c.setting), expected);
     EXPECT_TRUE(heard_.contains(c.setting)) << heard_.join(",").toStdString();
-    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
-    EXPECT_TRUE(WindowMarked());
+    EXPECT_TRUE(DrawerTest::Marked());
     EXPECT_EQ(CustomRowShown(), c.customRow);
     EXPECT_EQ(PreviewRebuilds() > 0, c.preview);
 }
