@@ -27,6 +27,11 @@ Ref<Picture> GetAppIcon(int id);
 // arrow when there is none.
 QCursor GetAppCursor(int id);
 
+// The ids of the cursors over a magnified picture: a click zooms in, an
+// Option-click zooms out.
+constexpr int kCursorZoomIn = 1003;
+constexpr int kCursorZoomOut = 1004;
+
 // The icon of a creator and type, both as the 32-bit numbers of their four
 // characters: the Trash for 'macs'/'tdel', a program's icon for type 'APPL'
 // (a known web browser or picture program by its creator code, else a

@@ -208,6 +208,8 @@ class DialogPrevWindow : public Window {
     bool CvPreview_MouseDown(int x, int y);
     void CvPreview_MouseDrag(int x, int y);
     void CvPreview_DoubleClick(int x, int y);
+    // The canvas's cursor while the magnifier is shown.
+    void ShowMagnifierCursor(bool zoomOut);
     // The shown picture scaled into its place, as the canvas paints it.
     void DrawShownPicture(Graphics &g);
     void DrawCropSelection(Graphics &g);

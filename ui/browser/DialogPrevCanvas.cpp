@@ -14,16 +14,21 @@
 
 namespace {
 
-// The program's cursors over the preview while the magnifier is shown: a
-// click doubles its factor, an Option-click halves it.
-constexpr int kCursorZoomIn = 1003;
-constexpr int kCursorZoomOut = 1004;
-
 bool HalvingClick() {
     return Keyboard::AsyncOptionKey() || Mouse::IsContextualClick();
 }
 
 } // namespace
+
+void DialogPrevWindow::ShowMagnifierCursor(bool zoomOut) {
+    // Read once, since the pointer moves often; kept to the end of the run,
+    // after the application that its picture belongs to.
+    static const QCursor *in =
+        new QCursor(ZuvuroFichiers::GetAppCursor(ZuvuroFichiers::kCursorZoomIn));
+    static const QCursor *out =
+        new QCursor(ZuvuroFichiers::GetAppCursor(ZuvuroFichiers::kCursorZoomOut));
+    CvPreview->SetMouseCursor(zoomOut ? *out : *in);
+}
 
 void DialogPrevWindow::DrawShownPicture(Graphics &g) {
     if (PictureSrc)
@@ -49,20 +54,18 @@ void DialogPrevWindow::CvPreview_MouseMove(int x, int y) {
         CvPreview->SetMouseCursor(QCursor(Qt::ArrowCursor));
         return;
     }
-    CvPreview->SetMouseCursor(
-        ZuvuroFichiers::GetAppCursor(Keyboard::AsyncOptionKey() ? kCursorZoomOut : kCursorZoomIn));
+    ShowMagnifierCursor(Keyboard::AsyncOptionKey());
     Magnifier::ShowPoint(int((x - Fit.l) * Fit.dratio), int((y - Fit.t) * Fit.dratio));
 }
 
 bool DialogPrevWindow::CvPreview_MouseDown(int x, int y) {
     if (ZuvuroInterface::ZoomWindowVisible) {
-        if (HalvingClick()) {
-            CvPreview->SetMouseCursor(ZuvuroFichiers::GetAppCursor(kCursorZoomOut));
+        const bool halving = HalvingClick();
+        ShowMagnifierCursor(halving);
+        if (halving)
             Magnifier::ZoomOut();
-        } else {
-            CvPreview->SetMouseCursor(ZuvuroFichiers::GetAppCursor(kCursorZoomIn));
+        else
             Magnifier::ZoomIn();
-        }
         return false;
     }
     if (Cropping) {

@@ -3,7 +3,6 @@
 // toolbar's crop, turns, mirrors, tones, sheets and magnifier.
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
-#include "core/images/AppIcons.h"
 #include "core/images/ImageList.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
@@ -22,12 +21,9 @@
 #include "ui/viewer/PictureSheets.h"
 #include "ui/viewer/ZoomWindow.h"
 
-#include <QStringList>
-
 namespace {
 
 const QString kSaveCode = QStringLiteral("SAVPRV");
-constexpr int kCursorZoomIn = 1003;
 
 QString Text(const char *key, const char *builtIn) {
     return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(builtIn));
@@ -295,7 +291,7 @@ void DialogPrevWindow::ZoomItem() {
         CvPreview->SetMouseCursor(QCursor(Qt::ArrowCursor));
     } else {
         Magnifier::Open();
-        CvPreview->SetMouseCursor(ZuvuroFichiers::GetAppCursor(kCursorZoomIn));
+        ShowMagnifierCursor(false);
     }
 }
 
