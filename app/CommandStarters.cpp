@@ -108,55 +108,50 @@ const QStringList &FramePieces() {
 
 void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     const QString code = QStringLiteral("MAKPAG");
-    try {
-        if (RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
-            return;
-        // The make-all run makes the thumbnails in the one pass that reads
-        // every picture: each is read once for its thumbnail, its reduction
-        // and the check that it can be read, and no picture is replaced by
-        // its JPEG while another worker still reads it. The thumbnails known
-        // to be there are those of the open folder: another folder gets its
-        // own.
-        const bool thumbnails =
-            !isMetaFolder && ZuvuroStrings::CreaMin &&
-            (!ZuvuroStrings::ThumbsAvailable || !ZuvuroFichiers::IsOpenFolder(folder));
-        if (thumbnails)
+    ZuvuroErreurs::Guard(
+        code,
+        [&] {
+            if (RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
+                return;
+            // The make-all run makes the thumbnails in the one pass that reads
+            // every picture: each is read once for its thumbnail, its reduction
+            // and the check that it can be read, and no picture is replaced by
+            // its JPEG while another worker still reads it. The thumbnails known
+            // to be there are those of the open folder: another folder gets its
+            // own.
+            const bool thumbnails =
+                !isMetaFolder && ZuvuroStrings::CreaMin &&
+                (!ZuvuroStrings::ThumbsAvailable || !ZuvuroFichiers::IsOpenFolder(folder));
+            if (thumbnails)
+                MarkModified();
+            if (ZuvuroStrings::TitleAsBanner)
+                ZuvuroFichiers::CreateBanner(folder);
+            // Names stored by another language's none text count as none too:
+            // a document keeps the text of the language it was saved in.
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
+                for (const QString &piece : FramePieces())
+                    CopyCadre(piece, folder);
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName)) {
+                StartWorker<CopyBckPlane>("CopyBckPlane", folder);
+            }
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName)) {
+                StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
+                    w.nam = QStringLiteral("next");
+                });
+                StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
+                    w.nam = QStringLiteral("previous");
+                });
+            }
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
+                StartWorker<CopyHome>("CopyHome", folder);
+            }
+            StartWorker<MakeAllHTML>("MakeAllHTML", folder, [=](MakeAllHTML &w) {
+                w.IsMetaFolder = isMetaFolder;
+                w.MakesThumbnails = thumbnails;
+            });
             MarkModified();
-        if (ZuvuroStrings::TitleAsBanner)
-            ZuvuroFichiers::CreateBanner(folder);
-        // Names stored by another language's none text count as none too:
-        // a document keeps the text of the language it was saved in.
-        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
-            for (const QString &piece : FramePieces())
-                CopyCadre(piece, folder);
-        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName)) {
-            StartWorker<CopyBckPlane>("CopyBckPlane", folder);
-        }
-        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName)) {
-            StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
-                w.nam = QStringLiteral("next");
-            });
-            StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
-                w.nam = QStringLiteral("previous");
-            });
-        }
-        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
-            StartWorker<CopyHome>("CopyHome", folder);
-        }
-        StartWorker<MakeAllHTML>("MakeAllHTML", folder, [=](MakeAllHTML &w) {
-            w.IsMetaFolder = isMetaFolder;
-            w.MakesThumbnails = thumbnails;
-        });
-        MarkModified();
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), code);
-        FixNullProgress();
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), code);
-        FixNullProgress();
-    } catch (...) {
-        FixNullProgress();
-    }
+        },
+        {.AfterFailure = FixNullProgress});
 }
 
 void MakeThumbs(const Ref<FolderItem> &folder) {

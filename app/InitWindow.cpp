@@ -24,40 +24,36 @@ const char *const kItems[] = {"step2",      "step3",     "slideshow", "delete", 
 } // namespace
 
 void InitWindow(bool keep) {
-    try {
-        if (!keep) {
-            ZuvuroFichiers::SelectedFolder = nullptr;
-            ZuvuroFichiers::Doc = nullptr;
-            // A reader still filling the list stops at its next turn.
-            ZuvuroFichiers::EndListRebuild(ZuvuroFichiers::BeginListRebuild());
-            ZuvuroFichiers::MyImageFiles.Clear();
-            ZuvuroFichiers::n = -1;
-            ZuvuroStrings::LastIndex = -1;
-        }
-        ZuvuroStrings::DirtyDoc = keep;
-        SetTheDocWindowModified(keep);
-        if (ZuvuroFichiers::SelectedFolder)
-            ZuvuroFichiers::ResolveSourceSpecialFolders();
-        for (const char *name : kItems)
-            EnableToolbarItem(QString::fromLatin1(name), keep);
-        ZuvuroStrings::CheckedImages = keep;
-        auto window = DialogPrev();
-        AppMenus::AddDrawerToggle(*window);
-        window->ListBoxFolder->ListVolumes();
-        // The picture list follows the image list, and the title the
-        // document.
-        window->ShowPreview();
-        RefreshSettingsWindow();
-        RefreshHTMLPreview();
-        FixNullProgress();
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
-                               QStringLiteral("INIWDW"));
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
-                               QStringLiteral("INIWDW"));
-    } catch (...) {
-    }
+    const QString code = QStringLiteral("INIWDW");
+    ZuvuroErreurs::Guard(code,
+                         [keep] {
+                             if (!keep) {
+                                 ZuvuroFichiers::SelectedFolder = nullptr;
+                                 ZuvuroFichiers::Doc = nullptr;
+                                 // A reader still filling the list stops at its next turn.
+                                 ZuvuroFichiers::EndListRebuild(ZuvuroFichiers::BeginListRebuild());
+                                 ZuvuroFichiers::MyImageFiles.Clear();
+                                 ZuvuroFichiers::n = -1;
+                                 ZuvuroStrings::LastIndex = -1;
+                             }
+                             ZuvuroStrings::DirtyDoc = keep;
+                             SetTheDocWindowModified(keep);
+                             if (ZuvuroFichiers::SelectedFolder)
+                                 ZuvuroFichiers::ResolveSourceSpecialFolders();
+                             for (const char *name : kItems)
+                                 EnableToolbarItem(QString::fromLatin1(name), keep);
+                             ZuvuroStrings::CheckedImages = keep;
+                             auto window = DialogPrev();
+                             AppMenus::AddDrawerToggle(*window);
+                             window->ListBoxFolder->ListVolumes();
+                             // The picture list follows the image list, and the title the
+                             // document.
+                             window->ShowPreview();
+                             RefreshSettingsWindow();
+                             RefreshHTMLPreview();
+                             FixNullProgress();
+                         },
+                         {.AfterFailure = FixNullProgress});
 }
 
 } // namespace ZuvuroInterface

@@ -156,7 +156,7 @@ void VignoraApp::Event_NewDocument() {
 
 void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
     const QString code = QStringLiteral("APOPDO");
-    try {
+    ZuvuroErreurs::Guard(code, [&] {
         ReadPreferences();
         Ref<FolderItem> item = GetFolderItem(absolutePath);
         if (!item) {
@@ -175,12 +175,7 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
             EnableMenuItems();
         }
         // Any other file is not ours to open.
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), code);
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), code);
-    } catch (...) {
-    }
+    });
 }
 
 void VignoraApp::Event_Close() {

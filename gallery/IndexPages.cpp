@@ -30,77 +30,66 @@ void WriteIfAny(Ref<TextOutputStream> &stream, const QString &text, bool asHTML)
 
 void MakeAllHTML::MakeIndexPages() {
     IndexPage page;
-    try {
-        // The head of every index page asks for "js/" beside the page itself,
-        // so that is where the scripts go (the picture folder by default).
-        const LightboxKind lightbox = LightboxOf(ZuvuroHTML::ImagesInHTML);
-        if (lightbox == LightboxKind::Single)
-            ZuvuroFichiers::CreateLightbox(MyIndexFolder);
-        else if (lightbox == LightboxKind::Set)
-            ZuvuroFichiers::CreateLightbox2(MyIndexFolder);
+    ZuvuroErreurs::Guard(
+        QStringLiteral("MKALIX"),
+        [&] {
+            // The head of every index page asks for "js/" beside the page itself,
+            // so that is where the scripts go (the picture folder by default).
+            const LightboxKind lightbox = LightboxOf(ZuvuroHTML::ImagesInHTML);
+            if (lightbox == LightboxKind::Single)
+                ZuvuroFichiers::CreateLightbox(MyIndexFolder);
+            else if (lightbox == LightboxKind::Set)
+                ZuvuroFichiers::CreateLightbox2(MyIndexFolder);
 
-        for (page.PageIndex = 0; page.PageIndex < NumberPages; ++page.PageIndex) {
-            const int p = page.PageIndex;
-            const int perPage = ZuvuroStrings::NumberImagePage;
-            if (ZuvuroStrings::LimitImagePage && perPage > 0) {
-                page.PageFirstItem = p * perPage;
-                page.PageLastItem = (p + 1) * perPage - 1;
-                if (p == NumberPages - 1)
+            for (page.PageIndex = 0; page.PageIndex < NumberPages; ++page.PageIndex) {
+                const int p = page.PageIndex;
+                const int perPage = ZuvuroStrings::NumberImagePage;
+                if (ZuvuroStrings::LimitImagePage && perPage > 0) {
+                    page.PageFirstItem = p * perPage;
+                    page.PageLastItem = (p + 1) * perPage - 1;
+                    if (p == NumberPages - 1)
+                        page.PageLastItem = z;
+                } else {
+                    page.PageFirstItem = 0;
                     page.PageLastItem = z;
-            } else {
-                page.PageFirstItem = 0;
-                page.PageLastItem = z;
-            }
-            page.PreviousPageURL.clear();
-            page.NextPageURL.clear();
-            if (ZuvuroStrings::LimitImagePage && NumberPages >= 2) {
-                PageNum = ZuvuroHTML::NumeroIndex(NumberPages, p + 1);
-                if (p > 0)
-                    page.PreviousPageURL = ZuvuroHTML::OSize(
-                        ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, p)));
-                if (p < NumberPages - 1)
-                    page.NextPageURL = ZuvuroHTML::OSize(
-                        ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, p + 2)));
-            }
+                }
+                page.PreviousPageURL.clear();
+                page.NextPageURL.clear();
+                if (ZuvuroStrings::LimitImagePage && NumberPages >= 2) {
+                    PageNum = ZuvuroHTML::NumeroIndex(NumberPages, p + 1);
+                    if (p > 0)
+                        page.PreviousPageURL = ZuvuroHTML::OSize(
+                            ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, p)));
+                    if (p < NumberPages - 1)
+                        page.NextPageURL = ZuvuroHTML::OSize(
+                            ZuvuroHTML::NumeroteIndex(ZuvuroHTML::NumeroIndex(NumberPages, p + 2)));
+                }
 
-            const QString name = ZuvuroHTML::NumeroteIndex(PageNum);
-            page.PageFile = MyIndexFolder->Child(name);
-            // A file of that name may be the user's own page: it goes to the
-            // Trash rather than being overwritten.
-            if (page.PageFile->Exists() && ZuvuroFichiers::MoveFileToTrash(page.PageFile))
+                const QString name = ZuvuroHTML::NumeroteIndex(PageNum);
                 page.PageFile = MyIndexFolder->Child(name);
-            page.PageStream = ZuvuroHTML::CreatePageFile(page.PageFile);
-            if (!page.PageStream) {
-                ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurUnableCreateFile(),
-                                       QStringLiteral("MKALIX"));
-                return;
+                // A file of that name may be the user's own page: it goes to the
+                // Trash rather than being overwritten.
+                if (page.PageFile->Exists() && ZuvuroFichiers::MoveFileToTrash(page.PageFile))
+                    page.PageFile = MyIndexFolder->Child(name);
+                page.PageStream = ZuvuroHTML::CreatePageFile(page.PageFile);
+                if (!page.PageStream) {
+                    ZuvuroErreurs::Message(AlertLevel::Stop,
+                                           ZuvuroErreurs::ErreurUnableCreateFile(),
+                                           QStringLiteral("MKALIX"));
+                    return;
+                }
+                WriteIndexPage(page);
+                page.PageStream->Close();
+                page.PageStream = nullptr;
+                page.PageFile->SetMacCreator(ZuvuroStrings::Brows);
+                ZuvuroInterface::FixNullProgress();
+                GiveWay();
             }
-            WriteIndexPage(page);
-            page.PageStream->Close();
-            page.PageStream = nullptr;
-            page.PageFile->SetMacCreator(ZuvuroStrings::Brows);
-            ZuvuroInterface::FixNullProgress();
-            GiveWay();
-        }
-    } catch (DiskFullException &) {
-        throw; // the whole run stops: every later page would fail the same way
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
-                               QStringLiteral("MKALIX"));
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
-                               QStringLiteral("MKALIX"));
-    } catch (...) {
-    }
+        },
+        {.PassDiskFull = true});
     // After a failure: the page stays as far as it got.
     ZuvuroInterface::FixNullProgress();
-    if (page.PageStream) {
-        try {
-            page.PageStream->Close();
-        } catch (...) {
-        }
-        page.PageStream = nullptr;
-    }
+    CloseAfterFailure(page.PageStream);
 }
 
 void MakeAllHTML::WriteIndexPage(IndexPage &page) {

@@ -19,19 +19,13 @@
 
 void MakeAllHTML::EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headTitle,
                              bool withScript, const QString &refreshURL, int refreshDelay) {
-    try {
-        PageLines::WriteHead([&](const QString &line) { stream->WriteLine(line); }, headTitle,
-                             withScript, refreshURL, refreshDelay, true);
-    } catch (DiskFullException &) {
-        throw; // the whole run stops: every later page would fail the same way
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
-                               QStringLiteral("ECRHAD"));
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
-                               QStringLiteral("ECRHAD"));
-    } catch (...) {
-    }
+    ZuvuroErreurs::Guard(QStringLiteral("ECRHAD"),
+                         [&] {
+                             PageLines::WriteHead(
+                                 [&](const QString &line) { stream->WriteLine(line); }, headTitle,
+                                 withScript, refreshURL, refreshDelay, true);
+                         },
+                         {.PassDiskFull = true});
 }
 
 void MakeAllHTML::EcrireTitle(const Ref<FolderItem> &imagesFolder, Ref<TextOutputStream> &stream,

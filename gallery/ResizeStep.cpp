@@ -68,171 +68,169 @@ void MakeAllHTML::ResizeAllImages() {
     const bool resize = ZuvuroStrings::ResizeImagesWhileAll;
     const bool thumbnails = MakesThumbnails;
     const QString code = resize ? QStringLiteral("RSZIMG") : QStringLiteral("MKALHT");
-    try {
-        const bool backups = !ZuvuroStrings::BackupImages;
-        Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
-            ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-        if (resize && backups && originals && !originals->Exists())
-            originals->CreateAsFolder();
-        Ref<FolderItem> minis;
-        if (thumbnails) {
-            minis = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
-            if (minis && !minis->Exists())
-                minis->CreateAsFolder();
-        }
+    ZuvuroErreurs::Guard(
+        code,
+        [&] {
+            const bool backups = !ZuvuroStrings::BackupImages;
+            Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
+                ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+            if (resize && backups && originals && !originals->Exists())
+                originals->CreateAsFolder();
+            Ref<FolderItem> minis;
+            if (thumbnails) {
+                minis =
+                    ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
+                if (minis && !minis->Exists())
+                    minis->CreateAsFolder();
+            }
 
-        std::vector<ItemPlan> plans(size_t(z + 1));
-        // The names that pictures of other kinds are to take, as far as can
-        // be told beforehand: their thumbnails are named as the next run
-        // will find them.
-        QHash<QString, QString> future;
-        QSet<QString> claimed;
-        for (int i = 0; i <= z; ++i) {
-            const Ref<FolderItem> picture = MyImgFiles(i)->Chemin;
-            const bool movie = ZuvuroFichiers::FiltrerMovie(picture);
-            plans[i].check = !movie;
-            plans[i].thumbnail = thumbnails;
-            // Without a backup a picture of another kind stays as it is.
-            plans[i].resize = resize && !movie && (backups || IsJPEG(picture));
-            if (plans[i].resize && !IsJPEG(picture)) {
-                const QString jpeg = ZuvuroFichiers::ExportTarget(picture)->Name();
-                if (!ZuvuroFichiers::ExportNameTaken(picture, picture) &&
-                    !claimed.contains(jpeg.toCaseFolded())) {
-                    future.insert(picture->Name(), jpeg);
-                    claimed.insert(jpeg.toCaseFolded());
+            std::vector<ItemPlan> plans(size_t(z + 1));
+            // The names that pictures of other kinds are to take, as far as can
+            // be told beforehand: their thumbnails are named as the next run
+            // will find them.
+            QHash<QString, QString> future;
+            QSet<QString> claimed;
+            for (int i = 0; i <= z; ++i) {
+                const Ref<FolderItem> picture = MyImgFiles(i)->Chemin;
+                const bool movie = ZuvuroFichiers::FiltrerMovie(picture);
+                plans[i].check = !movie;
+                plans[i].thumbnail = thumbnails;
+                // Without a backup a picture of another kind stays as it is.
+                plans[i].resize = resize && !movie && (backups || IsJPEG(picture));
+                if (plans[i].resize && !IsJPEG(picture)) {
+                    const QString jpeg = ZuvuroFichiers::ExportTarget(picture)->Name();
+                    if (!ZuvuroFichiers::ExportNameTaken(picture, picture) &&
+                        !claimed.contains(jpeg.toCaseFolded())) {
+                        future.insert(picture->Name(), jpeg);
+                        claimed.insert(jpeg.toCaseFolded());
+                    }
                 }
             }
-        }
 
-        OrderedPixelWork<PreparedPicture> prepared(plans.size(), [&](size_t i) {
-            const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
-            const QString path = picture->NativePath();
-            const bool movie = !plans[i].check;
-            std::vector<Reduction> reductions;
-            if (plans[i].thumbnail)
-                reductions.push_back({ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs,
-                                      ZuvuroFichiers::ImageQuality});
-            if (plans[i].resize)
-                reductions.push_back({ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
-                                      ZuvuroFichiers::ImageQualityAll});
-            const bool verify = plans[i].check;
-            return [path, movie, reductions, verify] {
-                return ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
-            };
-        });
-        PixelWriteBehind writes;
-        QList<QPair<QString, QString>> renamed;
-        int withoutBackup = 0;
-        ZuvuroInterface::FixMaxProgress(z);
-        for (size_t i = 0; i < plans.size(); ++i) {
-            ZuvuroInterface::FixValueProgress(int(i));
-            const Ref<MyImageItemType> item = MyImgFiles(int(i));
-            const Ref<FolderItem> picture = item->Chemin;
-            const PreparedPicture made = prepared.Next();
-            future.remove(picture->Name());
-            if (plans[i].check && !made.Opened()) {
-                NoteUnreadable(picture, made.Why);
-                GiveWay();
-                continue;
-            }
-            const size_t jpeg = plans[i].thumbnail ? 1 : 0;
-            if (plans[i].resize && jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
-                const QByteArray data = made.JPEGs[jpeg].Data;
-                if (IsJPEG(picture)) {
-                    // The backup and then the new version, one after the
-                    // other on the pool behind the run: the picture is
-                    // replaced only once its backup is whole. The job works
-                    // on items of its own.
-                    const QString path = picture->NativePath();
-                    const QString keep = backups ? originals->NativePath() : QString();
-                    writes.Add(
-                        [path, keep, data] {
-                            if (!keep.isEmpty()) {
-                                const auto backup = ZuvuroFichiers::BackUpPicture(
-                                    MakeRef<FolderItem>(path), MakeRef<FolderItem>(keep));
-                                if (backup == ZuvuroFichiers::BackupState::Failed ||
-                                    backup == ZuvuroFichiers::BackupState::Itself)
-                                    return false;
-                            }
-                            return WriteFileData(path, data);
-                        },
-                        [&withoutBackup](bool written) {
-                            if (!written)
-                                ++withoutBackup;
-                        });
-                } else {
-                    const auto backup = backups ? ZuvuroFichiers::BackUpPicture(picture, originals)
+            OrderedPixelWork<PreparedPicture> prepared(plans.size(), [&](size_t i) {
+                const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
+                const QString path = picture->NativePath();
+                const bool movie = !plans[i].check;
+                std::vector<Reduction> reductions;
+                if (plans[i].thumbnail)
+                    reductions.push_back({ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs,
+                                          ZuvuroFichiers::ImageQuality});
+                if (plans[i].resize)
+                    reductions.push_back({ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
+                                          ZuvuroFichiers::ImageQualityAll});
+                const bool verify = plans[i].check;
+                return [path, movie, reductions, verify] {
+                    return ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
+                };
+            });
+            PixelWriteBehind writes;
+            QList<QPair<QString, QString>> renamed;
+            int withoutBackup = 0;
+            ZuvuroInterface::FixMaxProgress(z);
+            for (size_t i = 0; i < plans.size(); ++i) {
+                ZuvuroInterface::FixValueProgress(int(i));
+                const Ref<MyImageItemType> item = MyImgFiles(int(i));
+                const Ref<FolderItem> picture = item->Chemin;
+                const PreparedPicture made = prepared.Next();
+                future.remove(picture->Name());
+                if (plans[i].check && !made.Opened()) {
+                    NoteUnreadable(picture, made.Why);
+                    GiveWay();
+                    continue;
+                }
+                const size_t jpeg = plans[i].thumbnail ? 1 : 0;
+                if (plans[i].resize && jpeg < made.JPEGs.size() &&
+                    !made.JPEGs[jpeg].Data.isEmpty()) {
+                    const QByteArray data = made.JPEGs[jpeg].Data;
+                    if (IsJPEG(picture)) {
+                        // The backup and then the new version, one after the
+                        // other on the pool behind the run: the picture is
+                        // replaced only once its backup is whole. The job works
+                        // on items of its own.
+                        const QString path = picture->NativePath();
+                        const QString keep = backups ? originals->NativePath() : QString();
+                        writes.Add(
+                            [path, keep, data] {
+                                if (!keep.isEmpty()) {
+                                    const auto backup = ZuvuroFichiers::BackUpPicture(
+                                        MakeRef<FolderItem>(path), MakeRef<FolderItem>(keep));
+                                    if (backup == ZuvuroFichiers::BackupState::Failed ||
+                                        backup == ZuvuroFichiers::BackupState::Itself)
+                                        return false;
+                                }
+                                return WriteFileData(path, data);
+                            },
+                            [&withoutBackup](bool written) {
+                                if (!written)
+                                    ++withoutBackup;
+                            });
+                    } else {
+                        const auto backup = backups
+                                                ? ZuvuroFichiers::BackUpPicture(picture, originals)
                                                 : ZuvuroFichiers::BackupState::Kept;
-                    if (backup == ZuvuroFichiers::BackupState::Failed ||
-                        backup == ZuvuroFichiers::BackupState::Itself) {
-                        ++withoutBackup;
-                    } else if (!ZuvuroFichiers::ExportNameTaken(picture, picture)) {
-                        // The original is safe in the originals folder: its
-                        // JPEG takes its place, and the item follows it.
-                        Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
-                        const QString path = target->NativePath();
-                        if (AwaitPixelWork([path, data] { return WriteFileData(path, data); })) {
-                            ZuvuroFichiers::MarkExportedJPEG(target);
-                            if (!target->SameItem(*picture) && picture->Delete()) {
-                                renamed << qMakePair(picture->Name(), target->Name());
-                                item->Chemin = target;
+                        if (backup == ZuvuroFichiers::BackupState::Failed ||
+                            backup == ZuvuroFichiers::BackupState::Itself) {
+                            ++withoutBackup;
+                        } else if (!ZuvuroFichiers::ExportNameTaken(picture, picture)) {
+                            // The original is safe in the originals folder: its
+                            // JPEG takes its place, and the item follows it.
+                            Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
+                            const QString path = target->NativePath();
+                            if (AwaitPixelWork(
+                                    [path, data] { return WriteFileData(path, data); })) {
+                                ZuvuroFichiers::MarkExportedJPEG(target);
+                                if (!target->SameItem(*picture) && picture->Delete()) {
+                                    renamed << qMakePair(picture->Name(), target->Name());
+                                    item->Chemin = target;
+                                }
                             }
                         }
                     }
                 }
+                if (plans[i].thumbnail) {
+                    const Ref<FolderItem> now = item->Chemin;
+                    const QString name = ZuvuroFichiers::TheMiniNameAfter(now, future);
+                    // The thumbnails folder is needed from the first entry on.
+                    if (!name.isEmpty())
+                        ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), now, made, 0);
+                }
+                GiveWay();
             }
-            if (plans[i].thumbnail) {
-                const Ref<FolderItem> now = item->Chemin;
-                const QString name = ZuvuroFichiers::TheMiniNameAfter(now, future);
-                // The thumbnails folder is needed from the first entry on.
-                if (!name.isEmpty())
-                    ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), now, made, 0);
+            writes.Finish();
+            ZuvuroInterface::FixNullProgress();
+            if (!renamed.isEmpty() && !IsOpenFolder(MyImagesFolder)) {
+                // Another folder is published in its own order, which the new
+                // names may have changed; the next run finds it so.
+                std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());
+                std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+                    return Files::CompareNames(a->Chemin->Name(), b->Chemin->Name()) < 0;
+                });
+                MyImgFiles.Clear();
+                for (const auto &item : items)
+                    MyImgFiles.Append(item);
             }
-            GiveWay();
-        }
-        writes.Finish();
-        ZuvuroInterface::FixNullProgress();
-        if (!renamed.isEmpty() && !IsOpenFolder(MyImagesFolder)) {
-            // Another folder is published in its own order, which the new
-            // names may have changed; the next run finds it so.
-            std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());
-            std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
-                return Files::CompareNames(a->Chemin->Name(), b->Chemin->Name()) < 0;
-            });
-            MyImgFiles.Clear();
-            for (const auto &item : items)
-                MyImgFiles.Append(item);
-        }
-        if (!renamed.isEmpty() &&
-            !ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, renamed))
-            ZuvuroErreurs::Message(AlertLevel::Stop,
-                                   ZuvuroFichiers::DescriptionsNotWrittenText(MyImagesFolder->Child(
-                                       ZuvuroFichiers::kDescriptionsFileName)),
-                                   code);
-        if (thumbnails)
-            EndThumbnails();
-        if (!resize)
-            return;
-        ZuvuroStrings::DirtyDoc = true;
-        ZuvuroInterface::SetTheDocWindowModified(true);
-        // The pages announce the pictures as they now are.
-        RemeasureItems();
-        if (withoutBackup > 0)
-            ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurUnableCreateFile(), code);
-        ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
-                                   EventDescriptionResize());
-    } catch (DiskFullException &) {
-        ZuvuroInterface::FixNullProgress();
-        throw; // the whole run stops: every later write would fail the same way
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), code);
-        ZuvuroInterface::FixNullProgress();
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), code);
-        ZuvuroInterface::FixNullProgress();
-    } catch (...) {
-        ZuvuroInterface::FixNullProgress();
-    }
+            if (!renamed.isEmpty() &&
+                !ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, renamed))
+                ZuvuroErreurs::Message(
+                    AlertLevel::Stop,
+                    ZuvuroFichiers::DescriptionsNotWrittenText(
+                        MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
+                    code);
+            if (thumbnails)
+                EndThumbnails();
+            if (!resize)
+                return;
+            ZuvuroStrings::DirtyDoc = true;
+            ZuvuroInterface::SetTheDocWindowModified(true);
+            // The pages announce the pictures as they now are.
+            RemeasureItems();
+            if (withoutBackup > 0)
+                ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurUnableCreateFile(),
+                                       code);
+            ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
+                                       EventDescriptionResize());
+        },
+        {.PassDiskFull = true, .AfterFailure = ZuvuroInterface::FixNullProgress});
 }
 
 void MakeAllHTML::EndThumbnails() {

@@ -30,97 +30,88 @@ void MakeAllHTML::MakeSlideShowFiles() {
     if (!ZuvuroStrings::MakeSlideshow)
         return;
     Ref<TextOutputStream> stream;
-    try {
-        ZuvuroInterface::FixMaxProgress(maxi);
-        for (int i = 0; i <= z; ++i) {
-            ZuvuroInterface::FixValueProgress(i);
-            PageNum = NumberPages > 1
-                          ? ZuvuroStrings::StringOf(QStringLiteral("0"),
-                                                    Text::Str(NumberPages).length() - 1) +
-                                QStringLiteral("1")
-                          : QString();
-            const QString firstIndex =
-                ZuvuroHTML::OSize(Dif_HTMLF_IdxF + ZuvuroHTML::NumeroteIndex(PageNum));
-            const QString next =
-                i < z ? ZuvuroHTML::OSize(ZuvuroHTML::NewNameSlideshowHTML(i + 1, z)) : firstIndex;
-            const QString pageName = ZuvuroHTML::NewNameSlideshowHTML(i, z);
-            // Nil when the slideshow text is no file name ("/" in it).
-            Ref<FolderItem> file = MyHTMLFolder->Child(pageName);
-            stream = ZuvuroHTML::CreatePageFile(file);
-            stream.get();
-            stream->WriteLine(QStringLiteral("<HTML>"));
+    if (ZuvuroErreurs::Guard(
+            QStringLiteral("MKSHOW"),
+            [&] {
+                ZuvuroInterface::FixMaxProgress(maxi);
+                for (int i = 0; i <= z; ++i) {
+                    ZuvuroInterface::FixValueProgress(i);
+                    PageNum = NumberPages > 1
+                                  ? ZuvuroStrings::StringOf(QStringLiteral("0"),
+                                                            Text::Str(NumberPages).length() - 1) +
+                                        QStringLiteral("1")
+                                  : QString();
+                    const QString firstIndex =
+                        ZuvuroHTML::OSize(Dif_HTMLF_IdxF + ZuvuroHTML::NumeroteIndex(PageNum));
+                    const QString next =
+                        i < z ? ZuvuroHTML::OSize(ZuvuroHTML::NewNameSlideshowHTML(i + 1, z))
+                              : firstIndex;
+                    const QString pageName = ZuvuroHTML::NewNameSlideshowHTML(i, z);
+                    // Nil when the slideshow text is no file name ("/" in it).
+                    Ref<FolderItem> file = MyHTMLFolder->Child(pageName);
+                    stream = ZuvuroHTML::CreatePageFile(file);
+                    stream.get();
+                    stream->WriteLine(QStringLiteral("<HTML>"));
 
-            const Ref<MyImageItemType> item = MyImgFiles(i);
-            const bool movie = ZuvuroFichiers::FiltrerMovie(item->Chemin);
-            int delay = SlideshowDelaySeconds(ZuvuroStrings::HTMLSlideShowDelay);
-            if (movie) {
-                const double seconds = MovieDurationSeconds(item->Chemin->NativePath());
-                if (seconds >= 0)
-                    delay = static_cast<int>(std::lround(seconds * 1.3));
-            }
-            EcrireHEAD(stream, pageName, false, next, delay);
-            stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
-            stream->WriteLine(QStringLiteral("<div align=\"center\">"));
-            EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
+                    const Ref<MyImageItemType> item = MyImgFiles(i);
+                    const bool movie = ZuvuroFichiers::FiltrerMovie(item->Chemin);
+                    int delay = SlideshowDelaySeconds(ZuvuroStrings::HTMLSlideShowDelay);
+                    if (movie) {
+                        const double seconds = MovieDurationSeconds(item->Chemin->NativePath());
+                        if (seconds >= 0)
+                            delay = static_cast<int>(std::lround(seconds * 1.3));
+                    }
+                    EcrireHEAD(stream, pageName, false, next, delay);
+                    stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
+                    stream->WriteLine(QStringLiteral("<div align=\"center\">"));
+                    EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
 
-            QString navigation = QStringLiteral("<P>");
-            if (ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName) ||
-                !ZuvuroHTML::InsertTextWhenNoImage) {
-                const QString home =
-                    firstIndex + QLatin1Char('#') + ZuvuroHTML::OSize(item->Chemin->Name());
-                const QString label = ZuvuroStrings::StringHome;
-                navigation +=
-                    ZuvuroHTML::HtmlLink(home, ZuvuroHTML::Htmlize(label), label, QString(),
-                                         QString(), QString(), QString(), QString(), 0, true) +
-                    QStringLiteral(" </P>");
-            }
-            const int where = ZuvuroHTML::LinksInImageHTML;
-            if (where == 1 || where == 3)
-                stream->WriteLine(navigation);
+                    QString navigation = QStringLiteral("<P>");
+                    if (ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName) ||
+                        !ZuvuroHTML::InsertTextWhenNoImage) {
+                        const QString home =
+                            firstIndex + QLatin1Char('#') + ZuvuroHTML::OSize(item->Chemin->Name());
+                        const QString label = ZuvuroStrings::StringHome;
+                        navigation += ZuvuroHTML::HtmlLink(home, ZuvuroHTML::Htmlize(label), label,
+                                                           QString(), QString(), QString(),
+                                                           QString(), QString(), 0, true) +
+                                      QStringLiteral(" </P>");
+                    }
+                    const int where = ZuvuroHTML::LinksInImageHTML;
+                    if (where == 1 || where == 3)
+                        stream->WriteLine(navigation);
 
-            const QString source = ZuvuroHTML::OSize(DifFold(MyHTMLFolder, item->Chemin));
-            if (movie) {
-                stream->WriteLine(
-                    MovieBlock(source, item->Width, item->Height, ZuvuroHTML::ImagesBorder, true));
-            } else {
-                const QString click = ZuvuroStrings::PutTargetWindow == LinkTarget::Script
-                                          ? QStringLiteral("javascript:close()")
-                                          : next;
-                const QString caption = LegendeInImage(i, pageName, item->Width, item->Height,
-                                                       item->Size, item->Description);
-                stream->WriteLine(QStringLiteral("<P>") +
-                                  ZuvuroHTML::HtmlLink(click, caption, QString(), QString(),
-                                                       QString(), source, Text::Str(item->Width),
-                                                       Text::Str(item->Height),
-                                                       ZuvuroHTML::ImagesBorder, true) +
-                                  QStringLiteral("</P>"));
-            }
-            if (where == 2 || where == 3)
-                stream->WriteLine(navigation);
-            stream->WriteLine(QStringLiteral("</div>"));
-            stream->WriteLine(QStringLiteral("</BODY>"));
-            stream->WriteLine(QStringLiteral("</HTML>"));
-            stream->Close();
-            stream = nullptr;
-            file->SetMacCreator(ZuvuroStrings::Brows);
-            GiveWay();
-        }
+                    const QString source = ZuvuroHTML::OSize(DifFold(MyHTMLFolder, item->Chemin));
+                    if (movie) {
+                        stream->WriteLine(MovieBlock(source, item->Width, item->Height,
+                                                     ZuvuroHTML::ImagesBorder, true));
+                    } else {
+                        const QString click = ZuvuroStrings::PutTargetWindow == LinkTarget::Script
+                                                  ? QStringLiteral("javascript:close()")
+                                                  : next;
+                        const QString caption = LegendeInImage(
+                            i, pageName, item->Width, item->Height, item->Size, item->Description);
+                        stream->WriteLine(QStringLiteral("<P>") +
+                                          ZuvuroHTML::HtmlLink(click, caption, QString(), QString(),
+                                                               QString(), source,
+                                                               Text::Str(item->Width),
+                                                               Text::Str(item->Height),
+                                                               ZuvuroHTML::ImagesBorder, true) +
+                                          QStringLiteral("</P>"));
+                    }
+                    if (where == 2 || where == 3)
+                        stream->WriteLine(navigation);
+                    stream->WriteLine(QStringLiteral("</div>"));
+                    stream->WriteLine(QStringLiteral("</BODY>"));
+                    stream->WriteLine(QStringLiteral("</HTML>"));
+                    stream->Close();
+                    stream = nullptr;
+                    file->SetMacCreator(ZuvuroStrings::Brows);
+                    GiveWay();
+                }
+            },
+            {.PassDiskFull = true}))
         return;
-    } catch (DiskFullException &) {
-        throw; // the whole run stops: every later page would fail the same way
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
-                               QStringLiteral("MKSHOW"));
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
-                               QStringLiteral("MKSHOW"));
-    } catch (...) {
-    }
     ZuvuroInterface::FixNullProgress();
-    if (stream) {
-        try {
-            stream->Close();
-        } catch (...) {
-        }
-    }
+    CloseAfterFailure(stream);
 }

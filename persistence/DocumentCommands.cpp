@@ -187,19 +187,8 @@ ReadOutcome ReadDocumentNow(const Ref<FolderItem> &file) {
 
 void ReadDocument::Event_Run() {
     RunningFlag flag;
-    try {
-        Settle(LireDoc(), FormerDoc);
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(),
-                               QStringLiteral("READOC"));
-        ZuvuroInterface::FixNullProgress();
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(),
-                               QStringLiteral("READOC"));
-        ZuvuroInterface::FixNullProgress();
-    } catch (std::exception &) { // a killed thread's unwinding passes on
-        ZuvuroInterface::FixNullProgress();
-    }
+    ZuvuroErreurs::Guard(QStringLiteral("READOC"), [this] { Settle(LireDoc(), FormerDoc); },
+                         {.AfterFailure = ZuvuroInterface::FixNullProgress});
 }
 
 void LaunchFolderItem(const Ref<FolderItem> &file) {

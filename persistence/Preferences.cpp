@@ -171,56 +171,54 @@ void OpenPreferences() {
 }
 
 void PrefsRead() {
-    try {
-        if (pref && pref->Exists()) {
-            plistDict &root = *prefs->root;
-            // Said once per file: the preferences are read again for every
-            // item the program is asked to open, from the same loaded file.
-            static std::weak_ptr<plist> reported;
-            if (prefs->LoadFailed() && reported.lock() != prefs.shared()) {
-                reported = prefs.shared();
-                ZuvuroErreurs::Message(AlertLevel::Stop, UnreadableText(pref->NativePath()),
-                                       QStringLiteral("RDPREF"));
-            }
-            for (const char *key : kReadOrder)
-                ReadScalar(root, KeyNamed(key));
-            for (const char *name : kLists)
-                ReadList(root, QString::fromLatin1(name));
-        } else if (OldPrefs && OldPrefs->Exists()) {
-            if (!PrefsReadOld())
+    ZuvuroErreurs::Guard(
+        QStringLiteral("RDPREF"),
+        [&] {
+            if (pref && pref->Exists()) {
+                plistDict &root = *prefs->root;
+                // Said once per file: the preferences are read again for every
+                // item the program is asked to open, from the same loaded file.
+                static std::weak_ptr<plist> reported;
+                if (prefs->LoadFailed() && reported.lock() != prefs.shared()) {
+                    reported = prefs.shared();
+                    ZuvuroErreurs::Message(AlertLevel::Stop, UnreadableText(pref->NativePath()),
+                                           QStringLiteral("RDPREF"));
+                }
+                for (const char *key : kReadOrder)
+                    ReadScalar(root, KeyNamed(key));
+                for (const char *name : kLists)
+                    ReadList(root, QString::fromLatin1(name));
+            } else if (OldPrefs && OldPrefs->Exists()) {
+                if (!PrefsReadOld())
+                    PrefsParDefaut();
+            } else {
                 PrefsParDefaut();
-        } else {
-            PrefsParDefaut();
-        }
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurReadPrefs(),
-                               QStringLiteral("RDPREF"));
-    } catch (std::exception &) {
-    }
+            }
+        },
+        ZuvuroErreurs::ErreurReadPrefs());
 }
 
 void PrefsWrite() {
-    try {
-        if (!prefs)
-            throw NilObjectException(QStringLiteral("no preferences file"));
-        plistDict &root = *prefs->root;
-        for (const PreferenceKey &key : PreferenceKeys())
-            if (key.Type != 'a')
-                WriteScalar(root, key);
-        for (const char *name : kLists)
-            WriteList(root, QString::fromLatin1(name));
-        prefs->error = false;
-        prefs->errorMessage.clear();
-        prefs->Save();
-        if (prefs->error &&
-            prefs->errorMessage.contains(QLatin1String("Could not open file for saving")))
-            ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurWritePrefs(),
-                                   QStringLiteral("WRPREF"));
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurWritePrefs(),
-                               QStringLiteral("WRPREF"));
-    } catch (std::exception &) {
-    }
+    ZuvuroErreurs::Guard(
+        QStringLiteral("WRPREF"),
+        [&] {
+            if (!prefs)
+                throw NilObjectException(QStringLiteral("no preferences file"));
+            plistDict &root = *prefs->root;
+            for (const PreferenceKey &key : PreferenceKeys())
+                if (key.Type != 'a')
+                    WriteScalar(root, key);
+            for (const char *name : kLists)
+                WriteList(root, QString::fromLatin1(name));
+            prefs->error = false;
+            prefs->errorMessage.clear();
+            prefs->Save();
+            if (prefs->error &&
+                prefs->errorMessage.contains(QLatin1String("Could not open file for saving")))
+                ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurWritePrefs(),
+                                       QStringLiteral("WRPREF"));
+        },
+        ZuvuroErreurs::ErreurWritePrefs());
 }
 
 } // namespace ZuvuroFichiers

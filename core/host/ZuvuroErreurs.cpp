@@ -4,6 +4,7 @@
 #include "core/host/Questions.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/core/Exceptions.h"
+#include "framework/threads/Thread.h"
 #include "framework/ui/MessageDialog.h"
 
 #include <QApplication>
@@ -105,18 +106,40 @@ void DiskFullMessage(const DiskFullException &failure, const QString &code) {
 }
 
 bool Guard(const QString &code, const std::function<void()> &work, const QString &nilText) {
+    return Guard(code, work, GuardRules{.NilText = nilText});
+}
+
+bool Guard(const QString &code, const std::function<void()> &work, const GuardRules &rules) {
+    const auto failed = [&rules] {
+        if (rules.AfterFailure)
+            rules.AfterFailure();
+        return false;
+    };
     try {
         work();
         return true;
     } catch (DiskFullException &e) {
+        if (rules.PassDiskFull) {
+            failed();
+            throw;
+        }
         DiskFullMessage(e, code);
     } catch (NilObjectException &) {
-        Message(AlertLevel::Stop, nilText.isEmpty() ? ErreurNil() : nilText, code);
+        Message(AlertLevel::Stop, rules.NilText.isEmpty() ? ErreurNil() : rules.NilText, code);
     } catch (OutOfBoundsException &) {
         Message(AlertLevel::Stop, ErreurOutOfBounds(), code);
     } catch (...) {
+        // A killed thread goes on unwinding. Any other failure ends the
+        // routine without a word: the framework's failures that a user can
+        // act on (a file that will not open, a damaged format) are told by
+        // the routines that expect them, and what is left to undo is the
+        // routine's AfterFailure.
+        if (IsThreadKill(std::current_exception())) {
+            failed();
+            throw;
+        }
     }
-    return false;
+    return failed();
 }
 
 void SetAlertsWait(bool wait) {

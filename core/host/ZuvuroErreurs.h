@@ -35,6 +35,20 @@ void MessageWithoutWaiting(AlertLevel level, const QString &message, const QStri
 // A full disk (DiskFullException) is reported with DiskFullMessage.
 bool Guard(const QString &code, const std::function<void()> &work, const QString &nilText = {});
 
+// What a routine's handler does besides reporting under its code.
+struct GuardRules {
+    // The text of a missing object; ErreurNil when empty.
+    QString NilText;
+    // A full disk is not reported here but goes on to the caller: a page or
+    // a step of a run that stops at the full disk, which the run reports
+    // once.
+    bool PassDiskFull = false;
+    // Runs after any failure, reported or not, before Guard answers (the
+    // progress bar put back, the routine's own state undone).
+    std::function<void()> AfterFailure;
+};
+bool Guard(const QString &code, const std::function<void()> &work, const GuardRules &rules);
+
 // The alert of work stopped by a full disk: it names the disk and the file
 // that could not be written. The workers of one command that all run into
 // the same full disk show it once: while it is shown for a disk, it is not

@@ -35,10 +35,6 @@ bool Write(const Ref<Picture> &pic, const Ref<FolderItem> &target, int quality) 
     return true;
 }
 
-void Report(const QString &text) {
-    ZuvuroErreurs::Message(AlertLevel::Stop, text, QStringLiteral("EXPJPG"));
-}
-
 } // namespace
 
 void MarkExportedJPEG(const Ref<FolderItem> &file) {
@@ -95,26 +91,20 @@ bool ExportJPEG(const Ref<FolderItem> &dest, const Ref<Picture> &pic, int qualit
 
 bool ExportJPEG(const Ref<FolderItem> &dest, const Ref<Picture> &pic, int quality,
                 Ref<FolderItem> &written) {
-    try {
+    bool done = false;
+    const auto write = [&] {
         Ref<FolderItem> target = ExportTarget(dest);
         target.get();
         if (!MayReplace(target, dest)) {
             written = dest;
-            return false;
+            return;
         }
         written = target;
-        if (!pic)
-            return false;
-        return Write(pic, target, quality);
-    } catch (DiskFullException &) {
-        throw; // not this picture's fault: the run that writes stops
-    } catch (NilObjectException &) {
-        Report(ZuvuroErreurs::ErreurNil());
-    } catch (OutOfBoundsException &) {
-        Report(ZuvuroErreurs::ErreurOutOfBounds());
-    } catch (...) {
-    }
-    return false;
+        done = pic && Write(pic, target, quality);
+    };
+    // A full disk is not this picture's fault: the run that writes stops.
+    ZuvuroErreurs::Guard(QStringLiteral("EXPJPG"), write, {.PassDiskFull = true});
+    return done;
 }
 
 } // namespace ZuvuroFichiers

@@ -63,23 +63,16 @@ void ReadOrigin::Event_Run() {
         int ticket;
         ~EndTurn() { ZuvuroFichiers::EndListRebuild(ticket); }
     } endTurn{ticket};
-    try {
-        if (!ZuvuroFichiers::IsCurrentRebuild(ticket))
-            throw Superseded{};
-        ReadFolder();
-    } catch (Superseded &) {
-        // The newer reader owns the list, the rows and the progress bar now.
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), kPlace);
-        ZuvuroInterface::FixNullProgress();
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), kPlace);
-        ZuvuroInterface::FixNullProgress();
-    } catch (std::exception &) {
-        // Any other failure ends the read silently. (The unwinding of a
-        // killed thread is no std::exception and passes on.)
-        ZuvuroInterface::FixNullProgress();
-    }
+    const auto read = [this, ticket] {
+        try {
+            if (!ZuvuroFichiers::IsCurrentRebuild(ticket))
+                throw Superseded{};
+            ReadFolder();
+        } catch (Superseded &) {
+            // The newer reader owns the list, the rows and the progress bar now.
+        }
+    };
+    ZuvuroErreurs::Guard(kPlace, read, {.AfterFailure = ZuvuroInterface::FixNullProgress});
 }
 
 void ReadOrigin::ReadFolder() {

@@ -27,10 +27,6 @@ namespace ZuvuroFichiers {
 
 namespace {
 
-void Report(const QString &text, const char *code) {
-    ZuvuroErreurs::Message(AlertLevel::Stop, text, QString::fromLatin1(code));
-}
-
 // S x side / other, the product in integers, the quotient truncated.
 int Scaled(int s, int side, int other) {
     return static_cast<int>(static_cast<double>(static_cast<long long>(s) * side) / other);
@@ -126,39 +122,37 @@ QString TheMiniName(const Ref<FolderItem> &picture) {
 }
 
 QString TheMiniNameAfter(const Ref<FolderItem> &picture, const QHash<QString, QString> &future) {
-    try {
-        const QString body = MiniBody(picture, future);
-        const QString affix = ZuvuroStrings::small;
-        QString mini = ZuvuroStrings::after ? body + affix + QStringLiteral(".jpg")
-                                            : affix + body + QStringLiteral(".jpg");
-        const int limit = static_cast<int>(Text::Val(ZuvuroStrings::MaxFileName()));
-        return Text::Left(mini, limit);
-    } catch (NilObjectException &) {
-        Report(ZuvuroErreurs::ErreurNil(), "THMNAM");
-        ZuvuroInterface::FixNullProgress();
-    } catch (OutOfBoundsException &) {
-        Report(ZuvuroErreurs::ErreurOutOfBounds(), "THMNAM");
-        ZuvuroInterface::FixNullProgress();
-    } catch (...) {
-        ZuvuroInterface::FixNullProgress();
-    }
-    return {};
+    QString mini;
+    ZuvuroErreurs::Guard(QStringLiteral("THMNAM"),
+                         [&] {
+                             const QString body = MiniBody(picture, future);
+                             const QString affix = ZuvuroStrings::small;
+                             mini = ZuvuroStrings::after ? body + affix + QStringLiteral(".jpg")
+                                                         : affix + body + QStringLiteral(".jpg");
+                             const int limit =
+                                 static_cast<int>(Text::Val(ZuvuroStrings::MaxFileName()));
+                             mini = Text::Left(mini, limit);
+                         },
+                         {.AfterFailure = [&mini] {
+                             mini.clear();
+                             ZuvuroInterface::FixNullProgress();
+                         }});
+    return mini;
 }
 
 Ref<FolderItem> TheMini(const Ref<FolderItem> &picture) {
-    try {
-        Ref<FolderItem> folder = CalculerDossierSpecial(ZuvuroStrings::minidir, picture->Parent());
-        return folder->Child(TheMiniName(picture));
-    } catch (NilObjectException &) {
-        Report(ZuvuroErreurs::ErreurNil(), "THEMIN");
-        ZuvuroInterface::FixNullProgress();
-    } catch (OutOfBoundsException &) {
-        Report(ZuvuroErreurs::ErreurOutOfBounds(), "THEMIN");
-        ZuvuroInterface::FixNullProgress();
-    } catch (...) {
-        ZuvuroInterface::FixNullProgress();
-    }
-    return {};
+    Ref<FolderItem> mini;
+    ZuvuroErreurs::Guard(QStringLiteral("THEMIN"),
+                         [&] {
+                             Ref<FolderItem> folder =
+                                 CalculerDossierSpecial(ZuvuroStrings::minidir, picture->Parent());
+                             mini = folder->Child(TheMiniName(picture));
+                         },
+                         {.AfterFailure = [&mini] {
+                             mini = nullptr;
+                             ZuvuroInterface::FixNullProgress();
+                         }});
+    return mini;
 }
 
 void RecordThumbnails() {
@@ -193,7 +187,7 @@ QSize MiniSize(int width, int height, int size, SizeMode mode) {
 
 void CreateOneMini(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, int quality,
                    int size, SizeMode mode) {
-    try {
+    ZuvuroErreurs::Guard(QStringLiteral("CRONMN"), [&] {
         if (!source)
             return;
         const QString path = source->NativePath();
@@ -226,32 +220,23 @@ void CreateOneMini(const Ref<FolderItem> &dest, const Ref<FolderItem> &source, i
         const QSize to = MiniSize(decoded.full.width(), decoded.full.height(), size, mode);
         Ref<Picture> reduced = ReduireImage(decoded.picture, to.width(), to.height());
         ExportJPEG(dest, reduced, quality);
-    } catch (NilObjectException &) {
-        Report(ZuvuroErreurs::ErreurNil(), "CRONMN");
-    } catch (OutOfBoundsException &) {
-        Report(ZuvuroErreurs::ErreurOutOfBounds(), "CRONMN");
-    } catch (...) {
-    }
+    });
 }
 
 Ref<Picture> ReduireImage(const Ref<Picture> &pic, int width, int height) {
-    try {
+    Ref<Picture> reduced;
+    ZuvuroErreurs::Guard(QStringLiteral("RDRIMG"), [&] {
         if (!pic)
-            return {};
-        Ref<Picture> reduced = NewPicture(width, height, 32);
-        reduced.get(); // no picture of that size: a missing object
-        AwaitPixelWork([pic, reduced, width, height] {
-            reduced->Graphics().DrawPicture(*pic, 0, 0, width, height, 0, 0, pic->Width(),
-                                            pic->Height());
+            return;
+        Ref<Picture> made = NewPicture(width, height, 32);
+        made.get(); // no picture of that size: a missing object
+        AwaitPixelWork([pic, made, width, height] {
+            made->Graphics().DrawPicture(*pic, 0, 0, width, height, 0, 0, pic->Width(),
+                                         pic->Height());
         });
-        return reduced;
-    } catch (NilObjectException &) {
-        Report(ZuvuroErreurs::ErreurNil(), "RDRIMG");
-    } catch (OutOfBoundsException &) {
-        Report(ZuvuroErreurs::ErreurOutOfBounds(), "RDRIMG");
-    } catch (...) {
-    }
-    return {};
+        reduced = made;
+    });
+    return reduced;
 }
 
 } // namespace ZuvuroFichiers

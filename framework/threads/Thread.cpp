@@ -572,6 +572,10 @@ bool IsKillUnwind(const std::exception_ptr &error) {
 }
 } // namespace detail
 
+bool IsThreadKill(const std::exception_ptr &error) {
+    return detail::IsKillUnwind(error);
+}
+
 void KillAllThreads() {
     if (Scheduler *s = Scheduler::IfAny())
         s->KillAll();

@@ -110,3 +110,7 @@ inline bool OnFiber() {
 // Ends every thread that is still running, unwinding their stacks; used when
 // the program shuts down (and by tests to leave nothing behind).
 void KillAllThreads();
+
+// Whether a failure caught by a catch-all is a killed thread unwinding its
+// stack; such a handler must throw it on.
+bool IsThreadKill(const std::exception_ptr &error);
