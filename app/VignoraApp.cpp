@@ -195,6 +195,7 @@ bool VignoraApp::Event_UnhandledException(std::exception_ptr error) {
     } catch (OutOfBoundsException &) {
         text = ZuvuroErreurs::ErreurOutOfBounds();
     } catch (...) {
+        // The handler of last resort: whatever no routine caught is told.
         text = QStringLiteral("unknown error, please forward to Zelvaro");
     }
     qWarning().noquote() << "Vignora: uncaught failure:" << DescribeException(error);

@@ -62,46 +62,45 @@ void ReadList(const ResourceFork &fork, const QString &type, std::vector<Ref<Fol
 } // namespace
 
 bool PrefsReadOld() {
-    try {
-        if (!OldPrefs)
-            throw NilObjectException(QStringLiteral("no previous preferences file"));
-        if (!OldPrefs->Exists() || OldPrefs->Directory())
-            return false;
-        Ref<ResourceFork> fork;
-        try {
-            fork = OldPrefs->OpenResourceFork();
-        } catch (FormatException &) {
-            ZuvuroErreurs::Message(AlertLevel::Stop,
-                                   ZuvuroErreurs::ErreurReadPrefs() + QStringLiteral("\n") +
-                                       Localization::GetLocalizedString(
-                                           QStringLiteral("ZuvuroFichiers.OldPrefsDamaged"),
-                                           QStringLiteral("\"%1\" is damaged; the default "
-                                                          "preferences are used."))
-                                           .arg(OldPrefs->NativePath()),
-                                   QStringLiteral("R3PREF"));
-            return false;
-        }
-        if (!fork || fork->TotalCount() == 0)
-            return false;
+    bool read = false;
+    ZuvuroErreurs::Guard(
+        QStringLiteral("R3PREF"),
+        [&] {
+            if (!OldPrefs)
+                throw NilObjectException(QStringLiteral("no previous preferences file"));
+            if (!OldPrefs->Exists() || OldPrefs->Directory())
+                return;
+            Ref<ResourceFork> fork;
+            try {
+                fork = OldPrefs->OpenResourceFork();
+            } catch (FormatException &) {
+                ZuvuroErreurs::Message(AlertLevel::Stop,
+                                       ZuvuroErreurs::ErreurReadPrefs() + QStringLiteral("\n") +
+                                           Localization::GetLocalizedString(
+                                               QStringLiteral("ZuvuroFichiers.OldPrefsDamaged"),
+                                               QStringLiteral("\"%1\" is damaged; the default "
+                                                              "preferences are used."))
+                                               .arg(OldPrefs->NativePath()),
+                                       QStringLiteral("R3PREF"));
+                return;
+            }
+            if (!fork || fork->TotalCount() == 0)
+                return;
 
-        ReadValues(*fork, SettingsRegistry::PreviousType::Window);
-        ZuvuroStrings::Version = ZuvuroStrings::ApplicationMajorVersion();
-        ReadValues(*fork, SettingsRegistry::PreviousType::Strings);
-        if (ZuvuroInterface::DiaporamaPeriod == 0)
-            ZuvuroInterface::DiaporamaPeriod = 2;
+            ReadValues(*fork, SettingsRegistry::PreviousType::Window);
+            ZuvuroStrings::Version = ZuvuroStrings::ApplicationMajorVersion();
+            ReadValues(*fork, SettingsRegistry::PreviousType::Strings);
+            if (ZuvuroInterface::DiaporamaPeriod == 0)
+                ZuvuroInterface::DiaporamaPeriod = 2;
 
-        ReadList(*fork, QStringLiteral("LAST"), LastFile, false);
-        SyncRecentDocumentItems();
-        ReadList(*fork, QStringLiteral("DIRS"), LastFolder, false);
-        ReadList(*fork, QStringLiteral("FAVS"), ZuvuroInterface::Favorites, true);
-        return true; // the old file is only read: its fork is dropped, never closed for writing
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurReadPrefs(),
-                               QStringLiteral("R3PREF"));
-        return false;
-    } catch (std::exception &) {
-        return false;
-    }
+            ReadList(*fork, QStringLiteral("LAST"), LastFile, false);
+            SyncRecentDocumentItems();
+            ReadList(*fork, QStringLiteral("DIRS"), LastFolder, false);
+            ReadList(*fork, QStringLiteral("FAVS"), ZuvuroInterface::Favorites, true);
+            read = true; // the old file is only read: its fork is dropped, never closed for writing
+        },
+        ZuvuroErreurs::ErreurReadPrefs());
+    return read;
 }
 
 } // namespace ZuvuroFichiers

@@ -131,7 +131,8 @@ void EcrireDocSous() {
 bool EcrireDoc() {
     bool createdHere = false;
     Ref<FolderItem> target = Doc;
-    try {
+    bool written = false;
+    const auto write = [&] {
         if (!target)
             throw NilObjectException(QStringLiteral("no document file"));
         // The list as it stands now: the yields below let other threads run.
@@ -144,13 +145,13 @@ bool EcrireDoc() {
             ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurAucunDossierSelectionne(),
                                    kCode);
             ZuvuroInterface::FixNullProgress();
-            return false;
+            return;
         }
         if (target->Locked()) {
             ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurDiskWriteProtected(),
                                    kCode);
             ZuvuroInterface::FixNullProgress();
-            return false;
+            return;
         }
 
         createdHere = !target->Exists();
@@ -162,7 +163,7 @@ bool EcrireDoc() {
             ZuvuroStrings::DirtyDoc = true;
             ZuvuroInterface::SetTheDocWindowModified(true);
             ZuvuroInterface::FixNullProgress();
-            return false;
+            return;
         }
 
         ZuvuroInterface::FixValueProgress(0);
@@ -211,25 +212,20 @@ bool EcrireDoc() {
         ZuvuroInterface::FixValueProgress(2 * last + 8);
         ZuvuroInterface::FixNullProgress();
         AddMenuItem();
-        return true;
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), kCode);
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), kCode);
-    } catch (RuntimeException &e) {
-        // A write that did not reach the disk (full disk, no permission...).
-        ZuvuroErreurs::Message(AlertLevel::Stop,
-                               Text("ZuvuroFichiers.ErreurWriteDoc",
-                                    "The document could not be written; the file on disk is "
-                                    "unchanged.") +
-                                   QStringLiteral("\n") + e.Message(),
-                               kCode);
-    } catch (std::exception &) { // a killed thread's unwinding passes on
-    }
-    if (createdHere && target && target->Exists())
-        target->Delete(); // only the empty file made for this write
-    ZuvuroInterface::FixNullProgress();
-    return false;
+        written = true;
+    };
+    const auto undo = [&] {
+        if (createdHere && target && target->Exists())
+            target->Delete(); // only the empty file made for this write
+        ZuvuroInterface::FixNullProgress();
+    };
+    // A write that did not reach the disk (no permission...) says so.
+    ZuvuroErreurs::Guard(kCode, write,
+                         {.OtherFailureText = Text("ZuvuroFichiers.ErreurWriteDoc",
+                                                   "The document could not be written; the file "
+                                                   "on disk is unchanged."),
+                          .AfterFailure = undo});
+    return written;
 }
 
 ReadOutcome LireDoc() {
@@ -240,150 +236,164 @@ ReadOutcome LireDoc() {
         return ReadOutcome::NotRead;
     }
     bool changed = false;
-    try {
-        // Everything that can refuse the file is looked at before anything
-        // on screen changes.
-        Ref<ResourceFork> fork;
+    ReadOutcome outcome = ReadOutcome::NotRead;
+    const auto read = [&] {
         try {
-            fork = file->OpenResourceFork();
-        } catch (RuntimeException &) {
-            fork = nullptr;
-        }
-        if (!fork ||
-            (!fork->HasResource(kStr, 1) && !fork->HasResource(QStringLiteral("fold"), 0))) {
-            ZuvuroErreurs::Message(AlertLevel::Stop,
-                                   Text("ZuvuroFichiers.ErreurReadDoc",
-                                        "\"%1\" is not a Vignora document, or it is damaged. "
-                                        "Nothing was changed.")
-                                       .arg(file->Name()),
-                                   kReadCode);
-            return ReadOutcome::NotRead;
-        }
-        const QByteArray fold = fork->GetResourceData(QStringLiteral("fold"), 0);
-        Ref<FolderItem> folder;
-        if (!fold.isEmpty()) {
-            folder = AliasRecord::Resolve(fold);
-            if (!folder) {
-                ZuvuroErreurs::Message(
-                    AlertLevel::Stop,
-                    Text("ZuvuroFichiers.ErreurDocFolderMissing",
-                         "The source folder of \"%1\" cannot be found: %2. Nothing was changed.")
-                        .arg(file->Name(), AliasRecord::RecordedPath(fold)),
-                    kReadCode);
-                return ReadOutcome::NotRead;
+            // Everything that can refuse the file is looked at before anything
+            // on screen changes.
+            Ref<ResourceFork> fork;
+            try {
+                fork = file->OpenResourceFork();
+            } catch (RuntimeException &) {
+                fork = nullptr;
             }
-        }
-
-        // No more stored entries than the document holds pictures for.
-        int stored = Text::IntVal(fork->GetResource(kStr, 1));
-        int highest = -1;
-        for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
-            for (int k = 0, c = fork->ResourceCount(type); k < c; ++k)
-                highest = std::max(highest, fork->ResourceID(type, k));
-        stored = std::min(stored, highest);
-
-        RebuildTicket ticket;
-        changed = true;
-        SettingsParDefaut();
-        ZuvuroInterface::FixMaxProgress(2 * stored + 8);
-        ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::Head);
-        if (folder) {
-            SelectedFolder = folder;
-            Host().Go2Folder(folder->AbsolutePath(), false);
-        }
-
-        ListBox *list = Host().ListPreview();
-        MyImageFiles.Clear();
-        n = -1;
-        list->DeleteAllRows();
-        std::vector<int> entryOf; // stored entry of each list position
-        for (int i = 0; i <= stored; ++i) {
-            ZuvuroInterface::FixValueProgress(i + 2);
-            auto item = MakeRef<MyImageItemType>();
-            item->Checked = ZuvuroLogic::Str2B(fork->GetResource(QStringLiteral("chek"), i));
-            item->Description = fork->GetResource(QStringLiteral("desc"), i);
-            const QByteArray imgs = fork->GetResourceData(QStringLiteral("imgs"), i);
-            if (!imgs.isEmpty())
-                item->Chemin = AliasRecord::Resolve(imgs);
-            if (item->Chemin && item->Chemin->Exists()) {
-                const int j = int(entryOf.size());
-                try {
-                    item->icon = fileicon(item->Chemin, 16);
-                    item->icon->Transparent = 1;
-                } catch (RuntimeException &) {
-                    item->icon = nullptr; // a row without its icon still lists the picture
+            if (!fork ||
+                (!fork->HasResource(kStr, 1) && !fork->HasResource(QStringLiteral("fold"), 0))) {
+                ZuvuroErreurs::Message(AlertLevel::Stop,
+                                       Text("ZuvuroFichiers.ErreurReadDoc",
+                                            "\"%1\" is not a Vignora document, or it is damaged. "
+                                            "Nothing was changed.")
+                                           .arg(file->Name()),
+                                       kReadCode);
+                {
+                    outcome = ReadOutcome::NotRead;
+                    return;
                 }
-                if (item->Checked) {
-                    item->Width = Text::IntVal(fork->GetResource(QStringLiteral("widt"), i));
-                    item->Height = Text::IntVal(fork->GetResource(QStringLiteral("heit"), i));
-                    item->WidthMini = Text::IntVal(fork->GetResource(QStringLiteral("wdmn"), i));
-                    item->HeightMini = Text::IntVal(fork->GetResource(QStringLiteral("htmn"), i));
-                    item->Size = fork->GetResource(QStringLiteral("seiz"), i);
-                }
-                MyImageFiles.Append(item);
-                n = j;
-                entryOf.push_back(i);
-                list->AddRow(QString());
-                list->SetCell(j, 1, item->Chemin->Name());
-                list->SetRowPicture(j, item->icon);
-                list->SetCell(j, 2, item->Description);
-                if (item->Checked)
-                    list->SetCellCheck(j, 0, true);
-                if (j == 0)
-                    list->SetListIndex(0);
             }
-            ticket.YieldAndCheck();
-        }
-        n = int(entryOf.size()) - 1;
+            const QByteArray fold = fork->GetResourceData(QStringLiteral("fold"), 0);
+            Ref<FolderItem> folder;
+            if (!fold.isEmpty()) {
+                folder = AliasRecord::Resolve(fold);
+                if (!folder) {
+                    ZuvuroErreurs::Message(
+                        AlertLevel::Stop,
+                        Text(
+                            "ZuvuroFichiers.ErreurDocFolderMissing",
+                            "The source folder of \"%1\" cannot be found: %2. Nothing was changed.")
+                            .arg(file->Name(), AliasRecord::RecordedPath(fold)),
+                        kReadCode);
+                    {
+                        outcome = ReadOutcome::NotRead;
+                        return;
+                    }
+                }
+            }
 
-        if (ZuvuroStrings::ThumbsAvailable) {
-            for (int k = 0; k <= n; ++k) {
-                ZuvuroInterface::FixValueProgress(n + 2 + k);
-                const QByteArray mini =
-                    fork->GetResourceData(QStringLiteral("mini"), entryOf[size_t(k)]);
-                if (!mini.isEmpty())
-                    MyImageFiles(k)->Mini = AliasRecord::Resolve(mini);
+            // No more stored entries than the document holds pictures for.
+            int stored = Text::IntVal(fork->GetResource(kStr, 1));
+            int highest = -1;
+            for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
+                for (int k = 0, c = fork->ResourceCount(type); k < c; ++k)
+                    highest = std::max(highest, fork->ResourceID(type, k));
+            stored = std::min(stored, highest);
+
+            RebuildTicket ticket;
+            changed = true;
+            SettingsParDefaut();
+            ZuvuroInterface::FixMaxProgress(2 * stored + 8);
+            ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::Head);
+            if (folder) {
+                SelectedFolder = folder;
+                Host().Go2Folder(folder->AbsolutePath(), false);
+            }
+
+            ListBox *list = Host().ListPreview();
+            MyImageFiles.Clear();
+            n = -1;
+            list->DeleteAllRows();
+            std::vector<int> entryOf; // stored entry of each list position
+            for (int i = 0; i <= stored; ++i) {
+                ZuvuroInterface::FixValueProgress(i + 2);
+                auto item = MakeRef<MyImageItemType>();
+                item->Checked = ZuvuroLogic::Str2B(fork->GetResource(QStringLiteral("chek"), i));
+                item->Description = fork->GetResource(QStringLiteral("desc"), i);
+                const QByteArray imgs = fork->GetResourceData(QStringLiteral("imgs"), i);
+                if (!imgs.isEmpty())
+                    item->Chemin = AliasRecord::Resolve(imgs);
+                if (item->Chemin && item->Chemin->Exists()) {
+                    const int j = int(entryOf.size());
+                    try {
+                        item->icon = fileicon(item->Chemin, 16);
+                        item->icon->Transparent = 1;
+                    } catch (RuntimeException &) {
+                        item->icon = nullptr; // a row without its icon still lists the picture
+                    }
+                    if (item->Checked) {
+                        item->Width = Text::IntVal(fork->GetResource(QStringLiteral("widt"), i));
+                        item->Height = Text::IntVal(fork->GetResource(QStringLiteral("heit"), i));
+                        item->WidthMini =
+                            Text::IntVal(fork->GetResource(QStringLiteral("wdmn"), i));
+                        item->HeightMini =
+                            Text::IntVal(fork->GetResource(QStringLiteral("htmn"), i));
+                        item->Size = fork->GetResource(QStringLiteral("seiz"), i);
+                    }
+                    MyImageFiles.Append(item);
+                    n = j;
+                    entryOf.push_back(i);
+                    list->AddRow(QString());
+                    list->SetCell(j, 1, item->Chemin->Name());
+                    list->SetRowPicture(j, item->icon);
+                    list->SetCell(j, 2, item->Description);
+                    if (item->Checked)
+                        list->SetCellCheck(j, 0, true);
+                    if (j == 0)
+                        list->SetListIndex(0);
+                }
                 ticket.YieldAndCheck();
             }
+            n = int(entryOf.size()) - 1;
+
+            if (ZuvuroStrings::ThumbsAvailable) {
+                for (int k = 0; k <= n; ++k) {
+                    ZuvuroInterface::FixValueProgress(n + 2 + k);
+                    const QByteArray mini =
+                        fork->GetResourceData(QStringLiteral("mini"), entryOf[size_t(k)]);
+                    if (!mini.isEmpty())
+                        MyImageFiles(k)->Mini = AliasRecord::Resolve(mini);
+                    ticket.YieldAndCheck();
+                }
+            }
+
+            ZuvuroInterface::FixValueProgress(2 * n + 2);
+            ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::BeforeSet);
+            ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::AfterSet);
+            ReadSettingsFromResource(fork, kStr);
+            fork->Close();
+            ZuvuroStrings::DirtyDoc = false;
+
+            ZuvuroInterface::FixNullProgress();
+            ZuvuroInterface::FixWindowName(file->Name());
+            ZuvuroInterface::SetTheDocWindowModified(false);
+            ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
+            ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
+            for (const char *name : kToolbarEnabled)
+                ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
+
+            // The drawer's refresh may mark the thumbnails stale; the document's
+            // word on them stands.
+            const bool thumbs = ZuvuroStrings::ThumbsAvailable;
+            ZuvuroInterface::RefreshSettingsWindow();
+            ZuvuroInterface::RefreshHTMLPreview();
+            ZuvuroStrings::ThumbsAvailable = thumbs;
+            ResolveSourceSpecialFolders();
+
+            ZuvuroErreurs::StartNotify(QStringLiteral("Document read"), EventTitle(),
+                                       EventDescription());
+            {
+                outcome = ReadOutcome::Read;
+                return;
+            }
+        } catch (Superseded &) {
+            ZuvuroInterface::FixNullProgress();
+            outcome = ReadOutcome::Superseded;
         }
-
-        ZuvuroInterface::FixValueProgress(2 * n + 2);
-        ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::BeforeSet);
-        ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::AfterSet);
-        ReadSettingsFromResource(fork, kStr);
-        fork->Close();
-        ZuvuroStrings::DirtyDoc = false;
-
+    };
+    const auto stop = [&] {
         ZuvuroInterface::FixNullProgress();
-        ZuvuroInterface::FixWindowName(file->Name());
-        ZuvuroInterface::SetTheDocWindowModified(false);
-        ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
-        ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
-        for (const char *name : kToolbarEnabled)
-            ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
-
-        // The drawer's refresh may mark the thumbnails stale; the document's
-        // word on them stands.
-        const bool thumbs = ZuvuroStrings::ThumbsAvailable;
-        ZuvuroInterface::RefreshSettingsWindow();
-        ZuvuroInterface::RefreshHTMLPreview();
-        ZuvuroStrings::ThumbsAvailable = thumbs;
-        ResolveSourceSpecialFolders();
-
-        ZuvuroErreurs::StartNotify(QStringLiteral("Document read"), EventTitle(),
-                                   EventDescription());
-        return ReadOutcome::Read;
-    } catch (Superseded &) {
-        ZuvuroInterface::FixNullProgress();
-        return ReadOutcome::Superseded;
-    } catch (NilObjectException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNil(), kReadCode);
-    } catch (OutOfBoundsException &) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurOutOfBounds(), kReadCode);
-    } catch (std::exception &) { // a killed thread's unwinding passes on
-    }
-    ZuvuroInterface::FixNullProgress();
-    return changed ? ReadOutcome::Partial : ReadOutcome::NotRead;
+        outcome = changed ? ReadOutcome::Partial : ReadOutcome::NotRead;
+    };
+    ZuvuroErreurs::Guard(kReadCode, read, {.AfterFailure = stop});
+    return outcome;
 }
 
 } // namespace ZuvuroFichiers

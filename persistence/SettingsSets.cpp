@@ -97,6 +97,8 @@ struct ForkGuard {
             try {
                 fork->Close();
             } catch (...) {
+                // A destructor cannot report; the read or write that left the
+                // fork open reported its own failure.
             }
         }
     }

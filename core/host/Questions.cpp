@@ -99,6 +99,8 @@ QString GetCrea(const Ref<FolderItem> &item) {
         }
         return result;
     } catch (...) {
+        // A probe: a code that cannot be read is no code, which the caller
+        // handles; an alert would say nothing the user can act on.
         return {};
     }
 }

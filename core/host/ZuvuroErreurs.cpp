@@ -128,6 +128,10 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
         Message(AlertLevel::Stop, rules.NilText.isEmpty() ? ErreurNil() : rules.NilText, code);
     } catch (OutOfBoundsException &) {
         Message(AlertLevel::Stop, ErreurOutOfBounds(), code);
+    } catch (RuntimeException &e) {
+        if (!rules.OtherFailureText.isEmpty())
+            Message(AlertLevel::Stop, rules.OtherFailureText + QStringLiteral("\n") + e.Message(),
+                    code);
     } catch (...) {
         // A killed thread goes on unwinding. Any other failure ends the
         // routine without a word: the framework's failures that a user can

@@ -43,6 +43,10 @@ struct GuardRules {
     // a step of a run that stops at the full disk, which the run reports
     // once.
     bool PassDiskFull = false;
+    // When given, any other failure of the framework (a file that could not
+    // be written or read) is reported too: this text, then the failure's own
+    // message on a line of its own.
+    QString OtherFailureText;
     // Runs after any failure, reported or not, before Guard answers (the
     // progress bar put back, the routine's own state undone).
     std::function<void()> AfterFailure;

@@ -68,6 +68,8 @@ bool IsSiteOwnFile(const Ref<FolderItem> &file, const Ref<FolderItem> &pictureFo
             return true;
         return !ZuvuroStrings::IsNoneName(HomeName) && isCopyOf(HomeName, GetHomeFile(HomeName));
     } catch (...) {
+        // A probe: a file that cannot be compared is not taken for one of
+        // the site's own, so it is listed and kept like any picture.
         return false;
     }
 }

@@ -32,6 +32,7 @@ bool IsThereOriginal(const Ref<FolderItem> &picture) {
         Ref<FolderItem> copy = originals->Child(picture->Name());
         return copy && copy->Exists();
     } catch (...) {
+        // A probe: no readable backup is no backup; the caller says so.
         return false;
     }
 }

@@ -74,6 +74,7 @@ template <class F> PixelTask<std::invoke_result_t<F &>> StartPixelWork(F f) {
             else
                 state->value.emplace(f());
         } catch (...) {
+            // Carried back to the waiting thread, which throws it on.
             state->error = std::current_exception();
         }
     });

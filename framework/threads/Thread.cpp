@@ -194,6 +194,7 @@ class Scheduler : public QObject {
             try {
                 call->fn();
             } catch (...) {
+                // Carried back to the fiber that asked, which throws it on.
                 call->error = std::current_exception();
             }
             call->done = true;
@@ -268,6 +269,8 @@ class Scheduler : public QObject {
                 d->self->Event_Run();
             } catch (const ThreadKilled &) {
             } catch (...) {
+                // Carried out of the fiber's stack to the application's
+                // handler of uncaught failures.
                 d->failure = std::current_exception();
             }
         }

@@ -611,6 +611,7 @@ bool Window::Close(bool quitting) {
         try {
             Event_Close();
         } catch (...) {
+            // Thrown on once the controls are closed too.
             failure = std::current_exception();
         }
         try {

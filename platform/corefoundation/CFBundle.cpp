@@ -17,6 +17,8 @@ template <class T, class F> Ref<T> Quietly(F lookup) {
     try {
         return lookup();
     } catch (...) {
+        // The bundle calls answer nil for what they cannot find, as their
+        // callers expect; they report nothing themselves.
         return nullptr;
     }
 }

@@ -67,6 +67,7 @@ template <class F> void FSRef::Constructing(F build) {
         pFSRefStruct = nullptr;
         throw;
     } catch (...) {
+        // Any failure of the look-up is the reference's own failure.
         pFSRefStruct = nullptr;
         throw FSRefException(4);
     }
@@ -184,6 +185,8 @@ Ref<FolderItem> FSRef::GetFolderItem() {
         }
         return current;
     } catch (...) {
+        // The file-system calls answer with an error code, never a
+        // failure; the caller reads it from LastError.
         pLastError = 3;
         return nullptr;
     }
@@ -206,6 +209,8 @@ int32_t FSRef::SetCatalogInfo(const Ref<FSCatalogInfo> &info, int32_t whichInfo)
                 FileManager::SetCatalogInfo(Record(), whichInfo, *info->GetFSCatalogInfoStruct());
         }
     } catch (...) {
+        // The file-system calls answer with an error code, never a
+        // failure; the caller reads it from LastError.
         pLastError = 3;
     }
     return pLastError;
@@ -241,6 +246,8 @@ Ref<ForkRef> FSRef::OpenResFork(bool writePermission) {
             return nullptr;
         return MakeRef<ForkRef>(refNum);
     } catch (...) {
+        // The file-system calls answer with an error code, never a
+        // failure; the caller reads it from LastError.
         pLastError = 3;
         return nullptr;
     }
@@ -256,6 +263,8 @@ int32_t FSRef::DeleteResourceFork() {
         else
             pLastError = DeleteFork(Record(), name);
     } catch (...) {
+        // The file-system calls answer with an error code, never a
+        // failure; the caller reads it from LastError.
         pLastError = 3;
     }
     return pLastError;
