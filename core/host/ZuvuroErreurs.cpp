@@ -136,12 +136,10 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
         // A killed thread goes on unwinding. Any other failure ends the
         // routine without a word: the framework's failures that a user can
         // act on (a file that will not open, a damaged format) are told by
-        // the routines that expect them, and what is left to undo is the
-        // routine's AfterFailure.
-        if (IsThreadKill(std::current_exception())) {
-            failed();
-            throw;
-        }
+        // the routines that expect them (or through OtherFailureText), and
+        // what is left to undo is the routine's AfterFailure.
+        if (IsThreadKill(std::current_exception()))
+            throw; // nothing of the routine may run on a killed thread
     }
     return failed();
 }

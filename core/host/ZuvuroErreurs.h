@@ -48,7 +48,8 @@ struct GuardRules {
     // message on a line of its own.
     QString OtherFailureText;
     // Runs after any failure, reported or not, before Guard answers (the
-    // progress bar put back, the routine's own state undone).
+    // progress bar put back, the routine's own state undone); not for a
+    // killed thread, which goes on unwinding past Guard.
     std::function<void()> AfterFailure;
 };
 bool Guard(const QString &code, const std::function<void()> &work, const GuardRules &rules);
