@@ -14,6 +14,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/PopupMenu.h"
+#include "tests/app/PrivateBus.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -106,41 +107,16 @@ TEST(DrawerToGallery, ColumnsChosenInTheDrawerReachThePages) {
         GTEST_SKIP() << "the make-all worker is not part of this build";
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString root = tmp.path();
-    for (const char *sub : {"home", "config", "data", "cache", "Photos"})
-        ASSERT_TRUE(QDir().mkpath(root + "/" + sub));
-    const QString photos = root + "/Photos";
+    const QString photos = tmp.path() + "/Photos";
+    ASSERT_TRUE(QDir().mkpath(photos));
     const char *names[] = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
     for (const char *name : names)
         ASSERT_TRUE(TestSupport::MakeImage(photos + "/" + name, 300, 200, "gradient:navy-white"));
-    const QString log = root + "/notifications.log";
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", root + "/home");
-    env.insert("XDG_CONFIG_HOME", root + "/config");
-    env.insert("XDG_DATA_HOME", root + "/data");
-    env.insert("XDG_CACHE_HOME", root + "/cache");
-    env.insert("VG_DRAWER_PHOTOS", photos);
-    env.insert("FAKE", TestSupport::BinaryDir() + "/tests/vg_fake_notifications");
-    env.insert("LOG", log);
-    env.insert("SELF", QCoreApplication::applicationFilePath());
-    QProcess session;
-    session.setProcessEnvironment(env);
-    session.start(
-        QStringLiteral("dbus-run-session"),
-        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("\"$FAKE\" \"$LOG\" & F=$!; n=0; "
-                        "until gdbus introspect --session --dest org.freedesktop.Notifications "
-                        "--object-path /org/freedesktop/Notifications >/dev/null 2>&1; do "
-                        "n=$((n+1)); [ $n -gt 100 ] && break; sleep 0.1; done; "
-                        "\"$SELF\" --gtest_also_run_disabled_tests "
-                        "--gtest_filter=DrawerToGallery.DISABLED_*; r=$?; "
-                        "kill $F; exit $r")});
-    ASSERT_TRUE(session.waitForStarted());
-    ASSERT_TRUE(session.waitForFinished(150000));
-    const QString trace =
-        QString::fromUtf8(session.readAllStandardOutput() + session.readAllStandardError());
-    ASSERT_EQ(session.exitCode(), 0) << trace.toStdString();
+    const PrivateBus::Result run = PrivateBus::RunInner(
+        "DrawerToGallery.DISABLED_*", "org.freedesktop.Notifications",
+        {{"VG_DRAWER_PHOTOS", photos}, {"LOG", tmp.path() + "/notifications.log"}}, tmp.path());
+    const QString &trace = run.trace;
+    ASSERT_EQ(run.exitCode, 0) << trace.toStdString();
 
     ASSERT_TRUE(QFile::exists(photos + "/index.html")) << trace.toStdString();
     QProcess python;

@@ -4,6 +4,7 @@
 #include "app/CommandStarters.h"
 #include "app/ZuvuroSysteme.h"
 #include "framework/files/FolderItem.h"
+#include "tests/app/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -142,28 +143,11 @@ TEST(EndToEnd, RevealAsksTheFileManager) {
     WritePicture(picture, QColor(30, 110, 200));
     const QString log = tmp.path() + "/services.log";
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VG_REVEAL_TARGET", picture);
-    env.insert("FAKE", TestSupport::BinaryDir() + "/tests/vg_fake_notifications");
-    env.insert("LOG", log);
-    env.insert("SELF", QCoreApplication::applicationFilePath());
-    QProcess session;
-    session.setProcessEnvironment(env);
-    session.start(
-        QStringLiteral("dbus-run-session"),
-        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("\"$FAKE\" \"$LOG\" & F=$!; n=0; "
-                        "until gdbus introspect --session --dest org.freedesktop.FileManager1 "
-                        "--object-path /org/freedesktop/FileManager1 >/dev/null 2>&1; do "
-                        "n=$((n+1)); [ $n -gt 100 ] && break; sleep 0.1; done; "
-                        "\"$SELF\" --gtest_also_run_disabled_tests "
-                        "--gtest_filter=EndToEnd.DISABLED_RevealInsideTheSession; r=$?; "
-                        "kill $F; exit $r")});
-    ASSERT_TRUE(session.waitForStarted());
-    ASSERT_TRUE(session.waitForFinished(30000));
-    const QString trace =
-        QString::fromUtf8(session.readAllStandardOutput() + session.readAllStandardError());
-    ASSERT_EQ(session.exitCode(), 0) << trace.toStdString();
+    const PrivateBus::Result run = PrivateBus::RunInner(
+        "EndToEnd.DISABLED_RevealInsideTheSession", "org.freedesktop.FileManager1",
+        {{"VG_REVEAL_TARGET", picture}, {"LOG", log}}, {}, 30000);
+    const QString &trace = run.trace;
+    ASSERT_EQ(run.exitCode, 0) << trace.toStdString();
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << trace.toStdString();
     const QString line = QString::fromUtf8(file.readAll()).trimmed();
