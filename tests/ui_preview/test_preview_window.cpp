@@ -349,7 +349,9 @@ TEST_F(PreviewFixture, AWorkerKilledDuringARebuildEndsThere) {
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return reader->started; }));
     // Back here, the reader waits inside the rebuild, where it gave way.
     reader->Kill();
-    EXPECT_TRUE(reader->HasEnded());
+    // It ends at once when it waits for its turn, or once the pictures it
+    // waits for are read.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return reader->HasEnded(); }));
     EXPECT_FALSE(reader->after) << "the reader ended inside the rebuild";
     EXPECT_EQ(w->EditFieldHTML->Text(), shown);
     ZuvuroStrings::PageTitle = QStringLiteral("Again");
