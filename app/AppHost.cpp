@@ -113,6 +113,9 @@ void InstallAppHost() {
         ZuvuroSysteme::BringFindertoFront();
     };
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
+    hooks.SetWindowProxy = [](Window *window, const QString &creator, const QString &type) {
+        ZuvuroInterface::SetWindowProxyCreatorAndType(window, creator, type);
+    };
     hooks.SelectToolbarItem = [](const QString &name, bool selected) {
         ZuvuroInterface::SelectToolbarItem(name, selected);
     };

@@ -449,9 +449,16 @@ void ListBox::SetRowPicture(int row, const Ref<Picture> &picture) {
     }
     const QImage image = picture->Composited();
     QTreeWidget *t = Tree();
-    if (image.width() > t->iconSize().width() || image.height() > t->iconSize().height())
+    const bool grows =
+        image.width() > t->iconSize().width() || image.height() > t->iconSize().height();
+    if (grows)
         t->setIconSize(t->iconSize().expandedTo(image.size()));
     it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+    // The first picture, or a larger one, may need a wider first column.
+    if (grows || !rowPictures_) {
+        rowPictures_ = true;
+        applyColumnWidths();
+    }
 }
 
 QVariant ListBox::RowTag(int row) const {
@@ -534,6 +541,22 @@ int ListBox::ColumnWidth(int column) const {
     return Tree()->columnWidth(column);
 }
 
+int ListBox::leastColumnWidth(int column) const {
+    // A column of check boxes holds no text: it is never narrower than its
+    // box and, in the first column, the row pictures beside it.
+    if (column >= int(columnTypes_.size()) || columnTypes_[size_t(column)] != TypeCheckbox ||
+        rows().empty())
+        return 0;
+    // Rows differ only by their picture: one with a picture tells for all.
+    const QTreeWidgetItem *sample = rows().front();
+    for (const QTreeWidgetItem *it : rows())
+        if (!it->icon(0).isNull()) {
+            sample = it;
+            break;
+        }
+    return Tree()->sizeHintForIndex(Tree()->indexFromItem(sample, column)).width();
+}
+
 void ListBox::applyColumnWidths() {
     QTreeWidget *t = Tree();
     if (!t)
@@ -541,7 +564,6 @@ void ListBox::applyColumnWidths() {
     const int total = std::max(0, t->viewport()->width());
     const QStringList parts = columnWidths_.split(QLatin1Char(','));
     std::vector<double> fixed(size_t(columnCount_), -1), shares(size_t(columnCount_), 0);
-    double used = 0, shareSum = 0;
     for (int c = 0; c < columnCount_; ++c) {
         QString p = c < parts.size() ? parts[c].trimmed() : QString();
         if (p.isEmpty() || p == QStringLiteral("*")) {
@@ -553,16 +575,25 @@ void ListBox::applyColumnWidths() {
         } else {
             fixed[size_t(c)] = p.toDouble();
         }
-        if (fixed[size_t(c)] >= 0)
-            used += fixed[size_t(c)];
-        shareSum += shares[size_t(c)];
     }
-    const double rest = std::max(0.0, total - used);
+    auto shareOf = [&](int c) {
+        double used = 0, shareSum = 0;
+        for (int k = 0; k < columnCount_; ++k) {
+            if (fixed[size_t(k)] >= 0)
+                used += fixed[size_t(k)];
+            else
+                shareSum += shares[size_t(k)];
+        }
+        return shareSum > 0 ? std::max(0.0, total - used) * shares[size_t(c)] / shareSum : 0.0;
+    };
+    // A shared column too narrow for its least width takes that width; the
+    // others share what is left.
+    for (int c = 0; c < columnCount_; ++c)
+        if (const int least = leastColumnWidth(c); fixed[size_t(c)] < 0 && shareOf(c) < least)
+            fixed[size_t(c)] = least;
     int placed = 0;
     for (int c = 0; c < columnCount_; ++c) {
-        double w = fixed[size_t(c)] >= 0 ? fixed[size_t(c)]
-                   : shareSum > 0        ? rest * shares[size_t(c)] / shareSum
-                                         : 0;
+        const double w = fixed[size_t(c)] >= 0 ? fixed[size_t(c)] : shareOf(c);
         int px = int(w);
         if (c == columnCount_ - 1 && fixed[size_t(c)] < 0)
             px = std::max(0, total - placed); // the last share takes the rounding

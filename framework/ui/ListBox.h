@@ -155,6 +155,7 @@ class ListBox : public Control {
     void showCell(QTreeWidgetItem *it, int column);
     int effectiveType(const QTreeWidgetItem *it, int column) const;
     void applyColumnWidths();
+    int leastColumnWidth(int column) const;
     std::vector<QTreeWidgetItem *> selection() const;
     void selectionMaybeChanged(bool byUser);
     void userChangedItem(QTreeWidgetItem *it, int column);
@@ -166,6 +167,7 @@ class ListBox : public Control {
     int columnCount_ = 1;
     QString columnWidths_;
     bool hasHeading_ = false;
+    bool rowPictures_ = false; // a row has shown a picture
     std::vector<int> columnTypes_;
     int selectionType_ = SelectionSingle;
     bool hierarchical_ = false;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <memory>
@@ -85,6 +86,18 @@ TEST_F(PictureList, RowsShowTheImageListAndFilesGoneAreDropped) {
     EXPECT_EQ(list->Cell(1, 2), "three");
     // Sorting by a heading is refused: the order is the gallery's.
     EXPECT_TRUE(list->SortColumn(1));
+}
+
+// The check column shows its box and the row's picture whole; the name and
+// the description share the rest of the list's width.
+TEST_F(PictureList, TheCheckColumnHoldsItsBoxAndPicture) {
+    QTreeWidget *tree = list->Tree();
+    ASSERT_FALSE(list->RowPicture(0).IsNil());
+    const int box = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tree);
+    EXPECT_GE(tree->columnWidth(0), box + tree->iconSize().width() + 4);
+    EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1) + tree->columnWidth(2),
+              tree->viewport()->width());
+    EXPECT_GT(tree->columnWidth(1), tree->columnWidth(2)) << "5 shares to 3";
 }
 
 // A picture unchecked moves into the skipped folder and back; the empty

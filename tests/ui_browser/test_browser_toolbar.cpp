@@ -1,6 +1,7 @@
 // The browser window's toolbar: the items it offers and shows at first, how
 // each looks, and what a click on each runs.
 #include "BrowserTestSupport.h"
+#include "app/VignoraApp.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -17,23 +18,27 @@
 #include "tests/support/BrowserToolbar.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/browser/BrowserHooks.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using TestSupport::ToolbarItemId;
 
 namespace {
 
-class BrowserToolbar : public BrowserTest::Fixture {
+class BrowserWindowToolbar : public BrowserTest::Fixture {
   protected:
     void SetUp() override {
         BrowserTest::Fixture::SetUp();
@@ -71,7 +76,7 @@ class BrowserToolbar : public BrowserTest::Fixture {
 } // namespace
 
 // The items in order, their first states and their looks.
-TEST_F(BrowserToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
+TEST_F(BrowserWindowToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
     Ref<DialogPrevWindow> w = DialogPrev();
     ASSERT_TRUE(Toolbar());
     EXPECT_TRUE(Toolbar()->IsCustomizable());
@@ -126,7 +131,7 @@ TEST_F(BrowserToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
 }
 
 // "delete" keeps its caption in every language.
-TEST_F(BrowserToolbar, CaptionsFollowTheLanguageButDelete) {
+TEST_F(BrowserWindowToolbar, CaptionsFollowTheLanguageButDelete) {
     Localization::SetLanguage("fr");
     DialogPrev();
     EXPECT_EQ(Action("delete")->text(), "Delete");
@@ -136,7 +141,7 @@ TEST_F(BrowserToolbar, CaptionsFollowTheLanguageButDelete) {
 
 // What the window claims: all of its own identifiers, even one it has no look
 // for; the toolbar's standard ones stay the toolbar's.
-TEST_F(BrowserToolbar, ClaimsItsOwnIdentifiersOnly) {
+TEST_F(BrowserWindowToolbar, ClaimsItsOwnIdentifiersOnly) {
     Ref<DialogPrevWindow> w = DialogPrev();
     const Ref<HIToolbar> toolbar = Toolbar();
     ASSERT_TRUE(toolbar);
@@ -153,7 +158,7 @@ TEST_F(BrowserToolbar, ClaimsItsOwnIdentifiersOnly) {
 
 // An identifier the dispatch does not know shows itself in a plain message
 // box, and nothing else happens.
-TEST_F(BrowserToolbar, AnUnknownItemShowsItsIdentifier) {
+TEST_F(BrowserWindowToolbar, AnUnknownItemShowsItsIdentifier) {
     Ref<DialogPrevWindow> w = DialogPrev();
     for (const QString &identifier : {ToolbarItemId("selectable"), QStringLiteral("org.other.x")}) {
         auto box = TestSupport::AnswerNextDialog("OK");
@@ -166,7 +171,7 @@ TEST_F(BrowserToolbar, AnUnknownItemShowsItsIdentifier) {
 
 // "back" and "next" go from the shown picture; a row the list does not have
 // is refused with the out-of-range alert and changes nothing.
-TEST_F(BrowserToolbar, BackAndNextWalkTheListFromTheShownPicture) {
+TEST_F(BrowserWindowToolbar, BackAndNextWalkTheListFromTheShownPicture) {
     Ref<DialogPrevWindow> w = OpenPhotos();
     ListBox *list = w->ListPreview;
     ASSERT_EQ(ZuvuroStrings::LastIndex, 0);
@@ -196,7 +201,7 @@ TEST_F(BrowserToolbar, BackAndNextWalkTheListFromTheShownPicture) {
 // Uncheck all moves every picture into the skipped folder, check all brings
 // them back; the descriptions stay with their pictures; the document is not
 // marked modified.
-TEST_F(BrowserToolbar, CheckLoopsMoveEveryPictureAndBack) {
+TEST_F(BrowserWindowToolbar, CheckLoopsMoveEveryPictureAndBack) {
     Ref<DialogPrevWindow> w = OpenPhotos();
     ZuvuroStrings::DirtyDoc = false;
     const QStringList names = {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"};
@@ -237,7 +242,7 @@ TEST_F(BrowserToolbar, CheckLoopsMoveEveryPictureAndBack) {
 
 // The work steps without what they need do nothing; a send that fails says
 // so.
-TEST_F(BrowserToolbar, WorkStepsNeedAFolderAndAGallery) {
+TEST_F(BrowserWindowToolbar, WorkStepsNeedAFolderAndAGallery) {
     Ref<DialogPrevWindow> w = DialogPrev();
     Action("step2")->setEnabled(true);
     Action("step3")->setEnabled(true);
@@ -258,7 +263,7 @@ TEST_F(BrowserToolbar, WorkStepsNeedAFolderAndAGallery) {
 }
 
 // "settings" is the View menu's toggle: twice puts everything back.
-TEST_F(BrowserToolbar, SettingsTogglesTheDrawerAsTheMenuDoes) {
+TEST_F(BrowserWindowToolbar, SettingsTogglesTheDrawerAsTheMenuDoes) {
     QStringList calls;
     auto &hooks = BrowserHooks::WindowTargets();
     hooks.ShowSettingsDrawer = [&] { calls << "show"; };
@@ -275,7 +280,7 @@ TEST_F(BrowserToolbar, SettingsTogglesTheDrawerAsTheMenuDoes) {
 
 // "slideshow" opens the viewer on the shown picture, the timed slideshow
 // with Alt held; nothing without a picture.
-TEST_F(BrowserToolbar, SlideshowOpensTheViewerOnTheShownPicture) {
+TEST_F(BrowserWindowToolbar, SlideshowOpensTheViewerOnTheShownPicture) {
     QStringList calls;
     auto &hooks = BrowserHooks::WindowTargets();
     hooks.ShowFullPreview = [&](int i) { calls << "viewer " + QString::number(i); };
@@ -294,7 +299,7 @@ TEST_F(BrowserToolbar, SlideshowOpensTheViewerOnTheShownPicture) {
 
 // What a photographer sees: the toolbar over a folder, then the toolbar as
 // the user arranged it in the customisation sheet.
-TEST_F(BrowserToolbar, ScreenshotsWithTheToolbarAndCustomised) {
+TEST_F(BrowserWindowToolbar, ScreenshotsWithTheToolbarAndCustomised) {
     Ref<DialogPrevWindow> w = OpenPhotos();
     TestSupport::ProcessEvents(50);
     EXPECT_FALSE(TestSupport::SaveScreenshot(*w, "DialogPrev-toolbar").isEmpty());
@@ -337,4 +342,74 @@ TEST_F(BrowserToolbar, ScreenshotsWithTheToolbarAndCustomised) {
     w->Close();
     DialogPrev();
     EXPECT_EQ(Shown(), shown);
+}
+
+// The inner half of the test below, run on a private session bus where the
+// stand-in notification service runs; DISABLED_ keeps it out of every other
+// run.
+TEST_F(BrowserWindowToolbar, DISABLED_Step2InsideTheSession) {
+    const QString log = qEnvironmentVariable("VG_NOTIFICATIONS_LOG");
+    if (log.isEmpty())
+        GTEST_SKIP() << "run by BrowserWindowToolbarSession.Step2MakesTheGalleryThenEnablesStep3";
+    // The notices go to the desktop's service, as in the program.
+    ZuvuroErreurs::SetNotificationSink(nullptr);
+    VignoraApp app;
+    app.Event_Open();
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ASSERT_TRUE(Action("step2")->isEnabled()) << "the folder reader enables it";
+    EXPECT_FALSE(Action("step3")->isEnabled());
+    auto notified = [&](const QString &name) {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) &&
+               QString::fromUtf8(file.readAll()).contains("\t" + name + "\n");
+    };
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return notified("Folder read"); }, 20000));
+
+    Click("step2");
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return notified("Make all completed"); }, 60000))
+        << alerts.join("\n").toStdString();
+    EXPECT_TRUE(Action("step3")->isEnabled());
+    ASSERT_TRUE(ZuvuroFichiers::index);
+    EXPECT_TRUE(ZuvuroFichiers::index->Exists())
+        << ZuvuroFichiers::index->AbsolutePath().toStdString();
+    EXPECT_TRUE(ZuvuroFichiers::index->AbsolutePath().startsWith(Photos()));
+    // The pictures are still there; one the run wrote anew (as the resizing
+    // of the pages makes a JPEG of the PNG) keeps its original aside.
+    for (const char *name : {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"})
+        EXPECT_TRUE(QFile::exists(Photo(name)) || QFile::exists(Photo("originals/") + name))
+            << name << ": " << TestSupport::Entries(Photos()).join(",").toStdString();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    w->Close(true);
+    app.Event_Close();
+}
+
+TEST(BrowserWindowToolbarSession, Step2MakesTheGalleryThenEnablesStep3) {
+    for (const char *tool : {"dbus-run-session", "gdbus"})
+        if (!TestSupport::HasTool(QString::fromLatin1(tool)))
+            GTEST_SKIP() << tool << " is not installed";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString log = tmp.path() + "/notifications.log";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VG_NOTIFICATIONS_LOG", log);
+    env.insert("FAKE", TestSupport::BinaryDir() + "/tests/vg_fake_notifications");
+    env.insert("SELF", QCoreApplication::applicationFilePath());
+    QProcess session;
+    session.setProcessEnvironment(env);
+    session.start(
+        QStringLiteral("dbus-run-session"),
+        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("\"$FAKE\" \"$VG_NOTIFICATIONS_LOG\" & F=$!; n=0; "
+                        "until gdbus introspect --session --dest org.freedesktop.Notifications "
+                        "--object-path /org/freedesktop/Notifications >/dev/null 2>&1; do "
+                        "n=$((n+1)); [ $n -gt 100 ] && break; sleep 0.1; done; "
+                        "\"$SELF\" --gtest_also_run_disabled_tests "
+                        "--gtest_filter=BrowserWindowToolbar.DISABLED_Step2InsideTheSession; r=$?; "
+                        "kill $F; exit $r")});
+    ASSERT_TRUE(session.waitForStarted());
+    ASSERT_TRUE(session.waitForFinished(120000));
+    const QString trace =
+        QString::fromUtf8(session.readAllStandardOutput() + session.readAllStandardError());
+    ASSERT_EQ(session.exitCode(), 0) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("[  PASSED  ] 1 test")) << trace.toStdString();
 }

@@ -1,13 +1,17 @@
 // The browser window: built from its table, reached through one accessor,
 // placed from the stored frame, laid out as it grows.
 #include "BrowserTestSupport.h"
+#include "app/VignoraApp.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroInterface.h"
+#include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Screen.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
+#include "ui/browser/BrowserHooks.h"
 
+#include <QFile>
 #include <QMainWindow>
 #include <QRect>
 
@@ -149,4 +153,29 @@ TEST_F(BrowserWindow, ScreenshotsWithAFolderOpen) {
         TestSupport::SaveFormScreenshots(*w, DialogPrevWindow::Table(), "DialogPrev-folder-open");
     EXPECT_EQ(shots.size(), 3) << shots.join(", ").toStdString();
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// A first start, with no preferences at all: the window opens at its least
+// width (the stored width's default, 642, is raised to it), 640 high, with
+// the program's document icon.
+TEST_F(BrowserWindow, AFirstStartOpensTheWindowAtItsLeastWidth) {
+    ASSERT_FALSE(QFile::exists(ConfigHome() + "/Vignora preferences 4.0.plist"));
+    QStringList proxies;
+    auto &hooks = BrowserHooks::WindowTargets();
+    const auto saved = hooks.SetWindowProxy;
+    hooks.SetWindowProxy = [&](Window *window, const QString &creator, const QString &type) {
+        proxies << window->Name() + " " + creator + " " + type;
+    };
+    VignoraApp app;
+    app.Event_Open();
+    Ref<DialogPrevWindow> w = DialogPrev();
+    EXPECT_EQ(w->Width(), 700);
+    EXPECT_EQ(w->Height(), 640);
+    EXPECT_EQ(proxies, QStringList{"DialogPrev VgNa VgNd"});
+    TestSupport::ProcessEvents(20);
+    EXPECT_FALSE(TestSupport::SaveScreenshot(*w, "DialogPrev-first-start").isEmpty());
+    hooks.SetWindowProxy = saved;
+    ZuvuroStrings::Quitting = true;
+    w->Close(true);
+    app.Event_Close();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class FolderItem;
+class Window;
 
 // The ways from the browser window to the windows it opens and to the shell
 // services above it. The code of each window (or the shell, at start-up)
@@ -36,6 +37,9 @@ struct Targets {
     // by itself), and bring the program to the front.
     std::function<void(const Ref<FolderItem> &item)> RevealItem;
     std::function<void()> BringProgramToFront;
+    // The shell's: the window shows the icon of a file of that creator and
+    // type (the browser window a document of the program's).
+    std::function<void(Window *window, const QString &creator, const QString &type)> SetWindowProxy;
 };
 Targets &WindowTargets();
 

@@ -111,6 +111,8 @@ void DialogPrevWindow::Event_Open() {
     ZuvuroStrings::LastIndex = -1;
     BehaveSplitters();
     AcceptFileDrop(QStringLiteral("special/folder"));
+    BrowserHooks::Call(BrowserHooks::WindowTargets().SetWindowProxy, this, QStringLiteral("VgNa"),
+                       QStringLiteral("VgNd"));
     ListBoxFolder->SetFocus();
     AddMenuHandlers();
     // The editor's saver: the document commands ask about the edited picture
