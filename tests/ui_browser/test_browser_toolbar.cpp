@@ -15,6 +15,7 @@
 #include "platform/toolbar/HIToolbar.h"
 #include "platform/toolbar/HIToolbarItem.h"
 #include "platform/toolbar/HIToolbarModule.h"
+#include "tests/app/PrivateBus.h"
 #include "tests/support/BrowserToolbar.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
@@ -23,13 +24,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -390,26 +389,9 @@ TEST(BrowserWindowToolbarSession, Step2MakesTheGalleryThenEnablesStep3) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString log = tmp.path() + "/notifications.log";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VG_NOTIFICATIONS_LOG", log);
-    env.insert("FAKE", TestSupport::BinaryDir() + "/tests/vg_fake_notifications");
-    env.insert("SELF", QCoreApplication::applicationFilePath());
-    QProcess session;
-    session.setProcessEnvironment(env);
-    session.start(
-        QStringLiteral("dbus-run-session"),
-        {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("\"$FAKE\" \"$VG_NOTIFICATIONS_LOG\" & F=$!; n=0; "
-                        "until gdbus introspect --session --dest org.freedesktop.Notifications "
-                        "--object-path /org/freedesktop/Notifications >/dev/null 2>&1; do "
-                        "n=$((n+1)); [ $n -gt 100 ] && break; sleep 0.1; done; "
-                        "\"$SELF\" --gtest_also_run_disabled_tests "
-                        "--gtest_filter=BrowserWindowToolbar.DISABLED_Step2InsideTheSession; r=$?; "
-                        "kill $F; exit $r")});
-    ASSERT_TRUE(session.waitForStarted());
-    ASSERT_TRUE(session.waitForFinished(120000));
-    const QString trace =
-        QString::fromUtf8(session.readAllStandardOutput() + session.readAllStandardError());
-    ASSERT_EQ(session.exitCode(), 0) << trace.toStdString();
-    EXPECT_TRUE(trace.contains("[  PASSED  ] 1 test")) << trace.toStdString();
+    const PrivateBus::Result run = PrivateBus::RunInner(
+        "BrowserWindowToolbar.DISABLED_Step2InsideTheSession", "org.freedesktop.Notifications",
+        {{"LOG", log}, {"VG_NOTIFICATIONS_LOG", log}});
+    ASSERT_EQ(run.exitCode, 0) << run.trace.toStdString();
+    EXPECT_TRUE(run.trace.contains("[  PASSED  ] 1 test")) << run.trace.toStdString();
 }
