@@ -58,58 +58,25 @@ TEST_F(PaneSplitters, ADragMovesTheColumnsAndKeepsTheBarsApart) {
         Limits limits;
         QRect list, canvas;
     } cases[] = {
+        // clang-format off
         // The pane bar to 400: the folder bar may go up to 300, the pane bar
         // down to 300 and up to 100 pixels short of the canvas's right edge.
-        {"pane to 400",
-         true,
-         30,
-         false,
-         186,
-         400,
-         {100, 300, 300, 807},
-         QRect(201, 9, 201, 615),
-         QRect(417, 9, 490, 615)},
+        {"pane to 400",        true,   30, false, 186, 400, {100, 300, 300, 807},
+         QRect(201, 9, 201, 615), QRect(417, 9, 490, 615)},
         // The folder bar to 250: it may go up to 270, the pane bar down to 364.
-        {"folders to 250",
-         false,
-         64,
-         false,
-         250,
-         370,
-         {100, 270, 364, 807},
-         QRect(265, 9, 107, 615),
-         QRect(387, 9, 520, 615)},
+        {"folders to 250",     false,  64, false, 250, 370, {100, 270, 364, 807},
+         QRect(265, 9, 107, 615), QRect(387, 9, 520, 615)},
         // Before either moved, the layout's limits hold, whatever the
         // distance between the bars: the folder bar stops at 280, the pane
         // bar at 300 and 500. (A drag's first step is its first move: the
         // steps after it meet the limits that step wrote.)
-        {"folders beyond 280",
-         false,
-         200,
-         true,
-         280,
-         370,
-         {100, 270, 394, 807},
-         QRect(295, 9, 77, 615),
-         QRect(387, 9, 520, 615)},
-        {"pane below 300",
-         true,
-         -200,
-         true,
-         186,
-         300,
-         {100, 200, 300, 807},
-         QRect(201, 9, 101, 615),
-         QRect(317, 9, 590, 615)},
-        {"pane beyond 500",
-         true,
-         300,
-         true,
-         186,
-         500,
-         {100, 400, 300, 807},
-         QRect(201, 9, 301, 615),
-         QRect(517, 9, 390, 615)},
+        {"folders beyond 280", false, 200, true,  280, 370, {100, 270, 394, 807},
+         QRect(295, 9, 77, 615),  QRect(387, 9, 520, 615)},
+        {"pane below 300",     true, -200, true,  186, 300, {100, 200, 300, 807},
+         QRect(201, 9, 101, 615), QRect(317, 9, 590, 615)},
+        {"pane beyond 500",    true,  300, true,  186, 500, {100, 400, 300, 807},
+         QRect(201, 9, 301, 615), QRect(517, 9, 390, 615)},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
