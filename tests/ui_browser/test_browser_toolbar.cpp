@@ -275,6 +275,14 @@ TEST_F(BrowserWindowToolbar, SettingsTogglesTheDrawerAsTheMenuDoes) {
     Click("settings");
     EXPECT_EQ(calls, (QStringList{"show", "hide"}));
     EXPECT_FALSE(ZuvuroStrings::ShowSettingsWindow);
+    // The shell's own toggle, once it serves the menu item, serves the
+    // toolbar item too.
+    DialogPrev()->AddMenuHandler("WindowFloatSettings", [&](int) {
+        calls << "shell";
+        return true;
+    });
+    Click("settings");
+    EXPECT_EQ(calls.last(), "shell");
 }
 
 // "slideshow" opens the viewer on the shown picture, the timed slideshow

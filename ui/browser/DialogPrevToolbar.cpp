@@ -259,7 +259,9 @@ void DialogPrevWindow::ToolbarPreferences() {
 }
 
 void DialogPrevWindow::ToolbarSettings() {
-    _WindowFloatSettings_Action();
+    // The View menu's toggle, as the window serves it now (the shell may
+    // have put its own in place of the window's).
+    MenuHandlers().HandleMenuItem(QStringLiteral("WindowFloatSettings"));
 }
 
 void DialogPrevWindow::ToolbarStep1() {
