@@ -20,9 +20,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMainWindow>
 #include <QMap>
 #include <QPainter>
 #include <QtTest/QTest>
@@ -394,6 +396,16 @@ TEST_F(Preview, MoviesAndSoundsPlayBesideThePictures) {
         EXPECT_EQ(w->MoviePlayerPreview->Height(), 200);
         EXPECT_EQ(w->MoviePlayerPreview->Left(), w->CvPreview->Left());
         EXPECT_EQ(w->MoviePlayerPreview->Top(), w->CvPreview->Top() + (615 - 200) / 2);
+        // A taller window gives the canvas more height: the movie is centred
+        // on it again.
+        QWidget *frame = w->NativeWindow();
+        frame->resize(frame->width(), frame->height() + 100);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->MoviePlayerPreview->Width(), 520);
+        EXPECT_EQ(w->MoviePlayerPreview->Top(), w->CvPreview->Top() + (715 - 200) / 2)
+            << "the canvas is now " << w->CvPreview->Height() << " high";
+        frame->resize(frame->width(), frame->height() - 100);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(w->RunEditItem("rotate90")) << "a movie is no picture: nothing happens";
         EXPECT_FALSE(ZuvuroStrings::Dirty);
 

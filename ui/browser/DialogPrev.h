@@ -272,6 +272,8 @@ class DialogPrevWindow : public Window {
     // Keeps the bars 100 pixels apart and the pane bar 100 pixels short of
     // the preview's right edge, once either bar has really moved.
     void LimitSplitters();
+    // The shown picture or movie fitted again to the canvas's size.
+    void FitPreviewToCanvas();
     // Both bars recompute their state for the window's size.
     void BehaveSplitters();
     void StoreSplitters();

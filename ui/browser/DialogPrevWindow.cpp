@@ -142,9 +142,9 @@ void DialogPrevWindow::CanvasSplitterFolders_Open() {
 void DialogPrevWindow::CanvasSplitter_Moved(int distance) {
     Refresh();
     ZuvuroInterface::DialogPrevFilesSlider = CanvasSplitter->Left();
-    // The canvas changed size: the picture is fitted to it again.
-    if (CvPreview->Visible())
-        ResizeThenRefreshPicture();
+    // The canvas changed size: the picture and the movie are fitted to it
+    // again.
+    FitPreviewToCanvas();
     splitterMoved_ |= distance != 0;
     LimitSplitters();
 }
@@ -154,6 +154,14 @@ void DialogPrevWindow::CanvasSplitterFolders_Moved(int distance) {
     ZuvuroInterface::DialogPrevFoldersSlider = CanvasSplitterFolders->Left();
     splitterMoved_ |= distance != 0;
     LimitSplitters();
+}
+
+void DialogPrevWindow::FitPreviewToCanvas() {
+    // A movie hides the canvas: each is fitted only while it is shown.
+    if (CvPreview->Visible())
+        ResizeThenRefreshPicture();
+    if (MoviePlayerPreview->Visible())
+        ResizeMoviePlayer();
 }
 
 void DialogPrevWindow::LimitSplitters() {
@@ -172,8 +180,8 @@ void DialogPrevWindow::Event_Moved() {
 }
 
 void DialogPrevWindow::Event_Resizing() {
-    if (!ZuvuroStrings::Quitting && CvPreview->Visible())
-        ResizeThenRefreshPicture();
+    if (!ZuvuroStrings::Quitting)
+        FitPreviewToCanvas();
     BehaveSplitters();
 }
 
