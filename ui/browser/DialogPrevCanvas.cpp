@@ -45,7 +45,9 @@ void DialogPrevWindow::CvPreview_Paint(Graphics &g) {
         g.DrawString(stg, int(left + 1), g.Height() - 9);
         g.ForeColor = Color(0, 0, 0);
         g.DrawString(stg, int(left), g.Height() - 10);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A paint that fails shows what it drew so far; the next paint tries
+        // again, and an alert from inside a paint would come back with it.
     }
 }
 

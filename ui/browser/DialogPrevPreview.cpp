@@ -130,7 +130,10 @@ void DialogPrevWindow::ResizePicture() {
             stg = ZuvuroStrings::TextUnreadable();
         }
         CvPreview->SetHelpTag(stg);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Quiet on purpose (see above). Only the program's own failures are
+        // caught: a worker that refits the preview and is killed meanwhile
+        // must go on unwinding.
     }
 }
 
