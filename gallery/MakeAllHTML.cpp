@@ -63,6 +63,14 @@ void CloseAfterFailure(Ref<TextOutputStream> &stream) {
     stream = nullptr;
 }
 
+void EndPage(Ref<TextOutputStream> &stream, const Ref<FolderItem> &file) {
+    stream->WriteLine(QStringLiteral("</BODY>"));
+    stream->WriteLine(QStringLiteral("</HTML>"));
+    stream->Close();
+    stream = nullptr;
+    file->SetMacCreator(ZuvuroStrings::Brows);
+}
+
 void ThumbnailGeometry(int width, int height, int size, SizeMode mode, int &widthMini,
                        int &heightMini) {
     const int w = width, h = height, t = size;

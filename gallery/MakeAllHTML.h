@@ -161,15 +161,18 @@ class MakeAllHTML : public Thread {
 // "." followed by ".wav", beside the picture itself. It need not exist.
 Ref<FolderItem> CompanionSound(const Ref<FolderItem> &picture);
 
-// Thumbnail size that the pages announce for a W x H picture: by width, by
-// height, by the longer side (never enlarged), in percent. A side of 0 (a
-// file that did not open) gives 0 where the rule would divide by it. Any
-// other number leaves the size as it is.
 // Closes (and lets go of) a page that a failure left open: the page stays as
 // far as it got. That failure was reported; one more about closing the same
 // page would tell nothing new, so a failure to close it is not.
 void CloseAfterFailure(Ref<TextOutputStream> &stream);
+// Ends a picture or slideshow page: its closing lines written, the file
+// closed (and let go of) and given the chosen browser as its creator.
+void EndPage(Ref<TextOutputStream> &stream, const Ref<FolderItem> &file);
 
+// Thumbnail size that the pages announce for a W x H picture: by width, by
+// height, by the longer side (never enlarged), in percent. A side of 0 (a
+// file that did not open) gives 0 where the rule would divide by it. Any
+// other number leaves the size as it is.
 void ThumbnailGeometry(int width, int height, int size, SizeMode mode, int &widthMini,
                        int &heightMini);
 // Fills the item's Width and Height (0 for a file that does not open), its

@@ -281,11 +281,7 @@ void MakeAllHTML::MakeImagesPages() {
                         !ZuvuroHTML::PiedPage.isEmpty())
                         stream->WriteLine(asHTML ? ZuvuroHTML::PiedPage
                                                  : ZuvuroHTML::Htmlize(ZuvuroHTML::PiedPage));
-                    stream->WriteLine(QStringLiteral("</BODY>"));
-                    stream->WriteLine(QStringLiteral("</HTML>"));
-                    stream->Close();
-                    stream = nullptr;
-                    file->SetMacCreator(ZuvuroStrings::Brows);
+                    EndPage(stream, file);
                     GiveWay();
                 }
             },

@@ -311,8 +311,5 @@ void MakeAllHTML::WriteServerPage() {
         stream->WriteLine(QStringLiteral("<P></P>") + navigation + QStringLiteral("</P>"));
     EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
     stream->WriteLine(QStringLiteral("</div>"));
-    stream->WriteLine(QStringLiteral("</BODY>"));
-    stream->WriteLine(QStringLiteral("</HTML>"));
-    stream->Close();
-    file->SetMacCreator(ZuvuroStrings::Brows);
+    EndPage(stream, file);
 }

@@ -102,11 +102,7 @@ void MakeAllHTML::MakeSlideShowFiles() {
                     if (where == 2 || where == 3)
                         stream->WriteLine(navigation);
                     stream->WriteLine(QStringLiteral("</div>"));
-                    stream->WriteLine(QStringLiteral("</BODY>"));
-                    stream->WriteLine(QStringLiteral("</HTML>"));
-                    stream->Close();
-                    stream = nullptr;
-                    file->SetMacCreator(ZuvuroStrings::Brows);
+                    EndPage(stream, file);
                     GiveWay();
                 }
             },
