@@ -32,10 +32,9 @@
 
 namespace {
 
-QString Stored(const char *setting) {
-    return SettingsRegistry::StoredText(
-        SettingsRegistry::Current(*SettingsRegistry::Find(setting)));
-}
+using DrawerTest::Marked;
+using DrawerTest::PreviewRebuilds;
+using DrawerTest::Stored;
 
 // A drawer filled from the gallery defaults with every dependent control
 // switched on, the marks cleared, and what the registry tells recorded.
@@ -68,16 +67,11 @@ class DrawerPage : public ::testing::Test {
         TestSupport::TheTestHost().Reset();
         heard_.clear();
     }
-    bool CustomRowShown() {
-        auto *sets = drawer_->Get<PopupMenu>("PopupSettings");
-        return sets->ListCount() > 1 && sets->ListIndex() == 1 && sets->List(1) == "Custom";
-    }
-    bool Marked() { return ZuvuroStrings::DirtyDoc && TestSupport::TheTestHost().Modified; }
+    bool CustomRowShown() { return DrawerTest::CustomRowShown(*drawer_); }
     bool Unmarked() {
         return !ZuvuroStrings::DirtyDoc && !TestSupport::TheTestHost().Modified &&
                !CustomRowShown();
     }
-    int PreviewRebuilds() { return TestSupport::TheTestHost().HTMLPreviewRefreshes; }
 
     Ref<FloatSettingsWindow> drawer_;
     SettingsRegistry::Subscription subscription_;
