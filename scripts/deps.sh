@@ -18,6 +18,8 @@ PACKAGES=(
   libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
   locales clang-format
+  # The orientation tests tag their photos with exiftool.
+  libimage-exiftool-perl
   # Not for the tests: the benchmarks in bench/ run vipsthumbnail beside us.
   libvips-tools
 )
