@@ -57,7 +57,11 @@ listed=$(sed -n '/<!-- runtime-packages -->/,/<!-- \/runtime-packages -->/p' "$S
 # What the program needs: the owners of the plugins it loaded, of the
 # libraries it names, and of the page libraries it copies into sites.
 needed=$(grep '/qt6/plugins/' "$ROOT/maps" | while read -r f; do owner "$f"; done)
-for lib in $(readelf -d "$VIGNORA" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
+# The sanitizer build is a debug build, which links more than the program a
+# package ships: its linked libraries prove nothing about the list.
+linked=$(readelf -d "$VIGNORA" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p')
+[ "$SANITIZED" = ON ] && linked=
+for lib in $linked; do
     path=$(grep -F "/$lib" "$ROOT/maps" | head -1)
     [ -n "$path" ] || { fail "$lib is linked but was not mapped"; continue; }
     needed="$needed $(owner "$path")"
@@ -66,9 +70,6 @@ for script in $scripts; do
     needed="$needed $(owner "$script")"
 done
 needed=$(printf '%s\n' $needed | sort -u)
-if [ "$SANITIZED" = ON ]; then
-    needed=$(printf '%s\n' $needed | grep -v -e '^libasan' -e '^libubsan')
-fi
 for p in $needed; do
     printf '%s\n' $listed | grep -qx "$p" || fail "$p is used but not in the README's list"
 done
