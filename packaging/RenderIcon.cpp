@@ -1,7 +1,6 @@
 // Draws the program's scalable icon as a square PNG of the size asked, for
 // the desktops and docks that draw no SVG. Run at build time:
 //   vg_render_icon <icon.svg> <size> <out.png>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -12,9 +11,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s icon.svg size out.png\n", argv[0]);
         return 2;
     }
-    // No display at build time.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The icon has shapes and gradients only: no application object, no
+    // display and no fonts are needed to draw it.
     const int size = QByteArray(argv[2]).toInt();
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
     if (!svg.isValid() || size <= 0) {

@@ -26,6 +26,7 @@ grep -qx 'Categories=Graphics;Photography;' "$entry" || fail "categories: $(grep
 page=$SHARE/man/man1/vignora.1
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page warnings: $warnings"
+lexgrog "$page" >/dev/null || fail "whatis cannot read the man page's NAME"
 for option in $(env -u DISPLAY -u WAYLAND_DISPLAY VIGNORA_LANGUAGE=en "$DEST/usr/bin/vignora" --help |
                 grep -o -- '--\?[a-z][a-z-]*' | sort -u); do
     grep -q -- "$(printf '%s' "$option" | sed 's/-/\\\\-/g')" "$page" || fail "man page lacks $option"
