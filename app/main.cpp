@@ -1,23 +1,30 @@
+#include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "core/host/AppInfo.h"
 #include "framework/core/ResourceFolder.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
+#include <cstdio>
 
 int main(int argc, char **argv) {
+    // Answered before the application object, which would need a display.
+    if (const std::optional<int> answered = CommandLine::AnswerWithoutWindows(argc, argv))
+        return *answered;
     QApplication qapp(argc, argv);
     qapp.setApplicationName(AppInfo::Name());
+    qapp.setApplicationVersion(AppInfo::Version());
     qapp.setDesktopFileName(AppInfo::Identifier());
     qapp.setWindowIcon(QIcon(ResourceFolderPath() + QStringLiteral("/desktop/") +
                              AppInfo::Identifier() + QStringLiteral(".svg")));
 
     // The files and folders the desktop hands over (the desktop entry's %F),
     // as the items of the OpenDocument event.
-    QStringList items;
-    const QStringList args = QApplication::arguments();
-    for (int i = 1; i < args.size(); ++i)
-        items << QFileInfo(args.at(i)).absoluteFilePath();
-    return Startup::Main(items);
+    QString error;
+    const std::optional<QStringList> items = CommandLine::Items(QApplication::arguments(), &error);
+    if (!items) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    return Startup::Main(*items);
 }

@@ -18,6 +18,10 @@ PACKAGES=(
   libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
   locales clang-format
+  # The orientation tests tag their photos with exiftool.
+  libimage-exiftool-perl
+  # The install is checked with the desktop's own tools.
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db
   # Not for the tests: the benchmarks in bench/ run vipsthumbnail beside us.
   libvips-tools
 )

@@ -8,6 +8,9 @@ QString Identifier() {
 QString Name() {
     return QStringLiteral("Vignora");
 }
+QString Version() {
+    return QStringLiteral("%1.%2").arg(VIGNORA_VERSION_MAJOR).arg(VIGNORA_VERSION_MINOR);
+}
 QString PackageInfo() {
     return QStringLiteral("Vignora Pro %1.%2")
         .arg(VIGNORA_VERSION_MAJOR)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QTransform>
 #include <QtEndian>
 #include <cerrno>
 #include <csetjmp>
@@ -236,6 +237,30 @@ Ref<Picture> Finished(QImage image, int targetWidth, int targetHeight, QString *
     return Ref<Picture>(picture);
 }
 
+// How the stored pixels must be turned to stand as the photo was taken: the
+// EXIF orientation of a JPEG or TIFF, as Qt's readers give it. A photo held
+// upright by its tag is shown, measured and reduced upright everywhere, and
+// what is written from it needs no tag.
+QImageIOHandler::Transformations StoredTurn(QImageReader &reader) {
+    return reader.transformation();
+}
+
+bool Transposed(QImageIOHandler::Transformations turn) {
+    return turn.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The same turn as the reader's automatic one, for pixels decoded without it:
+// the mirrors first, then a quarter turn clockwise.
+QImage TurnedUpright(QImage image, QImageIOHandler::Transformations turn) {
+    const bool mirror = turn.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = turn.testFlag(QImageIOHandler::TransformationFlip);
+    if (mirror || flip)
+        image = std::move(image).mirrored(mirror, flip);
+    if (Transposed(turn))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
 // Opens a picture file for reading; a FIFO or a device is no picture and is
 // never waited on.
 bool OpenFile(QFile &file, const QString &path, QString *error) {
@@ -260,15 +285,26 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, bool
             SetError(error, file.errorString());
             return {};
         }
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader tags(&buffer, "jpeg");
+        const QImageIOHandler::Transformations turn = StoredTurn(tags);
         QImage image;
         JpegJob job;
         job.data = reinterpret_cast<const uchar *>(data.constData());
         job.size = size_t(data.size());
-        job.targetWidth = targetWidth;
-        job.targetHeight = targetHeight;
+        // The target is upright; the codec reduces the pixels as they lie.
+        job.targetWidth = Transposed(turn) ? targetHeight : targetWidth;
+        job.targetHeight = Transposed(turn) ? targetWidth : targetHeight;
         job.out = &image;
         if (!DecodeJpeg(&job)) {
             SetError(error, QString::fromUtf8(job.message));
+            return {};
+        }
+        image = TurnedUpright(std::move(image), turn);
+        if (image.isNull()) {
+            SetError(error, QStringLiteral("not enough memory"));
             return {};
         }
         if (!exact)
@@ -278,6 +314,7 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, bool
 
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
     const QByteArray format = reader.format(); // the reader forgets it once it has read
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels) {
@@ -347,7 +384,7 @@ QSize PictureFileSize(const QString &path, QString *error) {
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty())
-        return size;
+        return Transposed(StoredTurn(reader)) ? size.transposed() : size;
     if (!reader.canRead()) {
         SetError(error, reader.errorString());
         return QSize();

@@ -14,6 +14,11 @@ class FolderItem;
 // failure (nil, an invalid size, false) with a reason, never a crash and never
 // half a picture. Only regular files are read: a FIFO or a device named like
 // a picture is refused at once, never waited on.
+//
+// A photo is read as it was taken: its EXIF orientation (JPEG, TIFF) turns
+// the stored pixels upright, and sizes are those of the upright picture, so
+// a reduction or a page of a photo tagged as turned comes out upright and
+// needs no tag. Only reading turns: a file copied as it is keeps its bytes.
 
 // The picture's size from its header alone, without decoding its pixels; an
 // invalid size when the file is not a picture we can read.

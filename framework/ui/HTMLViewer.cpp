@@ -1,6 +1,7 @@
 #include "framework/ui/HTMLViewer.h"
 
-#include "framework/files/FileAccess.h"
+#include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
@@ -28,19 +28,18 @@ QString DecodeReferences(const QString &text) {
 }
 
 // The picture in the file, decoded at the size the page gives it when that
-// is smaller; a null picture when there is none to read. Pure pixel work: it
-// runs on the pixel pool.
+// is smaller; a null picture when there is none to read. Read as every
+// picture of the program is, upright. Pure pixel work: it runs on the pixel
+// pool.
 QImage ReadPicture(const QString &path, QSize asked) {
-    QFile file;
-    if (!Files::OpenForReading(file, path))
+    const QSize full = PictureFileSize(path);
+    if (!full.isValid())
         return QImage();
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (asked.isValid() && full.isValid() && asked.width() > 0 && asked.height() > 0 &&
-        (asked.width() < full.width() || asked.height() < full.height()))
-        reader.setScaledSize(asked);
-    return reader.read();
+    const bool smaller = asked.width() > 0 && asked.height() > 0 &&
+                         (asked.width() < full.width() || asked.height() < full.height());
+    const Ref<Picture> picture =
+        smaller ? OpenPictureScaled(path, asked.width(), asked.height()) : OpenPicture(path);
+    return picture ? picture->Composited() : QImage();
 }
 
 } // namespace

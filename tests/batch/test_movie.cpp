@@ -144,3 +144,36 @@ TEST_F(Movie, WriterEncodesH264WithEvenSides) {
     EXPECT_EQ(p.frames, 12);
     EXPECT_EQ(Entries(dir.path()), QStringList({"Trip", "h.mov"}));
 }
+
+// A photo held upright by its EXIF orientation is shown upright in the
+// movie, at its upright size, and the photo itself is left as it was.
+TEST_F(Movie, ATurnedPhotoIsShownUpright) {
+    if (!TestSupport::HasTool("exiftool") || !TestSupport::HasTool("ffmpeg"))
+        GTEST_SKIP() << "needs exiftool and ffmpeg";
+    // Stored blue on the left, green on the right; a quarter turn clockwise
+    // puts the blue on top.
+    const QString photo = Trip("a.jpg");
+    ASSERT_EQ(TestSupport::Run("convert", {"-size", "64x32", "xc:blue", "-fill", "lime", "-draw",
+                                           "rectangle 32,0 63,31", photo}),
+              0);
+    ASSERT_EQ(TestSupport::Run("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", photo}),
+              0);
+    const QByteArray before = Digest(photo);
+    ZuvuroStrings::QuicktimeDuration = 0;
+    ZuvuroStrings::QuicktimeFramePerEffect = "";
+    ASSERT_TRUE(Make("OK"));
+    const QString movie = Trip("Movies/Trip.mov");
+    const Probe p = FFProbe(movie);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.width, 32);
+    EXPECT_EQ(p.height, 64);
+    const QString frame = Path("frame.png");
+    ASSERT_EQ(TestSupport::Run("ffmpeg", {"-v", "error", "-i", movie, "-frames:v", "1", frame}), 0);
+    const QImage first(frame);
+    ASSERT_EQ(first.size(), QSize(32, 64));
+    EXPECT_GT(qBlue(first.pixel(16, 10)), 180);
+    EXPECT_LT(qGreen(first.pixel(16, 10)), 80);
+    EXPECT_GT(qGreen(first.pixel(16, 54)), 180);
+    EXPECT_LT(qBlue(first.pixel(16, 54)), 80);
+    EXPECT_EQ(Digest(photo), before);
+}

@@ -256,3 +256,59 @@ TEST_F(Watermark, RestoreBringsTheMovedPictureBack) {
     EXPECT_EQ(Digest(Path("a.png")), a);
     EXPECT_EQ(Entries(dir.path()), QStringList({"a.jpg", "a.png"}));
 }
+
+// A photo held upright by its EXIF orientation is stamped upright: the mark
+// lands where the user sees the corner, the stamped picture needs no tag, and
+// the backup is the file as it was. ImageMagick gives the upright reference.
+TEST_F(Watermark, ATurnedPhotoIsStampedUpright) {
+    if (!TestSupport::HasTool("exiftool"))
+        GTEST_SKIP() << "needs exiftool";
+    ZuvuroStrings::BackupImages = false;
+    const QString mark = Path("mark.png");
+    ASSERT_EQ(TestSupport::Run("convert", {"-size", "20x20", "xc:red", mark}), 0);
+    ZuvuroFichiers::CopyrightPicture = OpenPicture(mark);
+    ASSERT_TRUE(ZuvuroFichiers::CopyrightPicture);
+    QFile::remove(mark);
+    ZuvuroFichiers::CopyrightPictureIndex = 1;
+    ZuvuroFichiers::CopyrightPosition = 0; // top left
+    // Blue on the left, green on the right as stored.
+    const QString stored = Path("stored.dat");
+    ASSERT_EQ(TestSupport::Run("convert",
+                               {"-size", QString("%1x%2").arg(W).arg(H), "xc:blue", "-fill", "lime",
+                                "-draw", QString("rectangle %1,0 %2,%3").arg(W / 2).arg(W).arg(H),
+                                "jpeg:" + stored}),
+              0);
+    for (const int tag : {3, 6, 7}) { // half a turn, a quarter, a quarter and a mirror
+        SCOPED_TRACE(tag);
+        const QString photo = Path("photo.jpg");
+        QFile::remove(photo);
+        QDir(Path("originals")).removeRecursively();
+        ASSERT_TRUE(QFile::copy(stored, photo));
+        ASSERT_EQ(TestSupport::Run("exiftool", {"-q", "-overwrite_original",
+                                                QString("-Orientation#=%1").arg(tag), photo}),
+                  0);
+        const QByteArray before = Digest(photo);
+        const QString reference = Path("upright.dat");
+        ASSERT_EQ(TestSupport::Run("convert", {photo, "-auto-orient", "png:" + reference}), 0);
+        const QImage upright(reference, "png");
+        auto w = std::make_shared<MakeCopyright>();
+        w->MyImagesFolder = Folder();
+        ASSERT_TRUE(RunWorker(w));
+        EXPECT_EQ(Digest(Path("originals/photo.jpg")), before);
+        const QImage stamped(photo);
+        ASSERT_EQ(stamped.size(), upright.size());
+        EXPECT_GT(qRed(stamped.pixel(5, 5)), 200);
+        EXPECT_LT(qBlue(stamped.pixel(5, 5)), 60);
+        // Away from the mark, the picture as the reference shows it.
+        for (const QPoint at : {QPoint(stamped.width() - 5, stamped.height() - 5),
+                                QPoint(stamped.width() - 5, 25), QPoint(5, stamped.height() - 5)}) {
+            EXPECT_NEAR(qGreen(stamped.pixel(at)), qGreen(upright.pixel(at)), 40)
+                << at.x() << at.y();
+            EXPECT_NEAR(qBlue(stamped.pixel(at)), qBlue(upright.pixel(at)), 40) << at.x() << at.y();
+        }
+        QByteArray tagOut;
+        TestSupport::Run("exiftool", {"-s3", "-Orientation", photo}, &tagOut);
+        EXPECT_TRUE(tagOut.trimmed().isEmpty()) << tagOut.constData();
+    }
+    ZuvuroFichiers::CopyrightPicture = nullptr;
+}

@@ -322,3 +322,75 @@ TEST(PictureFiles, FolderItemsOpenAndSaveLikePaths) {
     EXPECT_THROW(OpenAsPicture(nil), NilObjectException);
     EXPECT_THROW(SavePictureAsPNG(*p, nil), NilObjectException);
 }
+
+// Every way of reading a photo turns it as its EXIF orientation says, in the
+// two formats that carry one: sizes, whole pictures, exact reductions and
+// the codec's own reductions all match the same photo stored upright, which
+// ImageMagick turns and stores without a tag.
+TEST(PictureFiles, PhotosReadUprightWhateverTheirOrientation) {
+    if (!HasTool("convert") || !HasTool("exiftool"))
+        GTEST_SKIP() << "needs ImageMagick and exiftool";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Four colours in the four quarters tell the eight ways apart.
+    const auto quarters = [](const QString &path) {
+        return QStringList{"-size",
+                           "320x200",
+                           "xc:white",
+                           "-fill",
+                           "red",
+                           "-draw",
+                           "rectangle 0,0 159,99",
+                           "-fill",
+                           "blue",
+                           "-draw",
+                           "rectangle 160,0 319,99",
+                           "-fill",
+                           "green",
+                           "-draw",
+                           "rectangle 0,100 159,199",
+                           "-quality",
+                           "95",
+                           path};
+    };
+    // The colour of the picture at a fraction of its width and height.
+    const auto at = [](const Picture &p, double fx, double fy) {
+        return QColor(p.Image().pixel(int(fx * p.Width()), int(fy * p.Height())));
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               60;
+    };
+    for (const QString ext : {"jpg", "tif"}) {
+        const QString stored = dir.filePath("stored." + ext);
+        ASSERT_EQ(TS::Run("convert", quarters(stored)), 0);
+        for (int tag = 1; tag <= 8; ++tag) {
+            SCOPED_TRACE(QString("%1, orientation %2").arg(ext).arg(tag).toStdString());
+            const QString turned = dir.filePath(QString("turned%1.%2").arg(tag).arg(ext));
+            const QString upright = dir.filePath(QString("upright%1.%2").arg(tag).arg(ext));
+            QFile::remove(turned);
+            ASSERT_TRUE(QFile::copy(stored, turned));
+            ASSERT_EQ(TS::Run("exiftool", {"-q", "-overwrite_original",
+                                           QString("-Orientation#=%1").arg(tag), turned}),
+                      0);
+            ASSERT_EQ(TS::Run("convert", {turned, "-auto-orient", "-strip", upright}), 0);
+            const QSize size = tag >= 5 ? QSize(200, 320) : QSize(320, 200);
+            EXPECT_EQ(PictureFileSize(turned), size);
+            EXPECT_EQ(PictureFileSize(upright), size);
+            const Ref<Picture> reference = OpenPicture(upright);
+            ASSERT_TRUE(reference);
+            const Ref<Picture> reads[] = {
+                OpenPicture(turned), OpenPictureScaled(turned, size.width() / 2, size.height() / 2),
+                OpenPictureCovering(turned, size.width() / 4, size.height() / 4)};
+            for (const Ref<Picture> &read : reads) {
+                ASSERT_TRUE(read);
+                EXPECT_EQ(read->Width() < read->Height(), tag >= 5);
+                for (const double fx : {0.25, 0.75})
+                    for (const double fy : {0.25, 0.75})
+                        EXPECT_TRUE(near(at(*read, fx, fy), at(*reference, fx, fy)))
+                            << read->Width() << "x" << read->Height() << " at " << fx << ", " << fy;
+            }
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+// The program's command line: options and the folders and documents to open.
+namespace CommandLine {
+
+// Answers --help and --version before any window or display is needed:
+// prints the answer and gives the exit code. Nothing when the program is to
+// start. Qt's own options (-platform and the like) are left for the
+// application object.
+std::optional<int> AnswerWithoutWindows(int argc, char **argv);
+
+// The folders and documents named on the command line (the application
+// object has taken its own options out), made absolute. Nothing, with why
+// in *error, when the command line holds an option the program does not
+// know.
+std::optional<QStringList> Items(const QStringList &arguments, QString *error);
+
+} // namespace CommandLine

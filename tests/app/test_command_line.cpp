@@ -1,0 +1,91 @@
+// The program's command line, run as a user or a packaging tool runs it:
+// the built program, without a display.
+#include "tests/support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    bool finished = false;
+    int code = -1;
+    qint64 ms = 0;
+    QString out, err;
+};
+
+// The program with no display to reach and no platform chosen: starting a
+// window would fail.
+Outcome RunProgram(const QStringList &args, const QString &language = QStringLiteral("en")) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("VIGNORA_LANGUAGE"), language);
+    p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(TestSupport::BinaryDir() + QStringLiteral("/bin/vignora"), args);
+    Outcome o;
+    o.finished = p.waitForFinished(20000);
+    o.ms = clock.elapsed();
+    if (!o.finished)
+        p.kill(), p.waitForFinished();
+    o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+#ifdef VIGNORA_SANITIZE
+constexpr qint64 kQuickMs = 5000; // the sanitizers' runtime starts slowly
+#else
+constexpr qint64 kQuickMs = 1000;
+#endif
+
+TEST(CommandLine, HelpAndVersionAnswerAtOnceWithoutADisplay) {
+    struct Case {
+        QStringList args;
+        QString language;
+        QStringList expected; // lines or parts of lines of the answer
+    } cases[] = {
+        {{"--help"},
+         "en",
+         {"[options] [folder | document]...", "-h, --help", "-v, --version",
+          "Folders of pictures and project documents to open."}},
+        {{"-h"}, "en", {"-v, --version"}},
+        {{"--help"}, "fr", {"[dossier | document]...", "Afficher cette aide et quitter."}},
+        // Qt's own options and the items do not stand in the way.
+        {{"-platform", "xcb", "/tmp", "--help"}, "en", {"-h, --help"}},
+        {{"--version"}, "en", {"Vignora 4.0\n"}},
+        {{"-v"}, "en", {"Vignora 4.0\n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome o = RunProgram(c.args, c.language);
+        ASSERT_TRUE(o.finished);
+        EXPECT_EQ(o.code, 0) << o.err.toStdString();
+        EXPECT_LT(o.ms, kQuickMs);
+        for (const QString &part : c.expected)
+            EXPECT_TRUE(o.out.contains(part)) << o.out.toStdString();
+        EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+    }
+}
+
+TEST(CommandLine, AnUnknownOptionIsRefusedWithAPointerToTheHelp) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VIGNORA_LANGUAGE"), QStringLiteral("en"));
+    p.setProcessEnvironment(env);
+    p.start(TestSupport::BinaryDir() + QStringLiteral("/bin/vignora"), {"--fast", "/tmp"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("Unknown option 'fast'.")) << err.toStdString();
+    EXPECT_TRUE(err.contains("vignora --help")) << err.toStdString();
+}
+
+} // namespace
