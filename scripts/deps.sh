@@ -15,6 +15,10 @@ PACKAGES=(
   libjs-prototype libjs-scriptaculous
   fonts-dejavu fonts-liberation2
   attr dbus dbus-x11 xvfb xauth ffmpeg python3 imagemagick
+  # Qt's own texts (dialogs, key names) in the user's language.
+  qt6-translations-l10n
+  # The desktop tests drive the real window under a window manager.
+  openbox xdotool x11-utils
   libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
   locales clang-format

@@ -2,14 +2,18 @@
 
 #include "framework/core/ResourceFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTranslator>
+#include <memory>
 
 namespace Localization {
 namespace {
@@ -99,9 +103,34 @@ QString Language() {
 }
 
 void SetLanguage(const QString &code) {
-    Catalogue &c = TheCatalogue();
-    QMutexLocker locker(&c.lock);
-    c.chosenLanguage = code;
+    {
+        Catalogue &c = TheCatalogue();
+        QMutexLocker locker(&c.lock);
+        c.chosenLanguage = code;
+    }
+    FollowLanguageInToolkit();
+}
+
+void FollowLanguageInToolkit() {
+    // Qt's own texts (the file dialogs' "Look in", "Cancel", the key names
+    // in shortcuts) in the language of the program's own, from the
+    // translations the system ships with Qt.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    const QString language = Language();
+    if (language == QLatin1String("en"))
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qt_") + language,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+        installed = std::move(translator);
 }
 
 QStringList ShippedLanguages() {
@@ -121,3 +150,12 @@ void SetTextsFolder(const QString &folder) {
 }
 
 } // namespace Localization
+
+namespace {
+// Once the application object exists, so that its first window already
+// speaks the user's language.
+void FollowLanguageAtStart() {
+    Localization::FollowLanguageInToolkit();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(FollowLanguageAtStart)

@@ -21,7 +21,11 @@ bool HasLocalizedText(const QString &key);
 // a language that is not shipped gives "en".
 QString Language();
 // Chooses the language; the empty text goes back to the system's choice.
+// Qt's own texts follow (FollowLanguageInToolkit).
 void SetLanguage(const QString &code);
+// Installs Qt's translation for the language in effect, in place of the one
+// installed before; done at start-up and by SetLanguage.
+void FollowLanguageInToolkit();
 
 // Languages that have a file in the texts folder.
 QStringList ShippedLanguages();

@@ -1,5 +1,6 @@
 #include "framework/ui/EditField.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -20,6 +21,32 @@ QString RealBreaks(QString text) {
     return text.replace(QChar(ShownCR), QLatin1Char('\r'))
         .replace(QChar(ShownLF), QLatin1Char('\n'));
 }
+
+// A one-line field that takes the focus other than by a click selects its
+// text, so that typing replaces the value (Qt does so only for Tab).
+class SelectOnFocus : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            auto *l = qobject_cast<QLineEdit *>(watched);
+            // Coming back to a window keeps what the user had selected; the
+            // first focus of a window just shown selects.
+            const bool back = reason == Qt::ActiveWindowFocusReason && focusedBefore_;
+            if (l && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && !back)
+                QMetaObject::invokeMethod(
+                    l, [l] { l->selectAll(); }, Qt::QueuedConnection);
+            focusedBefore_ = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool focusedBefore_ = false;
+};
 
 } // namespace
 
@@ -61,6 +88,7 @@ void EditField::build() {
         if (limit_ > 0)
             l->setMaxLength(limit_);
         QObject::connect(l, &QLineEdit::textChanged, l, [this] { userChanged(); });
+        l->installEventFilter(new SelectOnFocus(l));
         w = l;
     }
     WatchKeys(w, [this](const QString &key) {

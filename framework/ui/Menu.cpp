@@ -302,12 +302,10 @@ void MenuBar::InstallClone(const Ref<MenuItem> &item) {
 }
 
 void MenuBar::AttachTo(Window &window) {
-    // Documents carry the bar in sight. Dialogs, drawers and boxes carry it
-    // hidden: their shortcuts (Close) still work and nothing looks out of
-    // place.
-    const int frame = window.Frame();
-    const bool visible = frame == Window::DocumentWindow || frame == Window::MetalWindow ||
-                         frame == Window::RoundedWindow;
+    // Document windows carry the bar in sight. Dialogs, drawers, boxes and
+    // the start-up assistant carry it hidden: their shortcuts (Close) still
+    // work, and their content keeps the size it was laid out for.
+    const bool visible = window.Frame() == Window::DocumentWindow;
     AttachTo(window.NativeWindow(), visible);
 }
 
@@ -342,15 +340,15 @@ void MenuBar::UpdateCycle() {
 
     DisableAll(*this);
     Application *app = Application::Instance();
-    Ref<Window> front = Window::FrontWindow();
-    const bool modalFront = !front.IsNil() && front->IsModal();
+    const std::vector<Ref<Window>> targets = Window::MenuTargets();
+    const bool modalFront = !targets.empty() && targets.front()->IsModal();
     if (app && !modalFront) {
         RaiseApplicationEnabling(*app);
         EnableServed(*this, app->MenuHandlers());
     }
-    if (!front.IsNil()) {
-        CallGuarded([&] { front->EnableMenuItems(); });
-        EnableServed(*this, front->MenuHandlers());
+    for (const Ref<Window> &target : targets) {
+        CallGuarded([&] { target->EnableMenuItems(); });
+        EnableServed(*this, target->MenuHandlers());
     }
     for (int i = 0; i < Count(); ++i) {
         Ref<MenuItem> title = Item(i);
@@ -383,9 +381,11 @@ bool MenuBar::Choose(const Ref<MenuItem> &item) {
     if (app) {
         handled = app->HandleMenuItem(name, index);
     } else {
-        Ref<Window> front = Window::FrontWindow();
-        if (!front.IsNil())
-            handled = front->MenuHandlers().HandleMenuItem(name, index);
+        for (const Ref<Window> &target : Window::MenuTargets())
+            if (target->MenuHandlers().HasMenuHandler(name)) {
+                handled = target->MenuHandlers().HandleMenuItem(name, index);
+                break;
+            }
     }
     // What no handler takes goes on to the item's own default action; only
     // the quit item has one here.
@@ -489,7 +489,12 @@ void MenuBarViews::SyncNode(MenuBar &model, Node &node, QWidget *window) {
         action->setText(Caption(child->Text));
         action->setCheckable(child->Checked);
         action->setChecked(child->Checked);
-        action->setShortcut(child->Shortcut());
+        // A tool window that belongs to another passes its keys on to that
+        // window's bar (Qt sends them there while the tool window is in
+        // front); a shortcut of its own would make every key ambiguous.
+        const bool passesKeysOn =
+            window && window->windowType() == Qt::Tool && window->parentWidget();
+        action->setShortcut(passesKeysOn ? QKeySequence() : child->Shortcut());
         action->setShortcutContext(Qt::WindowShortcut);
         switch (child->ItemKind) {
         case MenuItem::QuitItem:

@@ -1,5 +1,6 @@
 #include "framework/ui/Toolbar.h"
 
+#include "framework/core/LocalizedText.h"
 #include "framework/threads/Application.h"
 #include "framework/ui/ToolbarArrangement.h"
 #include "framework/ui/ToolbarCustomizer.h"
@@ -24,13 +25,17 @@ bool IsStandard(const QString &identifier) {
 
 QString Label(const QString &identifier) {
     if (identifier == Customize)
-        return QStringLiteral("Customize");
+        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemCustomize"),
+                                                QStringLiteral("Customize"));
     if (identifier == Separator)
-        return QStringLiteral("Separator");
+        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemSeparator"),
+                                                QStringLiteral("Separator"));
     if (identifier == Space)
-        return QStringLiteral("Space");
+        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemSpace"),
+                                                QStringLiteral("Space"));
     if (identifier == FlexibleSpace)
-        return QStringLiteral("Flexible Space");
+        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemFlexibleSpace"),
+                                                QStringLiteral("Flexible Space"));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "framework/ui/ToolbarCustomizer.h"
 
+#include "framework/core/LocalizedText.h"
 #include "framework/ui/Toolbar.h"
 
 #include <QAction>
@@ -31,11 +32,16 @@ QString LabelOf(const ToolbarItem &item) {
     return item.IsStandard() ? StandardToolbarItem::Label(item.Identifier()) : item.Label();
 }
 
+// A text of the sheet in the program's language.
+QString Text(const char *key, const char *english) {
+    return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(english));
+}
+
 class CustomizationSheet : public QDialog {
   public:
     CustomizationSheet(Toolbar *toolbar, QWidget *parent) : QDialog(parent), toolbar_(toolbar) {
         setObjectName(QStringLiteral("ToolbarCustomization"));
-        setWindowTitle(QStringLiteral("Customize Toolbar"));
+        setWindowTitle(Text("Toolbar.CustomizeTitle", "Customize Toolbar"));
         setWindowModality(Qt::WindowModal);
         setAttribute(Qt::WA_DeleteOnClose);
         Build();
@@ -61,18 +67,20 @@ class CustomizationSheet : public QDialog {
     void Build() {
         allowed_ = List(QStringLiteral("AllowedItems"));
         current_ = List(QStringLiteral("CurrentItems"));
-        add_ = Button(QStringLiteral("PushAdd"), QStringLiteral("Add →"));
-        remove_ = Button(QStringLiteral("PushRemove"), QStringLiteral("← Remove"));
-        up_ = Button(QStringLiteral("PushUp"), QStringLiteral("Up"));
-        down_ = Button(QStringLiteral("PushDown"), QStringLiteral("Down"));
-        auto *defaults = Button(QStringLiteral("PushDefaults"), QStringLiteral("Defaults"));
-        auto *done = Button(QStringLiteral("PushDone"), QStringLiteral("Done"));
+        add_ = Button(QStringLiteral("PushAdd"), Text("Toolbar.Add", "Add →"));
+        remove_ = Button(QStringLiteral("PushRemove"), Text("Toolbar.Remove", "← Remove"));
+        up_ = Button(QStringLiteral("PushUp"), Text("Toolbar.Up", "Up"));
+        down_ = Button(QStringLiteral("PushDown"), Text("Toolbar.Down", "Down"));
+        auto *defaults =
+            Button(QStringLiteral("PushDefaults"), Text("Toolbar.Defaults", "Defaults"));
+        auto *done = Button(QStringLiteral("PushDone"), Text("Toolbar.Done", "Done"));
         done->setDefault(true);
         show_ = new QComboBox(this);
         show_->setObjectName(QStringLiteral("PopShow"));
-        show_->addItems({QStringLiteral("Icon & Text"), QStringLiteral("Icon Only"),
-                         QStringLiteral("Text Only")});
-        small_ = new QCheckBox(QStringLiteral("Use Small Size"), this);
+        show_->addItems({Text("Toolbar.IconAndText", "Icon & Text"),
+                         Text("Toolbar.IconOnly", "Icon Only"),
+                         Text("Toolbar.TextOnly", "Text Only")});
+        small_ = new QCheckBox(Text("Toolbar.SmallSize", "Use Small Size"), this);
         small_->setObjectName(QStringLiteral("CheckSmall"));
         const int mode = toolbar_->DisplayMode();
         show_->setCurrentIndex(mode == Toolbar::IconOnly ? 1 : mode == Toolbar::LabelOnly ? 2 : 0);
@@ -84,13 +92,14 @@ class CustomizationSheet : public QDialog {
             middle->addWidget(b);
         middle->addStretch();
         auto *lists = new QGridLayout;
-        lists->addWidget(new QLabel(QStringLiteral("Items you can add:"), this), 0, 0);
-        lists->addWidget(new QLabel(QStringLiteral("Items in the toolbar:"), this), 0, 2);
+        lists->addWidget(new QLabel(Text("Toolbar.ItemsToAdd", "Items you can add:"), this), 0, 0);
+        lists->addWidget(new QLabel(Text("Toolbar.ItemsInToolbar", "Items in the toolbar:"), this),
+                         0, 2);
         lists->addWidget(allowed_, 1, 0);
         lists->addLayout(middle, 1, 1);
         lists->addWidget(current_, 1, 2);
         auto *bottom = new QHBoxLayout;
-        bottom->addWidget(new QLabel(QStringLiteral("Show:"), this));
+        bottom->addWidget(new QLabel(Text("Toolbar.Show", "Show:"), this));
         bottom->addWidget(show_);
         bottom->addWidget(small_);
         bottom->addStretch();

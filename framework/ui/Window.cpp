@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -41,10 +42,12 @@ void installMenuLookup() {
         return;
     installed = true;
     Application::SetFrontWindowMenuLookup([](const QString &itemName, int index) {
-        Ref<Window> front = Window::FrontWindow();
-        if (front.IsNil())
-            return false;
-        return front->MenuHandlers().HandleMenuItem(itemName, index);
+        // The first window that serves the item has it; what it leaves goes
+        // on to the application, not to the window behind.
+        for (const Ref<Window> &target : Window::MenuTargets())
+            if (target->MenuHandlers().HasMenuHandler(itemName))
+                return target->MenuHandlers().HandleMenuItem(itemName, index);
+        return false;
     });
 }
 
@@ -67,6 +70,13 @@ class WindowWidget : public QMainWindow {
         owner_->widgetClosing(&accept);
         event->setAccepted(accept);
     }
+    // The native window's expose events: the first one comes once the
+    // window manager has framed the window.
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Expose)
+            owner_->frameMayBeKnown();
+        return QMainWindow::eventFilter(watched, event);
+    }
     void hideEvent(QHideEvent *event) override {
         QMainWindow::hideEvent(event);
         if (!event->spontaneous())
@@ -74,6 +84,7 @@ class WindowWidget : public QMainWindow {
     }
     void moveEvent(QMoveEvent *event) override {
         QMainWindow::moveEvent(event);
+        owner_->frameMayBeKnown();
         if (owner_->created_ && !owner_->settingSize_)
             CallGuarded([this] { owner_->Event_Moved(); });
     }
@@ -220,8 +231,12 @@ QString Window::Name() const {
 }
 
 void Window::SetName(const QString &name) {
-    if (widget_)
-        widget_->setObjectName(name);
+    if (!widget_)
+        return;
+    widget_->setObjectName(name);
+    // The window's role tells the desktop which of the program's windows
+    // this is (window rules, session restore, and the desktop tests).
+    widget_->setWindowRole(name);
 }
 
 void Window::SetTitle(const QString &title) {
@@ -306,7 +321,12 @@ void Window::applyWindowSize() {
     QSize chrome = chromeSize();
     for (int pass = 0; pass < 3; ++pass) {
         const QSize total = contentSize_ + chrome;
-        if (resizeable_) {
+        if (fullScreen_) {
+            // A window of fixed size cannot be made to cover the screen: the
+            // window manager honours the size hints over the full-screen state.
+            widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome);
+            widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else if (resizeable_) {
             widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome);
             widget_->setMaximumSize((maxSize_.expandedTo(contentSize_) + chrome)
                                         .boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
@@ -475,9 +495,14 @@ void Window::placeOnScreen(Window *parent) {
     if (parent && parent->widget_) {
         area = parent->widget_->frameGeometry();
     } else if (placement_ == ParentWindowPlacement) {
-        Ref<Window> front = FrontWindow();
-        if (!front.IsNil() && front.raw() != this && front->widget_)
-            area = front->widget_->frameGeometry();
+        // Centred on the window the user works in; a floating window in
+        // front (the HTML preview in its corner) is not the one meant.
+        for (const Ref<Window> &target : MenuTargets()) {
+            if (target.raw() == this || !target->widget_ || target->IsToolWindow())
+                continue;
+            area = target->widget_->frameGeometry();
+            break;
+        }
     }
     if (area.isNull() && (placement_ != DefaultPlacement || parent)) {
         if (QScreen *s = QGuiApplication::primaryScreen())
@@ -490,6 +515,80 @@ void Window::placeOnScreen(Window *parent) {
     if (parent)
         g.moveTop(area.top() + (parent->widget_->geometry().top() - area.top()));
     widget_->move(g.topLeft());
+}
+
+QScreen *Window::screenItBelongsTo() const {
+    // The screen of the window the user works in: a full-screen viewer or a
+    // new window opens where the user is looking, not on another monitor.
+    Ref<Window> front = FrontWindow();
+    const QWidget *near = (!front.IsNil() && front.raw() != this && front->widget_)
+                              ? static_cast<const QWidget *>(front->widget_.data())
+                              : widget_.data();
+    if (near) {
+        if (QScreen *s = QGuiApplication::screenAt(near->frameGeometry().center()))
+            return s;
+        if (near->screen())
+            return near->screen();
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+void Window::showFullScreenNow() {
+    // Without a window manager nobody else makes the window cover the
+    // screen, so it is given the screen's whole rectangle first.
+    if (QScreen *s = screenItBelongsTo())
+        widget_->setGeometry(s->geometry());
+    widget_->showFullScreen();
+}
+
+QRect Window::KeptOnScreen(const QRect &frame, const QRect &area) {
+    // The title bar comes first: a window too tall for the screen keeps its
+    // top edge on it, so that it can still be moved and closed.
+    QRect f = frame;
+    if (f.right() > area.right())
+        f.moveRight(area.right());
+    if (f.left() < area.left())
+        f.moveLeft(area.left());
+    if (f.bottom() > area.bottom())
+        f.moveBottom(area.bottom());
+    if (f.top() < area.top())
+        f.moveTop(area.top());
+    return f;
+}
+
+void Window::keepOnScreen() {
+    if (!widget_ || !widget_->isVisible() || fullScreen_ || attachedTo_ || widget_->isMaximized() ||
+        widget_->isMinimized())
+        return;
+    QScreen *s = QGuiApplication::screenAt(widget_->frameGeometry().center());
+    if (!s)
+        s = screenItBelongsTo();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    QRect frame = widget_->frameGeometry();
+    // Larger than the screen (a size stored on a larger one): a window that
+    // may change size shrinks to it, as far as its least size allows.
+    if (resizeable_ && (frame.width() > area.width() || frame.height() > area.height())) {
+        const QSize border = frame.size() - widget_->size();
+        widget_->resize(
+            (area.size() - border).boundedTo(widget_->size()).expandedTo(widget_->minimumSize()));
+        frame = widget_->frameGeometry();
+    }
+    const QRect kept = KeptOnScreen(frame, area);
+    if (kept.topLeft() != frame.topLeft())
+        widget_->move(widget_->pos() + (kept.topLeft() - frame.topLeft()));
+}
+
+void Window::keepOnScreenSoon() {
+    keepOnScreen();
+    // The window manager puts its frame around the window only once it is
+    // mapped; the frame is known when the window is next moved or exposed.
+    keepOnScreenPending_ = 2;
+    if (QWindow *native = widget_->windowHandle()) {
+        native->removeEventFilter(widget_);
+        native->installEventFilter(widget_);
+    }
 }
 
 bool Window::keyDown(QKeyEvent *event) {
@@ -574,9 +673,10 @@ void Window::Show() {
     }
     placeOnScreen(nullptr);
     if (fullScreen_)
-        widget_->showFullScreen();
+        showFullScreenNow();
     else
         widget_->show();
+    keepOnScreenSoon();
     widget_->raise();
     widget_->activateWindow();
 }
@@ -746,9 +846,10 @@ void Window::runModal(Window *parent) {
     modalQuit_.push_back([&loop] { loop.quit(); });
     ++modalDepth_;
     if (fullScreen_ && !parent)
-        widget_->showFullScreen();
+        showFullScreenNow();
     else
         widget_->show();
+    keepOnScreenSoon();
     widget_->raise();
     widget_->activateWindow();
     if (widget_->isVisible() && !closed_)
@@ -767,6 +868,18 @@ void Window::runModal(Window *parent) {
     }
 }
 
+void Window::frameMayBeKnown() {
+    if (keepOnScreenPending_ <= 0 || settingSize_)
+        return;
+    if (widget_ && widget_->frameGeometry() == widget_->geometry() && keepOnScreenPending_ > 1) {
+        // No frame yet: with a window manager it comes with a later event.
+        --keepOnScreenPending_;
+        return;
+    }
+    keepOnScreenPending_ = 0;
+    keepOnScreen();
+}
+
 void Window::endModal() {
     if (!modalQuit_.empty())
         modalQuit_.back()();
@@ -774,10 +887,11 @@ void Window::endModal() {
 
 void Window::SetFullScreen(bool v) {
     fullScreen_ = v;
+    applyWindowSize();
     if (!widget_ || !widget_->isVisible())
         return;
     if (v)
-        widget_->showFullScreen();
+        showFullScreenNow();
     else
         widget_->showNormal();
 }
@@ -990,6 +1104,37 @@ Ref<Window> Window::FrontWindow() {
         if (w->Visible())
             return Ref<Window>(w);
     return Ref<Window>();
+}
+
+bool Window::IsToolWindow() const {
+    return widget_ && widget_->windowType() == Qt::Tool;
+}
+
+std::vector<Ref<Window>> Window::MenuTargets() {
+    // One menu bar serves the whole program: a drawer or a floating window
+    // in front takes the commands it serves, and the document window it
+    // belongs to takes the rest, as if the user had typed there.
+    std::vector<Ref<Window>> targets;
+    Ref<Window> front = FrontWindow();
+    if (front.IsNil())
+        return targets;
+    targets.push_back(front);
+    if (front->IsModal() || !front->IsToolWindow())
+        return targets;
+    Ref<Window> document;
+    if (QWidget *parent = front->widget_->parentWidget())
+        document = FromWidget(parent);
+    if (document.IsNil()) {
+        for (auto &w : openWindows())
+            if (w.get() != front.raw() && w->Visible() && !w->IsToolWindow() &&
+                w->frame_ == DocumentWindow) {
+                document = Ref<Window>(w);
+                break;
+            }
+    }
+    if (!document.IsNil() && document.raw() != front.raw())
+        targets.push_back(document);
+    return targets;
 }
 
 Ref<Window> Window::FromWidget(const QWidget *w) {

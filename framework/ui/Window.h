@@ -7,9 +7,12 @@
 #include "framework/ui/Control.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <memory>
+
+class QScreen;
 #include <vector>
 
 class QKeyEvent;
@@ -257,6 +260,16 @@ class Window : public std::enable_shared_from_this<Window> {
     static int WindowCount();
     static Ref<Window> WindowAt(int i);
     static Ref<Window> FrontWindow();
+    // The windows a menu command goes to, in turn: the front window, and
+    // behind a drawer or a floating window the document window it serves.
+    static std::vector<Ref<Window>> MenuTargets();
+    // A tool window: a drawer or a floating window, which stays above the
+    // window it belongs to and never holds the menu bar's commands alone.
+    bool IsToolWindow() const;
+    // The frame moved, as little as it takes, to lie whole within area
+    // (a screen's available rectangle); its top left corner wins when it
+    // cannot fit.
+    static QRect KeptOnScreen(const QRect &frame, const QRect &area);
     // The open window whose widget is w (or holds w), nil when none.
     static Ref<Window> FromWidget(const QWidget *w);
 
@@ -335,6 +348,11 @@ class Window : public std::enable_shared_from_this<Window> {
     void setCancelButton(PushButton *b, bool on);
     bool pressDefault(bool cancel);
     void placeOnScreen(Window *parent);
+    QScreen *screenItBelongsTo() const;
+    void showFullScreenNow();
+    void keepOnScreen();
+    void keepOnScreenSoon();
+    void frameMayBeKnown();
     void followParent();
     void detachFromParent();
     bool keyDown(QKeyEvent *event);
@@ -374,6 +392,7 @@ class Window : public std::enable_shared_from_this<Window> {
     int facing_ = -1;
     bool tracking_ = false;
     bool fullScreen_ = false;
+    int keepOnScreenPending_ = 0;
     bool hasBackColor_ = false;
     Color backColor_ = Color(255, 255, 255);
 };

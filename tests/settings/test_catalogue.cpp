@@ -7,9 +7,11 @@
 #include "framework/core/ResourceFolder.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,8 +104,11 @@ TEST(SettingsShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
         EXPECT_TRUE(en.value(k.key).isString()) << k.key.toStdString();
         EXPECT_TRUE(fr.value(k.key).isString()) << k.key.toStdString();
         // The English file repeats the built-in texts exactly (trailing blanks,
-        // typographic characters and all), so English reads the same either way.
-        if (k.hasBuiltInText)
+        // typographic characters and all), so English reads the same either way;
+        // but the one built-in text that is French is said in English there.
+        if (k.key == QLatin1String("ZuvuroStrings.Columns"))
+            EXPECT_EQ(en.value(k.key).toString(), "Number of columns");
+        else if (k.hasBuiltInText)
             EXPECT_EQ(en.value(k.key).toString(), k.builtInText) << k.key.toStdString();
         else
             ++withoutBuiltIn;
@@ -179,3 +184,16 @@ TEST(SettingsNoneText, PredicateKnowsNamesStoredInEitherLanguage) {
 }
 
 } // namespace
+
+// Qt's own texts (the folder dialog's, the names of keys) follow the
+// program's language, from the translations the system ships with Qt.
+TEST(SettingsToolkitTexts, FollowTheLanguageInEffect) {
+    Localization::SetLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(QKeySequence(QStringLiteral("Shift+A")).toString(QKeySequence::NativeText), "Maj+A");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    Localization::SetLanguage(QStringLiteral("en"));
+    EXPECT_EQ(QKeySequence(QStringLiteral("Shift+A")).toString(QKeySequence::NativeText),
+              "Shift+A");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    Localization::SetLanguage({});
+}

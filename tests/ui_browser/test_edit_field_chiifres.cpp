@@ -1,8 +1,13 @@
 // The digits-only edit field: which typed keys reach it.
 #include "framework/ui/EditFieldChiifres.h"
+#include "framework/ui/InputState.h"
 #include "framework/ui/Window.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -70,5 +75,47 @@ TEST(EditFieldChiifres, OnlyDigitsAndEditingKeysReachTheField) {
     w->field->SetText("");
     QTest::keyClicks(line, "4x2");
     EXPECT_EQ(seen, (QStringList{"4", "2"}));
+    w->Close();
+}
+
+// The resize sheet's fields as a desktop's: a field that takes the focus by
+// the keyboard or when its sheet opens selects its value, so that what is
+// typed replaces it; Ctrl+A selects all in a digits-only field too.
+TEST(EditFieldChiifres, TypingReplacesTheValueOfAFieldThatTookTheFocus) {
+    auto w = MakeRef<NumberWindow>();
+    w->Create();
+    w->Show();
+    auto *width = static_cast<QLineEdit *>(w->field->Widget());
+    auto *height = w->NativeWindow()->findChild<QLineEdit *>(QStringLiteral("EditHeight"));
+    ASSERT_TRUE(height);
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    w->field->SetText("320");
+    height->setText("240");
+    w->field->SetFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(width, "200");
+    EXPECT_EQ(w->field->Text(), "200") << "focused from code";
+    QTest::keyClick(width, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(height, "150");
+    EXPECT_EQ(height->text(), "150") << "reached with Tab";
+
+    // A click places the cursor where it falls: the value stays.
+    height->clearFocus();
+    QTest::mouseClick(width, Qt::LeftButton, {}, QPoint(2, width->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(width->hasSelectedText());
+
+    w->field->SetText("12345");
+    width->deselect();
+    // As X delivers it: the key A with Control, whose text is ^A.
+    Keyboard::OverrideModifiers(Qt::ControlModifier);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(width, &press);
+    Keyboard::OverrideModifiers(std::nullopt);
+    EXPECT_EQ(width->selectedText(), "12345") << "Ctrl+A reaches the field";
+    QTest::keyClicks(width, "7");
+    EXPECT_EQ(w->field->Text(), "7");
     w->Close();
 }

@@ -100,8 +100,9 @@ bool Fixture::InViewer(int index, const std::function<void(DialogFullPreviewWind
     return ModalSteps::Run(
         TestSupport::TheTestHost().MainWindow()->NativeWindow(),
         [v]() -> Ref<Window> {
-            // Up once it has its screen's size; the steps give the ticks.
-            if (!v->IsModal() || v->CvLabel->Width() <= 615)
+            // Up once it has its screen's size and has been activated (which
+            // loads the item); the steps give the ticks.
+            if (!v->IsModal() || v->CvLabel->Width() <= 615 || !v->NativeWindow()->isActiveWindow())
                 return {};
             v->TimerMouse->SetMode(::Timer::ModeOff);
             v->TimerDiaporamaAuto->SetMode(::Timer::ModeOff);

@@ -139,7 +139,13 @@ TEST_F(MagnifierTest, KeepsItsPlaceInThePreferencesAndTellsTheBrowserWindowItClo
     ZuvuroInterface::ZoomWindowLeft = 300;
     Magnifier::Open();
     EXPECT_EQ(ZoomWindow()->Left(), 300);
-    EXPECT_EQ(ZoomWindow()->Top(), 0);
+    // Taken as it stands, not as "no place stored", and then moved down just
+    // as far as keeps its frame (title bar) on the screen.
+    const QMainWindow *native = ZoomWindow()->NativeWindow();
+    EXPECT_EQ(native->frameGeometry().top(), screen.AvailableTop);
+    EXPECT_EQ(ZoomWindow()->Top(), screen.AvailableTop + native->geometry().top() -
+                                       native->frameGeometry().top() +
+                                       ZoomWindow()->ContentWidget()->y());
 }
 
 TEST_F(MagnifierTest, PaintsNothingWithoutAPicture) {

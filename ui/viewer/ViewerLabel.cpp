@@ -5,7 +5,6 @@
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/threads/Screen.h"
 #include "framework/ui/Canvas.h"
 #include "ui/viewer/DialogFullPreview.h"
 #include "ui/viewer/ViewerItems.h"
@@ -70,17 +69,16 @@ void DialogFullPreviewWindow::CvLabel_Paint(Graphics &g) {
 }
 
 void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
-    // The panel sizes itself to its text, 50 pixels in from the screen's
-    // bottom-right corner.
+    // The panel sizes itself to its text, 50 pixels in from the bottom-right
+    // corner of the window, which covers the screen: placed from the
+    // screen's own corner it would lie outside a window that does not.
     double w = 0;
     for (const QString &line : HelpLines())
         w = std::max(w, g.StringWidth(line));
     const QString text = HelpText();
     const int width = Pixels(w + 25);
     const int height = Pixels(g.StringHeight(text, Pixels(w)) + 25);
-    const ScreenInfo screen = Screen(0);
-    CanvasHelp->SetPlace(screen.AvailableWidth - width - 50, screen.AvailableHeight - height - 50,
-                         width, height);
+    CanvasHelp->SetPlace(Width() - width - 50, Height() - height - 50, width, height);
     if (!ZuvuroInterface::DoNotShowFullscreenHelp)
         DrawShadowed(g, text);
 }

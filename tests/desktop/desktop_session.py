@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Vignora on a real X display with a window manager, as a user meets it.
+
+For each screen size asked for, the built program starts on a small folder
+under Xvfb with openbox, first with no preferences and then with window
+places stored on a larger screen. Every window it shows must lie whole on
+the screen, frame and title bar included; the menu shortcuts must work
+from the settings drawer; Ctrl+D must show the viewer over the whole
+screen. What is seen is read with the X tools a user's desktop has
+(xwininfo, xprop, xdotool) and photographed into the screenshots folder.
+"""
+import argparse
+import os
+import plistlib
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PREFERENCES = "Vignora preferences 4.0.plist"
+
+
+def wait_for(what, condition, timeout=20.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Display:
+    """An X server of its own with openbox on it."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.name = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the window manager",
+                 lambda: "window id" in self.run(["xprop", "-root",
+                                                  "_NET_SUPPORTING_WM_CHECK"]))
+
+    def run(self, command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+
+    def close(self):
+        for p in (self.wm, self.server):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+class Program:
+    def __init__(self, display, binary, home, folder):
+        self.display = display
+        env = dict(display.env, HOME=home, XDG_CONFIG_HOME=f"{home}/.config",
+                   XDG_DATA_HOME=f"{home}/.local/share", XDG_CACHE_HOME=f"{home}/.cache",
+                   XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+        env.pop("QT_SCALE_FACTOR", None)
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.log = open(f"{home}/program.log", "w")
+        self.process = subprocess.Popen(["dbus-run-session", "--", binary, folder], env=env,
+                                        stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+
+    def windows(self):
+        """The program's mapped top-level windows: id, role, frame rectangle.
+        The role is the window's class name ("DialogPrev", "FloatSettings")."""
+        out = self.display.run(["xdotool", "search", "--onlyvisible", "--class", "vignora"])
+        shown = []
+        for wid in out.split():
+            info = self.display.run(["xwininfo", "-id", wid])
+            if "IsViewable" not in info:
+                continue
+            numbers = {k: int(v) for k, v in re.findall(
+                r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info)}
+            if numbers.get("Width", 0) <= 1:
+                continue
+            role = re.search(r'"(.*)"', self.display.run(["xprop", "-id", wid,
+                                                          "WM_WINDOW_ROLE"]))
+            extents = re.findall(r"-?\d+", self.display.run(
+                ["xprop", "-id", wid, "_NET_FRAME_EXTENTS"]).partition("=")[2])
+            left, right, top, bottom = (list(map(int, extents)) + [0, 0, 0, 0])[:4]
+            x, y = numbers["Absolute upper-left X"], numbers["Absolute upper-left Y"]
+            frame = (x - left, y - top, numbers["Width"] + left + right,
+                     numbers["Height"] + top + bottom)
+            shown.append((wid, role.group(1) if role else "?", frame))
+        return shown
+
+    def window(self, role):
+        for wid, name, frame in self.windows():
+            if name == role:
+                return wid, frame
+        return None
+
+    def key(self, wid, keys):
+        self.display.run(["xdotool", "windowactivate", "--sync", wid])
+        self.display.run(["xdotool", "key", "--clearmodifiers", keys])
+
+    def stop(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            self.process.wait(15)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            os.killpg(self.process.pid, signal.SIGKILL)
+        self.log.close()
+
+
+def screenshot(display, shots, name):
+    os.makedirs(shots, exist_ok=True)
+    subprocess.run(["import", "-window", "root", f"{shots}/{name}.png"], env=display.env,
+                   capture_output=True)
+
+
+def off_screen(display, windows):
+    faults = []
+    for wid, title, (x, y, w, h) in windows:
+        if x < 0 or y < 0 or x + w > display.width or y + h > display.height:
+            faults.append(f'"{title}" ({wid}) at {x},{y} {w}x{h} on a '
+                          f"{display.width}x{display.height} screen")
+    return faults
+
+
+def settled(program, least):
+    """The windows once at least `least` are shown and none moved for a moment."""
+    last = None
+    stable_since = None
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        now = sorted(program.windows())
+        if len(now) >= least and now == last:
+            if stable_since and time.monotonic() - stable_since > 1.0:
+                return now
+            stable_since = stable_since or time.monotonic()
+        else:
+            stable_since = None
+        last = now
+        time.sleep(0.2)
+    raise AssertionError(f"the program's windows did not settle: {last}")
+
+
+def session(binary, width, height, shots, faults):
+    display = Display(width, height)
+    home = tempfile.mkdtemp(prefix="vg-desktop-")
+    folder = f"{home}/Photos"
+    os.makedirs(folder)
+    for i, size in enumerate(["1200x800", "800x1200", "1024x768"]):
+        subprocess.run(["convert", "-size", size, f"plasma:fractal", "-seed", str(i),
+                        f"{folder}/p{i}.jpg"], check=True, capture_output=True)
+    tag = f"{width}x{height}"
+    try:
+        # First start: the windows at their default places.
+        program = Program(display, binary, home, folder)
+        windows = settled(program, 3)
+        screenshot(display, shots, f"desktop-{tag}-first-start")
+        faults += [f"first start: {f}" for f in off_screen(display, windows)]
+
+        # The one menu bar serves the drawer too: Ctrl+P from the drawer
+        # hides the HTML preview, and again shows it.
+        drawer = program.window("FloatSettings")
+        if not drawer or not program.window("PreviewHTML"):
+            faults.append(f"{tag}: the drawer and the HTML preview are not both shown: {windows}")
+        else:
+            try:
+                program.key(drawer[0], "ctrl+p")
+                wait_for("Ctrl+P from the drawer to hide the HTML preview",
+                         lambda: not program.window("PreviewHTML"), 5)
+                program.key(drawer[0], "ctrl+p")
+                wait_for("Ctrl+P from the drawer to show the HTML preview",
+                         lambda: program.window("PreviewHTML"), 5)
+            except AssertionError as e:
+                faults.append(f"{tag}: {e}")
+
+        # Ctrl+D shows the viewer over the whole screen, on top.
+        browser = program.window("DialogPrev")
+        if not browser:
+            faults.append(f"{tag}: no browser window among {windows}")
+        else:
+            program.key(browser[0], "ctrl+d")
+            try:
+                # Shown, then given the whole screen by the window manager.
+                viewer = wait_for("the viewer to cover the screen",
+                                  lambda: (lambda v: v and v[1] == (0, 0, width, height) and v)(
+                                      program.window("DialogFullPreview")), 10)
+                screenshot(display, shots, f"desktop-{tag}-viewer")
+                program.key(viewer[0], "Escape")
+                wait_for("the viewer to close", lambda: not program.window("DialogFullPreview"), 10)
+            except AssertionError as e:
+                faults.append(f"{tag}: {e}; the viewer: {program.window('DialogFullPreview')}")
+        program.stop()
+
+        # Places stored on a larger screen, or written by hand.
+        prefs_path = f"{home}/.config/{PREFERENCES}"
+        prefs = {}
+        if os.path.exists(prefs_path):
+            with open(prefs_path, "rb") as f:
+                prefs = plistlib.load(f)
+        prefs.update({"DialogPrevLeft": width + 600, "DialogPrevTop": height + 400,
+                      "DialogPrevWidth": width + 500, "DialogPrevHeight": height + 300,
+                      "PreviewHTMLLeft": width + 900, "PreviewHTMLTop": height + 700,
+                      "PreviewHTMLWidth": width, "PreviewHTMLHeight": height,
+                      "ShowPreviewWindow": True, "ShowSettingsWindow": True})
+        os.makedirs(os.path.dirname(prefs_path), exist_ok=True)
+        with open(prefs_path, "wb") as f:
+            plistlib.dump(prefs, f)
+        program = Program(display, binary, home, folder)
+        windows = settled(program, 3)
+        screenshot(display, shots, f"desktop-{tag}-stored-places")
+        faults += [f"stored places: {f}" for f in off_screen(display, windows)]
+        program.stop()
+    finally:
+        display.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--screens", default="1280x800,1600x1000")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
+                 "dbus-run-session"):
+        if not shutil.which(tool):
+            print(f"{tool} is not installed")
+            return 77
+    faults = []
+    for screen in args.screens.split(","):
+        width, height = map(int, screen.split("x"))
+        session(args.program, width, height, args.screenshots, faults)
+    for fault in faults:
+        print("FAULT:", fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
