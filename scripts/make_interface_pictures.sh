@@ -224,7 +224,8 @@ emit tools tools.png toolsmask.png
 
 "$IM" -size 600x400 gradient:'#f6f3ea-#d8e2ef' \
     -fill '#3a5fa81a' -draw "rectangle 0,340 600,400" \
-    -fill '#3a5fa8' -font "$FONT" -pointsize 22 -draw "text 24,40 'Vignora Pro'" \
+    -fill '#3a5fa8' -font "$FONT" -pointsize 22 -draw "text 20,84 'Vignora'" \
+    -draw "text 20,112 'Pro'" \
     -quality 90 -strip "$RES/wizardwindow.jpg"
 
 echo "interface pictures written to $RES"
