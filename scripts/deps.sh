@@ -17,6 +17,9 @@ PACKAGES=(
   attr dbus dbus-x11 xvfb xauth ffmpeg python3 imagemagick
   libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
+  # The HTML preview draws with the engine of the browsers the gallery is
+  # opened in.
+  qt6-webengine-dev libqt6webenginecore6-bin
   locales clang-format
   # Not for the tests: the benchmarks in bench/ run vipsthumbnail beside us.
   libvips-tools

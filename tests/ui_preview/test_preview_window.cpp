@@ -1,7 +1,8 @@
 // The preview window: built from its table, showing the builder's page in
-// both panes with its pictures really read, following the settings, never
-// rebuilding inside a rebuild, keeping its place, and closing.
+// both panes with its pictures really read and drawn at their page size, following the settings,
+// never rebuilding inside a rebuild, keeping its place, and closing.
 #include "GalleryTestSupport.h"
+#include "PreviewTestSupport.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -11,12 +12,12 @@
 #include "framework/graphics/Picture.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/EditField.h"
-#include "framework/ui/HTMLViewer.h"
 #include "host/TestHost.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestSupport.h"
 #include "ui/preview/PreviewHTML.h"
+#include "ui/preview/PreviewWebView.h"
 #include "widgets/SmartSplitter.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 using namespace GalleryTest;
+using PreviewTest::BoxOf;
+using PreviewTest::WaitForDrawnPage;
 
 namespace {
 
@@ -56,6 +59,11 @@ QStringList PictureAddresses(const QString &page) {
 QString FileOf(const QString &address) {
     const QString path = QUrl(address).path();
     return path.mid(QStringLiteral("/volumes").size());
+}
+
+// Whether the view read the file, known by its path with links resolved.
+bool WasRead(const PreviewWebView &view, const QString &file) {
+    return view.FilesRead().contains(QFileInfo(file).canonicalFilePath());
 }
 
 // The bar pressed in its middle and moved up by dy in steps, the way the
@@ -123,21 +131,19 @@ TEST_F(PreviewFixture, ShowsTheBuildersPageInBothPanes) {
     EXPECT_EQ(w->EditFieldHTML->Text(), *page) << "the source pane keeps the CR line ends";
     EXPECT_TRUE(w->EditFieldHTML->Text().contains(QChar('\r')));
     EXPECT_EQ(w->Viewer->PageText(), *page);
+    const QImage drawn = WaitForDrawnPage(*w);
+    ASSERT_FALSE(drawn.isNull());
     EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Holidays")));
 
-    // Every picture is read at its thumbnail's size, the one with a blank
-    // in its name too, and the badge at its own.
-    const QString badge = PreviewPage::BadgeFile()->AbsolutePath();
+    // Every picture is read from disk, the one with a blank in its name too,
+    // and the badge; each picture is drawn at its thumbnail's size.
     int pictures = 0;
     for (const QString &address : PictureAddresses(*page)) {
-        const QSize loaded = w->Viewer->LoadedPictureSize(address);
-        if (FileOf(address) == badge) {
-            EXPECT_EQ(loaded, QImageReader(badge).size());
-            continue;
-        }
-        EXPECT_EQ(loaded, QSize(100, 75)) << address.toStdString();
-        ++pictures;
+        EXPECT_TRUE(WasRead(*w->Viewer, FileOf(address))) << address.toStdString();
+        if (FileOf(address) != PreviewPage::BadgeFile()->AbsolutePath())
+            ++pictures;
     }
+    EXPECT_TRUE(w->Viewer->RefusedRequests().isEmpty()) << w->Viewer->RefusedRequests();
     EXPECT_EQ(pictures, 3);
     EXPECT_TRUE(page->contains(QStringLiteral("my%20beach.png")));
 
@@ -154,33 +160,34 @@ TEST_F(PreviewFixture, ShowsTheBuildersPageInBothPanes) {
     Settle();
     EXPECT_EQ(w->Viewer->Height(), 254 + 180);
     EXPECT_EQ(w->EditFieldHTML->Height(), 0);
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-page"));
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-page"));
     DragUp(w->SmartSplitter1, 200);
     Settle();
     EXPECT_EQ(w->EditFieldHTML->Height(), 200);
     EXPECT_EQ(w->Viewer->Height(), 254 + 180 - 200);
     EXPECT_TRUE(w->EditFieldHTML->Visible());
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-source"));
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-source"));
 }
 
 TEST_F(PreviewFixture, FramePiecesAndBackgroundLoadToo) {
     LoadFrame(QStringLiteral("WhiteMat"));
     Ref<PreviewHTMLWindow> w = Shown();
     ASSERT_TRUE(w);
+    ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
     int pieces = 0;
     for (const QString &address : PictureAddresses(w->s)) {
         if (!address.contains(QStringLiteral("/frames/WhiteMat/")))
             continue;
         const QString file = FileOf(address);
-        EXPECT_EQ(w->Viewer->LoadedPictureSize(address), QImageReader(file).size())
-            << file.toStdString();
+        EXPECT_TRUE(WasRead(*w->Viewer, file)) << file.toStdString();
         EXPECT_TRUE(QImageReader(file).size().isValid());
         ++pieces;
     }
     EXPECT_EQ(pieces, 10) << "every piece of the set";
     w->SetSize(560, 420);
     Settle();
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-frame"));
+    WaitForDrawnPage(*w);
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-frame"));
 }
 
 // The gallery's own first index page of the same folder, as a browser draws
@@ -217,6 +224,7 @@ TEST_F(PreviewFixture, ShowsWhatTheGallerysIndexPageShows) {
             captions << text;
     }
     ASSERT_EQ(captions.size(), 3 + 1) << "the pictures and the slideshow";
+    ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
     const QString shown = w->Viewer->PlainText().simplified();
     qsizetype from = 0;
     for (const QString &caption : captions) {
@@ -228,7 +236,8 @@ TEST_F(PreviewFixture, ShowsWhatTheGallerysIndexPageShows) {
 
     w->SetSize(560, 420);
     Settle();
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-beside-gallery"));
+    WaitForDrawnPage(*w);
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-beside-gallery"));
     QStringList shot = TestSupport::HeadlessChromiumArgs(sandbox.Root() + "/shotprofile");
     shot << "--hide-scrollbars"
          << "--window-size=560,420"

@@ -129,8 +129,9 @@ void PreviewPage::FillItems(const Ref<FolderItem> &folder) {
 }
 
 void PreviewPage::EcrireHEAD(const QString &title) {
-    // No script and no script library: the view runs none.
-    PageLines::WriteHead([this](const QString &line) { Line(line); }, title, false, QString(), 0,
+    // The script lines are the gallery's own (the view runs none); the
+    // script libraries are left out, as nothing of the page would use them.
+    PageLines::WriteHead([this](const QString &line) { Line(line); }, title, true, QString(), 0,
                          false);
 }
 
