@@ -15,6 +15,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/files/TextStreams.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
 #include "framework/threads/Thread.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
@@ -79,7 +80,7 @@ std::optional<QString> PreviewPage::Build(const Ref<FolderItem> &folder) {
         if (!ZuvuroHTML::Entete.isEmpty())
             Line(ZuvuroStrings::HTMLinEntetePiedPage ? ZuvuroHTML::Entete
                                                      : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
-        EcrireTitle();
+        EcrireTitle(folder);
         Line(QStringLiteral("<div align=\"center\">"));
         if (ZuvuroStrings::ThumbsInTable)
             WriteTable();
@@ -135,9 +136,22 @@ void PreviewPage::EcrireHEAD(const QString &title) {
                          false);
 }
 
-void PreviewPage::EcrireTitle() {
-    if (ZuvuroStrings::TitlePut)
-        Line(PageLines::TitleLine());
+void PreviewPage::EcrireTitle(const Ref<FolderItem> &folder) {
+    if (!ZuvuroStrings::TitlePut)
+        return;
+    // The banner that make pages drew, as the gallery's pages show it; the
+    // title as text until there is one.
+    if (ZuvuroStrings::TitleAsBanner) {
+        const Ref<FolderItem> files =
+            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, folder);
+        const Ref<FolderItem> banner = files ? files->Child(QStringLiteral("banner.png")) : nullptr;
+        const QSize size = banner && banner->Exists() ? PictureFileSize(banner) : QSize();
+        if (size.isValid()) {
+            Line(PageLines::BannerLine(Address(banner), size));
+            return;
+        }
+    }
+    Line(PageLines::TitleLine());
 }
 
 void PreviewPage::EcrireSupport() {
