@@ -75,6 +75,16 @@ QWebEngineProfile *PreviewProfile() {
         s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
         s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
         s->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, false);
+        // The faces and sizes a browser starts with on this desktop, not the
+        // program's own, so that a page without fonts of its own, and a
+        // face the machine lacks, read as visitors will see them.
+        s->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Times New Roman"));
+        s->setFontFamily(QWebEngineSettings::SerifFont, QStringLiteral("Times New Roman"));
+        s->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Arial"));
+        s->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Monospace"));
+        s->setFontSize(QWebEngineSettings::DefaultFontSize, 16);
+        s->setFontSize(QWebEngineSettings::DefaultFixedFontSize, 13);
+        s->setFontSize(QWebEngineSettings::MinimumFontSize, 0);
         return p;
     }();
     return profile;
