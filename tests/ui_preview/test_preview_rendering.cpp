@@ -5,10 +5,13 @@
 // ever being asked of the network.
 #include "GalleryTestSupport.h"
 #include "PreviewTestSupport.h"
+#include "core/images/DecorationLibrary.h"
+#include "core/images/PageAssets.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "gallery/CopyCdre.h"
 #include "host/TestHost.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestSupport.h"
@@ -23,8 +26,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace GalleryTest;
 using PreviewTest::BoxOf;
@@ -60,9 +65,34 @@ const RenderCase kRenderCases[] = {
          ZuvuroStrings::PutDescription = false;
          ZuvuroStrings::FilesSizes = false;
      }},
+    {"frame_set", [] { LoadFrame(QStringLiteral("Polaroid")); }},
     {"three_columns", [] { ZuvuroStrings::NumberColumns = 3; }},
     {"background_picture", [] { ZuvuroFichiers::BackPlaneName = QStringLiteral("Paper.jpg"); }},
+    {"title_as_banner", [] { ZuvuroStrings::TitleAsBanner = true; }},
 };
+
+// What make pages does beside the make-all run that the index page shows:
+// the banner drawn and the frame pieces copied into the site's files.
+void MakeDecorations(const QString &folder) {
+    const Ref<FolderItem> item = GetFolderItem(folder);
+    if (ZuvuroStrings::TitleAsBanner)
+        ZuvuroFichiers::CreateBanner(item);
+    if (ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
+        return;
+    std::vector<Ref<CopyCdre>> copies;
+    for (const QString &piece : ZuvuroFichiers::FramePieceNames()) {
+        copies.push_back(MakeRef<CopyCdre>());
+        copies.back()->MyImagesFolder = item;
+        copies.back()->nam = piece;
+        copies.back()->Run();
+    }
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            return std::all_of(copies.begin(), copies.end(),
+                               [](const Ref<CopyCdre> &w) { return w->HasEnded(); });
+        },
+        20000));
+}
 
 QImage SideBySide(const QImage &left, const QImage &right) {
     QImage both(left.width() + right.width() + 8, std::max(left.height(), right.height()),
@@ -117,6 +147,7 @@ TEST_P(PreviewBesideBrowser, DrawsTheIndexPageAsTheBrowserDoes) {
     c.settings();
     MakeThumbnails(folder);
     // Made as for a folder not open in the browser: every picture published.
+    MakeDecorations(folder);
     ASSERT_TRUE(RunMakeAll(GetFolderItem(folder)));
     const QString index = folder + "/index.html";
     ASSERT_TRUE(QFileInfo::exists(index));
@@ -145,7 +176,7 @@ TEST_P(PreviewBesideBrowser, DrawsTheIndexPageAsTheBrowserDoes) {
                              QStringLiteral("PreviewBesideBrowser-%1").arg(c.name));
     ASSERT_EQ(preview.size(), browser.size());
 
-    // The title in its colour.
+    // The title in its colour (the banner draws it so too).
     const QColor title = ZuvuroHTML::ColorTitle.ToQColor();
     ExpectSamePlace(BoxOf(browser, title, 40), BoxOf(preview, title, 40), "title block");
     QRect browserTable, previewTable;

@@ -209,7 +209,9 @@ QString MovieBlock(const QString &source, int width, int height, int border) {
 
 void PreviewPage::WriteThumbnailCell(int k) {
     const auto sink = [this](const QString &line) { Line(line); };
-    const PageLines::FrameStyle style{false, false};
+    // The frame centred in its cell as on the gallery's pages: a narrow
+    // picture under a wide one sits where the browser will show it.
+    const PageLines::FrameStyle style;
     const bool framed = !ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName);
     PageLines::FramePieces pieces;
     if (framed) {
