@@ -197,8 +197,15 @@ INSTANTIATE_TEST_SUITE_P(Settings, PreviewBesideBrowser, ::testing::ValuesIn(kRe
 // A server on this machine stands for the network: the page names it for a
 // picture, a background, a script and a style sheet, by its address and by
 // its name, and it must never hear from the preview. A picture outside the
-// folder is not read either.
-TEST(PreviewNetwork, NoRequestLeavesForAddressesThePageNames) {
+// folder is not read either. So with the engine, and with the plainer view
+// the preview falls back to where the engine cannot run.
+class PreviewNetwork : public ::testing::TestWithParam<const char *> {
+  protected:
+    void SetUp() override { qputenv("VIGNORA_PREVIEW_ENGINE", GetParam()); }
+    void TearDown() override { qunsetenv("VIGNORA_PREVIEW_ENGINE"); }
+};
+
+TEST_P(PreviewNetwork, NoRequestLeavesForAddressesThePageNames) {
     Sandbox sandbox;
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -241,6 +248,7 @@ TEST(PreviewNetwork, NoRequestLeavesForAddressesThePageNames) {
     ZuvuroInterface::RefreshHTMLPreviewWindow();
     Ref<PreviewHTMLWindow> w = PreviewHTMLIfAny();
     ASSERT_TRUE(w);
+    EXPECT_EQ(w->Viewer->UsesEngine(), std::string(GetParam()) != "text");
     w->SetSize(560, 480);
     const QImage drawn = WaitForDrawnPage(*w);
     ASSERT_FALSE(drawn.isNull());
@@ -260,5 +268,10 @@ TEST(PreviewNetwork, NoRequestLeavesForAddressesThePageNames) {
     ZuvuroHTML::Entete.clear();
     ZuvuroHTML::PiedPage.clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, PreviewNetwork, ::testing::Values("engine", "text"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace

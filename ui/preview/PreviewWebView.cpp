@@ -230,16 +230,17 @@ class FallbackBrowser : public QTextBrowser {
         setOpenExternalLinks(false);
         setReadOnly(true);
     }
+    // An answer of nothing would let the document read the file itself: a
+    // refusal is an empty answer instead.
     QVariant loadResource(int type, const QUrl &name) override {
         if (type != QTextDocument::ImageResource)
-            return QVariant();
+            return QVariant(QByteArray());
         const QString file = gate_->Pass(name);
         if (file.isEmpty())
-            return QVariant();
+            return QVariant(QImage());
         QImageReader reader(file);
         reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        return image.isNull() ? QVariant() : QVariant(image);
+        return QVariant(reader.read());
     }
 
   private:
