@@ -22,6 +22,15 @@
 #include <QWebEngineView>
 #include <unistd.h>
 
+#if defined(VIGNORA_SANITIZE)
+// The engine's own code (built without the sanitizer) frees some of its
+// objects through a pointer of another type when a page is destroyed; in a
+// program that links the engine the check would end every run there.
+extern "C" const char *__asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 // A page handed over as text travels as a data: URL, which the engine takes
