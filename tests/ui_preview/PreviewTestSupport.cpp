@@ -14,7 +14,8 @@
 
 namespace PreviewTest {
 
-QImage WaitForDrawnPage(PreviewHTMLWindow &window, int timeoutMs) {
+QImage WaitForDrawnPage(PreviewHTMLWindow &window, const std::function<bool(const QImage &)> &ready,
+                        int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     if (!TestSupport::WaitUntil(
@@ -27,7 +28,7 @@ QImage WaitForDrawnPage(PreviewHTMLWindow &window, int timeoutMs) {
     while (clock.elapsed() < timeoutMs) {
         TestSupport::ProcessEvents(50);
         QImage now = window.Viewer->Grab();
-        if (now == last && !now.isNull())
+        if (now == last && !now.isNull() && (!ready || ready(now)))
             return now;
         last = now;
     }

@@ -3,16 +3,20 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class PreviewHTMLWindow;
 
 // Shared by the tests of the preview window.
 namespace PreviewTest {
 
-// Waits until the view has drawn the window's page (its text s) and the
-// drawing has stopped changing; answers the drawing, null when that did not
-// happen in time.
-QImage WaitForDrawnPage(PreviewHTMLWindow &window, int timeoutMs = 30000);
+// Waits until the view has drawn the window's page (its text s), the
+// drawing holds what ready asks for (the engine decodes pictures in its own
+// time) and has stopped changing; answers the drawing, null when that did
+// not happen in time.
+QImage WaitForDrawnPage(PreviewHTMLWindow &window,
+                        const std::function<bool(const QImage &)> &ready = {},
+                        int timeoutMs = 30000);
 
 // The smallest rectangle holding every pixel of the picture within
 // tolerance of colour (on each channel); empty when there is none.

@@ -170,8 +170,12 @@ TEST_P(PreviewBesideBrowser, DrawsTheIndexPageAsTheBrowserDoes) {
     w->SetSize(kViewWidth + 40, kViewHeight + 46);
     ASSERT_EQ(w->Viewer->Width(), kViewWidth);
     ASSERT_EQ(w->Viewer->Height(), kViewHeight);
-    const QImage preview = WaitForDrawnPage(*w);
-    ASSERT_FALSE(preview.isNull());
+    // Every picture the browser drew, drawn by the preview too.
+    const QImage preview = WaitForDrawnPage(*w, [](const QImage &drawn) {
+        return std::all_of(std::begin(kPictureColours), std::end(kPictureColours),
+                           [&](const QColor &c) { return !BoxOf(drawn, c, 40).isEmpty(); });
+    });
+    ASSERT_FALSE(preview.isNull()) << "a picture of the page never drawn";
     PreviewTest::SavePicture(SideBySide(browser, preview),
                              QStringLiteral("PreviewBesideBrowser-%1").arg(c.name));
     ASSERT_EQ(preview.size(), browser.size());
@@ -250,12 +254,12 @@ TEST_P(PreviewNetwork, NoRequestLeavesForAddressesThePageNames) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Viewer->UsesEngine(), std::string(GetParam()) != "text");
     w->SetSize(560, 480);
-    const QImage drawn = WaitForDrawnPage(*w);
+    const QImage drawn = WaitForDrawnPage(
+        *w, [](const QImage &d) { return !BoxOf(d, kPictureColours[0]).isEmpty(); });
     ASSERT_FALSE(drawn.isNull());
     ASSERT_TRUE(w->s.contains(byAddress + "/picture.png"));
     // Shown without them: the title and the folder's picture are there.
     EXPECT_FALSE(BoxOf(drawn, ZuvuroHTML::ColorTitle.ToQColor(), 40).isEmpty());
-    EXPECT_FALSE(BoxOf(drawn, kPictureColours[0]).isEmpty());
     EXPECT_TRUE(BoxOf(drawn, kPictureColours[1]).isEmpty()) << "the picture outside the folder";
     EXPECT_FALSE(w->Viewer->FilesRead().contains(QFileInfo(secret).canonicalFilePath()));
     // The page's load ends once every address it names has been tried.

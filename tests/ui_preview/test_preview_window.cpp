@@ -22,12 +22,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -167,6 +170,55 @@ TEST_F(PreviewFixture, ShowsTheBuildersPageInBothPanes) {
     EXPECT_EQ(w->Viewer->Height(), 254 + 180 - 200);
     EXPECT_TRUE(w->EditFieldHTML->Visible());
     PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-source"));
+}
+
+// A click on a thumbnail's link leaves the page where it is.
+TEST_F(PreviewFixture, AClickOnALinkGoesNowhere) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    if (!w->Viewer->UsesEngine())
+        GTEST_SKIP() << "the engine cannot run here";
+    w->SetSize(560, 480);
+    const QImage drawn = WaitForDrawnPage(
+        *w, [](const QImage &d) { return !BoxOf(d, QColor(40, 120, 200)).isEmpty(); });
+    ASSERT_FALSE(drawn.isNull());
+    const QPoint at = BoxOf(drawn, QColor(40, 120, 200)).center();
+    ASSERT_FALSE(at.isNull());
+    const int shown = w->Viewer->PagesShown();
+    // The engine takes the mouse in the widget it draws in.
+    QWidget *target = w->Viewer->Widget()->focusWidget();
+    for (QWidget *child : w->Viewer->Widget()->findChildren<QWidget *>())
+        if (child->isVisible() && child->rect().contains(child->mapFrom(w->Viewer->Widget(), at)))
+            target = child;
+    ASSERT_TRUE(target);
+    const QPoint local = target->mapFrom(w->Viewer->Widget(), at);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, local);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !w->Viewer->RefusedNavigations().isEmpty(); }))
+        << "the click reached no link";
+    EXPECT_TRUE(w->Viewer->RefusedNavigations().first().endsWith(QStringLiteral("p0.html")))
+        << w->Viewer->RefusedNavigations();
+    EXPECT_EQ(w->Viewer->PagesShown(), shown);
+    EXPECT_EQ(w->Viewer->ShownPageText(), w->s);
+}
+
+// The engine's process dying (or never starting) leaves the preview with a
+// plainer drawing of the same page, and the program goes on.
+TEST_F(PreviewFixture, ShowsThePageStillWhenTheEngineDies) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    if (!w->Viewer->UsesEngine())
+        GTEST_SKIP() << "the engine cannot run here";
+    ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
+    const qint64 engine = w->Viewer->EngineProcess();
+    ASSERT_GT(engine, 0);
+    ASSERT_EQ(::kill(pid_t(engine), SIGKILL), 0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !w->Viewer->UsesEngine(); }, 20000));
+    EXPECT_EQ(w->Viewer->ShownPageText(), w->s);
+    EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Holidays")));
+    ZuvuroStrings::PageTitle = QStringLiteral("After");
+    w->RefreshAll();
+    EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("After")));
+    EXPECT_FALSE(BoxOf(w->Viewer->Grab(), QColor(40, 120, 200)).isEmpty()) << "its pictures too";
 }
 
 TEST_F(PreviewFixture, FramePiecesAndBackgroundLoadToo) {
@@ -344,6 +396,12 @@ TEST_F(PreviewFixture, AWorkerKilledDuringARebuildEndsThere) {
     Ref<PreviewHTMLWindow> w = Shown();
     ASSERT_TRUE(w);
     const QString shown = w->s;
+    // Entries the rebuild passes over, giving way at each: enough turns for
+    // the reader to be still inside the rebuild when it is killed.
+    for (int k = 0; k < 400; ++k) {
+        QFile note(folder + QStringLiteral("/note%1.txt").arg(k));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    }
     struct Reader : Thread {
         bool started = false, after = false;
         void Event_Run() override {

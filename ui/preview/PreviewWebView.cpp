@@ -214,15 +214,19 @@ class PreviewWebPage : public QWebEnginePage {
 
   protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
-        if (!isMainFrame || !expecting_)
+        if (!isMainFrame || !expecting_ ||
+            (expected_.isEmpty() ? url.scheme() != QLatin1String("data") : url != expected_)) {
+            refused << url.toString();
             return false;
-        if (expected_.isEmpty() ? url.scheme() != QLatin1String("data") : url != expected_)
-            return false;
+        }
         expecting_ = false;
         return true;
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
                                   const QString &) override {} // no script runs: nothing to say
+
+  public:
+    QStringList refused; // the navigations it refused
 
   private:
     QUrl expected_;
@@ -416,6 +420,14 @@ QImage PreviewWebView::Grab() const {
 
 QStringList PreviewWebView::RefusedRequests() const {
     return gate_->Refused();
+}
+
+qint64 PreviewWebView::EngineProcess() const {
+    return enginePage_ ? enginePage_->renderProcessPid() : 0;
+}
+
+QStringList PreviewWebView::RefusedNavigations() const {
+    return enginePage_ ? enginePage_->refused : QStringList();
 }
 
 QStringList PreviewWebView::FilesRead() const {

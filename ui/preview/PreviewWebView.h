@@ -53,8 +53,13 @@ class PreviewWebView : public Control {
     // made, and every file it read (by its path, links resolved).
     QStringList RefusedRequests() const;
     QStringList FilesRead() const;
+    // The pages the engine was asked to go to and did not (a click on a
+    // link, say).
+    QStringList RefusedNavigations() const;
     // False once the view has fallen back to Qt's rich text.
     bool UsesEngine() const { return engine_ != nullptr; }
+    // The process the engine draws the page in; 0 when there is none.
+    qint64 EngineProcess() const;
 
     void SelectAll();
     void Copy();
