@@ -366,6 +366,23 @@ TEST_F(PreviewFixture, ASettingsChangeRebuildsOnce) {
     EXPECT_EQ(w->RebuildCount(), before);
 }
 
+// Make pages may change the pictures' sizes and make the thumbnails: it asks
+// for the preview of the open folder at its end (the test host counts what
+// the program's host turns into a rebuild), and not for another folder's.
+TEST_F(PreviewFixture, MakePagesAsksForThePreviewOfTheOpenFolder) {
+    auto &host = TestSupport::TheTestHost();
+    const QString other = sandbox.MakeFolder(QStringLiteral("other"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(other + "/q.png", "PNG"));
+    int before = host.HTMLPreviewRefreshes;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(other)));
+    EXPECT_EQ(host.HTMLPreviewRefreshes, before) << "not the open folder";
+    before = host.HTMLPreviewRefreshes;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(folder)));
+    EXPECT_EQ(host.HTMLPreviewRefreshes, before + 1);
+}
+
 TEST_F(PreviewFixture, ARequestDuringARebuildRunsOnceAfterIt) {
     Ref<PreviewHTMLWindow> w = Shown();
     ASSERT_TRUE(w);
