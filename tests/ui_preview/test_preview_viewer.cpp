@@ -1,5 +1,6 @@
-// The preview beside the full-screen viewer: hidden while the viewer shows,
-// back when it closes.
+// The preview beside the full-screen viewer and the picture sheets: hidden
+// while they show, back when they close.
+#include "SheetTestSupport.h"
 #include "ViewerTestSupport.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -7,6 +8,7 @@
 #include "tests/support/GuiHarness.h"
 #include "ui/preview/PreviewHTML.h"
 #include "ui/viewer/DialogFullPreview.h"
+#include "ui/viewer/PictureSheets.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -40,6 +42,39 @@ TEST_F(PreviewBesideViewer, ComesBackWhenTheViewerCloses) {
     }));
     EXPECT_TRUE(hiddenInside);
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return preview->NativeWindow()->isVisible(); }));
+}
+
+// The resize, canvas and contrast sheets, each on its own and once the
+// viewer has been and gone.
+class PreviewBesideSheets : public SheetTest::Fixture {
+  protected:
+    void TearDown() override {
+        if (auto w = PreviewHTMLIfAny())
+            w->Close();
+        ZuvuroFichiers::SelectedFolder = nullptr;
+        SheetTest::Fixture::TearDown();
+    }
+};
+
+TEST_F(PreviewBesideSheets, ComesBackWhenEachSheetCloses) {
+    Show(SheetTest::Coded(320, 240));
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(QFileInfo(ShownFile()).absolutePath());
+    ZuvuroStrings::ShowPreviewWindow = true;
+    ZuvuroInterface::RefreshHTMLPreviewWindow();
+    Ref<PreviewHTMLWindow> preview = PreviewHTMLIfAny();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->NativeWindow()->isVisible());
+    const std::pair<const char *, PictureSheets::SheetEnd (*)(Window &)> sheets[] = {
+        {"resize", PictureSheets::OpenSizeDialog},
+        {"canvas", PictureSheets::OpenCanvasDialog},
+        {"contrast", PictureSheets::OpenContrastDialog}};
+    for (const auto &[name, open] : sheets) {
+        bool hiddenInside = false;
+        InSheet(open, [&](Window &) { hiddenInside = !preview->NativeWindow()->isVisible(); });
+        EXPECT_TRUE(hiddenInside) << name;
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return preview->NativeWindow()->isVisible(); }))
+            << name;
+    }
 }
 
 } // namespace
