@@ -172,6 +172,26 @@ TEST_F(PreviewFixture, ShowsTheBuildersPageInBothPanes) {
     PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-source"));
 }
 
+// The page's letters reach the view as they are, whatever the page's META
+// says: handed over as text, and read from this run's private folder when
+// it is too long for that.
+TEST_F(PreviewFixture, ThePageIsShownWholeWithItsLetters) {
+    ZuvuroStrings::HTMLinEntetePiedPage = true;
+    for (const int filler : {0, 700 * 1024}) {
+        SCOPED_TRACE(filler);
+        ZuvuroHTML::Entete = QStringLiteral("<p>Ünïcödé ✓ 写真</p><p>") +
+                             QString(filler, QLatin1Char('x')) + QStringLiteral("</p>");
+        Ref<PreviewHTMLWindow> w = Shown();
+        ASSERT_TRUE(w);
+        ASSERT_GT(w->s.toUtf8().size(), filler);
+        ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
+        EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Ünïcödé ✓ 写真")));
+        EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Holidays")));
+        EXPECT_TRUE(w->Viewer->RefusedRequests().isEmpty()) << w->Viewer->RefusedRequests();
+    }
+    ZuvuroHTML::Entete.clear();
+}
+
 // A click on a thumbnail's link leaves the page where it is.
 TEST_F(PreviewFixture, AClickOnALinkGoesNowhere) {
     Ref<PreviewHTMLWindow> w = Shown();
