@@ -4,6 +4,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
+#include "core/images/FolderLoader.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/RenameJournal.h"
@@ -168,8 +169,11 @@ void MakeAllHTML::Event_Run() {
                              Ref<FolderItem> first =
                                  MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
                              ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
-                             if (IsOpenFolder(MyImagesFolder))
+                             if (IsOpenFolder(MyImagesFolder)) {
                                  ZuvuroFichiers::index = first;
+                                 // The pictures' sizes and thumbnails may be new.
+                                 ZuvuroInterface::RefreshHTMLPreview();
+                             }
                              ZuvuroErreurs::StartNotify(QStringLiteral("Make all completed"),
                                                         EventTitle(), EventDescription());
                              // Named once, after the notice of what did work.

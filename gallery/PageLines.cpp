@@ -91,6 +91,13 @@ void WriteHead(const LineSink &out, const QString &title, bool withScript,
     out(QStringLiteral("</HEAD>"));
 }
 
+QString BannerLine(const QString &pictureAddress, QSize size) {
+    return QStringLiteral("<div align=\"center\"><IMG SRC=\"") +
+           ZuvuroHTML::HtmlAttribute(pictureAddress) + QStringLiteral("\" width=\"") +
+           N(size.width()) + QStringLiteral("\" height=\"") + N(size.height()) +
+           QStringLiteral("\"></div>");
+}
+
 QString TitleLine() {
     QString line = QStringLiteral("<P><div align=\"center\"><FONT SIZE=\"+") +
                    N(ZuvuroStrings::TextSize) + QStringLiteral("\" FACE=\"") +

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -23,6 +24,8 @@ void WriteHead(const LineSink &out, const QString &title, bool withScript,
 
 // The text title block: the page title in the chosen size, face and colour.
 QString TitleLine();
+// The title drawn as a banner picture at address, shown at its size.
+QString BannerLine(const QString &pictureAddress, QSize size);
 
 // The badge paragraph: a link to the product's page around the badge
 // picture at pictureAddress (already escaped for an address).

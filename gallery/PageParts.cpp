@@ -43,12 +43,8 @@ void MakeAllHTML::EcrireTitle(const Ref<FolderItem> &imagesFolder, Ref<TextOutpu
         Ref<FolderItem> banner = files ? files->Child(QStringLiteral("banner.png")) : nullptr;
         const QSize size = banner ? PictureFileSize(banner) : QSize();
         if (size.isValid())
-            line = QStringLiteral("<div align=\"center\"><IMG SRC=\"") +
-                   ZuvuroHTML::HtmlAttribute(
-                       ZuvuroHTML::OSize(prefix + QStringLiteral("banner.png"))) +
-                   QStringLiteral("\" width=\"") + Text::Str(size.width()) +
-                   QStringLiteral("\" height=\"") + Text::Str(size.height()) +
-                   QStringLiteral("\"></div>");
+            line = PageLines::BannerLine(ZuvuroHTML::OSize(prefix + QStringLiteral("banner.png")),
+                                         size);
     } else {
         line = PageLines::TitleLine();
     }

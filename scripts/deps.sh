@@ -21,6 +21,9 @@ PACKAGES=(
   openbox xdotool x11-utils
   libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
+  # The HTML preview draws with the engine of the browsers the gallery is
+  # opened in.
+  qt6-webengine-dev libqt6webenginecore6-bin
   locales clang-format
   # The orientation tests tag their photos with exiftool.
   libimage-exiftool-perl

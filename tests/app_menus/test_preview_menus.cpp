@@ -8,10 +8,10 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/EditField.h"
-#include "framework/ui/HTMLViewer.h"
 #include "tests/support/GuiHarness.h"
 #include "ui/drawer/FloatSettings.h"
 #include "ui/preview/PreviewHTML.h"
+#include "ui/preview/PreviewWebView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,12 +88,16 @@ TEST_F(PreviewMenus, CloseAndCopyServeThePreviewInFront) {
     Menu()->UpdateCycle();
     EXPECT_TRUE(FileClose()->Enabled);
     EXPECT_FALSE(Menu()->FindItem("EditCopy")->Enabled) << "nothing selected";
+    // The view's engine draws, selects and copies in its own time.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->Viewer->ShownPageText() == w->s; }, 30000));
     w->Viewer->SelectAll();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->Viewer->HasSelection(); }));
     Menu()->UpdateCycle();
     ASSERT_TRUE(Menu()->FindItem("EditCopy")->Enabled);
     QApplication::clipboard()->clear();
     Menu()->Choose("EditCopy");
-    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Sea")));
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [] { return QApplication::clipboard()->text().contains(QStringLiteral("Sea")); }));
 
     Menu()->UpdateCycle();
     Menu()->Choose("FileClose");

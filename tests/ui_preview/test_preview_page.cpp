@@ -87,7 +87,7 @@ const Case kCases[] = {
          ZuvuroStrings::StringSlideshow = QStringLiteral("My show");
          ZuvuroHTML::PiedPage = QStringLiteral("Footer & co");
          ZuvuroStrings::PutTargetWindow =
-             LinkTarget::Script; // no script in the preview all the same
+             LinkTarget::Script; // the script lines, as the gallery writes them
      }},
     {"zero_limit_badge", 7,
      [](const QString &) {
@@ -112,7 +112,11 @@ TEST_P(PreviewPageGolden, MatchesItsText) {
     ASSERT_TRUE(page.has_value());
     EXPECT_FALSE(page->contains(QChar('\n'))) << "lines end with CR alone";
     EXPECT_TRUE(page->endsWith(QStringLiteral("</BODY>\r</HTML>\r")));
-    EXPECT_FALSE(page->contains(QStringLiteral("<SCRIPT"), Qt::CaseInsensitive));
+    // The gallery's own script lines when links open in a script window,
+    // never a script library.
+    EXPECT_EQ(page->contains(QStringLiteral("<SCRIPT"), Qt::CaseInsensitive),
+              ZuvuroStrings::PutTargetWindow == LinkTarget::Script);
+    EXPECT_FALSE(page->contains(QStringLiteral("src=\"js/"), Qt::CaseInsensitive));
     EXPECT_TRUE(sandbox.alerts.empty());
 
     // The places that vary from run to run, raw and as escaped addresses.

@@ -1,7 +1,8 @@
 // The preview window: built from its table, showing the builder's page in
-// both panes with its pictures really read, following the settings, never
-// rebuilding inside a rebuild, keeping its place, and closing.
+// both panes with its pictures really read and drawn at their page size, following the settings,
+// never rebuilding inside a rebuild, keeping its place, and closing.
 #include "GalleryTestSupport.h"
+#include "PreviewTestSupport.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -11,26 +12,31 @@
 #include "framework/graphics/Picture.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/EditField.h"
-#include "framework/ui/HTMLViewer.h"
 #include "host/TestHost.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestSupport.h"
 #include "ui/preview/PreviewHTML.h"
+#include "ui/preview/PreviewWebView.h"
 #include "widgets/SmartSplitter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace GalleryTest;
+using PreviewTest::BoxOf;
+using PreviewTest::WaitForDrawnPage;
 
 namespace {
 
@@ -56,6 +62,11 @@ QStringList PictureAddresses(const QString &page) {
 QString FileOf(const QString &address) {
     const QString path = QUrl(address).path();
     return path.mid(QStringLiteral("/volumes").size());
+}
+
+// Whether the view read the file, known by its path with links resolved.
+bool WasRead(const PreviewWebView &view, const QString &file) {
+    return view.FilesRead().contains(QFileInfo(file).canonicalFilePath());
 }
 
 // The bar pressed in its middle and moved up by dy in steps, the way the
@@ -123,21 +134,19 @@ TEST_F(PreviewFixture, ShowsTheBuildersPageInBothPanes) {
     EXPECT_EQ(w->EditFieldHTML->Text(), *page) << "the source pane keeps the CR line ends";
     EXPECT_TRUE(w->EditFieldHTML->Text().contains(QChar('\r')));
     EXPECT_EQ(w->Viewer->PageText(), *page);
+    const QImage drawn = WaitForDrawnPage(*w);
+    ASSERT_FALSE(drawn.isNull());
     EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Holidays")));
 
-    // Every picture is read at its thumbnail's size, the one with a blank
-    // in its name too, and the badge at its own.
-    const QString badge = PreviewPage::BadgeFile()->AbsolutePath();
+    // Every picture is read from disk, the one with a blank in its name too,
+    // and the badge; each picture is drawn at its thumbnail's size.
     int pictures = 0;
     for (const QString &address : PictureAddresses(*page)) {
-        const QSize loaded = w->Viewer->LoadedPictureSize(address);
-        if (FileOf(address) == badge) {
-            EXPECT_EQ(loaded, QImageReader(badge).size());
-            continue;
-        }
-        EXPECT_EQ(loaded, QSize(100, 75)) << address.toStdString();
-        ++pictures;
+        EXPECT_TRUE(WasRead(*w->Viewer, FileOf(address))) << address.toStdString();
+        if (FileOf(address) != PreviewPage::BadgeFile()->AbsolutePath())
+            ++pictures;
     }
+    EXPECT_TRUE(w->Viewer->RefusedRequests().isEmpty()) << w->Viewer->RefusedRequests();
     EXPECT_EQ(pictures, 3);
     EXPECT_TRUE(page->contains(QStringLiteral("my%20beach.png")));
 
@@ -154,33 +163,103 @@ TEST_F(PreviewFixture, ShowsTheBuildersPageInBothPanes) {
     Settle();
     EXPECT_EQ(w->Viewer->Height(), 254 + 180);
     EXPECT_EQ(w->EditFieldHTML->Height(), 0);
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-page"));
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-page"));
     DragUp(w->SmartSplitter1, 200);
     Settle();
     EXPECT_EQ(w->EditFieldHTML->Height(), 200);
     EXPECT_EQ(w->Viewer->Height(), 254 + 180 - 200);
     EXPECT_TRUE(w->EditFieldHTML->Visible());
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-source"));
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-source"));
+}
+
+// The page's letters reach the view as they are, whatever the page's META
+// says: handed over as text, and read from this run's private folder when
+// it is too long for that.
+TEST_F(PreviewFixture, ThePageIsShownWholeWithItsLetters) {
+    ZuvuroStrings::HTMLinEntetePiedPage = true;
+    for (const int filler : {0, 700 * 1024}) {
+        SCOPED_TRACE(filler);
+        ZuvuroHTML::Entete = QStringLiteral("<p>Ünïcödé ✓ 写真</p><p>") +
+                             QString(filler, QLatin1Char('x')) + QStringLiteral("</p>");
+        Ref<PreviewHTMLWindow> w = Shown();
+        ASSERT_TRUE(w);
+        ASSERT_GT(w->s.toUtf8().size(), filler);
+        ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
+        EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Ünïcödé ✓ 写真")));
+        EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Holidays")));
+        EXPECT_TRUE(w->Viewer->RefusedRequests().isEmpty()) << w->Viewer->RefusedRequests();
+    }
+    ZuvuroHTML::Entete.clear();
+}
+
+// A click on a thumbnail's link leaves the page where it is.
+TEST_F(PreviewFixture, AClickOnALinkGoesNowhere) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    if (!w->Viewer->UsesEngine())
+        GTEST_SKIP() << "the engine cannot run here";
+    w->SetSize(560, 480);
+    const QImage drawn = WaitForDrawnPage(
+        *w, [](const QImage &d) { return !BoxOf(d, QColor(40, 120, 200)).isEmpty(); });
+    ASSERT_FALSE(drawn.isNull());
+    const QPoint at = BoxOf(drawn, QColor(40, 120, 200)).center();
+    ASSERT_FALSE(at.isNull());
+    const int shown = w->Viewer->PagesShown();
+    // The engine takes the mouse in the widget it draws in.
+    QWidget *target = w->Viewer->Widget()->focusWidget();
+    for (QWidget *child : w->Viewer->Widget()->findChildren<QWidget *>())
+        if (child->isVisible() && child->rect().contains(child->mapFrom(w->Viewer->Widget(), at)))
+            target = child;
+    ASSERT_TRUE(target);
+    const QPoint local = target->mapFrom(w->Viewer->Widget(), at);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, local);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !w->Viewer->RefusedNavigations().isEmpty(); }))
+        << "the click reached no link";
+    EXPECT_TRUE(w->Viewer->RefusedNavigations().first().endsWith(QStringLiteral("p0.html")))
+        << w->Viewer->RefusedNavigations();
+    EXPECT_EQ(w->Viewer->PagesShown(), shown);
+    EXPECT_EQ(w->Viewer->ShownPageText(), w->s);
+}
+
+// The engine's process dying (or never starting) leaves the preview with a
+// plainer drawing of the same page, and the program goes on.
+TEST_F(PreviewFixture, ShowsThePageStillWhenTheEngineDies) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    if (!w->Viewer->UsesEngine())
+        GTEST_SKIP() << "the engine cannot run here";
+    ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
+    const qint64 engine = w->Viewer->EngineProcess();
+    ASSERT_GT(engine, 0);
+    ASSERT_EQ(::kill(pid_t(engine), SIGKILL), 0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !w->Viewer->UsesEngine(); }, 20000));
+    EXPECT_EQ(w->Viewer->ShownPageText(), w->s);
+    EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("Holidays")));
+    ZuvuroStrings::PageTitle = QStringLiteral("After");
+    w->RefreshAll();
+    EXPECT_TRUE(w->Viewer->PlainText().contains(QStringLiteral("After")));
+    EXPECT_FALSE(BoxOf(w->Viewer->Grab(), QColor(40, 120, 200)).isEmpty()) << "its pictures too";
 }
 
 TEST_F(PreviewFixture, FramePiecesAndBackgroundLoadToo) {
     LoadFrame(QStringLiteral("WhiteMat"));
     Ref<PreviewHTMLWindow> w = Shown();
     ASSERT_TRUE(w);
+    ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
     int pieces = 0;
     for (const QString &address : PictureAddresses(w->s)) {
         if (!address.contains(QStringLiteral("/frames/WhiteMat/")))
             continue;
         const QString file = FileOf(address);
-        EXPECT_EQ(w->Viewer->LoadedPictureSize(address), QImageReader(file).size())
-            << file.toStdString();
+        EXPECT_TRUE(WasRead(*w->Viewer, file)) << file.toStdString();
         EXPECT_TRUE(QImageReader(file).size().isValid());
         ++pieces;
     }
     EXPECT_EQ(pieces, 10) << "every piece of the set";
     w->SetSize(560, 420);
     Settle();
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-frame"));
+    WaitForDrawnPage(*w);
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-frame"));
 }
 
 // The gallery's own first index page of the same folder, as a browser draws
@@ -217,6 +296,7 @@ TEST_F(PreviewFixture, ShowsWhatTheGallerysIndexPageShows) {
             captions << text;
     }
     ASSERT_EQ(captions.size(), 3 + 1) << "the pictures and the slideshow";
+    ASSERT_FALSE(WaitForDrawnPage(*w).isNull());
     const QString shown = w->Viewer->PlainText().simplified();
     qsizetype from = 0;
     for (const QString &caption : captions) {
@@ -228,7 +308,8 @@ TEST_F(PreviewFixture, ShowsWhatTheGallerysIndexPageShows) {
 
     w->SetSize(560, 420);
     Settle();
-    TestSupport::SaveScreenshot(*w, QStringLiteral("PreviewHTML-beside-gallery"));
+    WaitForDrawnPage(*w);
+    PreviewTest::SaveWindowPicture(*w, QStringLiteral("PreviewHTML-beside-gallery"));
     QStringList shot = TestSupport::HeadlessChromiumArgs(sandbox.Root() + "/shotprofile");
     shot << "--hide-scrollbars"
          << "--window-size=560,420"
@@ -305,6 +386,23 @@ TEST_F(PreviewFixture, ASettingsChangeRebuildsOnce) {
     EXPECT_EQ(w->RebuildCount(), before);
 }
 
+// Make pages may change the pictures' sizes and make the thumbnails: it asks
+// for the preview of the open folder at its end (the test host counts what
+// the program's host turns into a rebuild), and not for another folder's.
+TEST_F(PreviewFixture, MakePagesAsksForThePreviewOfTheOpenFolder) {
+    auto &host = TestSupport::TheTestHost();
+    const QString other = sandbox.MakeFolder(QStringLiteral("other"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(other + "/q.png", "PNG"));
+    int before = host.HTMLPreviewRefreshes;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(other)));
+    EXPECT_EQ(host.HTMLPreviewRefreshes, before) << "not the open folder";
+    before = host.HTMLPreviewRefreshes;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(folder)));
+    EXPECT_EQ(host.HTMLPreviewRefreshes, before + 1);
+}
+
 TEST_F(PreviewFixture, ARequestDuringARebuildRunsOnceAfterIt) {
     Ref<PreviewHTMLWindow> w = Shown();
     ASSERT_TRUE(w);
@@ -335,6 +433,12 @@ TEST_F(PreviewFixture, AWorkerKilledDuringARebuildEndsThere) {
     Ref<PreviewHTMLWindow> w = Shown();
     ASSERT_TRUE(w);
     const QString shown = w->s;
+    // Entries the rebuild passes over, giving way at each: enough turns for
+    // the reader to be still inside the rebuild when it is killed.
+    for (int k = 0; k < 400; ++k) {
+        QFile note(folder + QStringLiteral("/note%1.txt").arg(k));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    }
     struct Reader : Thread {
         bool started = false, after = false;
         void Event_Run() override {

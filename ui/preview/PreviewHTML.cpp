@@ -1,14 +1,19 @@
 #include "ui/preview/PreviewHTML.h"
 
+#include "core/images/BundlePaths.h"
+#include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/ResourceFolder.h"
+#include "framework/files/FolderItem.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/ui/EditField.h"
-#include "framework/ui/HTMLViewer.h"
 #include "framework/ui/Menu.h"
+#include "ui/preview/PreviewWebView.h"
 #include "widgets/SmartSplitter.h"
 
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -22,6 +27,25 @@ Ref<MenuItem> BarItem(const char *name) {
 bool ShapesThePage(const QString &name) {
     return !name.startsWith(QLatin1String("ZuvuroStrings.PreviewHTML")) &&
            name != QLatin1String("ZuvuroStrings.ShowPreviewWindow");
+}
+
+// What the page may read: the folder with its thumbnails and files folders
+// (a folder setting may name one elsewhere), the decoration libraries, the
+// program's resources and this run's private folder (the badge).
+QStringList ReadableFolders(const Ref<FolderItem> &folder) {
+    QStringList folders{folder->AbsolutePath(), ResourceFolderPath(),
+                        SpecialFolder::Temporary()->AbsolutePath()};
+    for (const QString &setting : {ZuvuroStrings::minidir, ZuvuroFichiers::FilesFolderName}) {
+        try {
+            if (Ref<FolderItem> inner = ZuvuroFichiers::CalculerDossierSpecial(setting, folder))
+                folders << inner->AbsolutePath();
+        } catch (const std::exception &) {
+            // A setting that names no folder adds none.
+        }
+    }
+    for (const Ref<FolderItem> &library : ZuvuroFichiers::PluginsFolders())
+        folders << library->AbsolutePath();
+    return folders;
 }
 
 } // namespace
@@ -50,7 +74,7 @@ FormTable PreviewHTMLWindow::Table() {
              field.SetScrollBarHorizontal(false);
          })},
         {.Name = "HTMLViewer",
-         .Kind = Kind<HTMLViewer>(),
+         .Kind = Kind<PreviewWebView>(),
          .Place = {20, 14, 260, 254},
          .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
          .Member = Member(&PreviewHTMLWindow::Viewer)},
@@ -178,12 +202,15 @@ void PreviewHTMLWindow::RefreshAll() {
 
 void PreviewHTMLWindow::RebuildOnce() {
     ++rebuilds_;
-    const std::optional<QString> page = page_.Build(ZuvuroFichiers::SelectedFolder);
+    const Ref<FolderItem> folder = ZuvuroFichiers::SelectedFolder;
+    const std::optional<QString> page = page_.Build(folder);
     if (!page)
         return;
-    // The viewer first: on a worker it gives way while it reads the
-    // pictures, and a worker killed there leaves the rest as it was.
-    Viewer->LoadHTMLString(*page, QStringLiteral("text/html"), QString(), QString());
+    // Every address of the page is absolute; the folder as the base gives
+    // the page the rights of a local file, as the gallery's own pages have.
+    Viewer->SetReadableFolders(ReadableFolders(folder));
+    Viewer->LoadHTMLString(*page, QStringLiteral("text/html"), QString(),
+                           QUrl::fromLocalFile(folder->AbsolutePath()).toString());
     s = *page;
     SetTitle(ZuvuroStrings::PageTitle);
     EditFieldHTML->SetText(s);

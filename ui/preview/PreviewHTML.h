@@ -8,7 +8,7 @@
 #include <QString>
 
 class EditField;
-class HTMLViewer;
+class PreviewWebView;
 class SmartSplitter;
 
 // The floating HTML preview: the first index page of the open source folder,
@@ -23,7 +23,7 @@ class SmartSplitter;
 class PreviewHTMLWindow : public Window {
   public:
     EditField *EditFieldHTML = nullptr;
-    HTMLViewer *Viewer = nullptr; // the control "HTMLViewer"
+    PreviewWebView *Viewer = nullptr; // the control "HTMLViewer"
     SmartSplitter *SmartSplitter1 = nullptr;
     QString s; // the page shown
 

@@ -15,6 +15,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/files/TextStreams.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFiles.h"
 #include "framework/threads/Thread.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
@@ -79,7 +80,7 @@ std::optional<QString> PreviewPage::Build(const Ref<FolderItem> &folder) {
         if (!ZuvuroHTML::Entete.isEmpty())
             Line(ZuvuroStrings::HTMLinEntetePiedPage ? ZuvuroHTML::Entete
                                                      : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
-        EcrireTitle();
+        EcrireTitle(folder);
         Line(QStringLiteral("<div align=\"center\">"));
         if (ZuvuroStrings::ThumbsInTable)
             WriteTable();
@@ -129,14 +130,28 @@ void PreviewPage::FillItems(const Ref<FolderItem> &folder) {
 }
 
 void PreviewPage::EcrireHEAD(const QString &title) {
-    // No script and no script library: the view runs none.
-    PageLines::WriteHead([this](const QString &line) { Line(line); }, title, false, QString(), 0,
+    // The script lines are the gallery's own (the view runs none); the
+    // script libraries are left out, as nothing of the page would use them.
+    PageLines::WriteHead([this](const QString &line) { Line(line); }, title, true, QString(), 0,
                          false);
 }
 
-void PreviewPage::EcrireTitle() {
-    if (ZuvuroStrings::TitlePut)
-        Line(PageLines::TitleLine());
+void PreviewPage::EcrireTitle(const Ref<FolderItem> &folder) {
+    if (!ZuvuroStrings::TitlePut)
+        return;
+    // The banner that make pages drew, as the gallery's pages show it; the
+    // title as text until there is one.
+    if (ZuvuroStrings::TitleAsBanner) {
+        const Ref<FolderItem> files =
+            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, folder);
+        const Ref<FolderItem> banner = files ? files->Child(QStringLiteral("banner.png")) : nullptr;
+        const QSize size = banner && banner->Exists() ? PictureFileSize(banner) : QSize();
+        if (size.isValid()) {
+            Line(PageLines::BannerLine(Address(banner), size));
+            return;
+        }
+    }
+    Line(PageLines::TitleLine());
 }
 
 void PreviewPage::EcrireSupport() {
@@ -194,7 +209,9 @@ QString MovieBlock(const QString &source, int width, int height, int border) {
 
 void PreviewPage::WriteThumbnailCell(int k) {
     const auto sink = [this](const QString &line) { Line(line); };
-    const PageLines::FrameStyle style{false, false};
+    // The frame centred in its cell as on the gallery's pages: a narrow
+    // picture under a wide one sits where the browser will show it.
+    const PageLines::FrameStyle style;
     const bool framed = !ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName);
     PageLines::FramePieces pieces;
     if (framed) {

@@ -37,7 +37,7 @@ class PreviewPage {
     void Line(const QString &text);
     void FillItems(const Ref<FolderItem> &folder);
     void EcrireHEAD(const QString &title);
-    void EcrireTitle();
+    void EcrireTitle(const Ref<FolderItem> &folder);
     void EcrireSupport();
     void WriteTable();
     void WriteThumbnailCell(int k);
