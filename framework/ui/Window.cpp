@@ -72,6 +72,12 @@ class WindowWidget : public QMainWindow {
     }
     // The native window's expose events: the first one comes once the
     // window manager has framed the window.
+    // A web view in the window makes Qt replace its native window.
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::WinIdChange)
+            owner_->watchNativeWindow();
+        return QMainWindow::event(event);
+    }
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == windowHandle() && event->type() == QEvent::Expose)
             owner_->frameMayBeKnown();
@@ -585,10 +591,7 @@ void Window::keepOnScreenSoon() {
     // The window manager puts its frame around the window only once it is
     // mapped; the frame is known when the window is next moved or exposed.
     keepOnScreenPending_ = 2;
-    if (QWindow *native = widget_->windowHandle()) {
-        native->removeEventFilter(widget_);
-        native->installEventFilter(widget_);
-    }
+    watchNativeWindow();
 }
 
 bool Window::keyDown(QKeyEvent *event) {
@@ -865,6 +868,13 @@ void Window::runModal(Window *parent) {
             // takes this window's widget with it.
             widget_->setParent(nullptr, flags);
         }
+    }
+}
+
+void Window::watchNativeWindow() {
+    if (QWindow *native = widget_ ? widget_->windowHandle() : nullptr) {
+        native->removeEventFilter(widget_);
+        native->installEventFilter(widget_);
     }
 }
 

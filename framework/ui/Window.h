@@ -353,6 +353,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void keepOnScreen();
     void keepOnScreenSoon();
     void frameMayBeKnown();
+    void watchNativeWindow();
     void followParent();
     void detachFromParent();
     bool keyDown(QKeyEvent *event);
