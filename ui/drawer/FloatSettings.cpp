@@ -1,5 +1,6 @@
 #include "ui/drawer/FloatSettings.h"
 
+#include "core/host/BrowserHooks.h"
 #include "core/host/HostServices.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
@@ -22,7 +23,6 @@
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupMenu.h"
 #include "persistence/SettingsSets.h"
-#include "ui/browser/BrowserHooks.h"
 #include "ui/drawer/DrawerRules.h"
 #include "ui/drawer/Editor.h"
 #include "ui/drawer/HtmlPage.h"
