@@ -8,6 +8,7 @@
 #include "app/WindowHelpers.h"
 #include "app/ZuvuroSysteme.h"
 #include "core/host/HostServices.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
@@ -99,11 +100,27 @@ class BrowserPreviewEditing : public PreviewEditing {
     }
 };
 
+// A window that exists follows a reload itself; one the preferences say is
+// shown but that is not there yet (the first reload after start-up, the
+// preview closed by the program) is brought up here, filled. Not before the
+// browser window is there: the preferences read at start-up shows nothing.
+void ShowWindowsMeantToBeShown(const QString &name) {
+    if (name != QLatin1String(SettingsRegistry::Reloaded) ||
+        ExistingSingleWindow<DialogPrevWindow>().IsNil())
+        return;
+    if (ZuvuroStrings::ShowSettingsWindow && !FloatSettingsShown())
+        AppMenus::ShowSettingsDrawer();
+    if (ZuvuroStrings::ShowPreviewWindow && PreviewHTMLIfAny().IsNil())
+        ZuvuroInterface::RefreshHTMLPreviewWindow();
+}
+
 } // namespace
 
 void InstallAppHost() {
     static AppHost host;
     InstallHostServices(&host);
+    static const SettingsRegistry::Subscription reloads =
+        SettingsRegistry::Listen(ShowWindowsMeantToBeShown);
     static BrowserPreviewEditing editing;
     InstallPreviewEditing(&editing);
     // The shell's services that the browser window's menus use.

@@ -6,6 +6,7 @@
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -49,8 +50,8 @@ void InitWindow(bool keep) {
                              // The picture list follows the image list, and the title the
                              // document.
                              window->ShowPreview();
-                             RefreshSettingsWindow();
-                             RefreshHTMLPreview();
+                             // The settings a new document starts with.
+                             SettingsRegistry::AnnounceReload();
                              FixNullProgress();
                          },
                          {.AfterFailure = FixNullProgress});

@@ -42,11 +42,6 @@ void Run(const AppMenus::Target &target) {
 
 namespace AppMenus {
 
-Targets &WindowTargets() {
-    static Targets targets;
-    return targets;
-}
-
 bool Edittitreprefs_Action() {
     Run(WindowTargets().ShowPreferencesModal);
     return false;

@@ -1,6 +1,5 @@
 #pragma once
-#include <functional>
-#include <utility>
+#include "core/host/MenuTargets.h"
 
 class Application;
 class Window;
@@ -35,34 +34,5 @@ void AddMenuCommandHandlers(Application &app);
 void AddDrawerToggle(Window &browser);
 // Fills the drawer, shows it beside the browser window and checks its item.
 void ShowSettingsDrawer();
-
-// One way to a window that a command opens: calling it does nothing while
-// the window's code has not set it.
-class Target {
-  public:
-    Target() = default;
-    template <class F> Target &operator=(F &&fn) {
-        fn_ = std::function<void()>(std::forward<F>(fn));
-        return *this;
-    }
-    void operator()() const {
-        if (fn_)
-            fn_();
-    }
-    explicit operator bool() const { return bool(fn_); }
-
-  private:
-    std::function<void()> fn_;
-};
-
-// The windows that some commands open. Their code sets these when it is
-// built (WindowTargets().ShowAbout = [] { about()->Show(); };).
-struct Targets {
-    Target ShowPreferencesModal; // WindowPrefs, shown modal on its own
-    Target ShowAbout;            // the about box, not modal
-    Target ShowPreview;          // PreviewHTML: made when needed, shown
-    Target HidePreview;          // PreviewHTML: made when needed, hidden
-};
-Targets &WindowTargets();
 
 } // namespace AppMenus

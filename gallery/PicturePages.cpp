@@ -268,12 +268,11 @@ void MakeAllHTML::MakeImagesPages() {
                                                  : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
                     stream->WriteLine(QStringLiteral("<div align=\"center\">"));
                     EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
-                    const int where = ZuvuroHTML::LinksInImageHTML;
-                    if ((where == 1 || where == 3) &&
-                        ZuvuroStrings::PutTargetWindow != LinkTarget::Script)
+                    const auto where = LinkPlaces(ZuvuroHTML::LinksInImageHTML);
+                    if (LinksAbove(where) && ZuvuroStrings::PutTargetWindow != LinkTarget::Script)
                         stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
                     stream->WriteLine(PictureLine(i, pageName, links));
-                    if (where == 2 || where == 3)
+                    if (LinksBelow(where))
                         stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
                     EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
                     stream->WriteLine(QStringLiteral("</div>"));

@@ -300,14 +300,14 @@ void MakeAllHTML::WriteServerPage() {
     stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
     stream->WriteLine(QStringLiteral("<div align=\"center\">"));
     EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
-    const int where = ZuvuroHTML::LinksInImageHTML;
-    if (!popup && (where == 1 || where == 3))
+    const auto where = LinkPlaces(ZuvuroHTML::LinksInImageHTML);
+    if (!popup && LinksAbove(where))
         stream->WriteLine(navigation + QStringLiteral("</P>"));
     stream->WriteLine(QStringLiteral("<P>") +
                       ZuvuroHTML::HtmlLink(click, caption, QString(), QString(), QString(), picture,
                                            kWidth, kHeight, ZuvuroHTML::ImagesBorder, true) +
                       QStringLiteral("</P>"));
-    if (where == 2 || where == 3)
+    if (LinksBelow(where))
         stream->WriteLine(QStringLiteral("<P></P>") + navigation + QStringLiteral("</P>"));
     EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
     stream->WriteLine(QStringLiteral("</div>"));

@@ -77,8 +77,8 @@ void MakeAllHTML::MakeSlideShowFiles() {
                                                            QString(), QString(), 0, true) +
                                       QStringLiteral(" </P>");
                     }
-                    const int where = ZuvuroHTML::LinksInImageHTML;
-                    if (where == 1 || where == 3)
+                    const auto where = LinkPlaces(ZuvuroHTML::LinksInImageHTML);
+                    if (LinksAbove(where))
                         stream->WriteLine(navigation);
 
                     const QString source = ZuvuroHTML::OSize(DifFold(MyHTMLFolder, item->Chemin));
@@ -99,7 +99,7 @@ void MakeAllHTML::MakeSlideShowFiles() {
                                                                ZuvuroHTML::ImagesBorder, true) +
                                           QStringLiteral("</P>"));
                     }
-                    if (where == 2 || where == 3)
+                    if (LinksBelow(where))
                         stream->WriteLine(navigation);
                     stream->WriteLine(QStringLiteral("</div>"));
                     EndPage(stream, file);

@@ -100,6 +100,8 @@ bool PrefsReadOld() {
             read = true; // the old file is only read: its fork is dropped, never closed for writing
         },
         ZuvuroErreurs::ErreurReadPrefs());
+    if (read)
+        SettingsRegistry::AnnounceReload();
     return read;
 }
 

@@ -369,11 +369,10 @@ ReadOutcome LireDoc() {
             for (const char *name : kToolbarEnabled)
                 ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
 
-            // The drawer's refresh may mark the thumbnails stale; the document's
+            // The drawer's refill may mark the thumbnails stale; the document's
             // word on them stands.
             const bool thumbs = ZuvuroStrings::ThumbsAvailable;
-            ZuvuroInterface::RefreshSettingsWindow();
-            ZuvuroInterface::RefreshHTMLPreview();
+            SettingsRegistry::AnnounceReload();
             ZuvuroStrings::ThumbsAvailable = thumbs;
             ResolveSourceSpecialFolders();
 

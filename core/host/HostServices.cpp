@@ -1,21 +1,48 @@
 #include "core/host/HostServices.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "framework/core/Exceptions.h"
+#include "framework/ui/Window.h"
 
 namespace {
+
+// No windows above: nothing to show progress, titles or refreshes in, and
+// no window, list or bus to answer with.
+class NoHost : public HostServices {
+  public:
+    void FixMaxProgress(int) override {}
+    void FixValueProgress(int) override {}
+    void FixNullProgress() override {}
+    void FixWindowName(const QString &) override {}
+    void SetTheDocWindowModified(bool) override {}
+    void EnableToolbarItem(const QString &, bool) override {}
+    Ref<Window> MainWindow() override { throw Missing("browser window"); }
+    ListBox *ListPreview() override { throw Missing("picture list"); }
+    void Go2Folder(const QString &, bool) override {}
+    void ResizeThenRefreshPicture() override {}
+    void RefreshSettingsWindow() override {}
+    void RefreshHTMLPreview() override {}
+    void InitWindow(bool) override {}
+    void ShowRecentDocuments() override {}
+    void ShowRecentFolders() override {}
+    bool SendCommand(const QString &, const QString &, const QHash<QString, QString> &,
+                     QString *) override {
+        throw Missing("command bus");
+    }
+
+  private:
+    static NilObjectException Missing(const char *what) {
+        return NilObjectException(
+            QStringLiteral("no %1: no host services installed").arg(QString::fromLatin1(what)));
+    }
+};
+
 HostServices *installed = nullptr;
+
 } // namespace
 
 HostServices &Host() {
-    if (!installed) {
-        // Carrying on would drop progress, lists and refreshes silently.
-        std::fputs("Vignora: no host services installed (the application installs them at "
-                   "start-up, tests by linking vg_test_host)\n",
-                   stderr);
-        std::abort();
-    }
-    return *installed;
+    static NoHost none;
+    return installed ? *installed : none;
 }
 
 void InstallHostServices(HostServices *services) {

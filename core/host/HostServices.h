@@ -17,6 +17,19 @@ class Window;
 //
 // Callers use the routines named in ProgressHelpers.h, FolderLoader.h and
 // friends; only those routines and the layers above reach Host() directly.
+//
+// The ways up. Each window or shell service a lower part must reach is an
+// interface here in core/host, installed by the shell at start-up
+// (app/AppHost.cpp) and by the tests with stand-ins of their own:
+//   HostServices      what the layers below the windows need (this file);
+//   BrowserHooks      what the browser window and the drawer open;
+//   AppMenus targets  what the menu commands open (MenuTargets.h);
+//   PreviewEditing    what the picture dialogs need of the browser window.
+// One rule when nothing is installed (docs/errors.md): a command, which
+// answers nothing, does nothing; a question, whose answer the caller needs,
+// throws NilObjectException as reaching a missing window does, and the
+// caller's guard reports it. The registry's notice (SettingsRegistry::
+// Changed and AnnounceReload) is how the windows learn of the settings.
 class HostServices {
   public:
     virtual ~HostServices() = default;
@@ -69,8 +82,9 @@ class HostServices {
                              const QHash<QString, QString> &params, QString *why) = 0;
 };
 
-// The installed services; the program stops with a message naming the fault
-// when none was installed (a start-up or test set-up that forgot it).
+// The installed services. With none installed (a start-up or a test set-up
+// that forgot them) the rule of the ways up holds: the commands do nothing,
+// and MainWindow, ListPreview and SendCommand throw NilObjectException.
 HostServices &Host();
 // Installs services (nullptr removes them); the caller keeps them alive.
 void InstallHostServices(HostServices *services);

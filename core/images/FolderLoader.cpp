@@ -2,6 +2,7 @@
 
 #include "core/host/HostServices.h"
 #include "core/images/ReadOrigin.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "framework/files/FolderItem.h"
@@ -24,12 +25,8 @@ void SetFolderChooser(FolderChooser c) {
 void LoadOrigin() {
     if (ZuvuroFichiers::SelectedFolder)
         MakeRef<ReadOrigin>()->Run();
-    RefreshSettingsWindow();
-    RefreshHTMLPreview();
-}
-
-void RefreshSettingsWindow() {
-    Host().RefreshSettingsWindow();
+    else
+        SettingsRegistry::AnnounceReload();
 }
 
 void RefreshHTMLPreview() {

@@ -9,12 +9,12 @@ class Window;
 namespace ZuvuroInterface {
 
 // Starts a folder reader on SelectedFolder when one is set (without waiting
-// for it), then refreshes the settings drawer and the HTML preview.
+// for it); the reader announces the reload once the folder is listed. With
+// no folder the reload is announced at once.
 void LoadOrigin();
 
-// Refills the settings drawer when it is shown.
-void RefreshSettingsWindow();
-// Rebuilds the HTML preview when it is shown.
+// Rebuilds the HTML preview when it is meant to be shown (the window's menu
+// item shows it); a change of the settings reaches it through the registry.
 void RefreshHTMLPreview();
 
 // Asks for a folder as a sheet on the browser window; nil when cancelled.

@@ -10,6 +10,7 @@
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -73,6 +74,12 @@ void ReadOrigin::Event_Run() {
         }
     };
     ZuvuroErreurs::Guard(kPlace, read, {.AfterFailure = ZuvuroInterface::FixNullProgress});
+    // The folder's settings were read before the reader started; once it
+    // has listed the folder (or failed part-way) every window shows the
+    // whole of it: the drawer its count and title, the preview its page. A
+    // reader that a later one superseded leaves that to the later one.
+    if (ZuvuroFichiers::IsCurrentRebuild(ticket))
+        SettingsRegistry::AnnounceReload();
 }
 
 void ReadOrigin::ReadFolder() {

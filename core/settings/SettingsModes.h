@@ -53,6 +53,21 @@ enum class SizeMode : int {
     Percent = 3,
 };
 
+// Where a picture page shows its links to the other pictures
+// (ZuvuroHTML::LinksInImageHTML, kept as its stored number).
+enum class LinkPlaces : int {
+    None = 0,
+    Above = 1, // above the picture
+    Below = 2,
+    AboveAndBelow = 3,
+};
+constexpr bool LinksAbove(LinkPlaces places) {
+    return places == LinkPlaces::Above || places == LinkPlaces::AboveAndBelow;
+}
+constexpr bool LinksBelow(LinkPlaces places) {
+    return places == LinkPlaces::Below || places == LinkPlaces::AboveAndBelow;
+}
+
 // Where the gallery's links open (ZuvuroStrings::PutTargetWindow).
 enum class LinkTarget : int {
     SameWindow = 0,

@@ -118,6 +118,14 @@ bool Assign(const Row &row, const Value &value) {
     return changed;
 }
 
+void Retell(const Row &row) {
+    Notify(row.name);
+}
+
+void AnnounceReload() {
+    Notify(QString::fromLatin1(Reloaded));
+}
+
 bool AssignQuietly(const Row &row, const Value &value) {
     return Store(row, value);
 }

@@ -108,10 +108,15 @@ Value DefaultOf(const Row &row);
 // Answers whether it changed.
 bool Assign(const Row &row, const Value &value);
 // The same, telling nobody. The file readers and the defaults routines assign
-// this way: they change most settings at once, and what they end with is
-// shown by their callers refreshing the windows (the drawer refills, the
-// preview is rebuilt), not by a notification per setting.
+// this way: they change most settings at once, and the operation that reads
+// (a folder opened, a document read, the previous version's preferences, a
+// settings set chosen, File > New) ends with one AnnounceReload instead of a
+// notification per setting.
 bool AssignQuietly(const Row &row, const Value &value);
+// Raises Changed(row.name) with no change made: a window that wants the
+// others to show a setting again (a colour chooser confirmed on the stored
+// colour, or cancelled: the preview shows the colour the settings hold).
+void Retell(const Row &row);
 // Every setting of the group takes its default, quietly.
 void AssignDefaults(Defaults group);
 
@@ -121,6 +126,15 @@ void AssignDefaults(Defaults group);
 QString StoredText(const Value &value);
 
 // --- Listening -------------------------------------------------------------
+
+// The name Changed carries for a reload: any setting, the source folder and
+// the picture list may have changed, and every window shows the model again
+// (the drawer refills, the preview is rebuilt, the viewer refits). No
+// setting has this name.
+inline constexpr char Reloaded[] = "SettingsRegistry.Reloaded";
+// Tells every listener that the settings were read afresh: Changed(Reloaded),
+// once, delivered like any change.
+void AnnounceReload();
 
 // Called with the name of the setting that changed, after the change.
 using Listener = std::function<void(const QString &name)>;
@@ -149,7 +163,8 @@ class Subscription {
     std::weak_ptr<ListenerSlot> slot_;
 };
 
-// Subscribes a listener to every change made through Assign. Listeners are
+// Subscribes a listener to every change made through Assign, and to every
+// AnnounceReload. Listeners are
 // called in the order they subscribed; one subscribed during a notification
 // hears the next change, not the one under way. A listener may assign
 // settings itself: those changes are notified once the one under way has

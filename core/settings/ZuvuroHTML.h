@@ -18,7 +18,7 @@ extern Color ColorTEXT;      // TEXT
 extern Color ColorLink;      // LINK
 extern Color ColorLinkVisit; // VLINK
 extern Color ColorLinkActif; // ALINK
-extern int LinksInImageHTML; // 0 none, 1 top, 2 bottom, 3 both
+extern int LinksInImageHTML; // a LinkPlaces (SettingsModes.h): 0 none, 1 top, 2 bottom, 3 both
 extern int LinksOnImages;    // 0 nothing ... 6 custom link
 extern QString PersonnalizedLink;
 extern int CellPadding;

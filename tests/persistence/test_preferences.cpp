@@ -152,6 +152,11 @@ QJsonValue Expected(const Entry &e, const char *column, const QJsonObject &unusu
     return text;
 }
 
+// The preferences file's root entries: one per row of the preference table.
+int EntryCount() {
+    return int(F::PreferenceKeys().size());
+}
+
 std::string Show(const QJsonValue &v) {
     return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).toStdString();
 }
@@ -161,7 +166,7 @@ std::string Show(const QJsonValue &v) {
 TEST_F(Preferences, EveryRootEntryHasItsTypeDefaultAndIfMissingValue) {
     if (!TestSupport::HasTool("python3"))
         GTEST_SKIP() << "python3 missing";
-    ASSERT_EQ(std::size(kEntries), 58u);
+    ASSERT_EQ(int(std::size(kEntries)), EntryCount()) << "every entry has its expectations here";
     F::OpenPreferences();
     SetUnusualValues();
     F::PrefsWrite();
@@ -173,7 +178,7 @@ TEST_F(Preferences, EveryRootEntryHasItsTypeDefaultAndIfMissingValue) {
     F::PrefsRead();
     F::PrefsWrite();
     const QJsonObject defaults = PlistlibEntries(PrefPath());
-    EXPECT_EQ(defaults.size(), 58);
+    EXPECT_EQ(defaults.size(), EntryCount());
     for (const Entry &e : kEntries) {
         const QJsonArray got = defaults[e.key].toArray();
         EXPECT_EQ(got.at(0).toString(), e.type) << e.key;
@@ -190,7 +195,7 @@ TEST_F(Preferences, EveryRootEntryHasItsTypeDefaultAndIfMissingValue) {
     EXPECT_TRUE(alerts.empty());
     F::PrefsWrite();
     const QJsonObject missing = PlistlibEntries(PrefPath());
-    EXPECT_EQ(missing.size(), 58);
+    EXPECT_EQ(missing.size(), EntryCount());
     for (const Entry &e : kEntries) {
         const QJsonArray got = missing[e.key].toArray();
         EXPECT_EQ(got.at(0).toString(), e.type) << e.key;
@@ -212,7 +217,7 @@ TEST_F(Preferences, DefaultsWrittenAreReadByPlistlibAndPlistutil) {
     ASSERT_TRUE(QFile::exists(PrefPath()));
 
     const QJsonObject root = ReadWithPlistlib(PrefPath());
-    EXPECT_EQ(root.size(), 58);
+    EXPECT_EQ(root.size(), EntryCount());
     for (const auto &key : F::PreferenceKeys())
         EXPECT_TRUE(root.contains(key.Key)) << key.Key;
     EXPECT_EQ(root["brows"].toString(), "sfri");
@@ -274,7 +279,7 @@ TEST_F(Preferences, MissingEntriesGiveTheirIfMissingValuesAndAreAdded) {
     if (!TestSupport::HasTool("python3"))
         GTEST_SKIP() << "python3 missing";
     const QJsonObject root = ReadWithPlistlib(PrefPath());
-    EXPECT_EQ(root.size(), 59) << "the 58 entries and the unknown one";
+    EXPECT_EQ(root.size(), EntryCount() + 1) << "the entries and the unknown one";
     EXPECT_EQ(root["FutureKey"].toString(), "kept");
     EXPECT_EQ(root["StartNumbering"].toInt(), 7);
     EXPECT_EQ(root["Favorites"].toArray().size(), 2);

@@ -1,5 +1,6 @@
 #include "tests/ui_drawer/DrawerTestSupport.h"
 
+#include "core/settings/PreviewRule.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/PopupMenu.h"
@@ -63,6 +64,19 @@ bool CustomRowShown(const FloatSettingsWindow &drawer) {
 bool Marked() {
     return ZuvuroStrings::DirtyDoc && TestSupport::TheTestHost().Modified;
 }
+
+namespace {
+
+// The HTML preview learns of a change from the registry alone, and asks its
+// rule whether to rebuild: the tests count, on the test host, the rebuilds
+// the preview would make (and those the shell asks for).
+const SettingsRegistry::Subscription previewStandIn =
+    SettingsRegistry::Listen([](const QString &name) {
+        if (PreviewRule::RebuildsAtOnce(name))
+            ++TestSupport::TheTestHost().HTMLPreviewRefreshes;
+    });
+
+} // namespace
 
 int PreviewRebuilds() {
     return TestSupport::TheTestHost().HTMLPreviewRefreshes;

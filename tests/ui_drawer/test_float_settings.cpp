@@ -100,6 +100,28 @@ TEST(SettingsDrawer, AChangeWritesItsSettingAndMarksTheDocument) {
     w->Close(true);
 }
 
+// Another window's change (a script, the preferences window) reaches the
+// drawer through the registry: the controls showing it are filled again
+// once the change's handler has ended, and nothing is marked or written back.
+TEST(SettingsDrawer, ASettingChangedElsewhereIsShownAndMarksNothing) {
+    SettingsRegistry::AssignDefaults(SettingsRegistry::Defaults::Gallery);
+    Ref<FloatSettingsWindow> w = FloatSettings();
+    w->ShowSettings();
+    ZuvuroStrings::DirtyDoc = false;
+    auto *columns = w->Get<PopupMenu>("PopColumns");
+    auto *title = w->Get<CheckBox>("CheckTitle");
+    const bool titled = title->Value();
+    SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroStrings.NumberColumns"), 5);
+    SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroStrings.TitlePut"), !titled);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] {
+        return columns->ListIndex() == 4 && title->Value() == !titled;
+    })) << columns->ListIndex();
+    EXPECT_EQ(ZuvuroStrings::NumberColumns, 5);
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc) << "showing a change is no change of the user's";
+    EXPECT_FALSE(w->WarmingUp());
+    w->Close(true);
+}
+
 TEST(SettingsDrawer, ClosingHidesTheSameDrawer) {
     Ref<FloatSettingsWindow> w = FloatSettings();
     w->Show();

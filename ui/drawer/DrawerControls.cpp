@@ -43,7 +43,9 @@ bool ChooseColour(FloatSettingsWindow &w, Canvas &swatch, const char *colourSett
     Color colour = std::holds_alternative<Color>(v) ? std::get<Color>(v) : Color();
     const bool confirmed = SelectColor(colour, prompt.Text());
     if (confirmed) {
-        SettingsRegistry::Assign(row, colour);
+        // The stored colour confirmed is a choice too: the others show it again.
+        if (!SettingsRegistry::Assign(row, colour))
+            SettingsRegistry::Retell(row);
         DrawerRules::MarkChanged(w);
     }
     swatch.Refresh();

@@ -21,7 +21,8 @@ struct LocalText {
 void PaintSwatch(Graphics &g, const char *colourSetting);
 // A click in a swatch: the colour chooser on the setting's colour, headed
 // with prompt. A confirmed colour is stored and the document marked modified
-// (also when it is the colour already stored); the swatch is redrawn
+// (also when it is the colour already stored, which the registry then tells
+// of as a change all the same); the swatch is redrawn
 // either way. Answers whether the colour was confirmed.
 bool ChooseColour(FloatSettingsWindow &w, Canvas &swatch, const char *colourSetting,
                   const LocalText &prompt);

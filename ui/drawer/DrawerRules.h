@@ -9,12 +9,12 @@
 class FloatSettingsWindow;
 
 // What a control bound to a setting does once it has written it. By default
-// it follows the drawer's rule in full: the document is marked modified, the
-// settings-set bar shows its custom row and the HTML preview is rebuilt. A
-// page lists here only its controls that depart from that.
+// it follows the drawer's rule in full: the document is marked modified and
+// the settings-set bar shows its custom row. A page lists here only its
+// controls that depart from that. The HTML preview learns of the change from
+// the registry, and its own rule (PreviewRule.h) says whether it rebuilds.
 struct ChangeRule {
     QString Control;
-    bool RefreshesPreview = true;
     // False: the setting is written and nothing is marked.
     bool MarksModified = true;
     // The thumbnails no longer match the settings and must be made again.

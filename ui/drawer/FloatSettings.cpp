@@ -1,5 +1,6 @@
 #include "ui/drawer/FloatSettings.h"
 
+#include "core/host/BrowserHooks.h"
 #include "core/host/HostServices.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
@@ -15,21 +16,24 @@
 #include "framework/files/FolderItem.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/graphics/Picture.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupMenu.h"
 #include "persistence/SettingsSets.h"
-#include "ui/browser/BrowserHooks.h"
 #include "ui/drawer/DrawerRules.h"
 #include "ui/drawer/Editor.h"
+#include "ui/drawer/HtmlPage.h"
 #include "ui/drawer/PluginsPage.h"
 #include "ui/drawer/ToolsPage.h"
 #include "ui/drawer/WatermarkPage.h"
 #include "ui/drawer/WatermarkPreview.h"
 
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -50,14 +54,25 @@ Ref<Picture> InterfacePicture(const QString &name) {
 
 } // namespace
 
-FloatSettingsWindow::FloatSettingsWindow() = default;
+FloatSettingsWindow::FloatSettingsWindow() {
+    SettingsBinder::Hooks hooks;
+    hooks.Quiet = [this] { return WarmingUp(); };
+    hooks.Bounds = [](const ::Control &control) -> std::optional<std::pair<int, int>> {
+        const ChangeRule *rule = DrawerRules::ChangeRuleOf(control.Name());
+        return rule ? rule->Bounds : std::nullopt;
+    };
+    hooks.Written = [this](::Control &control) { ControlWritten(control); };
+    hooks.Filled = [this](::Control &control) { ControlFilled(control); };
+    binder_ = std::make_unique<SettingsBinder>(SettingsBinder::Writes::AtOnce, std::move(hooks));
+}
+
 FloatSettingsWindow::~FloatSettingsWindow() = default;
 
 FormOptions FloatSettingsWindow::Options() {
     FormOptions options;
     options.PictureLookup = InterfacePicture;
     options.Bind = [this](Window &, ::Control &control, const FormRow &row) {
-        BindSetting(control, row);
+        binder_->Bind(control, row);
         BindEnablingRules(control);
     };
     return options;
@@ -69,28 +84,12 @@ void FloatSettingsWindow::Layout() {
 
 void FloatSettingsWindow::CreateControls() {
     Forms::BuildControls(*this, Table().Rows, Options());
+    for (const QString &colour : HtmlPage::SwatchSettings())
+        binder_->Watch(colour);
+    following_ = binder_->Follow([this](const QString &name) { SettingChanged(name); });
 }
 
 // --- The change rule ---------------------------------------------------------
-
-void FloatSettingsWindow::BindSetting(::Control &control, const FormRow &row) {
-    const FormSetting &setting = row.Setting;
-    if (setting.Name.isEmpty() || setting.Encoding == SettingEncoding::Custom ||
-        setting.Encoding == SettingEncoding::NamedRow || !SettingsRegistry::Find(setting.Name))
-        return;
-    bound_.emplace_back(&control, setting);
-    // Before the window's own handler, so that it sees the new value.
-    auto changed = [this, &control, setting] {
-        if (!WarmingUp())
-            ControlChanged(control, setting);
-    };
-    if (auto *check = dynamic_cast<CheckBox *>(&control))
-        check->Action.Add(changed, ListenerOrder::BeforeHandler);
-    else if (auto *field = dynamic_cast<EditField *>(&control))
-        field->TextChange.Add(changed, ListenerOrder::BeforeHandler);
-    else if (auto *popup = dynamic_cast<PopupMenu *>(&control))
-        popup->Change.Add(changed, ListenerOrder::BeforeHandler);
-}
 
 // After the window's own handler and the setting's binding, also while the
 // drawer fills itself: the enabled states follow what the controls show.
@@ -106,73 +105,62 @@ void FloatSettingsWindow::BindEnablingRules(::Control &control) {
         popup->Change.Add(apply);
 }
 
-void FloatSettingsWindow::ControlChanged(::Control &control, const FormSetting &setting) {
-    const SettingsRegistry::Row &row = *SettingsRegistry::Find(setting.Name);
+// The rest of the change rule, once the binder has assigned the setting; the
+// registry's notice is what rebuilds the preview.
+void FloatSettingsWindow::ControlWritten(::Control &control) {
     static const ChangeRule fullRule;
     const ChangeRule *found = DrawerRules::ChangeRuleOf(control.Name());
     const ChangeRule &rule = found ? *found : fullRule;
-    if (auto *check = dynamic_cast<CheckBox *>(&control)) {
-        const bool on = check->Value();
-        SettingsRegistry::Assign(row, setting.Encoding == SettingEncoding::Inverse ? !on : on);
-    } else if (auto *field = dynamic_cast<EditField *>(&control)) {
-        // Numbers take the whole number the text begins with (the registry's
-        // conversion); texts, folder names too, are stored as typed.
-        if (rule.Bounds)
-            SettingsRegistry::Assign(row, std::clamp(Text::IntVal(field->Text()),
-                                                     rule.Bounds->first, rule.Bounds->second));
-        else
-            SettingsRegistry::Assign(row, field->Text());
-        if (rule.HelpTagFollowsText)
+    if (rule.HelpTagFollowsText)
+        if (auto *field = dynamic_cast<EditField *>(&control))
             field->SetHelpTag(field->Text());
-    } else if (auto *popup = dynamic_cast<PopupMenu *>(&control)) {
-        const int chosen = popup->ListIndex();
-        if (chosen < 0)
-            return;
-        if (setting.Encoding == SettingEncoding::RowWord) {
-            const QString word = Forms::WordFromRow(setting.Words, chosen);
-            if (word.isEmpty())
-                return;
-            SettingsRegistry::Assign(row, word);
-        } else {
-            SettingsRegistry::Assign(row, Forms::SettingFromRow(setting.Encoding, chosen));
-        }
-    }
     if (rule.AfterWrite)
         rule.AfterWrite(*this);
     if (rule.ClearsThumbs)
         DrawerRules::ThumbnailsNoLongerMatch();
     if (rule.MarksModified)
         DrawerRules::MarkChanged(*this);
-    if (rule.RefreshesPreview)
-        Host().RefreshHTMLPreview();
 }
 
-void FloatSettingsWindow::RefillControl(::Control &control, const FormSetting &setting) {
-    const SettingsRegistry::Row &row = *SettingsRegistry::Find(setting.Name);
-    const SettingsRegistry::Value value = SettingsRegistry::Current(row);
-    if (auto *check = dynamic_cast<CheckBox *>(&control)) {
-        bool on = std::holds_alternative<bool>(value)  ? std::get<bool>(value)
-                  : std::holds_alternative<int>(value) ? std::get<int>(value) != 0
-                                                       : false;
-        check->SetValue(setting.Encoding == SettingEncoding::Inverse ? !on : on);
-    } else if (auto *field = dynamic_cast<EditField *>(&control)) {
-        field->SetText(SettingsRegistry::StoredText(value));
-        const ChangeRule *rule = DrawerRules::ChangeRuleOf(control.Name());
-        if (rule && rule->HelpTagOnRefill)
+void FloatSettingsWindow::ControlFilled(::Control &control) {
+    const ChangeRule *rule = DrawerRules::ChangeRuleOf(control.Name());
+    if (rule && rule->HelpTagOnRefill)
+        if (auto *field = dynamic_cast<EditField *>(&control))
             field->SetHelpTag(field->Text());
-    } else if (auto *popup = dynamic_cast<PopupMenu *>(&control)) {
-        std::optional<int> shown;
-        if (setting.Encoding == SettingEncoding::RowWord) {
-            if (std::holds_alternative<QString>(value))
-                shown = Forms::RowFromWord(setting.Words, std::get<QString>(value));
-            if (!shown)
-                return;
-        } else if (std::holds_alternative<int>(value)) {
-            shown =
-                Forms::RowFromSetting(setting.Encoding, std::get<int>(value), popup->ListCount());
-        }
-        // A stored value that no row shows selects none; the refill goes on.
-        popup->SetListIndex(shown && *shown >= 0 && *shown < popup->ListCount() ? *shown : -1);
+}
+
+// A reload refills the whole drawer while it is shown (a hidden one refills
+// when it is shown again); a setting another window changed is refilled at
+// the next turn, once the handler that changed it has ended.
+void FloatSettingsWindow::SettingChanged(const QString &name) {
+    if (name == QLatin1String(SettingsRegistry::Reloaded)) {
+        // While the drawer fills itself (a settings set chosen) its own
+        // refill shows the reload.
+        if (Visible() && !WarmingUp())
+            ShowSettings();
+        return;
+    }
+    const bool first = changed_.isEmpty();
+    changed_.insert(name);
+    if (!first)
+        return;
+    std::weak_ptr<Window> self = weak_from_this();
+    QTimer::singleShot(0, [self] {
+        if (auto drawer = std::static_pointer_cast<FloatSettingsWindow>(self.lock()))
+            if (!drawer->IsClosed())
+                drawer->RefillChangedSettings();
+    });
+}
+
+void FloatSettingsWindow::RefillChangedSettings() {
+    const QSet<QString> names = std::exchange(changed_, {});
+    WarmingUpScope warming(*this);
+    try {
+        for (const QString &name : names)
+            binder_->FillSetting(name);
+        RepaintSwatches();
+    } catch (const std::exception &) {
+        // As the full refill: the controls stay as far as it got.
     }
 }
 
@@ -211,14 +199,21 @@ void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
     // The fonts installed now, before the bound pop-ups choose their rows.
     PluginsPage::FillFonts(*this);
     WatermarkPage::FillFonts(*this);
-    for (auto &[control, setting] : bound_)
-        RefillControl(*control, setting);
+    binder_->FillAll();
+    RepaintSwatches();
     PluginsPage::Refill(*this);
     ToolsPage::Refill(*this);
     WatermarkPage::Refill(*this);
     // A control set to the value it showed raises no change; the enabled
     // states must hold all the same.
     DrawerRules::ApplyAllEnablingRules(*this);
+}
+
+// The swatches paint the colours the settings hold when they are drawn.
+void FloatSettingsWindow::RepaintSwatches() {
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto *canvas = dynamic_cast<Canvas *>(Control(i)))
+            canvas->Refresh();
 }
 
 void FloatSettingsWindow::ShowPage(int page) {
@@ -400,7 +395,8 @@ void FloatSettingsWindow::PopupSettings_Change() {
     Get<BevelButton>(QStringLiteral("BevelRemoveSettings"))
         ->SetEnabled(RowIsUsers(sets->ListIndex()));
     Get<BevelButton>(QStringLiteral("BevelSaveSettings"))->SetEnabled(false);
-    Host().RefreshHTMLPreview();
+    // The drawer shows the set already; the other windows follow.
+    SettingsRegistry::AnnounceReload();
 }
 
 void FloatSettingsWindow::BevelSaveSettings_Action() {

@@ -4,6 +4,10 @@
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Separator.h"
 #include "framework/ui/Window.h"
+#include "widgets/SettingsBinder.h"
+
+#include <QSet>
+#include <memory>
 
 class PopupMenu;
 class PagePanel;
@@ -41,6 +45,8 @@ class FloatSettingsWindow : public Window {
     // The builder's options: the catalogue, the interface pictures and the
     // settings binding that carries the change rule.
     FormOptions Options();
+    // What binds the controls to their settings.
+    SettingsBinder &Binder() { return *binder_; }
 
     // Marks the document modified and puts the settings-set bar on its
     // custom row.
@@ -67,14 +73,19 @@ class FloatSettingsWindow : public Window {
     bool RowIsUsers(int row) const;
     void ShowPage(int page);
     void UpdateRevealBar();
-    void BindSetting(::Control &control, const FormRow &row);
     void BindEnablingRules(::Control &control);
-    void RefillControl(::Control &control, const FormSetting &setting);
-    void ControlChanged(::Control &control, const FormSetting &setting);
+    void ControlWritten(::Control &control);
+    void ControlFilled(::Control &control);
+    void SettingChanged(const QString &name);
+    void RefillChangedSettings();
+    void RepaintSwatches();
 
     int warmingUp_ = 0;
     bool refillPending_ = false;
-    std::vector<std::pair<::Control *, FormSetting>> bound_;
+    std::unique_ptr<SettingsBinder> binder_;
+    SettingsRegistry::Subscription following_;
+    // Settings others changed, refilled at the next turn of the event loop.
+    QSet<QString> changed_;
 };
 
 // Sets the drawer's warming-up state for its lifetime; a failure inside

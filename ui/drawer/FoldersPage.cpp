@@ -78,10 +78,7 @@ const Chooser Choosers[] = {
 std::vector<ChangeRule> ChangeRules() {
     using namespace ZuvuroFichiers;
     auto folder = [](const char *field) {
-        return ChangeRule{.Control = field,
-                          .RefreshesPreview = false,
-                          .HelpTagFollowsText = true,
-                          .HelpTagOnRefill = true};
+        return ChangeRule{.Control = field, .HelpTagFollowsText = true, .HelpTagOnRefill = true};
     };
     std::vector<ChangeRule> rules;
     rules.push_back(folder("EditFieldBackupFolder"));
@@ -96,7 +93,7 @@ std::vector<ChangeRule> ChangeRules() {
     // The index folder and name keep the help tag the last refill or
     // chooser gave them.
     for (const char *field : {"EditIndexFolder", "EditIndexName"})
-        rules.push_back({.Control = field, .RefreshesPreview = false, .HelpTagOnRefill = true});
+        rules.push_back({.Control = field, .HelpTagOnRefill = true});
     return rules;
 }
 

@@ -1,6 +1,5 @@
 #include "ui/drawer/HtmlPage.h"
 
-#include "core/host/HostServices.h"
 #include "framework/core/Exceptions.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
@@ -92,13 +91,11 @@ const DrawerControls::FieldEditor Editors[] = {
 
 std::vector<ChangeRule> ChangeRules() {
     std::vector<ChangeRule> rules;
-    // The description, keywords, head and home texts reach the preview at
-    // its next rebuild; the others rebuild it at once.
+    // Which of them the preview shows at once is the preview's rule.
     for (const char *field :
-         {"EditFieldMetaContent", "EditFieldMetaKeywords", "EditFieldHead", "EditFieldStringHome"})
-        rules.push_back({.Control = field, .RefreshesPreview = false, .HelpTagFollowsText = true});
-    for (const char *field : {"EditFieldEntete", "EditFieldPiedPage", "EditFieldStringPrevious",
-                              "EditFieldStringNext", "EditFieldStringSlideshow"})
+         {"EditFieldMetaContent", "EditFieldMetaKeywords", "EditFieldHead", "EditFieldStringHome",
+          "EditFieldEntete", "EditFieldPiedPage", "EditFieldStringPrevious", "EditFieldStringNext",
+          "EditFieldStringSlideshow"})
         rules.push_back({.Control = field, .HelpTagFollowsText = true});
     return rules;
 }
@@ -117,9 +114,15 @@ std::vector<EnablingRule> EnablingRules() {
 
 bool Swatch_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
     const Swatch &s = SwatchOf(swatch);
-    if (DrawerControls::ChooseColour(w, swatch, s.Colour, {s.PromptKey, s.Prompt}))
-        Host().RefreshHTMLPreview();
+    DrawerControls::ChooseColour(w, swatch, s.Colour, {s.PromptKey, s.Prompt});
     return true;
+}
+
+QStringList SwatchSettings() {
+    QStringList names;
+    for (const Swatch &s : Swatches)
+        names << QString::fromLatin1(s.Colour);
+    return names;
 }
 
 void Swatch_Paint(FloatSettingsWindow &, Canvas &swatch, Graphics &g) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/drawer/DrawerRules.h"
 
+#include <QStringList>
+
 class BevelButton;
 class Canvas;
 class FloatSettingsWindow;
@@ -17,6 +19,8 @@ std::vector<EnablingRule> EnablingRules();
 // A swatch: a click chooses its colour, a paint shows it in a black outline.
 bool Swatch_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int x, int y);
 void Swatch_Paint(FloatSettingsWindow &w, Canvas &swatch, Graphics &g);
+// The colour settings the swatches paint.
+QStringList SwatchSettings();
 // A "..." button beside a text field: edits the field's text in the larger
 // editor its text needs.
 void EditText_Action(FloatSettingsWindow &w, BevelButton &button);

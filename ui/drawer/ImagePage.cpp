@@ -30,10 +30,10 @@ std::vector<ChangeRule> ChangeRules() {
          {"CheckBoxTitreImagesPages", "CheckBoxResizeImagesWhileAll", "CheckImagesAndTextsInImage",
           "CheckPutImageDimensionInImage", "CheckPutFileSizeInImage", "CheckDescriptionInImage",
           "PopupRBIW", "PopupLinksInImageHTML", "PopupLinksOnImages"})
-        rules.push_back({.Control = control, .RefreshesPreview = false});
+        rules.push_back({.Control = control});
     // The delay belongs to the document like every other setting; only the
-    // index preview has nothing to show of it.
-    rules.push_back({.Control = "PopupHTMLSlideShowDelay", .RefreshesPreview = false});
+    // index preview has nothing to show of it (the preview's rule).
+    rules.push_back({.Control = "PopupHTMLSlideShowDelay"});
     return rules;
 }
 

@@ -36,8 +36,7 @@ std::vector<ChangeRule> ChangeRules() {
          .ClearsThumbs = true,
          .Bounds = std::pair{SmallestSize, LargestSize}},
         {.Control = "PopupThumbsSize", .ClearsThumbs = true},
-        {.Control = "PopupImageQuality", .RefreshesPreview = false, .ClearsThumbs = true},
-        {.Control = "PopWhereOpen", .RefreshesPreview = false},
+        {.Control = "PopupImageQuality", .ClearsThumbs = true},
     };
 }
 

@@ -25,10 +25,7 @@ void KeepFramesPerEffect(FloatSettingsWindow &w) {
 
 std::vector<ChangeRule> ChangeRules() {
     return {
-        {.Control = "PopupMenuDuration", .RefreshesPreview = false},
-        {.Control = "EditFramePerEffect",
-         .RefreshesPreview = false,
-         .AfterWrite = KeepFramesPerEffect},
+        {.Control = "EditFramePerEffect", .AfterWrite = KeepFramesPerEffect},
     };
 }
 

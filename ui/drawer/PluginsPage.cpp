@@ -2,6 +2,7 @@
 
 #include "core/host/HostServices.h"
 #include "core/images/DecorationLibrary.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
@@ -82,7 +83,6 @@ void DecorationChanged(FloatSettingsWindow &w, const Decoration &d) {
         d.Clear();
     ZuvuroStrings::DirtyDoc = true;
     w.MakeSettingsWindowModified(true);
-    Host().RefreshHTMLPreview();
 }
 
 const Decoration &Named(const char *popup) {
@@ -134,7 +134,6 @@ std::vector<ChangeRule> ChangeRules() {
                  ZuvuroStrings::DirtyDoc = true;
                  Host().SetTheDocWindowModified(true);
              }},
-        {.Control = "CheckInsertTextWhenNoImage", .RefreshesPreview = false},
     };
 }
 
@@ -170,9 +169,9 @@ std::vector<EnablingRule> EnablingRules() {
 
 bool Swatch_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
     const Swatch &s = SwatchOf(swatch);
-    DrawerControls::ChooseColour(w, swatch, s.Colour, s.Prompt);
     // Also after Cancel: the preview shows the colour the settings hold.
-    Host().RefreshHTMLPreview();
+    if (!DrawerControls::ChooseColour(w, swatch, s.Colour, s.Prompt))
+        SettingsRegistry::Retell(*SettingsRegistry::Find(s.Colour));
     return true;
 }
 

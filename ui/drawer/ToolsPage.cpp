@@ -41,11 +41,7 @@ void StepSize(FloatSettingsWindow &w, int step) {
 
 std::vector<ChangeRule> ChangeRules() {
     return {
-        {.Control = "EditTailleAll",
-         .RefreshesPreview = false,
-         .Bounds = std::pair{0, LargestResize}},
-        {.Control = "PopupThumbsSizeAll", .RefreshesPreview = false},
-        {.Control = "PopupImageQualityAll", .RefreshesPreview = false},
+        {.Control = "EditTailleAll", .Bounds = std::pair{0, LargestResize}},
     };
 }
 

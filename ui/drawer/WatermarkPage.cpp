@@ -1,7 +1,7 @@
 #include "ui/drawer/WatermarkPage.h"
 
-#include "core/host/HostServices.h"
 #include "core/images/DecorationLibrary.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/graphics/Picture.h"
@@ -94,10 +94,9 @@ std::vector<ChangeRule> ChangeRules() {
     std::vector<ChangeRule> rules;
     for (const char *control : {"EditCopyright", "PopFontCopyright", "PopTextSizeCopyright",
                                 "PopupCopyrightTransparency", "PopPositionCopyright"})
-        rules.push_back(
-            {.Control = control,
-             .RefreshesPreview = false,
-             .AfterWrite = [](FloatSettingsWindow &w) { WatermarkPreview::Repaint(w); }});
+        rules.push_back({.Control = control, .AfterWrite = [](FloatSettingsWindow &w) {
+                             WatermarkPreview::Repaint(w);
+                         }});
     return rules;
 }
 
@@ -116,7 +115,8 @@ bool CvCopyright_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
     if (DrawerControls::ChooseColour(w, swatch, "ZuvuroFichiers.CopyrightColor",
                                      {"ZuvuroStrings.StaticColorCopyright", "Copyright color"}))
         WatermarkPreview::Repaint(w);
-    Host().RefreshHTMLPreview();
+    else // the preview shows the colour the settings hold, after Cancel too
+        SettingsRegistry::Retell(*SettingsRegistry::Find("ZuvuroFichiers.CopyrightColor"));
     return true;
 }
 

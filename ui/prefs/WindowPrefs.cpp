@@ -36,12 +36,13 @@
 
 namespace {
 
-// The global that holds the setting a control shows.
-SettingsRegistry::Variable VariableOf(const FormRow &row) {
-    const SettingsRegistry::Row *setting = SettingsRegistry::Find(row.Setting.Name);
-    if (!setting)
-        throw NilObjectException(QStringLiteral("no setting ") + row.Setting.Name);
-    return setting->variable;
+const char kBrows[] = "ZuvuroStrings.Brows";
+const char kImagesKind[] = "ZuvuroFichiers.ImagesKind";
+
+// The browser and program codes follow their controls at once, through the
+// registry like every other setting.
+void AssignCode(const char *setting, const QString &code) {
+    SettingsRegistry::Assign(*SettingsRegistry::Find(setting), code);
 }
 
 const QStringList kBrowserCodes = {"sfri", "MSIE", "MOSS", "OWEB", "MOZB"};
@@ -50,40 +51,6 @@ const QStringList kProgramCodes = {"prvw", "GKON", "ogle", "8BIM"};
 const FormTable &CachedTable() {
     static const FormTable table = WindowPrefsWindow::Table();
     return table;
-}
-
-const FormRow *RowOf(const QString &name) {
-    for (const FormRow &row : CachedTable().Rows)
-        if (row.Name.compare(name, Qt::CaseInsensitive) == 0 && row.Index < 0)
-            return &row;
-    return nullptr;
-}
-
-// A stored number as a pop-up row: a value that no row shows (a file edited
-// by hand) selects no row rather than ending the fill.
-int RowFor(const FormRow &row, ::Control &c, int value) {
-    const int count = int(row.Kind.GetRows(c).size());
-    const std::optional<int> r = Forms::RowFromSetting(row.Setting.Encoding, value, count);
-    return r && *r >= 0 && *r < count ? *r : -1;
-}
-
-// Leading digits as a number, the way a typed start number is read; no
-// digits give 0, and a number beyond the Integer range stops at its edge.
-int LeadingNumber(const QString &text) {
-    const QString t = text.trimmed();
-    qint64 n = 0;
-    int i = 0;
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative || t.startsWith(QLatin1Char('+')))
-        ++i;
-    for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i) {
-        n = n * 10 + (t.at(i).unicode() - '0');
-        if (n > qint64(INT_MAX) + 1)
-            break;
-    }
-    if (negative)
-        n = -n;
-    return int(std::clamp<qint64>(n, INT_MIN, INT_MAX));
 }
 
 // The thumbnail affix goes into file names: it must stay within one name,
@@ -463,111 +430,23 @@ FormTable WindowPrefsWindow::Table() {
     return form;
 }
 
-QStringList WindowPrefsWindow::MappedControls() {
-    return {"CheckSupport",
-            "CheckGIFf",
-            "CheckJPEG",
-            "CheckPNGf",
-            "CheckMooV",
-            "CheckMPEG",
-            "CheckDAVI",
-            "CheckTypeSup",
-            "edit(0)",
-            "CheckGif",
-            "CheckJpg",
-            "Checkpng",
-            "Checkmov",
-            "Checkmpg",
-            "Checkavi",
-            "CheckExtSup",
-            "edit(1)",
-            "PopNumChiffres",
-            "EditFieldStartNumbering",
-            "PopupImageQualitySave",
-            "EditSmall",
-            "PopupMenuThumbsPrefixSuffix",
-            "CheckFitifBigger",
-            "CheckFitifSmaller",
-            "RadioShowDiaporamaFitToScreen",
-            "PopupAutomaticDiaporamaPeriod",
-            "CheckBoxBackupImages",
-            "CheckBoxAlwaysSaveWithoutPrompting",
-            "CheckBoxAlwaysAskToSaveVNPDocuments",
-            "CheckBoxDoNotShowAssistantAtStartup",
-            "CheckBoxDoNotShowFullscreenHelp",
-            "TabPanelSection"};
-}
-
 void WindowPrefsWindow::Layout() {
     Forms::ApplyLayout(*this, CachedTable().Properties);
 }
 
 void WindowPrefsWindow::CreateControls() {
-    Forms::BuildControls(*this, CachedTable().Rows);
+    FormOptions options;
+    options.Bind = [this](Window &, ::Control &control, const FormRow &row) {
+        binder_.Bind(control, row);
+    };
+    Forms::BuildControls(*this, CachedTable().Rows, options);
     AddMenuHandlers();
-}
-
-// "edit(0)" names a member of the array; other names a single control.
-static std::pair<QString, int> SplitName(const QString &name) {
-    const int open = int(name.indexOf(QLatin1Char('(')));
-    if (open < 0)
-        return {name, -1};
-    return {name.left(open), name.mid(open + 1, name.size() - open - 2).toInt()};
-}
-
-static const FormRow *RowOf(const QString &name, int index) {
-    if (index < 0)
-        return RowOf(name);
-    for (const FormRow &row : CachedTable().Rows)
-        if (row.Name == name && row.Index == index)
-            return &row;
-    return nullptr;
-}
-
-void WindowPrefsWindow::Fill(const QString &control) {
-    const auto [name, index] = SplitName(control);
-    const FormRow *row = RowOf(name, index);
-    ::Control *c = index < 0 ? this->Control(name) : this->Control(name, index);
-    if (!row || !c)
-        throw NilObjectException(QStringLiteral("no control ") + control);
-    const SettingsRegistry::Variable var = VariableOf(*row);
-    const bool inverse = row->Setting.Encoding == SettingEncoding::Inverse;
-    if (bool *const *b = std::get_if<bool *>(&var))
-        row->Kind.SetValue(*c, (**b) != inverse ? 1 : 0);
-    else if (int *const *i = std::get_if<int *>(&var)) {
-        if (row->Kind.PageCount)
-            row->Kind.SetValue(*c, **i >= 0 && **i < row->Kind.PageCount(*c) ? **i : 0);
-        else if (row->Kind.SetText)
-            row->Kind.SetText(*c, QString::number(**i));
+    following_ = binder_.Follow([this](const QString &name) {
+        if (name == QLatin1String(SettingsRegistry::Reloaded))
+            Event_Open();
         else
-            row->Kind.SetValue(*c, RowFor(*row, *c, **i));
-    } else if (QString *const *s = std::get_if<QString *>(&var))
-        row->Kind.SetText(*c, **s);
-    filled_.insert(control);
-}
-
-void WindowPrefsWindow::Store(const QString &control) {
-    if (!filled_.contains(control))
-        return;
-    const auto [name, index] = SplitName(control);
-    const FormRow *row = RowOf(name, index);
-    ::Control *c = index < 0 ? this->Control(name) : this->Control(name, index);
-    if (!row || !c)
-        throw NilObjectException(QStringLiteral("no control ") + control);
-    const SettingsRegistry::Variable var = VariableOf(*row);
-    const bool inverse = row->Setting.Encoding == SettingEncoding::Inverse;
-    if (bool *const *b = std::get_if<bool *>(&var))
-        **b = (row->Kind.GetValue(*c) != 0) != inverse;
-    else if (int *const *i = std::get_if<int *>(&var)) {
-        if (row->Kind.PageCount)
-            **i = row->Kind.GetValue(*c);
-        else if (row->Kind.GetText)
-            **i = LeadingNumber(row->Kind.GetText(*c));
-        else if (const int r = row->Kind.GetValue(*c); r >= 0)
-            **i = Forms::SettingFromRow(row->Setting.Encoding, r);
-        // No row chosen: the stored value was none of the rows and stays.
-    } else if (QString *const *s = std::get_if<QString *>(&var))
-        **s = row->Kind.GetText(*c);
+            binder_.FillSetting(name);
+    });
 }
 
 void WindowPrefsWindow::TabPanelSection_Open() {
@@ -607,41 +486,15 @@ void WindowPrefsWindow::Event_Open() {
     const int program = int(kProgramCodes.indexOf(ZuvuroFichiers::ImagesKind));
     PopupMenuProgram->SetListIndex(program);
     RadioProgramAt(program >= 0 ? 0 : 1)->SetValue(true);
-    for (const char *c : {"CheckSupport",
-                          "CheckGif",
-                          "CheckJpg",
-                          "Checkpng",
-                          "Checkmov",
-                          "Checkmpg",
-                          "Checkavi",
-                          "CheckExtSup",
-                          "CheckGIFf",
-                          "CheckJPEG",
-                          "CheckPNGf",
-                          "CheckMooV",
-                          "CheckMPEG",
-                          "CheckDAVI",
-                          "CheckTypeSup",
-                          "PopupImageQualitySave",
-                          "PopNumChiffres",
-                          "EditFieldStartNumbering",
-                          "PopupMenuThumbsPrefixSuffix",
-                          "EditSmall",
-                          "edit(0)",
-                          "edit(1)",
-                          "CheckFitifBigger",
-                          "CheckFitifSmaller"})
-        Fill(QString::fromLatin1(c));
+    // The slideshow's radio button last, once the fit boxes show their
+    // settings and its enabling: selecting it turns both boxes on when
+    // neither is.
+    binder_.FillAllBut({QStringLiteral("RadioShowDiaporamaFitToScreen")});
     Get<CheckBox>(QStringLiteral("CheckFitifBigger"))
         ->SetEnabled(ZuvuroInterface::ShowDiaporamaFitToScreen);
     Get<CheckBox>(QStringLiteral("CheckFitifSmaller"))
         ->SetEnabled(ZuvuroInterface::ShowDiaporamaFitToScreen);
-    for (const char *c :
-         {"RadioShowDiaporamaFitToScreen", "PopupAutomaticDiaporamaPeriod", "CheckBoxBackupImages",
-          "CheckBoxAlwaysSaveWithoutPrompting", "CheckBoxAlwaysAskToSaveVNPDocuments",
-          "CheckBoxDoNotShowAssistantAtStartup", "CheckBoxDoNotShowFullscreenHelp",
-          "TabPanelSection"})
-        Fill(QString::fromLatin1(c));
+    binder_.Fill(QStringLiteral("RadioShowDiaporamaFitToScreen"));
     Opening = false;
 }
 
@@ -649,12 +502,12 @@ void WindowPrefsWindow::Event_Open() {
 
 void WindowPrefsWindow::RadioBrowser_Action(int index) {
     if (index == 0) {
-        ZuvuroStrings::Brows = RowCode(PopupMenuBrowser->Text());
+        AssignCode(kBrows, RowCode(PopupMenuBrowser->Text()));
         Edit(2)->SetEnabled(false);
         PopupMenuBrowser->SetEnabled(true);
     } else {
         if (Text::IsUserCode(Edit(2)->Text()))
-            ZuvuroStrings::Brows = Edit(2)->Text();
+            AssignCode(kBrows, Edit(2)->Text());
         Edit(2)->SetEnabled(true);
         PopupMenuBrowser->SetEnabled(false);
     }
@@ -663,12 +516,12 @@ void WindowPrefsWindow::RadioBrowser_Action(int index) {
 
 void WindowPrefsWindow::RadioProgram_Action(int index) {
     if (index == 0) {
-        ZuvuroFichiers::ImagesKind = RowCode(PopupMenuProgram->Text());
+        AssignCode(kImagesKind, RowCode(PopupMenuProgram->Text()));
         Edit(3)->SetEnabled(false);
         PopupMenuProgram->SetEnabled(true);
     } else {
         if (Text::IsUserCode(Edit(3)->Text()))
-            ZuvuroFichiers::ImagesKind = Edit(3)->Text();
+            AssignCode(kImagesKind, Edit(3)->Text());
         Edit(3)->SetEnabled(true);
         PopupMenuProgram->SetEnabled(false);
     }
@@ -692,11 +545,11 @@ void WindowPrefsWindow::edit_TextChange(int index) {
     // pasted in) is not taken; the last good one stays in force.
     if (index == 2) {
         if (Text::IsUserCode(Edit(2)->Text()))
-            ZuvuroStrings::Brows = Edit(2)->Text();
+            AssignCode(kBrows, Edit(2)->Text());
         RefreshBrowserIcon();
     } else if (index == 3) {
         if (Text::IsUserCode(Edit(3)->Text()))
-            ZuvuroFichiers::ImagesKind = Edit(3)->Text();
+            AssignCode(kImagesKind, Edit(3)->Text());
         RefreshProgramIcon();
     }
 }
@@ -873,30 +726,27 @@ void WindowPrefsWindow::PushSave_Action() {
         return;
     }
     if (RadioBrowserAt(0)->Value())
-        ZuvuroStrings::Brows = RowCode(PopupMenuBrowser->Text());
+        AssignCode(kBrows, RowCode(PopupMenuBrowser->Text()));
     else if (RadioBrowserAt(1)->Value() && Text::IsUserCode(Edit(2)->Text()))
-        ZuvuroStrings::Brows = Edit(2)->Text();
+        AssignCode(kBrows, Edit(2)->Text());
     if (RadioProgramAt(0)->Value())
-        ZuvuroFichiers::ImagesKind = RowCode(PopupMenuProgram->Text());
+        AssignCode(kImagesKind, RowCode(PopupMenuProgram->Text()));
     else if (RadioProgramAt(1)->Value() && Text::IsUserCode(Edit(3)->Text()))
-        ZuvuroFichiers::ImagesKind = Edit(3)->Text();
-    const QStringList mapped = MappedControls();
-    for (const QString &c : mapped) {
-        Store(c);
-        if (c == QLatin1String("PopupMenuThumbsPrefixSuffix"))
-            ZuvuroStrings::ThumbsAvailable = false;
-    }
+        AssignCode(kImagesKind, Edit(3)->Text());
+    // Each setting through the registry, so that the windows showing one
+    // (the viewer's fit, the preview) follow it.
+    binder_.Save();
+    SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroStrings.ThumbsAvailable"), false);
     Close();
     ZuvuroFichiers::PrefsWrite();
     // After the file is written: a fork belongs to a file, and the first
     // Save may be what makes the file.
     WriteIconsToPreferencesFork();
-    ZuvuroInterface::RefreshHTMLPreview();
 }
 
 void WindowPrefsWindow::RestoreCodes() {
-    ZuvuroStrings::Brows = browsAtOpen_;
-    ZuvuroFichiers::ImagesKind = imagesKindAtOpen_;
+    AssignCode(kBrows, browsAtOpen_);
+    AssignCode(kImagesKind, imagesKindAtOpen_);
 }
 
 void WindowPrefsWindow::PushCancel_Action() {

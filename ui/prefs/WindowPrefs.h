@@ -4,8 +4,7 @@
 #include "framework/ui/EditField.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/Window.h"
-
-#include <QSet>
+#include "widgets/SettingsBinder.h"
 
 class Canvas;
 class CheckBox;
@@ -15,7 +14,8 @@ class PushButton;
 class TabPanel;
 
 // The preferences window: five pages of the application preferences, shown
-// from the settings model when it opens and stored back on Save. The web
+// from the settings model when it opens and assigned back through the
+// registry on Save. The web
 // browser and picture-program codes follow their controls at once (the pages
 // written meanwhile already carry them); Cancel puts them back.
 class WindowPrefsWindow : public Window {
@@ -59,11 +59,6 @@ class WindowPrefsWindow : public Window {
     // control shows.
     static FormTable Table();
 
-    // The controls the fill and Save map to settings through their rows, in
-    // the order Save stores them (the browser and program codes, the two
-    // radio pairs and the enabling are the window's own code).
-    static QStringList MappedControls();
-
     // The creator code a pop-up row names: "Safari (sfri)" gives "sfri".
     static QString RowCode(const QString &rowText);
 
@@ -97,17 +92,17 @@ class WindowPrefsWindow : public Window {
     void AddMenuHandlers();
     bool _FileClose_Action();
 
-    void Fill(const QString &control);
-    void Store(const QString &control);
     bool Confirm(const QString &key, const QString &defaultText);
     void FitChecked();
     void ShowCodeIcon(Canvas *canvas, const QString &code, bool transparent);
     void WriteIconsToPreferencesFork();
     void RestoreCodes();
 
-    // The controls that the fill reached: Save stores only those, so a fill
-    // that stopped part-way cannot flip the settings it never showed.
-    QSet<QString> filled_;
+    // The controls show their settings through the binder and wait for
+    // Save; the browser and program codes, the radio pairs and the enabling
+    // are the window's own code.
+    SettingsBinder binder_{SettingsBinder::Writes::OnSave};
+    SettingsRegistry::Subscription following_;
     QString browsAtOpen_, imagesKindAtOpen_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/images/BundlePaths.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/PreviewRule.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/ResourceFolder.h"
@@ -20,13 +21,6 @@ namespace {
 Ref<MenuItem> BarItem(const char *name) {
     Ref<MenuBar> bar = MenuBar::Installed();
     return bar.IsNil() ? Ref<MenuItem>() : bar->FindItem(QString::fromLatin1(name));
-}
-
-// Settings that change nothing on the page: the window's own place and
-// whether it is shown.
-bool ShapesThePage(const QString &name) {
-    return !name.startsWith(QLatin1String("ZuvuroStrings.PreviewHTML")) &&
-           name != QLatin1String("ZuvuroStrings.ShowPreviewWindow");
 }
 
 // What the page may read: the folder with its thumbnails and files folders
@@ -117,7 +111,7 @@ void PreviewHTMLWindow::Event_Open() {
     if (width != 0 && height != 0)
         SetSize(width, height);
     settings_ = SettingsRegistry::Listen([this](const QString &name) {
-        if (ShapesThePage(name))
+        if (PreviewRule::RebuildsAtOnce(name))
             RequestRefreshAll();
     });
 }

@@ -17,9 +17,10 @@ class SmartSplitter;
 // in the preferences.
 //
 // The page is rebuilt when the shell asks (RefreshAll, through
-// Host().RefreshHTMLPreview()) and after every change of a setting made
-// through the settings registry; the changes of one turn of the event loop,
-// and a request of the shell in the same turn, give a single rebuild.
+// Host().RefreshHTMLPreview()) and after every change the settings registry
+// tells of, reloads included, that PreviewRule says the page shows; the
+// changes of one turn of the event loop, and a request of the shell in the
+// same turn, give a single rebuild.
 class PreviewHTMLWindow : public Window {
   public:
     EditField *EditFieldHTML = nullptr;

@@ -135,17 +135,23 @@ void DialogFullPreviewWindow::Event_Open() {
     // Both timers run for as long as the window exists.
     TimerMouse->SetMode(::Timer::ModeMultiple);
     TimerDiaporamaAuto->SetMode(::Timer::ModeMultiple);
-    settings_ = SettingsRegistry::Listen([this](const QString &name) { SettingChanged(name); });
+    for (const char *name :
+         {"ZuvuroInterface.DoNotShowFullscreenHelp", "ZuvuroInterface.ShowDiaporamaFitToScreen",
+          "ZuvuroInterface.FitIfBigger", "ZuvuroInterface.FitIfSmaller"})
+        binder_.Watch(QString::fromLatin1(name));
+    settings_ = binder_.Follow([this](const QString &name) { SettingChanged(name); });
 }
 
 void DialogFullPreviewWindow::SettingChanged(const QString &name) {
     // The preferences window can be shown over the viewer (asked for from
-    // outside): the viewer follows what it changes.
-    if (name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
+    // outside): the viewer follows what it changes, and a reload may have
+    // changed any of them. The shown copy is fitted again, never reread.
+    const bool reload = name == QLatin1String(SettingsRegistry::Reloaded);
+    if (reload || name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp"))
         CanvasHelp->Refresh();
-    } else if (name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
-               name == QLatin1String("ZuvuroInterface.FitIfBigger") ||
-               name == QLatin1String("ZuvuroInterface.FitIfSmaller")) {
+    if (reload || name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
+        name == QLatin1String("ZuvuroInterface.FitIfBigger") ||
+        name == QLatin1String("ZuvuroInterface.FitIfSmaller")) {
         FitToScreenIfPossible();
         LireImage();
         CVPreview->Refresh();

@@ -3,6 +3,7 @@
 #include "framework/core/Ref.h"
 #include "framework/forms/Form.h"
 #include "framework/ui/Window.h"
+#include "widgets/SettingsBinder.h"
 
 class BevelButton;
 class Canvas;
@@ -154,6 +155,9 @@ class DialogFullPreviewWindow : public Window {
     // The position Escape hands back, once the modal show has ended; -1
     // for none.
     int handBack_ = -1;
+    // The viewer's options are the preferences' fit and help settings: it
+    // follows them (and every reload) through the binder.
+    SettingsBinder binder_{SettingsBinder::Writes::AtOnce};
     SettingsRegistry::Subscription settings_;
 };
 

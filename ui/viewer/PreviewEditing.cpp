@@ -7,8 +7,6 @@
 
 namespace {
 
-PreviewEditing *installed = nullptr;
-
 // The file of the item the browser window shows; empty for none.
 QString ShownPath() {
     const int shown = ZuvuroStrings::LastIndex;
@@ -19,16 +17,6 @@ QString ShownPath() {
 }
 
 } // namespace
-
-void InstallPreviewEditing(PreviewEditing *editing) {
-    installed = editing;
-}
-
-PreviewEditing &BrowserPreview() {
-    if (!installed)
-        throw NilObjectException(QStringLiteral("no browser window to edit the picture of"));
-    return *installed;
-}
 
 ShownPicture::ShownPicture()
     : picture_(ZuvuroStrings::PicPreview), path_(ShownPath()), index_(ZuvuroStrings::LastIndex) {}

@@ -1,4 +1,4 @@
-#include "ui/browser/BrowserHooks.h"
+#include "core/host/BrowserHooks.h"
 
 namespace BrowserHooks {
 

@@ -1,0 +1,10 @@
+#include "core/host/MenuTargets.h"
+
+namespace AppMenus {
+
+Targets &WindowTargets() {
+    static Targets targets;
+    return targets;
+}
+
+} // namespace AppMenus
