@@ -4,6 +4,7 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/EventHook.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -77,6 +78,16 @@ class ListBox::Tree_ : public QTreeWidget {
     explicit Tree_(ListBox *owner) : owner_(owner) {}
 
   protected:
+    // Only an editable cell opens an editor on a click or a key; the click
+    // still reaches the delegate (a check box toggles) but no late edit is
+    // tried on a cell that would refuse it.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override {
+        QTreeWidgetItem *it = itemFromIndex(index);
+        if (trigger != AllEditTriggers &&
+            (!it || owner_->effectiveType(it, index.column()) != TypeEditable))
+            trigger = NoEditTriggers;
+        return QTreeWidget::edit(index, trigger, event);
+    }
     // The contextual menus work on the selected row: a right click selects
     // nothing.
     void mousePressEvent(QMouseEvent *event) override {
@@ -90,6 +101,20 @@ class ListBox::Tree_ : public QTreeWidget {
         return owner_->dragReorder_ && (event->source() == this || !event->source()) &&
                event->mimeData()->hasFormat(
                    QStringLiteral("application/x-qabstractitemmodeldatalist"));
+    }
+    // The drop moves the row itself. Qt's own drag would remove the dragged
+    // rows once more when the desktop answers "moved", and row r would no
+    // longer show item r.
+    void startDrag(Qt::DropActions) override {
+        QModelIndexList dragged;
+        for (const QModelIndex &index : selectedIndexes())
+            if (model()->flags(index) & Qt::ItemIsDragEnabled)
+                dragged << index;
+        if (dragged.isEmpty())
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(model()->mimeData(dragged));
+        drag->exec(Qt::MoveAction, Qt::MoveAction);
     }
     void dragEnterEvent(QDragEnterEvent *event) override {
         if (ownRows(event))
@@ -253,9 +278,17 @@ int ListBox::ListCount() const {
     return int(rows().size());
 }
 
+Qt::ItemFlags ListBox::rowFlags() const {
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+    // Without it a press and a move only drag the selection along.
+    if (dragReorder_)
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
 void ListBox::prepareItem(QTreeWidgetItem *it) {
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-                 Qt::ItemIsEditable);
+    it->setFlags(rowFlags());
     for (int c = 0; c < columnCount_; ++c)
         showCell(it, c);
 }
@@ -721,6 +754,9 @@ void ListBox::SetEnableDragReorder(bool v) {
     t->viewport()->setAcceptDrops(v);
     t->setDropIndicatorShown(v);
     t->setDragDropMode(v ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    Internal in(internal_);
+    for (QTreeWidgetItem *it : rows())
+        it->setFlags(rowFlags());
 }
 
 void ListBox::dropSelectedRow(int position) {

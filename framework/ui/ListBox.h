@@ -151,6 +151,7 @@ class ListBox : public Control {
     const std::vector<QTreeWidgetItem *> &rows() const;
     int rowOf(const QTreeWidgetItem *it) const;
     void addItem(QTreeWidgetItem *it);
+    Qt::ItemFlags rowFlags() const;
     void prepareItem(QTreeWidgetItem *it);
     void showCell(QTreeWidgetItem *it, int column);
     int effectiveType(const QTreeWidgetItem *it, int column) const;
