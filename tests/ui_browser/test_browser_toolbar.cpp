@@ -385,6 +385,11 @@ TEST_F(BrowserWindowToolbar, DISABLED_Step2InsideTheSession) {
     for (const char *name : {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"})
         EXPECT_TRUE(QFile::exists(Photo(name)) || QFile::exists(Photo("originals/") + name))
             << name << ": " << TestSupport::Entries(Photos()).join(",").toStdString();
+    // The list shows the pictures as they now are, the JPEG in place of the
+    // PNG it replaced.
+    ASSERT_FALSE(QFile::exists(Photo("c.png")));
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames());
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     w->Close(true);
     app.Event_Close();
