@@ -12,11 +12,15 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <map>
 
 namespace {
+
+// How long rows added in a row wait before the view is told of them.
+constexpr int kBatchMs = 30;
 
 enum Roles {
     CheckValueRole = Qt::UserRole + 1, // the check of a cell, kept whatever its type
@@ -183,6 +187,10 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
                      });
     SetWidget(t);
     columnTypes_.assign(1, TypeNormal);
+    flushTimer_ = new QTimer(t);
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setInterval(kBatchMs);
+    QObject::connect(flushTimer_, &QTimer::timeout, t, [this] { flushPending(); });
 
     QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] {
         if (!internal_)
@@ -221,7 +229,9 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
     });
 }
 
-ListBox::~ListBox() = default;
+ListBox::~ListBox() {
+    qDeleteAll(pending_);
+}
 
 void ListBox::SetScrollBarVertical(bool v) {
     scrollVertical_ = v;
@@ -234,7 +244,24 @@ void ListBox::SetScrollBarHorizontal(bool v) {
 }
 
 QTreeWidget *ListBox::Tree() const {
+    const_cast<ListBox *>(this)->flushPending();
+    return tree();
+}
+
+QTreeWidget *ListBox::tree() const {
     return static_cast<QTreeWidget *>(Widget());
+}
+
+void ListBox::flushPending() {
+    if (pending_.empty())
+        return;
+    QTreeWidget *t = tree();
+    if (!t)
+        return;
+    QList<QTreeWidgetItem *> items(pending_.begin(), pending_.end());
+    pending_.clear();
+    Internal in(internal_);
+    t->addTopLevelItems(items);
 }
 
 // ---- rows -----------------------------------------------------------------
@@ -242,7 +269,7 @@ QTreeWidget *ListBox::Tree() const {
 const std::vector<QTreeWidgetItem *> &ListBox::rows() const {
     if (rowsDirty_) {
         rows_.clear();
-        if (QTreeWidget *t = Tree()) {
+        if (QTreeWidget *t = tree()) {
             std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *it) {
                 rows_.push_back(it);
                 for (int i = 0; i < it->childCount(); ++i)
@@ -251,6 +278,7 @@ const std::vector<QTreeWidgetItem *> &ListBox::rows() const {
             for (int i = 0; i < t->topLevelItemCount(); ++i)
                 walk(t->topLevelItem(i));
         }
+        rows_.insert(rows_.end(), pending_.begin(), pending_.end());
         rowsDirty_ = false;
     }
     return rows_;
@@ -297,15 +325,20 @@ void ListBox::addItem(QTreeWidgetItem *it) {
     Internal in(internal_);
     prepareItem(it);
     if (expanding_) {
+        flushPending();
         expanding_->addChild(it);
         rowsDirty_ = true;
         lastIndex_ = rowOf(it);
     } else {
         // A new top row is the last row: filling a long list stays linear.
-        Tree()->addTopLevelItem(it);
+        // The view learns of new rows a batch at a time: one layout for
+        // each batch rather than one for each row.
+        pending_.push_back(it);
         if (!rowsDirty_)
             rows_.push_back(it);
         lastIndex_ = int(rows().size()) - 1;
+        if (!flushTimer_->isActive())
+            flushTimer_->start();
     }
 }
 
@@ -338,6 +371,7 @@ void ListBox::InsertRow(int row, const QString &text) {
         AddRow(text);
         return;
     }
+    flushPending();
     QTreeWidgetItem *before = item(row);
     auto *it = new Row;
     it->setText(0, text);
@@ -354,6 +388,7 @@ void ListBox::InsertRow(int row, const QString &text) {
 }
 
 void ListBox::removeItems(const QList<QTreeWidgetItem *> &roots) {
+    flushPending();
     std::vector<QTreeWidgetItem *> doomed;
     std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *it) {
         doomed.push_back(it);
@@ -390,7 +425,9 @@ void ListBox::RemoveRow(int row) {
 void ListBox::DeleteAllRows() {
     {
         Internal in(internal_);
-        Tree()->clear();
+        tree()->clear();
+        qDeleteAll(pending_);
+        pending_.clear();
         rowsDirty_ = true;
     }
     selectionMaybeChanged(false);
@@ -481,7 +518,7 @@ void ListBox::SetRowPicture(int row, const Ref<Picture> &picture) {
         return;
     }
     const QImage image = picture->Composited();
-    QTreeWidget *t = Tree();
+    QTreeWidget *t = tree();
     const bool grows =
         image.width() > t->iconSize().width() || image.height() > t->iconSize().height();
     if (grows)
