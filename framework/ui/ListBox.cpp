@@ -44,6 +44,19 @@ struct Internal {
     ~Internal() { --depth; }
 };
 
+// A row picture as the screen shows it: one drawn for device pixels (16 x 16
+// for a 16-pixel icon) is scaled to the screen's scale, or it would be shown
+// half its size on a screen of twice the scale.
+QPixmap ScreenPixmap(const QImage &image, qreal scale) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (scale <= 1 || image.devicePixelRatio() > 1)
+        return pixmap;
+    pixmap = pixmap.scaled((QSizeF(image.size()) * scale).toSize(), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
 } // namespace
 
 // Only cells of the editable type open an editor.
@@ -523,7 +536,7 @@ void ListBox::SetRowPicture(int row, const Ref<Picture> &picture) {
         image.width() > t->iconSize().width() || image.height() > t->iconSize().height();
     if (grows)
         t->setIconSize(t->iconSize().expandedTo(image.size()));
-    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+    it->setIcon(0, QIcon(ScreenPixmap(image, t->devicePixelRatioF())));
     // The first picture, or a larger one, may need a wider first column.
     if (grows || !rowPictures_) {
         rowPictures_ = true;
