@@ -857,6 +857,8 @@ bool ListBox::Expanded(int row) const {
 }
 
 void ListBox::SetExpanded(int row, bool expanded) {
+    // Only a row in the Qt list keeps its expanded state.
+    flushPending();
     QTreeWidgetItem *it = item(row);
     if (!static_cast<Row *>(it)->folder || it->isExpanded() == expanded)
         return;

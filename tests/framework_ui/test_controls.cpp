@@ -541,6 +541,14 @@ TEST(ListBox, RowsReachTheViewInBatches) {
     EXPECT_EQ(list->Tree()->topLevelItem(n - 1)->text(1), QStringLiteral("cell 299"));
     list->SetListIndex(n - 1);
     EXPECT_TRUE(list->Tree()->topLevelItem(n - 1)->isSelected());
+    // A folder row just added opens at once, its children under it.
+    list->SetHierarchical(true);
+    list->AddFolder(QStringLiteral("folder"));
+    list->ExpandRow = [&](int) { list->AddRow(QStringLiteral("child")); };
+    list->SetExpanded(n, true);
+    EXPECT_TRUE(list->Expanded(n));
+    EXPECT_TRUE(list->Tree()->topLevelItem(n)->isExpanded());
+    EXPECT_EQ(list->RowDepth(n + 1), 1);
     list->DeleteAllRows();
     EXPECT_EQ(list->ListCount(), 0);
     w->Close();
