@@ -22,6 +22,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
+#include "core/images/OpenFolder.h"
 #include "core/images/PictureExport.h"
 #include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
@@ -209,6 +210,8 @@ void MakeAllHTML::ResizeAllImages() {
                 for (const auto &item : items)
                     MyImgFiles.Append(item);
             }
+            if (!renamed.isEmpty() && IsOpenFolder(MyImagesFolder))
+                ZuvuroFichiers::ShowListedNames();
             if (!renamed.isEmpty() &&
                 !ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, renamed))
                 ZuvuroErreurs::Message(

@@ -18,7 +18,10 @@ Ref<Picture> fileicon(const Ref<FolderItem> &item, int size) {
     if (icon.isNull())
         icon =
             provider.icon(item->Directory() ? QFileIconProvider::Folder : QFileIconProvider::File);
-    QImage image = icon.pixmap(size, size).toImage();
+    // One picture pixel a device pixel: the picture is size pixels wide on
+    // every screen, and the list that shows it scales it to the screen.
+    QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+    image.setDevicePixelRatio(1);
     if (image.isNull()) {
         // Without an icon theme (a server without a desktop) the icon is a
         // plain sheet, so every row still has its picture.

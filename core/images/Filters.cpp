@@ -1,5 +1,6 @@
 #include "core/images/Filters.h"
 
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
@@ -50,11 +51,33 @@ bool FiltrerMovie(const Ref<FolderItem> &item) {
     return FolderRules::IsMovie(f.Name(), f.MacType(), CurrentKindSwitches());
 }
 
+namespace {
+
+// Until a folder's settings are read (a folder handed to the program at
+// start is listed first), the names are still empty; an empty name stands
+// for the one the settings give by default, as an empty one read from a set
+// does.
+QString OwnFolderName(const QString &value, const char *setting) {
+    if (!value.isEmpty())
+        return value;
+    const SettingsRegistry::Row *row = SettingsRegistry::Find(setting);
+    if (!row)
+        return value;
+    const SettingsRegistry::Value byDefault = SettingsRegistry::DefaultOf(*row);
+    return std::holds_alternative<QString>(byDefault) ? std::get<QString>(byDefault) : value;
+}
+
+} // namespace
+
 bool FilterFolder(const Ref<FolderItem> &item) {
     const FolderItem &f = item.get();
-    return FolderRules::ListsFolder(f.Name(), f.Directory(),
-                                    {ZuvuroStrings::minidir, ZuvuroStrings::htmldir,
-                                     OriginalsFolderName, FilesFolderName, SkippedFolderName});
+    return FolderRules::ListsFolder(
+        f.Name(), f.Directory(),
+        {OwnFolderName(ZuvuroStrings::minidir, "ZuvuroStrings.minidir"),
+         OwnFolderName(ZuvuroStrings::htmldir, "ZuvuroStrings.htmldir"),
+         OwnFolderName(OriginalsFolderName, "ZuvuroFichiers.OriginalsFolderName"),
+         OwnFolderName(FilesFolderName, "ZuvuroFichiers.FilesFolderName"),
+         OwnFolderName(SkippedFolderName, "ZuvuroFichiers.SkippedFolderName")});
 }
 
 bool CheckLength(const Ref<FolderItem> &folder) {

@@ -193,8 +193,10 @@ void ReadOrigin::ReadFolder() {
 
     Host().ResizeThenRefreshPicture();
     ZuvuroInterface::FixWindowName(Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc());
-    ZuvuroStrings::DirtyDoc = true;
-    ZuvuroInterface::SetTheDocWindowModified(true);
+    // A folder just read holds no change of the user's: there is nothing to
+    // save until one is made.
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroInterface::SetTheDocWindowModified(false);
     ZuvuroInterface::FixNullProgress();
     ZuvuroErreurs::StartNotify(QStringLiteral("Folder read"), EventTitle(), EventDescription());
 }

@@ -377,16 +377,16 @@ Ref<FolderItem> FolderItem::Child(const QString &name) const {
     struct stat st {};
     if (lstatPath(exact, st))
         return MakeRef<FolderItem>(exact);
+    // The listing is sorted with names that differ only in case side by
+    // side: the names that match are found by halving, not by a pass over a
+    // folder of thousands for each name asked.
     auto l = listing();
-    QString found;
-    int matches = 0;
-    for (const QString &entry : l->names) {
-        if (Files::NamesMatch(entry, name)) {
-            found = entry;
-            ++matches;
-        }
-    }
-    return MakeRef<FolderItem>(matches == 1 ? joinPath(path_, found) : exact);
+    const auto caseless = [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    };
+    const auto [first, last] = std::equal_range(l->names.begin(), l->names.end(), name, caseless);
+    const bool one = last - first == 1;
+    return MakeRef<FolderItem>(one ? joinPath(path_, *first) : exact);
 }
 
 int FolderItem::Count() const {

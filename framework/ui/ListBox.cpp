@@ -4,6 +4,7 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/EventHook.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -11,11 +12,15 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <map>
 
 namespace {
+
+// How long rows added in a row wait before the view is told of them.
+constexpr int kBatchMs = 30;
 
 enum Roles {
     CheckValueRole = Qt::UserRole + 1, // the check of a cell, kept whatever its type
@@ -38,6 +43,19 @@ struct Internal {
     explicit Internal(int &d) : depth(d) { ++depth; }
     ~Internal() { --depth; }
 };
+
+// A row picture as the screen shows it: one drawn for device pixels (16 x 16
+// for a 16-pixel icon) is scaled to the screen's scale, or it would be shown
+// half its size on a screen of twice the scale.
+QPixmap ScreenPixmap(const QImage &image, qreal scale) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (scale <= 1 || image.devicePixelRatio() > 1)
+        return pixmap;
+    pixmap = pixmap.scaled((QSizeF(image.size()) * scale).toSize(), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
 
 } // namespace
 
@@ -77,6 +95,16 @@ class ListBox::Tree_ : public QTreeWidget {
     explicit Tree_(ListBox *owner) : owner_(owner) {}
 
   protected:
+    // Only an editable cell opens an editor on a click or a key; the click
+    // still reaches the delegate (a check box toggles) but no late edit is
+    // tried on a cell that would refuse it.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override {
+        QTreeWidgetItem *it = itemFromIndex(index);
+        if (trigger != AllEditTriggers &&
+            (!it || owner_->effectiveType(it, index.column()) != TypeEditable))
+            trigger = NoEditTriggers;
+        return QTreeWidget::edit(index, trigger, event);
+    }
     // The contextual menus work on the selected row: a right click selects
     // nothing.
     void mousePressEvent(QMouseEvent *event) override {
@@ -90,6 +118,20 @@ class ListBox::Tree_ : public QTreeWidget {
         return owner_->dragReorder_ && (event->source() == this || !event->source()) &&
                event->mimeData()->hasFormat(
                    QStringLiteral("application/x-qabstractitemmodeldatalist"));
+    }
+    // The drop moves the row itself. Qt's own drag would remove the dragged
+    // rows once more when the desktop answers "moved", and row r would no
+    // longer show item r.
+    void startDrag(Qt::DropActions) override {
+        QModelIndexList dragged;
+        for (const QModelIndex &index : selectedIndexes())
+            if (model()->flags(index) & Qt::ItemIsDragEnabled)
+                dragged << index;
+        if (dragged.isEmpty())
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(model()->mimeData(dragged));
+        drag->exec(Qt::MoveAction, Qt::MoveAction);
     }
     void dragEnterEvent(QDragEnterEvent *event) override {
         if (ownRows(event))
@@ -158,6 +200,10 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
                      });
     SetWidget(t);
     columnTypes_.assign(1, TypeNormal);
+    flushTimer_ = new QTimer(t);
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setInterval(kBatchMs);
+    QObject::connect(flushTimer_, &QTimer::timeout, t, [this] { flushPending(); });
 
     QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] {
         if (!internal_)
@@ -196,7 +242,9 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
     });
 }
 
-ListBox::~ListBox() = default;
+ListBox::~ListBox() {
+    qDeleteAll(pending_);
+}
 
 void ListBox::SetScrollBarVertical(bool v) {
     scrollVertical_ = v;
@@ -209,7 +257,24 @@ void ListBox::SetScrollBarHorizontal(bool v) {
 }
 
 QTreeWidget *ListBox::Tree() const {
+    const_cast<ListBox *>(this)->flushPending();
+    return tree();
+}
+
+QTreeWidget *ListBox::tree() const {
     return static_cast<QTreeWidget *>(Widget());
+}
+
+void ListBox::flushPending() {
+    if (pending_.empty())
+        return;
+    QTreeWidget *t = tree();
+    if (!t)
+        return;
+    QList<QTreeWidgetItem *> items(pending_.begin(), pending_.end());
+    pending_.clear();
+    Internal in(internal_);
+    t->addTopLevelItems(items);
 }
 
 // ---- rows -----------------------------------------------------------------
@@ -217,7 +282,7 @@ QTreeWidget *ListBox::Tree() const {
 const std::vector<QTreeWidgetItem *> &ListBox::rows() const {
     if (rowsDirty_) {
         rows_.clear();
-        if (QTreeWidget *t = Tree()) {
+        if (QTreeWidget *t = tree()) {
             std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *it) {
                 rows_.push_back(it);
                 for (int i = 0; i < it->childCount(); ++i)
@@ -226,6 +291,7 @@ const std::vector<QTreeWidgetItem *> &ListBox::rows() const {
             for (int i = 0; i < t->topLevelItemCount(); ++i)
                 walk(t->topLevelItem(i));
         }
+        rows_.insert(rows_.end(), pending_.begin(), pending_.end());
         rowsDirty_ = false;
     }
     return rows_;
@@ -253,9 +319,17 @@ int ListBox::ListCount() const {
     return int(rows().size());
 }
 
+Qt::ItemFlags ListBox::rowFlags() const {
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+    // Without it a press and a move only drag the selection along.
+    if (dragReorder_)
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
 void ListBox::prepareItem(QTreeWidgetItem *it) {
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-                 Qt::ItemIsEditable);
+    it->setFlags(rowFlags());
     for (int c = 0; c < columnCount_; ++c)
         showCell(it, c);
 }
@@ -264,15 +338,20 @@ void ListBox::addItem(QTreeWidgetItem *it) {
     Internal in(internal_);
     prepareItem(it);
     if (expanding_) {
+        flushPending();
         expanding_->addChild(it);
         rowsDirty_ = true;
         lastIndex_ = rowOf(it);
     } else {
         // A new top row is the last row: filling a long list stays linear.
-        Tree()->addTopLevelItem(it);
+        // The view learns of new rows a batch at a time: one layout for
+        // each batch rather than one for each row.
+        pending_.push_back(it);
         if (!rowsDirty_)
             rows_.push_back(it);
         lastIndex_ = int(rows().size()) - 1;
+        if (!flushTimer_->isActive())
+            flushTimer_->start();
     }
 }
 
@@ -305,6 +384,7 @@ void ListBox::InsertRow(int row, const QString &text) {
         AddRow(text);
         return;
     }
+    flushPending();
     QTreeWidgetItem *before = item(row);
     auto *it = new Row;
     it->setText(0, text);
@@ -321,6 +401,7 @@ void ListBox::InsertRow(int row, const QString &text) {
 }
 
 void ListBox::removeItems(const QList<QTreeWidgetItem *> &roots) {
+    flushPending();
     std::vector<QTreeWidgetItem *> doomed;
     std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *it) {
         doomed.push_back(it);
@@ -357,7 +438,9 @@ void ListBox::RemoveRow(int row) {
 void ListBox::DeleteAllRows() {
     {
         Internal in(internal_);
-        Tree()->clear();
+        tree()->clear();
+        qDeleteAll(pending_);
+        pending_.clear();
         rowsDirty_ = true;
     }
     selectionMaybeChanged(false);
@@ -448,12 +531,12 @@ void ListBox::SetRowPicture(int row, const Ref<Picture> &picture) {
         return;
     }
     const QImage image = picture->Composited();
-    QTreeWidget *t = Tree();
+    QTreeWidget *t = tree();
     const bool grows =
         image.width() > t->iconSize().width() || image.height() > t->iconSize().height();
     if (grows)
         t->setIconSize(t->iconSize().expandedTo(image.size()));
-    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+    it->setIcon(0, QIcon(ScreenPixmap(image, t->devicePixelRatioF())));
     // The first picture, or a larger one, may need a wider first column.
     if (grows || !rowPictures_) {
         rowPictures_ = true;
@@ -721,6 +804,9 @@ void ListBox::SetEnableDragReorder(bool v) {
     t->viewport()->setAcceptDrops(v);
     t->setDropIndicatorShown(v);
     t->setDragDropMode(v ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    Internal in(internal_);
+    for (QTreeWidgetItem *it : rows())
+        it->setFlags(rowFlags());
 }
 
 void ListBox::dropSelectedRow(int position) {
@@ -771,6 +857,8 @@ bool ListBox::Expanded(int row) const {
 }
 
 void ListBox::SetExpanded(int row, bool expanded) {
+    // Only a row in the Qt list keeps its expanded state.
+    flushPending();
     QTreeWidgetItem *it = item(row);
     if (!static_cast<Row *>(it)->folder || it->isExpanded() == expanded)
         return;

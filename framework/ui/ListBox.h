@@ -6,6 +6,7 @@
 #include <vector>
 
 class Picture;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -137,6 +138,7 @@ class ListBox : public Control {
     Event<void(int row)> CollapseRow;
     Event<bool(int position, int parentRow)> DragReorderRows;
 
+    // The Qt list, with every row added so far.
     QTreeWidget *Tree() const;
 
   protected:
@@ -145,12 +147,16 @@ class ListBox : public Control {
   private:
     class Delegate;
     class Tree_;
+    QTreeWidget *tree() const;
+    // Rows added at the end that the Qt list does not hold yet.
+    void flushPending();
     void dropSelectedRow(int position);
     QTreeWidgetItem *item(int row) const;
     void checkColumn(int column) const;
     const std::vector<QTreeWidgetItem *> &rows() const;
     int rowOf(const QTreeWidgetItem *it) const;
     void addItem(QTreeWidgetItem *it);
+    Qt::ItemFlags rowFlags() const;
     void prepareItem(QTreeWidgetItem *it);
     void showCell(QTreeWidgetItem *it, int column);
     int effectiveType(const QTreeWidgetItem *it, int column) const;
@@ -180,4 +186,6 @@ class ListBox : public Control {
     mutable std::vector<QTreeWidgetItem *> rows_;
     std::vector<QTreeWidgetItem *> lastSelection_;
     QTreeWidgetItem *expanding_ = nullptr;
+    std::vector<QTreeWidgetItem *> pending_;
+    QTimer *flushTimer_ = nullptr;
 };

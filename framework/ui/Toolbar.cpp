@@ -2,17 +2,22 @@
 
 #include "framework/core/LocalizedText.h"
 #include "framework/threads/Application.h"
+#include "framework/ui/EventHook.h"
 #include "framework/ui/ToolbarArrangement.h"
 #include "framework/ui/ToolbarCustomizer.h"
 #include "framework/ui/Window.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 #include <algorithm>
 
@@ -170,8 +175,11 @@ ToolbarItem::~ToolbarItem() = default;
 
 void ToolbarItem::SetLabel(const QString &label) {
     label_ = label;
-    action_->setText(label);
-    action_->setIconText(label);
+    // A caption holds no mnemonic: "B&W" is shown as it is written.
+    QString shown = label;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    action_->setText(shown);
+    action_->setIconText(shown);
 }
 
 void ToolbarItem::SetHelpText(const QString &shortText, const QString &longText) {
@@ -288,10 +296,64 @@ bool Toolbar::AttachTo(Window *window, const QString &name) {
     native->addToolBar(Qt::TopToolBarArea, widget_);
     setParent(native);
     ApplyDisplay();
+    MenuForHiddenItems();
     // The owner registers its items once it has the toolbar, so the items
     // are made when the event loop next runs, or when first needed.
     QTimer::singleShot(0, this, [this] { EnsureFilled(); });
     return true;
+}
+
+void Toolbar::MenuForHiddenItems() {
+    // Qt's own overflow button spreads the toolbar over the window in extra
+    // rows until it is clicked again (and its layout puts that back at every
+    // pass); the items that do not fit are offered in a menu instead, which
+    // closes once an item is chosen.
+    auto *more = widget_->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    if (!more)
+        return;
+    detail::EventHook::Install(more, [this, more](QObject *, QEvent *event) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                ShowHiddenItems(more);
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease)
+            return true;
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter &&
+                key != Qt::Key_Down)
+                return false;
+            if (type == QEvent::KeyPress)
+                ShowHiddenItems(more);
+            return true;
+        }
+        return false;
+    });
+}
+
+void Toolbar::ShowHiddenItems(QToolButton *more) {
+    QMenu menu(more);
+    menu.setObjectName(QStringLiteral("HiddenToolbarItems"));
+    for (QAction *action : widget_->actions()) {
+        if (qobject_cast<QWidgetAction *>(action))
+            continue; // spaces
+        QWidget *button = widget_->widgetForAction(action);
+        if (button && button->isVisible())
+            continue;
+        if (action->isSeparator()) {
+            if (!menu.isEmpty() && !menu.actions().constLast()->isSeparator())
+                menu.addSeparator();
+            continue;
+        }
+        menu.addAction(action);
+    }
+    if (menu.isEmpty())
+        return;
+    more->setDown(true);
+    menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+    more->setDown(false);
 }
 
 QMainWindow *Toolbar::NativeWindow() const {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QMainWindow;
+class QToolButton;
 class Window;
 class Toolbar;
 
@@ -184,6 +185,8 @@ class Toolbar : public QObject {
     void Place(ToolbarItem *item, int index);
     void Saved();
     void ApplyDisplay();
+    void MenuForHiddenItems();
+    void ShowHiddenItems(QToolButton *more);
     void Clicked(ToolbarItem *item);
 
     QString identifier_;

@@ -517,6 +517,43 @@ TEST(ListBox, ALongListFillsQuickly) {
     w->Close();
 }
 
+// Rows added while the event loop runs between them (as a reader giving way
+// after each picture does) reach the view a batch at a time, each batch one
+// layout; the rows are there for the code at once, and the view holds them
+// all once it is asked for.
+TEST(ListBox, RowsReachTheViewInBatches) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListPreview"));
+    list->SetPlace(10, 10, 200, 200);
+    list->SetColumnCount(2);
+    int insertions = 0;
+    QObject::connect(list->Tree()->model(), &QAbstractItemModel::rowsInserted, list->Tree(),
+                     [&] { ++insertions; });
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        list->AddRow(QString::number(i));
+        list->SetCell(i, 1, QStringLiteral("cell %1").arg(i));
+        EXPECT_EQ(list->ListCount(), i + 1);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LT(insertions, n / 10) << "one layout of the view per row";
+    EXPECT_EQ(list->Tree()->topLevelItemCount(), n);
+    EXPECT_EQ(list->Tree()->topLevelItem(n - 1)->text(1), QStringLiteral("cell 299"));
+    list->SetListIndex(n - 1);
+    EXPECT_TRUE(list->Tree()->topLevelItem(n - 1)->isSelected());
+    // A folder row just added opens at once, its children under it.
+    list->SetHierarchical(true);
+    list->AddFolder(QStringLiteral("folder"));
+    list->ExpandRow = [&](int) { list->AddRow(QStringLiteral("child")); };
+    list->SetExpanded(n, true);
+    EXPECT_TRUE(list->Expanded(n));
+    EXPECT_TRUE(list->Tree()->topLevelItem(n)->isExpanded());
+    EXPECT_EQ(list->RowDepth(n + 1), 1);
+    list->DeleteAllRows();
+    EXPECT_EQ(list->ListCount(), 0);
+    w->Close();
+}
+
 TEST(ListBox, ContextualMenuWorksOnTheSelectedRow) {
     auto w = Shown();
     auto *list = w->NewControl<ListBox>(QStringLiteral("ListBoxFolder"));

@@ -110,8 +110,8 @@ TEST_F(FolderReader, ListsCheckedThenSkippedInStableOrderWithDescriptions) {
     EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
     EXPECT_EQ(ZuvuroStrings::PageTitle, QDir(dir.path()).dirName());
     EXPECT_EQ(window->Title(), "Untitled");
-    EXPECT_TRUE(window->Modified());
-    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_FALSE(window->Modified()) << "nobody changed anything yet";
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
     EXPECT_FALSE(ZuvuroStrings::ThumbsAvailable);
     EXPECT_FALSE(window->ProgressAvanc->Visible());
     EXPECT_TRUE(ToolbarItemEnabled("step2"));

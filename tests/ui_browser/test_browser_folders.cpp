@@ -124,6 +124,20 @@ TEST_F(FolderPane, ListsVolumesAndVisibleFoldersOnly) {
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
+// A folder handed to the program at start is listed before any settings
+// are read: the program's own folders stay out of the tree all the same.
+TEST_F(FolderPane, TheProgramsFoldersStayOutBeforeTheSettingsAreRead) {
+    for (const char *name : {"mini", "html", "originals", "files", "skipped", "Trips"})
+        ASSERT_TRUE(QDir().mkpath(Photo(name)));
+    for (QString *name :
+         {&ZuvuroStrings::minidir, &ZuvuroStrings::htmldir, &ZuvuroFichiers::OriginalsFolderName,
+          &ZuvuroFichiers::FilesFolderName, &ZuvuroFichiers::SkippedFolderName})
+        name->clear();
+    Ref<DialogPrevWindow> w = DialogPrev();
+    w->ListBoxFolder->Go2Folder(Photos(), false);
+    EXPECT_EQ(ChildTexts(RowOf(Photos())), QStringList{"Trips"});
+}
+
 // Go2Folder rebuilds the tree along the path, resolving links; a path the
 // tree cannot follow selects nothing and opens nothing.
 TEST_F(FolderPane, GoesToAFolderByItsPath) {
@@ -209,7 +223,17 @@ TEST_F(FolderPane, OpeningAFolderAsksAboutTheModifiedDocument) {
     Ref<DialogPrevWindow> w = OpenPhotos();
     ASSERT_TRUE(QDir().mkpath(Home() + "/Other"));
     TestSupport::MakePicture(Home() + "/Other/x.jpg");
-    ASSERT_TRUE(ZuvuroStrings::DirtyDoc) << "a folder read is a document to save";
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc) << "a folder read is no change to save";
+    EXPECT_FALSE(w->Modified());
+    // Nothing changed: the other folder opens without a question.
+    w->ListBoxFolder->Go2Folder(Photos(), true);
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("\n").toStdString();
+    ASSERT_TRUE(WaitForList(5));
+    // A description typed is a change.
+    w->ListPreview->SetCell(0, 2, "first");
+    w->ListPreview->CellAction(0, 2);
+    ASSERT_TRUE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(w->Modified());
     w->ListBoxFolder->Go2Folder(Home() + "/Other/", true);
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions.at(0), "Do you want to save the document Untitled ?");

@@ -15,9 +15,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -338,4 +341,72 @@ TEST_F(PictureList, ContextualMenuOnlyWithASelectedRow) {
     list->ContextualMenuAction(base->Item(1));
     EXPECT_EQ(revealed, QStringList{Photo("a.jpg")});
     BrowserHooks::WindowTargets().RevealItem = nullptr;
+}
+
+// A double click on a name starts its rename in place, as F2 does; the typed
+// name ends the edit with the rename.
+TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
+    QTreeWidget *tree = list->Tree();
+    // The open editor; a closed one is hidden until it is deleted.
+    auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const QPoint name = tree->visualRect(tree->model()->index(1, 1)).center();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler former = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, name);
+    // A click on the selected row's name is no rename, nor a failed one
+    // once the wait for a second click is over.
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(20);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_FALSE(TestSupport::WaitUntil([&] { return editor() || !warnings.isEmpty(); }, 300));
+    QApplication::setDoubleClickInterval(interval);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, name);
+    ASSERT_TRUE(editor()) << "the name is being edited";
+    EXPECT_EQ(editor()->text(), "b.jpg");
+    editor()->setText("sea.jpg");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::RunUntil([&] { return QFile::exists(Photo("sea.jpg")); }));
+    EXPECT_EQ(list->Cell(1, 1), "sea.jpg");
+    EXPECT_EQ(list->CellType(1, 1), ListBox::TypeDefault);
+
+    list->SetListIndex(3);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    ASSERT_TRUE(editor()) << "F2 starts the rename";
+    EXPECT_EQ(editor()->text(), "d.jpg");
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_TRUE(TestSupport::RunUntil([&] { return !editor(); }));
+    EXPECT_TRUE(QFile::exists(Photo("d.jpg")));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    qInstallMessageHandler(former);
+    EXPECT_FALSE(warnings.join("\n").contains("editing failed"))
+        << warnings.join("\n").toStdString();
+}
+
+// A press on a row and a move with the button held drag the row (the drop
+// itself is ReorderMovesTheItemWithItsRow): the selection does not follow
+// the mouse.
+TEST_F(PictureList, APressAndAMoveDragTheRow) {
+    QTreeWidget *tree = list->Tree();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_TRUE(tree->model()->flags(tree->model()->index(0, column)) & Qt::ItemIsDragEnabled);
+    QWindow *window = tree->window()->windowHandle();
+    ASSERT_TRUE(window);
+    auto at = [&](int row) {
+        const QRect r = tree->visualRect(tree->model()->index(row, 1));
+        return tree->viewport()->mapTo(tree->window(), QPoint(r.center().x(), r.top() + 2));
+    };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(1));
+    ASSERT_EQ(list->ListIndex(), 1);
+    QTest::mouseMove(window, at(1) + QPoint(0, 1));
+    QTest::mouseMove(window, at(4));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(4));
+    EXPECT_EQ(list->ListIndex(), 1) << "the row was dragged, not the selection";
 }

@@ -417,3 +417,37 @@ TEST_F(Preview, MoviesAndSoundsPlayBesideThePictures) {
 }
 
 } // namespace
+
+// A caption wider than the canvas is never cut at both ends: it goes on two
+// lines, the name above the sizes, and a line still too wide is shortened in
+// its middle.
+TEST(PreviewCaption, FitsTheCanvasWidth) {
+    const QFontMetrics metrics{QFont()};
+    const QString caption =
+        PreviewFit::Caption("sunset over the bay.jpg", 12, 240, 4000, 3000, "2.4 M", 12);
+    const QStringList two{"sunset over the bay.jpg (12/240)", "[4000 x 3000 pixels - 2.4 M ] 12 %"};
+    const int whole = metrics.horizontalAdvance(caption);
+    const int widest =
+        std::max(metrics.horizontalAdvance(two.at(0)), metrics.horizontalAdvance(two.at(1)));
+    struct Case {
+        const char *name;
+        int width;
+        QStringList lines; // empty: shortened lines
+    } cases[] = {
+        {"wide", whole + 10, {caption}},
+        {"two lines", widest + 10, two},
+        {"narrow", widest / 3, {}},
+    };
+    for (const Case &c : cases) {
+        const QStringList lines = PreviewFit::CaptionLines(caption, c.width, metrics);
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width) << c.name;
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines) << c.name << ": " << lines.join("|").toStdString();
+        } else {
+            ASSERT_EQ(lines.size(), 2) << c.name;
+            EXPECT_TRUE(lines.at(0).startsWith("sun")) << lines.at(0).toStdString();
+            EXPECT_TRUE(lines.at(1).endsWith("%")) << lines.at(1).toStdString();
+        }
+    }
+}

@@ -23,15 +23,20 @@
 #include "ui/browser/BrowserHooks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
 
 using TestSupport::ToolbarItemId;
 
@@ -385,6 +390,11 @@ TEST_F(BrowserWindowToolbar, DISABLED_Step2InsideTheSession) {
     for (const char *name : {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"})
         EXPECT_TRUE(QFile::exists(Photo(name)) || QFile::exists(Photo("originals/") + name))
             << name << ": " << TestSupport::Entries(Photos()).join(",").toStdString();
+    // The list shows the pictures as they now are, the JPEG in place of the
+    // PNG it replaced.
+    ASSERT_FALSE(QFile::exists(Photo("c.png")));
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames());
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     w->Close(true);
     app.Event_Close();
@@ -402,4 +412,39 @@ TEST(BrowserWindowToolbarSession, Step2MakesTheGalleryThenEnablesStep3) {
         {{"LOG", log}, {"VG_NOTIFICATIONS_LOG", log}});
     ASSERT_EQ(run.exitCode, 0) << run.trace.toStdString();
     EXPECT_TRUE(run.trace.contains("[  PASSED  ] 1 test")) << run.trace.toStdString();
+}
+
+// At the least width the items that do not fit are offered in a menu, which
+// leaves the tabs and the list uncovered; captions show their "&" as written
+// (the French "N&B" alike).
+TEST_F(BrowserWindowToolbar, ItemsThatDoNotFitAreInAMenuAndAmpersandsShow) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    w->SetWidth(700);
+    TestSupport::ProcessEvents();
+    QToolBar *bar = Bar();
+    ASSERT_TRUE(bar);
+    const int height = bar->height();
+    auto *more = bar->findChild<QToolButton *>("qt_toolbar_ext_button");
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(more->isVisible()) << "22 items do not fit in 700 pixels";
+    QStringList offered;
+    QTimer::singleShot(0, more, [&] {
+        auto *menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(menu) << "a menu of the hidden items";
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                offered << action->objectName();
+        menu->close();
+    });
+    QTest::mouseClick(more, Qt::LeftButton);
+    TestSupport::ProcessEvents();
+    EXPECT_EQ(bar->height(), height) << "no extra rows over the window";
+    EXPECT_TRUE(offered.contains(ToolbarItemId("bw"))) << offered.join(",").toStdString();
+    for (const QString &id : offered) {
+        QWidget *button = bar->widgetForAction(Action(id.section('.', -1)));
+        EXPECT_TRUE(!button || !button->isVisible()) << id.toStdString() << " is shown already";
+    }
+    QAction *bw = Action("bw");
+    ASSERT_TRUE(bw);
+    EXPECT_EQ(bw->iconText(), "B&&W") << "shown as B&W, without a mnemonic";
 }

@@ -14,6 +14,7 @@
 
 #include <QMargins>
 #include <functional>
+#include <vector>
 
 class FolderItem;
 class HIToolbar;
@@ -76,6 +77,23 @@ class DialogPrevWindow : public Window {
     // when name is none of them. Failures reach the caller, whose one
     // handler reports them.
     bool RunEditItem(const QString &name);
+
+    // One item of the toolbar "HIToolbarMain", as it is offered, looks and
+    // runs: its name (the end of its identifier), caption and help tag, its
+    // picture and the picture drawn into its mask, whether it edits the
+    // shown picture, and what a click runs. "delete" has no caption nor
+    // picture of its own: it shows the desktop's delete icon.
+    struct ToolbarRow {
+        const char *name;
+        QString (*caption)();
+        QString (*help)();
+        Ref<Picture> (*picture)();
+        Ref<Picture> (*mask)();
+        bool edit;
+        void (*run)(DialogPrevWindow &window);
+    };
+    // The items in the order they are offered.
+    static const std::vector<ToolbarRow> &ToolbarRows();
 
     // --- the pictures on disk
     // Publishes or skips the picture of row as its check box says: the file
@@ -221,7 +239,8 @@ class DialogPrevWindow : public Window {
     void CropItem();
     void ZoomItem();
     void TransformItem(Ref<Picture> (*transform)(const Ref<Picture> &));
-    void SheetItem(int sheet);
+    enum class Sheet { Size, Canvas, Contrast };
+    void SheetItem(Sheet sheet);
     // Saves at once (automatic saving) or marks the picture modified.
     void MarkEdit();
     // What every edit ends with: saved and read again, or marked modified

@@ -40,11 +40,17 @@ void DialogPrevWindow::CvPreview_Paint(Graphics &g) {
         DrawShownPicture(g);
         // A white copy one pixel right and below keeps the caption readable
         // over any picture.
-        const double left = (g.Width() - g.StringWidth(stg)) / 2;
-        g.ForeColor = Color(255, 255, 255);
-        g.DrawString(stg, int(left + 1), g.Height() - 9);
-        g.ForeColor = Color(0, 0, 0);
-        g.DrawString(stg, int(left), g.Height() - 10);
+        const QStringList lines =
+            PreviewFit::CaptionLines(stg, g.Width() - 4, QFontMetrics(g.CurrentFont()));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            const double left = (g.Width() - g.StringWidth(line)) / 2;
+            const int base = g.Height() - 10 - (int(lines.size()) - 1 - i) * g.TextHeight();
+            g.ForeColor = Color(255, 255, 255);
+            g.DrawString(line, int(left + 1), base + 1);
+            g.ForeColor = Color(0, 0, 0);
+            g.DrawString(line, int(left), base);
+        }
     } catch (const std::exception &) {
         // A paint that fails shows what it drew so far; the next paint tries
         // again, and an alert from inside a paint would come back with it.

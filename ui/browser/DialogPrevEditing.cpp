@@ -302,19 +302,19 @@ void DialogPrevWindow::TransformItem(Ref<Picture> (*transform)(const Ref<Picture
     EndOfEdit();
 }
 
-void DialogPrevWindow::SheetItem(int sheet) {
+void DialogPrevWindow::SheetItem(Sheet sheet) {
     using PictureSheets::SheetEnd;
     if (!ZuvuroStrings::PicPreview)
         return;
     SheetEnd end = SheetEnd::Cancelled;
     switch (sheet) {
-    case 0:
+    case Sheet::Size:
         end = PictureSheets::OpenSizeDialog(*this);
         break;
-    case 1:
+    case Sheet::Canvas:
         end = PictureSheets::OpenCanvasDialog(*this);
         break;
-    default:
+    case Sheet::Contrast:
         end = PictureSheets::OpenContrastDialog(*this);
         break;
     }
@@ -327,32 +327,10 @@ void DialogPrevWindow::SheetItem(int sheet) {
 }
 
 bool DialogPrevWindow::RunEditItem(const QString &name) {
-    struct Branch {
-        const char *name;
-        std::function<void()> run;
-    };
-    const Branch branches[] = {
-        {"cancel", [this] { UndoToggle(false); }},
-        {"save", [this] { SaveItem(); }},
-        {"restore", [this] { RestoreItem(); }},
-        {"crop", [this] { CropItem(); }},
-        {"resize", [this] { SheetItem(0); }},
-        {"resizecanvas", [this] { SheetItem(1); }},
-        // The item turns clockwise, the way its picture shows.
-        {"rotate90", [this] { TransformItem(&PictureFilters::Rotate270); }},
-        {"rotate270", [this] { TransformItem(&PictureFilters::Rotate90); }},
-        {"horizontal", [this] { TransformItem(&PictureFilters::HMirror); }},
-        {"vertical", [this] { TransformItem(&PictureFilters::VMirror); }},
-        {"zoom", [this] { ZoomItem(); }},
-        {"contrast", [this] { SheetItem(2); }},
-        {"bw", [this] { TransformItem(&ZuvuroFichiers::MakeBW); }},
-        {"sepia", [this] { TransformItem(&ZuvuroFichiers::MakeSepia); }},
-    };
-    for (const Branch &branch : branches) {
-        if (name == QLatin1String(branch.name)) {
-            branch.run();
+    for (const ToolbarRow &row : ToolbarRows())
+        if (row.edit && name == QLatin1String(row.name)) {
+            row.run(*this);
             return true;
         }
-    }
     return false;
 }

@@ -10,11 +10,15 @@
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/EventHook.h"
 #include "framework/ui/Menu.h"
 #include "persistence/DocumentCommands.h"
 #include "platform/DesktopPicture.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
+
+#include <QKeyEvent>
+#include <QTreeWidget>
 
 namespace {
 
@@ -39,6 +43,17 @@ void DialogPrevWindow::ListPreview_Open() {
     ListPreview->SetHeading(0, QStringLiteral(" "));
     ListPreview->SetHeading(1, ZuvuroInterface::CaptionImage());
     ListPreview->SetHeading(2, ZuvuroInterface::CaptionDescription());
+    // F2, the desktop's key for a rename, starts the rename of the selected
+    // picture as a double click does, whichever cell was clicked last.
+    detail::EventHook::Install(ListPreview->Tree(), [this](QObject *, QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier)
+            return false;
+        ListPreview_DoubleClick();
+        return true;
+    });
 }
 
 void DialogPrevWindow::RefreshPreview() {

@@ -6,6 +6,7 @@
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
+#include "core/images/Toning.h"
 #include "core/settings/InterfacePictures.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
@@ -14,6 +15,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
+#include "framework/graphics/PictureFilters.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/MessageDialog.h"
@@ -31,10 +33,6 @@
 
 namespace {
 
-namespace IP = InterfacePictures;
-using TextFn = QString (*)();
-using PictureFn = Ref<Picture> (*)();
-
 const QString kPlace = QStringLiteral("MNIMHT");
 
 QString ItemPrefix() {
@@ -45,64 +43,10 @@ QString ItemId(const char *name) {
     return ItemPrefix() + QString::fromLatin1(name);
 }
 
-// The window's own items, in the order they are offered: caption and help
-// tag texts, picture and the picture drawn into its mask. "delete" shows the
-// desktop's delete icon under a caption of its own.
-struct OwnItem {
-    const char *name;
-    TextFn caption;
-    TextFn help;
-    PictureFn picture;
-    PictureFn mask;
-};
-const OwnItem kItems[] = {
-    {"preferences", ZuvuroInterface::CaptionPreferences, ZuvuroStrings::HelpPrefs, IP::preferences,
-     IP::preferencesmask},
-    {"settings", ZuvuroInterface::CaptionDrawer, ZuvuroStrings::HelpSettings, IP::settings,
-     IP::settingsmask},
-    {"step1", ZuvuroInterface::CaptionSelect, ZuvuroStrings::HelpSelectOrigin, IP::step1,
-     IP::step1mask},
-    {"step2", ZuvuroInterface::CaptionCreate, ZuvuroStrings::HelpCreateIndexHtml, IP::step2,
-     IP::step2mask},
-    {"step3", ZuvuroInterface::CaptionView, ZuvuroStrings::HelpShowPages, IP::step3, IP::step3mask},
-    {"slideshow", ZuvuroInterface::CaptionSlideshow, ZuvuroStrings::HelpBevelDiaporama,
-     IP::slideshow, IP::slideshowmask},
-    {"back", ZuvuroInterface::CaptionPrevious, ZuvuroStrings::HelpBevelPrevious, IP::back,
-     IP::backmask},
-    {"next", ZuvuroInterface::CaptionNext, ZuvuroStrings::HelpBevelNext, IP::forward,
-     IP::forwardmask},
-    {"delete", nullptr, ZuvuroStrings::HelpBevelRemove, nullptr, nullptr},
-    {"checkall", ZuvuroInterface::CaptionCheckAll, ZuvuroStrings::HelpBevelCheckAll, IP::checkall,
-     IP::checkallmask},
-    {"uncheckall", ZuvuroInterface::CaptionUncheckAll, ZuvuroStrings::HelpBevelUncheckAll,
-     IP::uncheckall, IP::uncheckallmask},
-    {"cancel", ZuvuroInterface::CaptionCancel, ZuvuroStrings::HelpBevelCancel, IP::cancelpic,
-     IP::cancelmask},
-    {"save", ZuvuroInterface::CaptionSave, ZuvuroStrings::HelpBevelSave, IP::save, IP::savemask},
-    {"restore", ZuvuroInterface::CaptionRestore, ZuvuroStrings::HelpBevelRevertFromOriginal,
-     IP::restore, IP::restoremask},
-    {"crop", ZuvuroInterface::CaptionCrop, ZuvuroStrings::HelpBevelCrop, IP::crop, IP::cropmask},
-    {"resize", ZuvuroInterface::CaptionResize, ZuvuroStrings::HelpBevelResize, IP::resize,
-     IP::resizemask},
-    {"resizecanvas", ZuvuroInterface::CaptionCanvas, ZuvuroStrings::HelpBevelResizeCanvas,
-     IP::resizecanvas, IP::bwmask},
-    {"rotate90", ZuvuroInterface::CaptionRotate90, ZuvuroStrings::HelpBevelRotateClockwise,
-     IP::rotate90, IP::rotate90mask},
-    {"rotate270", ZuvuroInterface::CaptionRotate270, ZuvuroStrings::HelpBevelRotateCounterClockwise,
-     IP::rotate270, IP::rotate270mask},
-    {"horizontal", ZuvuroInterface::CaptionHorizontal, ZuvuroStrings::HelpBevelFlipHorizontal,
-     IP::horizontal, IP::horizontalmask},
-    {"vertical", ZuvuroInterface::CaptionVertical, ZuvuroStrings::HelpBevelFlipVertical,
-     IP::vertical, IP::verticalmask},
-    {"zoom", ZuvuroInterface::CaptionZoom, ZuvuroStrings::HelpBevelZoom, IP::zoompic, IP::zoommask},
-    {"contrast", ZuvuroInterface::CaptionBrightnessContrast,
-     ZuvuroStrings::HelpBevelContrastBrightness, IP::contrast, IP::contrastmask},
-    {"bw", ZuvuroInterface::CaptionBW, ZuvuroStrings::HelpBevelBW, IP::bw, IP::bwmask},
-    {"sepia", ZuvuroInterface::CaptionSepia, ZuvuroStrings::HelpBevelSepia, IP::sepia, IP::bwmask},
-};
+using Row = DialogPrevWindow::ToolbarRow;
 
-const OwnItem *FindItem(const QString &identifier) {
-    for (const OwnItem &item : kItems)
+const Row *FindItem(const QString &identifier) {
+    for (const Row &item : DialogPrevWindow::ToolbarRows())
         if (identifier == ItemId(item.name))
             return &item;
     return nullptr;
@@ -112,7 +56,7 @@ const OwnItem *FindItem(const QString &identifier) {
 // with the separator and the spaces after the first two.
 QStringList AllowedIdentifiers() {
     QStringList ids = {StandardToolbarItem::Customize};
-    for (const OwnItem &item : kItems) {
+    for (const Row &item : DialogPrevWindow::ToolbarRows()) {
         ids << ItemId(item.name);
         if (QLatin1String(item.name) == QLatin1String("settings"))
             ids << StandardToolbarItem::Separator << StandardToolbarItem::Space
@@ -124,7 +68,7 @@ QStringList AllowedIdentifiers() {
 // The item's 32 x 32 image: its picture and, in the image's own mask, its
 // mask picture, both unscaled from the top-left corner. A picture that
 // cannot be read leaves its part blank (white, and opaque without a mask).
-Ref<Picture> ComposeImage(const OwnItem &item) {
+Ref<Picture> ComposeImage(const Row &item) {
     auto image = MakeRef<Picture>(32, 32, 32);
     if (const Ref<Picture> picture = item.picture())
         image->Graphics().DrawPicture(*picture, 0, 0);
@@ -134,6 +78,67 @@ Ref<Picture> ComposeImage(const OwnItem &item) {
 }
 
 } // namespace
+
+const std::vector<DialogPrevWindow::ToolbarRow> &DialogPrevWindow::ToolbarRows() {
+    namespace IP = InterfacePictures;
+    namespace I = ZuvuroInterface;
+    namespace S = ZuvuroStrings;
+    using W = DialogPrevWindow;
+    static const std::vector<ToolbarRow> rows = {
+        {"preferences", I::CaptionPreferences, S::HelpPrefs, IP::preferences, IP::preferencesmask,
+         false, [](W &w) { w.ToolbarPreferences(); }},
+        {"settings", I::CaptionDrawer, S::HelpSettings, IP::settings, IP::settingsmask, false,
+         [](W &w) { w.ToolbarSettings(); }},
+        {"step1", I::CaptionSelect, S::HelpSelectOrigin, IP::step1, IP::step1mask, false,
+         [](W &w) { w.ToolbarStep1(); }},
+        {"step2", I::CaptionCreate, S::HelpCreateIndexHtml, IP::step2, IP::step2mask, false,
+         [](W &w) { w.ToolbarStep2(); }},
+        {"step3", I::CaptionView, S::HelpShowPages, IP::step3, IP::step3mask, false,
+         [](W &w) { w.ToolbarStep3(); }},
+        {"slideshow", I::CaptionSlideshow, S::HelpBevelDiaporama, IP::slideshow, IP::slideshowmask,
+         false, [](W &w) { w.ToolbarSlideshow(); }},
+        {"back", I::CaptionPrevious, S::HelpBevelPrevious, IP::back, IP::backmask, false,
+         [](W &w) { w.ToolbarBack(); }},
+        {"next", I::CaptionNext, S::HelpBevelNext, IP::forward, IP::forwardmask, false,
+         [](W &w) { w.ToolbarNext(); }},
+        {"delete", nullptr, S::HelpBevelRemove, nullptr, nullptr, false,
+         [](W &w) { w.ToolbarDelete(); }},
+        {"checkall", I::CaptionCheckAll, S::HelpBevelCheckAll, IP::checkall, IP::checkallmask,
+         false, [](W &w) { w.ToolbarCheckAll(); }},
+        {"uncheckall", I::CaptionUncheckAll, S::HelpBevelUncheckAll, IP::uncheckall,
+         IP::uncheckallmask, false, [](W &w) { w.ToolbarUncheckAll(); }},
+        {"cancel", I::CaptionCancel, S::HelpBevelCancel, IP::cancelpic, IP::cancelmask, true,
+         [](W &w) { w.UndoToggle(false); }},
+        {"save", I::CaptionSave, S::HelpBevelSave, IP::save, IP::savemask, true,
+         [](W &w) { w.SaveItem(); }},
+        {"restore", I::CaptionRestore, S::HelpBevelRevertFromOriginal, IP::restore, IP::restoremask,
+         true, [](W &w) { w.RestoreItem(); }},
+        {"crop", I::CaptionCrop, S::HelpBevelCrop, IP::crop, IP::cropmask, true,
+         [](W &w) { w.CropItem(); }},
+        {"resize", I::CaptionResize, S::HelpBevelResize, IP::resize, IP::resizemask, true,
+         [](W &w) { w.SheetItem(Sheet::Size); }},
+        {"resizecanvas", I::CaptionCanvas, S::HelpBevelResizeCanvas, IP::resizecanvas, IP::bwmask,
+         true, [](W &w) { w.SheetItem(Sheet::Canvas); }},
+        // The item turns clockwise, the way its picture shows.
+        {"rotate90", I::CaptionRotate90, S::HelpBevelRotateClockwise, IP::rotate90,
+         IP::rotate90mask, true, [](W &w) { w.TransformItem(&PictureFilters::Rotate270); }},
+        {"rotate270", I::CaptionRotate270, S::HelpBevelRotateCounterClockwise, IP::rotate270,
+         IP::rotate270mask, true, [](W &w) { w.TransformItem(&PictureFilters::Rotate90); }},
+        {"horizontal", I::CaptionHorizontal, S::HelpBevelFlipHorizontal, IP::horizontal,
+         IP::horizontalmask, true, [](W &w) { w.TransformItem(&PictureFilters::HMirror); }},
+        {"vertical", I::CaptionVertical, S::HelpBevelFlipVertical, IP::vertical, IP::verticalmask,
+         true, [](W &w) { w.TransformItem(&PictureFilters::VMirror); }},
+        {"zoom", I::CaptionZoom, S::HelpBevelZoom, IP::zoompic, IP::zoommask, true,
+         [](W &w) { w.ZoomItem(); }},
+        {"contrast", I::CaptionBrightnessContrast, S::HelpBevelContrastBrightness, IP::contrast,
+         IP::contrastmask, true, [](W &w) { w.SheetItem(Sheet::Contrast); }},
+        {"bw", I::CaptionBW, S::HelpBevelBW, IP::bw, IP::bwmask, true,
+         [](W &w) { w.TransformItem(&ZuvuroFichiers::MakeBW); }},
+        {"sepia", I::CaptionSepia, S::HelpBevelSepia, IP::sepia, IP::bwmask, true,
+         [](W &w) { w.TransformItem(&ZuvuroFichiers::MakeSepia); }},
+    };
+    return rows;
+}
 
 void DialogPrevWindow::CreateToolbar() {
     auto toolbar = MakeRef<HIToolbar>(QStringLiteral("HIToolbarMain"));
@@ -189,7 +194,7 @@ void DialogPrevWindow::HIToolbarMain_DefaultItems(QStringList &items) {
 
 bool DialogPrevWindow::HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item) {
     const QString identifier = item->Identifier();
-    if (const OwnItem *own = FindItem(identifier)) {
+    if (const Row *own = FindItem(identifier)) {
         const QString name = QString::fromLatin1(own->name);
         if (name == QLatin1String("delete")) {
             // The same word in every language.
@@ -218,37 +223,14 @@ void DialogPrevWindow::HIToolbarMain_Error(int32_t) {
 }
 
 void DialogPrevWindow::HIToolbarMain_ItemClicked(const QString &identifier) {
-    using Command = void (DialogPrevWindow::*)();
-    struct Row {
-        const char *name;
-        Command run;
-    };
-    static const Row commands[] = {
-        {"preferences", &DialogPrevWindow::ToolbarPreferences},
-        {"settings", &DialogPrevWindow::ToolbarSettings},
-        {"step1", &DialogPrevWindow::ToolbarStep1},
-        {"step2", &DialogPrevWindow::ToolbarStep2},
-        {"step3", &DialogPrevWindow::ToolbarStep3},
-        {"slideshow", &DialogPrevWindow::ToolbarSlideshow},
-        {"back", &DialogPrevWindow::ToolbarBack},
-        {"next", &DialogPrevWindow::ToolbarNext},
-        {"delete", &DialogPrevWindow::ToolbarDelete},
-        {"checkall", &DialogPrevWindow::ToolbarCheckAll},
-        {"uncheckall", &DialogPrevWindow::ToolbarUncheckAll},
-    };
     // One handler for every command, the picture edits included: a failure
     // ends the command where it stands (what it did stays done) and leaves
     // no progress bar behind.
     const bool ran = ZuvuroErreurs::Guard(kPlace, [&] {
-        for (const Row &row : commands)
-            if (identifier == ItemId(row.name)) {
-                (this->*row.run)();
-                return;
-            }
-        const QString prefix = ItemPrefix();
-        if (identifier.startsWith(prefix) && RunEditItem(identifier.mid(prefix.size())))
-            return;
-        MsgBox(identifier);
+        if (const Row *row = FindItem(identifier))
+            row->run(*this);
+        else
+            MsgBox(identifier);
     });
     if (!ran)
         ZuvuroInterface::FixNullProgress();

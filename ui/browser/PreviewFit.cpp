@@ -78,4 +78,18 @@ QRect PictureRect(const QRect &selection, const Fit &fit) {
     return QRect(x, y, w, h).intersected(QRect(0, 0, fit.w, fit.h));
 }
 
+QStringList CaptionLines(const QString &caption, int width, const QFontMetrics &metrics) {
+    if (caption.isEmpty() || metrics.horizontalAdvance(caption) <= width)
+        return {caption};
+    QStringList lines;
+    const qsizetype sizes = caption.indexOf(QStringLiteral(" ["));
+    if (sizes > 0)
+        lines << caption.left(sizes) << caption.mid(sizes + 1);
+    else
+        lines << caption;
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideMiddle, std::max(0, width));
+    return lines;
+}
+
 } // namespace PreviewFit

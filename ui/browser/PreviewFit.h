@@ -1,6 +1,8 @@
 #pragma once
+#include <QFontMetrics>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The arithmetic of the browser window's preview, apart from the window so
@@ -47,5 +49,11 @@ QPoint OnPicture(const Fit &fit, int x, int y);
 // selection drawn before the picture was turned may reach past it); empty
 // when nothing of the picture is selected.
 QRect PictureRect(const QRect &selection, const Fit &fit);
+
+// The caption as a canvas width pixels wide shows it: one line when it fits;
+// otherwise broken before its sizes (the name and place above, the sizes
+// below), and a line still too wide shortened in its middle, never cut at
+// both ends.
+QStringList CaptionLines(const QString &caption, int width, const QFontMetrics &metrics);
 
 } // namespace PreviewFit

@@ -1,0 +1,144 @@
+// How soon the browser window shows a large folder, and how soon it is idle
+// again: at 10,000 photographs the list should be shown within a second and
+// the program idle within three. Run by hand:
+//   build/bin/vg_bench_browser [count...]      (default: 2400 10000)
+// For each count it makes that many small JPEGs (links to one file) in a
+// temporary folder, opens the folder through the folder browser as the user
+// does, and times the first rows shown, the whole list shown, the end of the
+// folder reader and the first moment the event loop stays idle, then the
+// worst of a scroll through the list, page by page. It prints the per-photo
+// cost of the whole open beside the one at the first count.
+#include "app/AppHost.h"
+#include "core/host/Questions.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/threads/Thread.h"
+#include "ui/browser/DialogPrev.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+struct Timings {
+    double firstRows = 0, listShown = 0, readerDone = 0, idle = 0, worstScroll = 0;
+};
+
+// The event loop has nothing left to do: five passes in a row that each
+// take well under a frame.
+bool Idle() {
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (pass.nsecsElapsed() > 4'000'000)
+            return false;
+    }
+    return !ZuvuroFichiers::ListRebuildRunning();
+}
+
+Timings Open(const QString &folder, int count) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ListBox *list = w->ListPreview;
+    Timings t;
+    QElapsedTimer clock;
+    clock.start();
+    auto ms = [&] { return clock.nsecsElapsed() / 1e6; };
+    w->ListBoxFolder->Go2Folder(folder + QLatin1Char('/'), true);
+    while (list->ListCount() == 0)
+        QCoreApplication::processEvents();
+    t.firstRows = ms();
+    while (list->ListCount() < count)
+        QCoreApplication::processEvents();
+    // Shown: what the user sees has been painted once with the full list.
+    list->Tree()->viewport()->repaint();
+    t.listShown = ms();
+    while (ZuvuroFichiers::ListRebuildRunning())
+        QCoreApplication::processEvents();
+    t.readerDone = ms();
+    while (!Idle()) {
+    }
+    t.idle = ms();
+    QScrollBar *bar = list->Tree()->verticalScrollBar();
+    for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
+        QElapsedTimer step;
+        step.start();
+        bar->setValue(v);
+        list->Tree()->viewport()->repaint();
+        t.worstScroll = std::max(t.worstScroll, step.nsecsElapsed() / 1e6);
+    }
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    InstallAppHost();
+    // Nobody is there to answer: alerts are printed, questions answered No.
+    ZuvuroErreurs::SetAlertSink([](const QString &heading, const QString &explanation) {
+        std::printf("alert: %s %s\n", qPrintable(heading), qPrintable(explanation));
+    });
+    ZuvuroErreurs::SetNotificationSink([](const QString &, const QString &, const QString &) {});
+    ZuvuroInterface::SetQuestionAnswerer([](const ZuvuroInterface::Question &q) {
+        std::printf("question: %s\n", qPrintable(q.Explanation));
+        return 0;
+    });
+    ZuvuroFichiers::PrefsParDefaut();
+    ZuvuroFichiers::SettingsParDefaut();
+    ZuvuroStrings::DirtyDoc = false;
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts << std::atoi(argv[i]);
+    if (counts.isEmpty())
+        counts = {2400, 10000};
+
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(90, 120, 160));
+    const QString sample = home.filePath(QStringLiteral("sample.jpg"));
+    image.save(sample, "JPEG");
+    double firstPerPhoto = 0;
+    int failures = 0;
+    for (int count : counts) {
+        const QString folder = home.filePath(QStringLiteral("Photos%1").arg(count));
+        QDir().mkpath(folder);
+        // Hard links of one file: regular files to the reader, made fast.
+        const QByteArray from = QFile::encodeName(sample);
+        for (int k = 0; k < count; ++k)
+            ::link(from.constData(),
+                   QFile::encodeName(folder +
+                                     QStringLiteral("/p%1.jpg").arg(k, 5, 10, QLatin1Char('0')))
+                       .constData());
+        const Timings t = Open(folder, count);
+        const double perPhoto = t.idle / count;
+        if (firstPerPhoto == 0)
+            firstPerPhoto = perPhoto;
+        std::printf("%5d photos: first rows %.0f ms, list shown %.0f ms, reader done %.0f ms, "
+                    "idle %.0f ms, worst scroll step %.1f ms; %.3f ms a photo (%.2fx the first)\n",
+                    count, t.firstRows, t.listShown, t.readerDone, t.idle, t.worstScroll, perPhoto,
+                    perPhoto / firstPerPhoto);
+        if (count >= 10000 && (t.listShown > 1000 || t.idle > 3000))
+            ++failures;
+        ZuvuroStrings::DirtyDoc = false;
+    }
+    KillAllThreads();
+    DialogPrev()->Close(true);
+    return failures ? 1 : 0;
+}
