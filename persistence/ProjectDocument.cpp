@@ -78,7 +78,7 @@ void WriteOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place)
 // A resource the document lacks reads as the empty text, so as 0 or false.
 void ReadOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) {
     for (const SettingsRegistry::Row *row : OwnSettings(place))
-        SettingsRegistry::AssignQuietly(*row, fork.GetResource(kStr, row->documentId));
+        SettingsRegistry::AssignFromFile(*row, fork.GetResource(kStr, row->documentId));
 }
 
 // "save" and "cancel" follow the shown picture's edits, not the reader.
