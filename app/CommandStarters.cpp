@@ -7,6 +7,7 @@
 #include "batch/BatchWorkers.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/DecorationLibrary.h"
 #include "core/images/Filters.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/OutputFolders.h"
@@ -194,6 +195,21 @@ void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
         ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurEmptyCopyright(),
                                QStringLiteral("MKADCP"));
         return;
+    }
+    // A picture mark that names no picture of the library (a set from
+    // another machine) is said before any picture is touched.
+    if (ZuvuroFichiers::CopyrightPictureIndex != 0 && !ZuvuroFichiers::CopyrightPicture) {
+        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CopyrightPictureName) &&
+            !ZuvuroFichiers::CopyrightPictureName.isEmpty())
+            ZuvuroFichiers::CopyrightPicture =
+                ZuvuroFichiers::GetCopyrightPictureFromString(ZuvuroFichiers::CopyrightPictureName);
+        if (!ZuvuroFichiers::CopyrightPicture) {
+            ZuvuroErreurs::Message(
+                AlertLevel::Stop,
+                ZuvuroErreurs::ErreurNoWatermarkPicture().arg(ZuvuroFichiers::CopyrightPictureName),
+                QStringLiteral("MKADCP"));
+            return;
+        }
     }
     StartWorker<MakeCopyright>("MakeCopyright", folder,
                                [&](MakeCopyright &w) { w.MyCopyright = copyright; });
