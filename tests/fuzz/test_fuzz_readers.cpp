@@ -284,8 +284,9 @@ TEST_F(Fuzz, ToolbarArrangement) {
     Run("toolbar", seed, [&](const QByteArray &data) {
         WriteFile(path, data);
         const auto read = ToolbarArrangement::Read("org.vignora.fuzz", "browser");
-        if (read)
+        if (read) {
             EXPECT_LE(read->size(), ToolbarArrangement::MaxItems);
+        }
         ToolbarArrangement::Write("org.vignora.fuzz", "browser", {"step1"});
     });
 }
