@@ -107,6 +107,9 @@ void VignoraApp::QuitWithoutQuestions() {
     // up: the picture file stays as it was rather than be written over.
     ZuvuroStrings::Dirty = false;
     MessageDialog::EndAll();
+    // Nobody may be there to answer: what fails from here on (preferences
+    // that cannot be written) is said without holding the end.
+    ZuvuroErreurs::SetAlertsWait(false);
     Quit();
 }
 
