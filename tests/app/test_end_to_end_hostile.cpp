@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -168,5 +169,54 @@ TEST_P(EndToEndHostile, NothingLandsOutsideThePictureFolderUnasked) {
 
 INSTANTIATE_TEST_SUITE_P(Files, EndToEndHostile, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// What a start may be handed that the program cannot open: each is named in
+// one alert, and the commands that follow work as after a start without it.
+class EndToEndOpenOther : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(EndToEndOpenOther, IsNamedOnceAndLeavesLaterCommandsWhole) {
+    if (!E2E::ToolsPresent())
+        GTEST_SKIP() << "dbus-run-session or gdbus is not installed";
+    E2E::Session s;
+    const QString photos = s.Folder("Photos"), other = s.Folder("Other");
+    for (int i = 0; i < 2; ++i)
+        WritePicture(photos + QStringLiteral("/p%1.jpg").arg(i), i);
+    const QString kind = QString::fromLatin1(GetParam());
+    QString item;
+    if (kind == "picture") {
+        item = other + "/lone.jpg";
+        WritePicture(item, 5);
+    } else if (kind == "text") {
+        item = other + "/notes.txt";
+        TestSupport::WriteFile(item, "just words\n");
+    } else if (kind == "empty-document") {
+        item = other + "/Empty.vgd";
+        TestSupport::WriteFile(item, "");
+    } else if (kind == "settings-set") {
+        item = other + "/Shared.vgs";
+        TestSupport::WriteFile(item, "SQLite format 3");
+    } else {
+        item = other + "/gone";
+    }
+    const E2E::Session::Result r = s.Run("open_other.sh", {{"PHOTOS", photos}, {"ITEM", item}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace.toStdString();
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace.toStdString();
+    EXPECT_TRUE(r.out.contains("MKPG: (true,)")) << r.trace.toStdString();
+    const QStringList alerts = s.Alerts();
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n').toStdString();
+    EXPECT_TRUE(alerts[0].contains(QFileInfo(item).fileName())) << alerts[0].toStdString();
+    EXPECT_TRUE(QFile::exists(photos + "/index.html")) << r.trace.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, EndToEndOpenOther,
+                         ::testing::Values("picture", "text", "empty-document", "settings-set",
+                                           "missing"),
+                         [](const auto &info) {
+                             return QString::fromLatin1(info.param).replace('-', '_').toStdString();
+                         });
 
 } // namespace
