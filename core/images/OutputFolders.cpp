@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace ZuvuroFichiers {
 
@@ -76,6 +79,17 @@ bool WrittenByUs(const QString &path) {
         head = f.read(1 << 16);
     }
     return head.contains("<META name=\"generator\" content=\"Vignora\">");
+}
+
+// The system's words for why nothing can be made in path (the folder, or
+// the nearest folder above it that exists); empty when something can.
+QString WhyUnwritable(const QString &path) {
+    QString existing = QDir::cleanPath(path);
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/"))
+        existing = QFileInfo(existing).path();
+    if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 QString Catalogue(const char *key, const char *text) {
@@ -174,6 +188,23 @@ bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
         for (const QString &line : asked)
             Accepted().insert(line);
     }
+    // A folder that takes nothing (read-only, not the user's) is said once,
+    // with the system's words, before any step writes or announces anything.
+    QStringList places{base->NativePath()};
+    for (const char *name : kFolderSettings) {
+        const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
+        const Ref<FolderItem> folder =
+            row ? CalculerDossierSpecial(std::get<QString>(SettingsRegistry::Current(*row)), base)
+                : Ref<FolderItem>();
+        if (folder && IsWithin(folder->NativePath(), base->NativePath()))
+            places << folder->NativePath();
+    }
+    for (const QString &place : places)
+        if (const QString why = WhyUnwritable(place); !why.isEmpty()) {
+            ZuvuroErreurs::Message(AlertLevel::Stop,
+                                   ZuvuroErreurs::ErreurFolderNotWritable().arg(place, why), code);
+            return false;
+        }
     // An index page outside the folder replaces only a page of ours.
     const Ref<FolderItem> index = CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, base);
     if (index && !IsWithin(index->NativePath(), base->NativePath())) {

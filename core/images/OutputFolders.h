@@ -31,7 +31,8 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles);
 // a hidden folder of the home; a folder outside base that a file brought
 // (a document, a settings set) is shown with its path and used only once
 // the user accepts it; an index page outside base that the program did not
-// write is never replaced. Every refusal is one alert under code. True when
+// write is never replaced; the picture folder and the folders inside it
+// that the settings name must take new files. Every refusal is one alert under code. True when
 // the command may go on.
 bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code);
 

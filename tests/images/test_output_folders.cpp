@@ -3,6 +3,7 @@
 // hidden folders of the home and files the program did not write are never
 // written into, whoever chose them.
 #include "ImagesTestSupport.h"
+#include "TestSupport.h"
 #include "core/host/Questions.h"
 #include "core/images/OutputFolders.h"
 #include "core/settings/SettingsModel.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -136,6 +140,27 @@ TEST_F(OutputFoldersRun, AnIndexPageOutsideReplacesOnlyAPageOfOurs) {
     EXPECT_FALSE(Allowed());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].explanation.contains("authorized_keys"));
+}
+
+} // namespace
+
+namespace {
+
+// A picture folder that takes nothing is said once, with the system's
+// words, and no command starts on it.
+TEST_F(OutputFoldersRun, AFolderThatTakesNothingIsNamedWithTheCause) {
+    if (TestSupport::RanAsOrdinaryUser())
+        return;
+    ASSERT_EQ(::chmod(QFile::encodeName(photos_).constData(), 0500), 0);
+    EXPECT_FALSE(Allowed());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].explanation.contains(photos_)) << alerts[0].explanation.toStdString();
+    EXPECT_TRUE(alerts[0].explanation.contains(QString::fromLocal8Bit(std::strerror(EACCES))))
+        << alerts[0].explanation.toStdString();
+    ::chmod(QFile::encodeName(photos_).constData(), 0700);
+    alerts.clear();
+    EXPECT_TRUE(Allowed());
+    EXPECT_TRUE(alerts.empty());
 }
 
 } // namespace
