@@ -285,7 +285,8 @@ ReadOutcome LireDoc() {
             for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
                 for (int k = 0, c = fork->ResourceCount(type); k < c; ++k)
                     highest = std::max(highest, fork->ResourceID(type, k));
-            stored = std::min(stored, highest);
+            // A count below nothing is none (a damaged file's number).
+            stored = std::max(-1, std::min(stored, highest));
 
             RebuildTicket ticket;
             changed = true;
