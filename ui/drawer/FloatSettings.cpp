@@ -30,6 +30,7 @@
 #include "ui/drawer/WatermarkPreview.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -116,10 +117,15 @@ void FloatSettingsWindow::ControlChanged(::Control &control, const FormSetting &
         SettingsRegistry::Assign(row, setting.Encoding == SettingEncoding::Inverse ? !on : on);
     } else if (auto *field = dynamic_cast<EditField *>(&control)) {
         // Numbers take the whole number the text begins with (the registry's
-        // conversion); texts, folder names too, are stored as typed.
-        if (rule.Bounds)
-            SettingsRegistry::Assign(row, std::clamp(Text::IntVal(field->Text()),
-                                                     rule.Bounds->first, rule.Bounds->second));
+        // conversion), within the page's bounds or else the registry's, which
+        // the readers of files keep too; texts, folder names too, are stored
+        // as typed.
+        std::optional<std::pair<int, int>> bounds = rule.Bounds;
+        if (!bounds && row.bounds && row.type() == SettingsRegistry::Type::Integer)
+            bounds = std::pair{row.bounds->lowest, row.bounds->highest};
+        if (bounds)
+            SettingsRegistry::Assign(
+                row, std::clamp(Text::IntVal(field->Text()), bounds->first, bounds->second));
         else
             SettingsRegistry::Assign(row, field->Text());
         if (rule.HelpTagFollowsText)
