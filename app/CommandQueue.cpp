@@ -1,6 +1,8 @@
 #include "app/CommandQueue.h"
 
+#include "core/images/RenameJournal.h"
 #include "framework/files/FileAccess.h"
+#include "framework/files/FolderItem.h"
 #include "framework/threads/Application.h"
 #include "framework/threads/Thread.h"
 
@@ -63,6 +65,12 @@ void RunNext(const QString &key) {
     // What a program killed while writing here left behind goes first;
     // nothing of this program writes in the folder now.
     Files::RemoveStaleReplacements(key, 1);
+    // So does a rename it stopped part-way: every command finds the
+    // pictures back under their names, not in the rename's hidden folder.
+    CallGuarded([&] {
+        if (const Ref<FolderItem> folder = GetFolderItem(key); folder && folder->Directory())
+            ZuvuroFichiers::RenameJournal::CompleteUnfinished(folder);
+    });
     const QString outer = std::exchange(starting, key);
     CallGuarded(start);
     starting = outer;

@@ -7,8 +7,10 @@
 #include "batch/BatchWorkers.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/DecorationLibrary.h"
 #include "core/images/Filters.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PageAssets.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -77,6 +79,12 @@ bool RefusedForThumbnails(const Ref<FolderItem> &folder, const QString &code,
     return false;
 }
 
+// The folders the settings name may take what the command writes; when
+// not, the check has said why and nothing starts.
+bool RefusedForFolders(const Ref<FolderItem> &folder, const QString &code) {
+    return !ZuvuroFichiers::OutputFoldersAllowed(folder, code);
+}
+
 void MarkModified() {
     ZuvuroStrings::DirtyDoc = true;
     SetTheDocWindowModified(true);
@@ -111,7 +119,8 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     ZuvuroErreurs::Guard(
         code,
         [&] {
-            if (RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
+            if (RefusedForFolders(folder, code) ||
+                RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
                 return;
             // The make-all run makes the thumbnails in the one pass that reads
             // every picture: each is read once for its thumbnail, its reduction
@@ -155,12 +164,16 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
 }
 
 void MakeThumbs(const Ref<FolderItem> &folder) {
+    if (RefusedForFolders(folder, QStringLiteral("MAKTMB")))
+        return;
     if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true))
         StartWorker<MakeMini>("MakeMini", folder);
     MarkModified();
 }
 
 void MakeNames(const Ref<FolderItem> &folder, const QString &reference) {
+    if (RefusedForFolders(folder, QStringLiteral("MAKNAM")))
+        return;
     StartWorker<ChangeNameImages>("ChangeNameImages", folder,
                                   [&](ChangeNameImages &w) { w.Reference = reference; });
 }
@@ -176,16 +189,35 @@ void MakeAddIcons(const Ref<FolderItem> &folder) {
 void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
     // The setting is tested, not the text; a picture watermark stamps no
     // text and needs none.
+    if (RefusedForFolders(folder, QStringLiteral("MKADCP")))
+        return;
     if (ZuvuroFichiers::CopyrightPictureIndex == 0 && ZuvuroFichiers::CopyrightString.isEmpty()) {
         ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurEmptyCopyright(),
                                QStringLiteral("MKADCP"));
         return;
+    }
+    // A picture mark that names no picture of the library (a set from
+    // another machine) is said before any picture is touched.
+    if (ZuvuroFichiers::CopyrightPictureIndex != 0 && !ZuvuroFichiers::CopyrightPicture) {
+        if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CopyrightPictureName) &&
+            !ZuvuroFichiers::CopyrightPictureName.isEmpty())
+            ZuvuroFichiers::CopyrightPicture =
+                ZuvuroFichiers::GetCopyrightPictureFromString(ZuvuroFichiers::CopyrightPictureName);
+        if (!ZuvuroFichiers::CopyrightPicture) {
+            ZuvuroErreurs::Message(
+                AlertLevel::Stop,
+                ZuvuroErreurs::ErreurNoWatermarkPicture().arg(ZuvuroFichiers::CopyrightPictureName),
+                QStringLiteral("MKADCP"));
+            return;
+        }
     }
     StartWorker<MakeCopyright>("MakeCopyright", folder,
                                [&](MakeCopyright &w) { w.MyCopyright = copyright; });
 }
 
 void MakeResize(const Ref<FolderItem> &folder) {
+    if (RefusedForFolders(folder, QStringLiteral("MAKRSZ")))
+        return;
     StartWorker<ResizeImages>("ResizeImages", folder);
 }
 
@@ -195,10 +227,14 @@ void MakeChangeCreator(const Ref<FolderItem> &folder, const QString &creator) {
 }
 
 void MakeRestoreAll(const Ref<FolderItem> &folder) {
+    if (RefusedForFolders(folder, QStringLiteral("MAKRST")))
+        return;
     StartWorker<RestoreAllImages>("RestoreAllImages", folder);
 }
 
 void MakeQuicktime(const Ref<FolderItem> &folder) {
+    if (RefusedForFolders(folder, QStringLiteral("MAKQTM")))
+        return;
     StartWorker<MakeMovie>("MakeMovie", folder);
 }
 

@@ -44,6 +44,13 @@ void NewUntitledWindow() {
     ZuvuroInterface::InitWindow(false);
 }
 
+// The settings and the browser window the commands work through, as a
+// start without items makes them, when nothing opened made them.
+void WindowForLaterCommands() {
+    if (!ExistingSingleWindow<DialogPrevWindow>())
+        ZuvuroFichiers::NewDoc();
+}
+
 // A document of the program: creator and type in the Finder info, or, where
 // the file system keeps no such attribute, the container's own type code.
 bool IsProgramDocument(const Ref<FolderItem> &item) {
@@ -107,6 +114,9 @@ void VignoraApp::QuitWithoutQuestions() {
     // up: the picture file stays as it was rather than be written over.
     ZuvuroStrings::Dirty = false;
     MessageDialog::EndAll();
+    // Nobody may be there to answer: what fails from here on (preferences
+    // that cannot be written) is said without holding the end.
+    ZuvuroErreurs::SetAlertsWait(false);
     Quit();
 }
 
@@ -171,10 +181,16 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
             // Read at once, by the reader's rules: a file that cannot be read
             // does not become the document (a later save would write over
             // it), and a document read goes first in the recent documents.
-            ZuvuroFichiers::ReadDocumentNow(item);
+            if (ZuvuroFichiers::ReadDocumentNow(item) == ZuvuroFichiers::ReadOutcome::NotRead)
+                WindowForLaterCommands();
             EnableMenuItems();
+            return;
         }
-        // Any other file is not ours to open.
+        // Any other file is not ours to open: said once, and the program goes
+        // on as if it had been started without it.
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroErreurs::ErreurNotOpened().arg(item->NativePath()), code);
+        WindowForLaterCommands();
     });
 }
 

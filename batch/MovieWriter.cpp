@@ -1,5 +1,7 @@
 #include "batch/MovieWriter.h"
 
+#include "framework/files/FileAccess.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -115,11 +117,10 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
     d->finalPath = path;
     d->encoder = enc;
     d->intraOnly = codecKind == Codec::MotionJPEG;
-    // A new name beside the movie that no file has.
+    // A new name beside the movie that no file has; one that a killed run
+    // left is cleared by the next command on the folder.
     {
-        const QFileInfo fi(path);
-        QTemporaryFile probe(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName() +
-                             QStringLiteral("-XXXXXX.mov"));
+        QTemporaryFile probe(Files::NewFileTemplate(path));
         probe.setAutoRemove(false);
         if (!probe.open()) {
             SetError(error, probe.errorString());

@@ -42,7 +42,7 @@ QString Background(const FramePiece &p) {
 void WriteHead(const LineSink &out, const QString &title, bool withScript,
                const QString &refreshURL, int refreshDelay, bool withLibraries) {
     out(QStringLiteral("<HEAD>"));
-    out(QStringLiteral("<TITLE>") + ZuvuroHTML::Htmlize(title) + QStringLiteral("</TITLE>"));
+    out(QStringLiteral("<TITLE>") + ZuvuroHTML::HtmlizeText(title) + QStringLiteral("</TITLE>"));
     out(QStringLiteral(
         "<META http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\">"));
     out(QStringLiteral("<META name=\"generator\" content=\"Vignora\">"));
@@ -105,7 +105,7 @@ QString TitleLine() {
     if (ZuvuroStrings::PutColorTitle)
         line +=
             QStringLiteral("\" color=\"#") + ZuvuroHTML::Color2HTMLColor(ZuvuroHTML::ColorTitle);
-    line += QStringLiteral("\">") + ZuvuroHTML::Htmlize(ZuvuroStrings::PageTitle) +
+    line += QStringLiteral("\">") + ZuvuroHTML::HtmlizeText(ZuvuroStrings::PageTitle) +
             QStringLiteral("</FONT></div></P>");
     return line;
 }

@@ -43,6 +43,9 @@
 #include <QPair>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -62,6 +65,11 @@ struct ItemPlan {
     bool thumbnail = false;
     bool resize = false;
 };
+
+// The system's words for a failure's errno.
+QString SystemWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error ? error : EIO));
+}
 
 } // namespace
 
@@ -127,6 +135,8 @@ void MakeAllHTML::ResizeAllImages() {
             PixelWriteBehind writes;
             QList<QPair<QString, QString>> renamed;
             int withoutBackup = 0;
+            QString firstFailure; // the file and the cause, said once for the run
+            ZuvuroFichiers::WriteFailures thumbnailFailures;
             ZuvuroInterface::FixMaxProgress(z);
             for (size_t i = 0; i < plans.size(); ++i) {
                 ZuvuroInterface::FixValueProgress(int(i));
@@ -150,20 +160,29 @@ void MakeAllHTML::ResizeAllImages() {
                         // on items of its own.
                         const QString path = picture->NativePath();
                         const QString keep = backups ? originals->NativePath() : QString();
+                        // Set by the job, read once it is done: why it failed.
+                        auto why = std::make_shared<QString>();
                         writes.Add(
-                            [path, keep, data] {
+                            [path, keep, data, why] {
+                                errno = 0;
                                 if (!keep.isEmpty()) {
                                     const auto backup = ZuvuroFichiers::BackUpPicture(
                                         MakeRef<FolderItem>(path), MakeRef<FolderItem>(keep));
                                     if (backup == ZuvuroFichiers::BackupState::Failed ||
-                                        backup == ZuvuroFichiers::BackupState::Itself)
+                                        backup == ZuvuroFichiers::BackupState::Itself) {
+                                        *why = keep + QStringLiteral(": ") + SystemWords(errno);
                                         return false;
+                                    }
                                 }
-                                return WriteFileData(path, data);
-                            },
-                            [&withoutBackup](bool written) {
+                                const bool written = WriteFileData(path, data);
                                 if (!written)
-                                    ++withoutBackup;
+                                    *why = SystemWords(errno);
+                                return written;
+                            },
+                            [&withoutBackup, &firstFailure, path, why](bool written) {
+                                if (!written && withoutBackup++ == 0)
+                                    firstFailure =
+                                        path + QStringLiteral(" (") + *why + QStringLiteral(")");
                             });
                     } else {
                         const auto backup = backups
@@ -171,7 +190,9 @@ void MakeAllHTML::ResizeAllImages() {
                                                 : ZuvuroFichiers::BackupState::Kept;
                         if (backup == ZuvuroFichiers::BackupState::Failed ||
                             backup == ZuvuroFichiers::BackupState::Itself) {
-                            ++withoutBackup;
+                            if (withoutBackup++ == 0)
+                                firstFailure = picture->NativePath() + QStringLiteral(" (") +
+                                               originals->NativePath() + QStringLiteral(")");
                         } else if (!ZuvuroFichiers::ExportNameTaken(picture, picture)) {
                             // The original is safe in the originals folder: its
                             // JPEG takes its place, and the item follows it.
@@ -193,7 +214,8 @@ void MakeAllHTML::ResizeAllImages() {
                     const QString name = ZuvuroFichiers::TheMiniNameAfter(now, future);
                     // The thumbnails folder is needed from the first entry on.
                     if (!name.isEmpty())
-                        ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), now, made, 0);
+                        ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), now, made, 0,
+                                                          nullptr, &thumbnailFailures);
                 }
                 GiveWay();
             }
@@ -219,7 +241,14 @@ void MakeAllHTML::ResizeAllImages() {
                     ZuvuroFichiers::DescriptionsNotWrittenText(
                         MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
                     code);
-            if (thumbnails)
+            // A step that wrote nothing or failed part-way says what failed,
+            // and announces nothing.
+            if (thumbnails && thumbnailFailures.count > 0)
+                ZuvuroErreurs::Message(AlertLevel::Stop,
+                                       ZuvuroErreurs::ErreurUnableCreateFile() +
+                                           QStringLiteral("\n") + thumbnailFailures.Text(),
+                                       code);
+            else if (thumbnails)
                 EndThumbnails();
             if (!resize)
                 return;
@@ -227,9 +256,15 @@ void MakeAllHTML::ResizeAllImages() {
             ZuvuroInterface::SetTheDocWindowModified(true);
             // The pages announce the pictures as they now are.
             RemeasureItems();
-            if (withoutBackup > 0)
-                ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurUnableCreateFile(),
-                                       code);
+            if (withoutBackup > 0) {
+                ZuvuroErreurs::Message(
+                    AlertLevel::Stop,
+                    ZuvuroErreurs::ErreurUnableCreateFile() + QStringLiteral("\n") + firstFailure +
+                        (withoutBackup > 1 ? QStringLiteral(" (+%1)").arg(withoutBackup - 1)
+                                           : QString()),
+                    code);
+                return;
+            }
             ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
                                        EventDescriptionResize());
         },

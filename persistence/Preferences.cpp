@@ -77,13 +77,13 @@ void ReadScalar(plistDict &root, const PreferenceKey &key) {
     const QString k = QString::fromLatin1(key.Key);
     switch (key.Type) {
     case 'i':
-        AssignQuietly(row, root.GetInteger(k, std::get<int>(row.ifMissing)));
+        AssignFromFile(row, root.GetInteger(k, std::get<int>(row.ifMissing)));
         break;
     case 'b':
-        AssignQuietly(row, root.GetBoolean(k, std::get<bool>(row.ifMissing)));
+        AssignFromFile(row, root.GetBoolean(k, std::get<bool>(row.ifMissing)));
         break;
     default:
-        AssignQuietly(row, root.GetString(k, std::get<QString>(row.ifMissing)));
+        AssignFromFile(row, root.GetString(k, std::get<QString>(row.ifMissing)));
         break;
     }
 }

@@ -28,7 +28,7 @@ void ReadValues(const ResourceFork &fork, SettingsRegistry::PreviousType type) {
         type == PreviousType::Window ? QStringLiteral("#WIN") : QStringLiteral("#STR");
     for (const Row &row : Rows())
         if (row.previousType == type)
-            AssignQuietly(row, fork.GetResource(resourceType, row.previousId));
+            AssignFromFile(row, fork.GetResource(resourceType, row.previousId));
 }
 
 void ReadList(const ResourceFork &fork, const QString &type, std::vector<Ref<FolderItem>> &list,

@@ -78,7 +78,7 @@ void WriteOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place)
 // A resource the document lacks reads as the empty text, so as 0 or false.
 void ReadOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) {
     for (const SettingsRegistry::Row *row : OwnSettings(place))
-        SettingsRegistry::AssignQuietly(*row, fork.GetResource(kStr, row->documentId));
+        SettingsRegistry::AssignFromFile(*row, fork.GetResource(kStr, row->documentId));
 }
 
 // "save" and "cancel" follow the shown picture's edits, not the reader.
@@ -285,7 +285,8 @@ ReadOutcome LireDoc() {
             for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
                 for (int k = 0, c = fork->ResourceCount(type); k < c; ++k)
                     highest = std::max(highest, fork->ResourceID(type, k));
-            stored = std::min(stored, highest);
+            // A count below nothing is none (a damaged file's number).
+            stored = std::max(-1, std::min(stored, highest));
 
             RebuildTicket ticket;
             changed = true;

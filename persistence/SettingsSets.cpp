@@ -161,7 +161,7 @@ void ReadSettingsFromResource(const Ref<ResourceFork> &fork, const QString &type
         case Form::Text:
             if (take) {
                 const bool fallback = row.Fallback && text.isEmpty();
-                SettingsRegistry::AssignQuietly(
+                SettingsRegistry::AssignFromFile(
                     *row.Setting, fallback ? QString::fromLatin1(row.Fallback) : text);
             }
             break;

@@ -162,7 +162,11 @@ void SettingsBinder::Store(const Binding &b) {
     } else if (auto *radio = dynamic_cast<RadioButton *>(&control)) {
         value = radio->Value() != inverse;
     } else if (auto *field = dynamic_cast<EditField *>(&control)) {
-        const auto bounds = hooks_.Bounds ? hooks_.Bounds(control) : std::nullopt;
+        // A number is held within the window's bounds, or else within the
+        // registry's own, which the readers of files keep too.
+        auto bounds = hooks_.Bounds ? hooks_.Bounds(control) : std::nullopt;
+        if (!bounds && b.Row && b.Row->bounds && b.Row->type() == SettingsRegistry::Type::Integer)
+            bounds = std::pair{b.Row->bounds->lowest, b.Row->bounds->highest};
         if (bounds)
             value = std::clamp(Text::IntVal(field->Text()), bounds->first, bounds->second);
         else

@@ -10,6 +10,9 @@
 #include "framework/threads/PixelWork.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace ZuvuroFichiers {
 
@@ -79,9 +82,16 @@ PreparedPicture PreparePicture(const QString &path, bool movie,
     return out;
 }
 
+QString WriteFailures::Text() const {
+    QString text = path + QStringLiteral(" (") + why + QStringLiteral(")");
+    if (count > 1)
+        text += QStringLiteral(" (+%1)").arg(count - 1);
+    return text;
+}
+
 WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
                                const Ref<FolderItem> &source, const PreparedPicture &prepared,
-                               std::size_t index, QString *reason) {
+                               std::size_t index, QString *reason, WriteFailures *failures) {
     if (ExportNameTaken(dest, source)) {
         if (reason)
             *reason = ExportTarget(dest)->Name();
@@ -97,11 +107,22 @@ WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &
     Ref<FolderItem> target = ExportTarget(dest);
     const QString path = target->NativePath();
     const QByteArray data = prepared.JPEGs[index].Data;
-    writes.Add([path, data] { return WriteFileData(path, data); },
-               [target](bool written) {
-                   if (written)
-                       MarkExportedJPEG(target);
-               });
+    // Set by the job, read once it is done.
+    auto why = std::make_shared<QString>();
+    writes.Add(
+        [path, data, why] {
+            errno = 0;
+            const bool written = WriteFileData(path, data);
+            if (!written)
+                *why = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+            return written;
+        },
+        [target, failures, path, why](bool written) {
+            if (written)
+                MarkExportedJPEG(target);
+            else if (failures)
+                failures->Note(path, *why);
+        });
     return WriteOutcome::Written;
 }
 

@@ -58,8 +58,24 @@ enum class WriteOutcome {
 // program's creator), on the pool behind the run; source is the picture it
 // was made of, whose own name the JPEG may take. reason names the file that
 // holds the name, or why the picture did not open.
+// The writes of a run that failed: how many, and the first one's file and
+// the system's words for why, for the one alert of the run.
+struct WriteFailures {
+    int count = 0;
+    QString path, why;
+    void Note(const QString &file, const QString &cause) {
+        if (count++ == 0) {
+            path = file;
+            why = cause;
+        }
+    }
+    // "path (why)", and how many more failed.
+    QString Text() const;
+};
+
 WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
                                const Ref<FolderItem> &source, const PreparedPicture &prepared,
-                               std::size_t index, QString *reason = nullptr);
+                               std::size_t index, QString *reason = nullptr,
+                               WriteFailures *failures = nullptr);
 
 } // namespace ZuvuroFichiers

@@ -3,7 +3,11 @@
 #include "core/settings/ZuvuroLogic.h"
 #include "framework/core/Strings.h"
 
+#include <QDebug>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <deque>
 
 namespace SettingsRegistry {
@@ -75,6 +79,12 @@ void Notify(const QString &name) {
     }
 }
 
+// The settings whose value a file gave and nobody has made the program's.
+QSet<const Row *> &FromFile() {
+    static QSet<const Row *> rows;
+    return rows;
+}
+
 bool Store(const Row &row, const Value &value) {
     const Value v = Converted(row, value);
     return std::visit(
@@ -113,8 +123,10 @@ const Row *Find(QAnyStringView name) {
 
 bool Assign(const Row &row, const Value &value) {
     const bool changed = Store(row, value);
-    if (changed)
+    if (changed) {
+        FromFile().remove(&row);
         Notify(row.name);
+    }
     return changed;
 }
 
@@ -127,13 +139,55 @@ void AnnounceReload() {
 }
 
 bool AssignQuietly(const Row &row, const Value &value) {
-    return Store(row, value);
+    const bool changed = Store(row, value);
+    if (changed)
+        FromFile().remove(&row);
+    return changed;
 }
 
 void AssignDefaults(Defaults group) {
     for (const Row &row : Rows())
-        if (row.defaults == group)
+        if (row.defaults == group) {
             Store(row, DefaultOf(row));
+            FromFile().remove(&row);
+        }
+}
+
+Value Bounded(const Row &row, const Value &value) {
+    if (!row.bounds)
+        return value;
+    const Value v = Converted(row, value);
+    const Row::Bounds b = *row.bounds;
+    if (auto i = std::get_if<int>(&v))
+        return std::clamp(*i, b.lowest, b.highest);
+    if (auto s = std::get_if<QString>(&v)) {
+        // A text that is a plain number within the bounds stays as written.
+        static const QRegularExpression plain(QStringLiteral("^[+-]?[0-9]+$"));
+        const int n = Text::IntVal(*s);
+        if (plain.match(s->trimmed()).hasMatch() && n >= b.lowest && n <= b.highest)
+            return v;
+        return QString::number(std::clamp(n, b.lowest, b.highest));
+    }
+    return v;
+}
+
+bool AssignFromFile(const Row &row, const Value &value) {
+    const Value v = Converted(row, value);
+    const Value within = Bounded(row, v);
+    if (within != v)
+        qInfo().noquote() << "Vignora: setting" << row.name << "read as" << StoredText(v)
+                          << "is beyond what the program offers; it is" << StoredText(within);
+    const bool changed = Store(row, within);
+    FromFile().insert(&row);
+    return changed;
+}
+
+Origin OriginOf(const Row &row) {
+    return FromFile().contains(&row) ? Origin::File : Origin::Program;
+}
+
+void Accept(const Row &row) {
+    FromFile().remove(&row);
 }
 
 QString StoredText(const Value &value) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -80,6 +81,15 @@ struct Row {
     int documentId = -1;
     const char *documentName = nullptr;
 
+    // The numbers the windows offer for it (a pop-up's rows, a field's
+    // limits), which every worker can use: a number read from a file is held
+    // within them. For a text setting, the number the text holds.
+    struct Bounds {
+        int lowest;
+        int highest;
+    };
+    std::optional<Bounds> bounds;
+
     // Files carry it but readers never take it back (the version: a file
     // says which version wrote it; the program's own stays).
     bool writtenOnly = false;
@@ -119,6 +129,21 @@ bool AssignQuietly(const Row &row, const Value &value);
 void Retell(const Row &row);
 // Every setting of the group takes its default, quietly.
 void AssignDefaults(Defaults group);
+
+// The value a file gave (a document, a settings set, the preferences, the
+// previous version's preferences), stored quietly: a number beyond the row's
+// bounds is brought to the nearer one first, and the log names it once. The
+// setting is then known as the file's until the user sets it in this program
+// (Assign), the defaults replace it, or the user accepts it (Accept): the
+// places the program writes into may come from a file someone else made.
+bool AssignFromFile(const Row &row, const Value &value);
+// value held within the row's bounds (unchanged when it has none).
+Value Bounded(const Row &row, const Value &value);
+
+enum class Origin { Program, File };
+Origin OriginOf(const Row &row);
+// The user accepted the file's value: it is the program's from now on.
+void Accept(const Row &row);
 
 // The text form of documents, settings sets and the previous version's
 // preferences: numbers in decimal, "1" and "0"; assigning such a text gives

@@ -263,6 +263,15 @@ QString ReplacementFile::ErrorString() const {
     return QString::fromLocal8Bit(std::strerror(error_ ? error_ : EIO));
 }
 
+QString NewFileTemplate(const QString &path) {
+    const QFileInfo info(path);
+    QByteArray name = native(info.fileName());
+    if (name.size() > 220)
+        name.truncate(220);
+    return QFile::decodeName(native(info.absolutePath()) + "/." + name + kNewMark +
+                             QByteArray::number(qint64(::getpid())) + "-XXXXXX");
+}
+
 void RemoveStaleReplacements(const QString &folder, int depth) {
     DIR *d = ::opendir(native(folder).constData());
     if (!d)

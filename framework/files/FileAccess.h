@@ -93,6 +93,12 @@ class ReplacementFile {
     int error_ = 0;
 };
 
+// The name template ("...XXXXXX") of a new file that takes path's place
+// when done, for a writer that makes its own (the movie encoder): named
+// like ReplacementFile's, so that RemoveStaleReplacements clears it too once
+// its process is gone.
+QString NewFileTemplate(const QString &path);
+
 // Removes the new files (of ReplacementFile) that processes which have
 // ended left in folder, and in its folders down to depth levels: a writer
 // killed part-way leaves its new file behind, under a hidden name that no

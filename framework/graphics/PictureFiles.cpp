@@ -29,6 +29,10 @@ namespace {
 // The largest picture we agree to hold; a header announcing more is taken
 // for a broken one rather than an order to allocate gigabytes.
 constexpr qint64 MaxPixels = qint64(16384) * 16384;
+// Far more pixels per byte than any coding reaches, even of a picture of one
+// colour: a header that promises more is over a file cut short, whose
+// missing part the codec would make up in grey.
+constexpr qint64 MostPixelsPerByte = qint64(1) << 17;
 
 void SetError(QString *error, const QString &text) {
     if (error)
@@ -119,6 +123,13 @@ bool DecodeJpeg(JpegJob *job) {
             // would not show.
             cinfo.do_fancy_upsampling = FALSE;
         }
+    }
+    if (qint64(cinfo.image_width) * cinfo.image_height > qint64(job->size) * MostPixelsPerByte) {
+        std::snprintf(job->message, sizeof job->message,
+                      "the file holds far less than a %u x %u picture", cinfo.image_width,
+                      cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
     jpeg_calc_output_dimensions(&cinfo);
     if (cinfo.output_width == 0 || cinfo.output_height == 0 ||

@@ -1,9 +1,11 @@
 #include "framework/threads/Application.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <cxxabi.h>
@@ -95,6 +97,11 @@ int Application::Run(const QStringList &items) {
     // Workers still running end with the program; unwinding them frees what
     // their stacks hold.
     KillAllThreads();
+    // Pixel jobs run on threads of their own, reading and writing pictures
+    // through libraries the program's exit takes down: those not started are
+    // dropped, those under way end before the program does.
+    PixelPool()->clear();
+    PixelPool()->waitForDone();
     running_ = false;
     return code;
 }

@@ -72,7 +72,7 @@ TEST_F(ApplicationTest, UncaughtFailuresAreReportedAndTheProgramGoesOn) {
                                    heading + "unknown error, please forward to Zelvaro"}));
 }
 
-TEST_F(ApplicationTest, OpenDocumentOpensFoldersAndIgnoresOtherFiles) {
+TEST_F(ApplicationTest, OpenDocumentOpensFoldersAndNamesOtherFiles) {
     VignoraApp app;
     const QString photos = dir.path() + "/Photos";
     ASSERT_TRUE(QDir().mkpath(photos));
@@ -81,9 +81,12 @@ TEST_F(ApplicationTest, OpenDocumentOpensFoldersAndIgnoresOtherFiles) {
     other.write("not a document");
     other.close();
 
+    // Not opened, and said once with its name.
     app.Event_OpenDocument(other.fileName());
     EXPECT_FALSE(ZuvuroFichiers::SelectedFolder);
     EXPECT_FALSE(ZuvuroFichiers::Doc);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.takeFirst().contains(other.fileName())) << other.fileName().toStdString();
 
     app.Event_OpenDocument(photos);
     ASSERT_TRUE(ZuvuroFichiers::SelectedFolder);

@@ -277,8 +277,19 @@ TEST_F(CommandBusTest, StartersRefuseWithTheirPlaceCodes) {
     ZuvuroInterface::MakeAddCopyright(folder, QStringLiteral("(c) me"));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.takeFirst(), error + " (MKADCP)|" + ZuvuroErreurs::ErreurEmptyCopyright());
-    // A picture watermark stamps no text: it runs without one.
+    // A picture mark that names no picture of the library (a set from
+    // elsewhere): refused with its name, before any picture is touched.
     ZuvuroFichiers::CopyrightPictureIndex = 1;
+    ZuvuroFichiers::CopyrightPictureName = QStringLiteral("Elsewhere.png");
+    ZuvuroFichiers::CopyrightPicture = nullptr;
+    ZuvuroInterface::MakeAddCopyright(folder, QString());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.takeFirst(),
+              error + " (MKADCP)|" +
+                  ZuvuroErreurs::ErreurNoWatermarkPicture().arg("Elsewhere.png"));
+    EXPECT_TRUE(startedWorkers.isEmpty());
+    // A picture watermark stamps no text: it runs without one.
+    ZuvuroFichiers::CopyrightPictureName = QStringLiteral("CopyrightSign.png");
     ZuvuroInterface::MakeAddCopyright(folder, QString());
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     EXPECT_TRUE(startedWorkers.contains("MakeCopyright"));

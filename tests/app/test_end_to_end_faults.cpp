@@ -412,3 +412,26 @@ TEST_P(EndToEndSignals, ADamagedPreferencesFileHoldsNothingAndTheSignalSavesThem
 INSTANTIATE_TEST_SUITE_P(Signals, EndToEndSignals, ::testing::Values("TERM", "INT", "HUP"));
 
 } // namespace
+
+namespace {
+
+// A command that reads the folder (the thumbnails here) completes a rename
+// that a killed run left, even on a folder the program has not opened:
+// every picture is back in sight.
+TEST(EndToEndFaults, AThumbnailsCommandCompletesAKilledRename) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos");
+    for (int i = 0; i < 10; ++i)
+        WritePicture(photos + "/" + QString(QChar('a' + i)) + ".jpg", 7 + i * 13);
+    const E2E::Session::Result r =
+        s.Run("rename_killed_then_thumbs.sh", {{"PHOTOS", photos}, {"VG_CUT_AFTER_RENAMES", "5"}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_TRUE(r.out.contains("KILLED: 137")) << r.trace;
+    EXPECT_TRUE(r.out.contains("MKTS: (true,)")) << r.trace;
+    EXPECT_FALSE(QFileInfo::exists(photos + "/.vignora-renaming")) << r.trace;
+    EXPECT_EQ(QDir(photos).entryList({"*.jpg"}, QDir::Files).size(), 10) << r.trace;
+}
+
+} // namespace

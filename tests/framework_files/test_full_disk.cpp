@@ -239,3 +239,30 @@ TEST(RegularFiles, NewFilesOfAProcessThatEndedAreRemoved) {
 }
 
 } // namespace
+
+namespace {
+
+// A writer that makes its own new file (the movie encoder) names it by the
+// same template, so that one its killed run left is cleared as well.
+TEST(RegularFiles, NewFilesOfTheirOwnWritersFollowTheSameRule) {
+    FilesTest::Scratch scratch;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    QDir().mkpath(scratch.path("movies"));
+    QString name = Files::NewFileTemplate(scratch.path("movies/Photos.mov"));
+    ASSERT_TRUE(name.endsWith("-XXXXXX")) << name.toStdString();
+    EXPECT_TRUE(name.startsWith(scratch.path("movies/.Photos.mov"))) << name.toStdString();
+    const QString mine = QString(name).replace("XXXXXX", "Ab12Cd");
+    const QString dead = QString(mine).replace(QStringLiteral("-%1-").arg(::getpid()),
+                                               QStringLiteral("-%1-").arg(child));
+    writeFile(mine, "x");
+    writeFile(dead, "x");
+    Files::RemoveStaleReplacements(scratch.dir.path(), 1);
+    EXPECT_TRUE(QFile::exists(mine)) << "a live writer's file stays";
+    EXPECT_FALSE(QFile::exists(dead)) << dead.toStdString();
+}
+
+} // namespace

@@ -233,10 +233,23 @@ TEST(PictureFiles, BrokenFilesFailCleanly) {
     ASSERT_TRUE(SavePictureAsPNG(*Textured(320, 240), goodPng));
     const QByteArray png = TS::ReadFile(goodPng);
 
+    // A whole file whose header promises 65500 x 65500 pixels.
+    QByteArray promising = jpeg;
+    for (qsizetype i = 0; i + 9 < promising.size(); ++i)
+        if (uchar(promising[i]) == 0xFF && (uchar(promising[i + 1]) & 0xFE) == 0xC0) {
+            for (int at : {5, 7}) {
+                promising[i + at] = char(0xFF);
+                promising[i + at + 1] = char(0xDC);
+            }
+            break;
+        }
+    ASSERT_NE(promising, jpeg);
+
     struct Case {
         std::string name;
         QByteArray bytes;
     } cases[] = {
+        {"promises-more.jpg", promising},
         {"half.jpg", jpeg.left(jpeg.size() / 2)},
         {"tenth.jpg", jpeg.left(jpeg.size() / 10)},
         {"most.jpg", jpeg.left(jpeg.size() * 9 / 10)},

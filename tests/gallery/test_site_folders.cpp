@@ -110,7 +110,7 @@ TEST(PageHead, LinesForTheSettings) {
     const QStringList plain = write("A & B <i>", true, "", 3);
     ASSERT_EQ(plain.size(), 5) << plain;
     EXPECT_EQ(plain[0], "<HEAD>");
-    EXPECT_EQ(plain[1], "<TITLE>A &amp; B <i></TITLE>");
+    EXPECT_EQ(plain[1], "<TITLE>A &amp; B &lt;i&gt;</TITLE>") << "the title is text";
     EXPECT_EQ(plain[2],
               R"(<META http-equiv="content-type" content="text/html;charset=ISO-8859-1">)");
     EXPECT_EQ(plain[3], R"(<META name="generator" content="Vignora">)");

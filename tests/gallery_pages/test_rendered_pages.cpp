@@ -112,6 +112,30 @@ TEST(RenderedPages, PicturePageLoadsWithItsPictureAndNeighbours) {
     EXPECT_LT(green, 240 * 160 * 11 / 10);
 }
 
+// The page title is text like every other text: markup in it is shown,
+// never run, on the index page and in the banner alike.
+TEST(RenderedPages, TheTitleIsShownAsWrittenAndNeverRun) {
+    if (!HaveTools())
+        GTEST_SKIP() << "needs chromium and ImageMagick";
+    Sandbox box;
+    const QString photos = MakeSite(box);
+    const QString title =
+        "</TITLE><script>document.title='ran'</script> \u00c9t\u00e9 <2024> & more";
+    ZuvuroStrings::PageTitle = title;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    const QByteArray index = GalleryTest::ReadFile(photos + "/index.html");
+    EXPECT_FALSE(index.contains("<script>document.title")) << index.data();
+    EXPECT_FALSE(index.contains("<2024>")) << index.data();
+    const QString dom = Dom(box, photos + "/index.html");
+    ASSERT_FALSE(dom.isEmpty());
+    const QRegularExpressionMatch m = QRegularExpression("<title>(.*)</title>").match(dom);
+    ASSERT_TRUE(m.hasMatch()) << dom.toStdString();
+    EXPECT_EQ(m.captured(1),
+              "&lt;/TITLE&gt;&lt;script&gt;document.title='ran'&lt;/script&gt; \u00c9t\u00e9 "
+              "&lt;2024&gt; &amp; more")
+        << dom.toStdString();
+}
+
 int CountPixels(const QImage &image, const std::function<bool(const QColor &)> &wanted) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)

@@ -138,10 +138,10 @@ TEST_F(ServerPageSite, OnlyThePagesOwnCodeRunsOnTheServer) {
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     const QString out = Serve(page, "img=p3.jpg&width=120&height=90&index=");
     // Shown as text, never run.
-    EXPECT_TRUE(out.contains("Trip &lt;?php echo 'PWNED'; ?>")) << out;
+    EXPECT_TRUE(out.contains("Trip &lt;?php echo 'PWNED'; ?&gt;")) << out;
     EXPECT_TRUE(out.contains(">&lt;?= 'PWNED' ?></A>")) << out;
     EXPECT_EQ(out.count("PWNED"), 2) << out;
-    EXPECT_TRUE(out.contains("&lt;% Response.Write(1) %>")) << out;
+    EXPECT_TRUE(out.contains("&lt;% Response.Write(1) %&gt;")) << out;
     EXPECT_TRUE(out.contains("<meta name=\"served\" content=\"yes\">")) << out;
     EXPECT_TRUE(out.contains("SRC=\"../p3.jpg\"")) << out;
 }

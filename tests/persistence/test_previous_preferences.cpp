@@ -134,7 +134,7 @@ class PreviousPreferences : public Fixture {
         EXPECT_EQ(ZuvuroStrings::Brows, "MSIE");
         EXPECT_EQ(ZuvuroStrings::small, "_th");
         EXPECT_FALSE(ZuvuroStrings::after);
-        EXPECT_EQ(ZuvuroStrings::NumChiffres, 0);
+        EXPECT_EQ(ZuvuroStrings::NumChiffres, 1) << "no fewer digits than the preferences offer";
         EXPECT_EQ(ZuvuroInterface::DiaporamaPeriod, 2);
         EXPECT_EQ(ZuvuroStrings::SelectedSettingsName, "Holiday");
         ASSERT_EQ(F::LastFile.size(), 2u);
@@ -292,8 +292,14 @@ TEST_F(PreviousPreferences, EveryOldResourceLandsInItsEntryOfTheNewFile) {
     };
     auto expected = [&](const Old &o, bool flip) -> QJsonValue {
         const QByteArray v = value(o, flip);
-        if (o.form == 'i')
+        // A number beyond what the preferences window offers is held at
+        // its nearer bound.
+        if (o.form == 'i') {
+            for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
+                if (row.preferencesKey && qstrcmp(row.preferencesKey, o.key) == 0)
+                    return std::get<int>(SettingsRegistry::Bounded(row, v.toInt()));
             return v.toInt();
+        }
         if (o.form == 'b')
             return v == "1";
         return QString::fromLatin1(v);

@@ -49,6 +49,12 @@ void SetDistinctValues() {
             static_cast<Color *>(row.Target)->Blue = quint8(row.Id + 140);
             break;
         }
+        // A number the windows could have given: the reader holds the
+        // others within their bounds.
+        if (row.Setting && row.Setting->bounds)
+            SettingsRegistry::AssignQuietly(
+                *row.Setting,
+                SettingsRegistry::Bounded(*row.Setting, SettingsRegistry::Current(*row.Setting)));
     }
 }
 
@@ -138,7 +144,7 @@ TEST_F(SettingsSet, EveryResourceWrittenComesBack) {
 
 TEST_F(SettingsSet, MissingResourcesTakeTheirDefaultsAndPresentOnesTheirForm) {
     auto fork = MakeRef<ResourceFork>();
-    fork->AddResource("250", "DFLT", 9, "Size");           // thumbnail size
+    fork->AddResource("150", "DFLT", 9, "Size");           // thumbnail size
     fork->AddResource("abc", "DFLT", 35, "NumberColumns"); // not a number: 0
     fork->AddResource("true", "DFLT", 16, "creamin");      // only "1" is true
     fork->AddResource(" 1", "DFLT", 34, "ThumbsInTable");
@@ -156,8 +162,8 @@ TEST_F(SettingsSet, MissingResourcesTakeTheirDefaultsAndPresentOnesTheirForm) {
     ZuvuroFichiers::MovieDir = "my movies";
     ZuvuroFichiers::ReadSettingsFromResource(fork, "DFLT");
 
-    EXPECT_EQ(ZuvuroStrings::Taille, 250);
-    EXPECT_EQ(ZuvuroStrings::NumberColumns, 0);
+    EXPECT_EQ(ZuvuroStrings::Taille, 150);
+    EXPECT_EQ(ZuvuroStrings::NumberColumns, 1) << "no fewer columns than the drawer offers";
     EXPECT_FALSE(ZuvuroStrings::CreaMin);
     EXPECT_FALSE(ZuvuroStrings::ThumbsInTable);
     EXPECT_TRUE(ZuvuroStrings::MakeSlideshow);

@@ -94,6 +94,12 @@ void SetOwnValues() {
             break;
         }
     }
+    // Every number where the windows could have put it: the readers hold
+    // the others within their bounds.
+    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
+        if (row.bounds)
+            SettingsRegistry::AssignQuietly(
+                row, SettingsRegistry::Bounded(row, SettingsRegistry::Current(row)));
     S::Version = 4;
     S::PageTitle = QStringLiteral("Été <2024> & more");
     S::SelectedSettingsName = QStringLiteral("Night & day");

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <pwd.h>
@@ -462,3 +463,68 @@ TEST_F(SettingsRegistryTest, AListenerThatThrowsDoesNotStopLaterChanges) {
 }
 
 } // namespace
+
+// A number from a file lands where the drawer and the preferences window
+// could have put it, whatever the file says: the extremes of a 32-bit
+// Integer and a text that is no number.
+TEST_F(SettingsRegistryTest, NumbersFromFilesAreHeldWithinTheWindowsBounds) {
+    struct Case {
+        const char *setting;
+        int lowest, highest;
+    };
+    const Case cases[] = {
+        {"ZuvuroHTML.CellPadding", 0, 10},
+        {"ZuvuroStrings.NumberColumns", 1, 10},
+        {"ZuvuroStrings.TextSize", 0, 8},
+        {"ZuvuroFichiers.CopyrightTextSize", 0, 47},
+        {"ZuvuroFichiers.CopyrightTransparency", 0, 100},
+        {"ZuvuroStrings.QuicktimeDuration", 0, 19},
+        {"ZuvuroStrings.QuicktimeFramePerEffect", 0, 240},
+        {"ZuvuroFichiers.CopyrightPictureIndex", 0, 9999},
+        {"ZuvuroInterface.DialogPrevLeft", -(1 << 20), 1 << 20},
+        {"ZuvuroInterface.DialogPrevWidth", 0, 1 << 20},
+    };
+    for (const Case &c : cases) {
+        const Row &row = *Find(c.setting);
+        ASSERT_TRUE(row.bounds) << c.setting;
+        EXPECT_EQ(row.bounds->lowest, c.lowest) << c.setting;
+        EXPECT_EQ(row.bounds->highest, c.highest) << c.setting;
+        const std::pair<QString, int> read[] = {
+            {"0", std::clamp(0, c.lowest, c.highest)},
+            {"-1", std::clamp(-1, c.lowest, c.highest)},
+            {"2147483647", c.highest},
+            {"-2147483648", c.lowest},
+            {"99999999999999", c.highest},
+            {"abc", std::clamp(0, c.lowest, c.highest)},
+        };
+        for (const auto &[text, expected] : read) {
+            AssignFromFile(row, text);
+            EXPECT_EQ(StoredText(Current(row)), QString::number(expected))
+                << c.setting << " read as " << text.toStdString();
+            EXPECT_EQ(OriginOf(row), Origin::File) << c.setting;
+        }
+        // Within the bounds, a number stays as the file gave it.
+        AssignFromFile(row, QString::number(c.highest));
+        EXPECT_EQ(StoredText(Current(row)), QString::number(c.highest)) << c.setting;
+    }
+}
+
+// What a file gave stays the file's until the user sets it here, accepts
+// it, or the defaults replace it.
+TEST_F(SettingsRegistryTest, AFilesValueIsKnownAsTheFilesUntilTheProgramSetsIt) {
+    const Row &folder = *Find("ZuvuroFichiers.IndexFolder");
+    AssignDefaults(Defaults::Gallery);
+    EXPECT_EQ(OriginOf(folder), Origin::Program);
+    AssignFromFile(folder, QStringLiteral("/elsewhere"));
+    EXPECT_EQ(OriginOf(folder), Origin::File);
+    Assign(folder, QStringLiteral("/elsewhere")); // the same value: nobody changed it
+    EXPECT_EQ(OriginOf(folder), Origin::File);
+    Assign(folder, QStringLiteral("/chosen"));
+    EXPECT_EQ(OriginOf(folder), Origin::Program);
+    AssignFromFile(folder, QStringLiteral("/elsewhere"));
+    Accept(folder);
+    EXPECT_EQ(OriginOf(folder), Origin::Program);
+    AssignFromFile(folder, QStringLiteral("/elsewhere"));
+    AssignDefaults(Defaults::Gallery);
+    EXPECT_EQ(OriginOf(folder), Origin::Program);
+}

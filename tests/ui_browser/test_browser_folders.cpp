@@ -319,6 +319,9 @@ TEST_F(FolderPane, FavouritesFollowTheListAndThePreferences) {
     // The system hands over a document: the preferences are read again and
     // the list shows what they hold.
     app.Event_OpenDocument(Root() + "/nothing.txt");
+    // It is no document: said once, and the preferences are read all the same.
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.takeFirst().contains("nothing.txt"));
     ASSERT_EQ(favourites->ListCount(), 2);
     ASSERT_EQ(ZuvuroInterface::Favorites.size(), 3u);
     favourites->SetListIndex(0);
