@@ -413,6 +413,8 @@ int main(int argc, char **argv) {
     QList<int> counts{240, 2400};
     const bool tiny = args.contains("--tiny");
     for (int i = 2; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--tiny" && ++i + 1 >= args.size())
+            break;
         if (args[i] == "--counts") {
             counts.clear();
             for (const QString &c : args[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
