@@ -9,9 +9,11 @@ namespace Files {
 // removed) while listings are kept for a run (ListingScope in FolderItem.h),
 // so that the kept listing of each folder touched follows the change instead
 // of being read again: a run that writes its pages into a folder of ten
-// thousand files would otherwise read the folder once per page. The paths
-// are absolute; their folders are the ones concerned. Nothing is kept, and
-// this does nothing, outside a run.
+// thousand files would otherwise read the folder once per page. FolderItem
+// and the replacement files wrap their own changes; code that changes
+// entries with system calls of its own wraps them too. The paths are
+// absolute; their folders are the ones concerned. Nothing is kept, and this
+// does nothing, outside a run.
 //
 // Only short changes (a few system calls) go inside: the kept listings stay
 // locked meanwhile. A change made inside another on the same thread joins
