@@ -144,57 +144,34 @@ void MakeCopyright::WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem>
         return;
     }
     if (ZuvuroFichiers::ExportNameTaken(place, place)) {
-        // Told in the pictures' order, after those still being written.
-        const QString why = NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name());
-        writes.Add([] { return true; }, [this, entry, why](bool) { NoteLeftAlone(entry, why); });
+        NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
         return;
     }
     if (stamped.jpeg.isEmpty())
         return;
-    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(place);
-    const QString path = target->NativePath();
-    const QByteArray data = stamped.jpeg;
-    if (target->Exists() && target->SameItem(*place)) {
-        // The picture itself: its backup and then its stamped version are
-        // written one after the other on the pool, behind the run, while the
-        // next pictures are read and stamped; the picture is replaced only
-        // once its backup is whole. The job works on items of its own.
-        const QString from = entry->NativePath();
-        const QString keep = backups && originals ? originals->NativePath() : QString();
-        auto backupFailed = std::make_shared<bool>(false);
-        writes.Add(
-            [from, keep, backups, path, data, backupFailed] {
-                if (backups) {
-                    const ZuvuroFichiers::BackupState backup =
-                        keep.isEmpty() ? ZuvuroFichiers::BackupState::Failed
-                                       : ZuvuroFichiers::BackUpPicture(MakeRef<FolderItem>(from),
-                                                                       MakeRef<FolderItem>(keep));
-                    if (backup == ZuvuroFichiers::BackupState::Failed) {
-                        *backupFailed = true;
-                        return false;
-                    }
-                }
-                return WriteFileData(path, data);
-            },
-            [this, entry, target, backupFailed](bool written) {
-                if (*backupFailed)
-                    NoteLeftAlone(entry, BackupFailedText());
-                else if (written)
-                    ZuvuroFichiers::MarkExportedJPEG(target);
-            });
-        return;
-    }
     bool backedUp = false;
     if (backups) {
         // A complete copy first: the picture stays in its folder until its
         // stamped version has taken its place.
         const ZuvuroFichiers::BackupState backup = ZuvuroFichiers::BackUpPicture(entry, originals);
         if (backup == ZuvuroFichiers::BackupState::Failed) {
-            writes.Add([] { return true; },
-                       [this, entry](bool) { NoteLeftAlone(entry, BackupFailedText()); });
+            NoteLeftAlone(entry, BackupFailedText());
             return;
         }
         backedUp = backup == ZuvuroFichiers::BackupState::Made;
+    }
+    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(place);
+    const QString path = target->NativePath();
+    const QByteArray data = stamped.jpeg;
+    const bool samePicture = target->Exists() && target->SameItem(*place);
+    if (samePicture) {
+        // The picture itself: its stamped version is written behind the run.
+        writes.Add([path, data] { return WriteFileData(path, data); },
+                   [target](bool written) {
+                       if (written)
+                           ZuvuroFichiers::MarkExportedJPEG(target);
+                   });
+        return;
     }
     // A picture of another kind (photo.png) makes a new photo.jpg beside it;
     // the unchanged file then lies in the originals folder only, as a move
