@@ -146,6 +146,8 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
 
 void BatchWorker::RunGuarded(const QString &placeCode, const std::function<void()> &body) {
     placeCode_ = placeCode;
+    // The run looks up many files of few folders, and changes them itself.
+    const Files::ListingScope keptListings;
     if (!ZuvuroErreurs::Guard(placeCode, body))
         ZuvuroInterface::FixNullProgress();
 }

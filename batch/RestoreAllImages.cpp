@@ -3,8 +3,10 @@
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
+#include "framework/files/EntryChange.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/MacMetadata.h"
 
@@ -28,7 +30,13 @@ QByteArray Native(const QString &path) {
     return QFile::encodeName(path);
 }
 bool RenameOver(const QString &from, const QString &to) {
+    // The run's kept listings of both folders follow the rename.
+    const Files::EntryChange change{from, to};
     return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+}
+void Remove(const QString &path) {
+    const Files::EntryChange change{path};
+    ::unlink(Native(path).constData());
 }
 bool Exists(const QString &path) {
     struct stat st;
@@ -47,7 +55,7 @@ bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &ba
         if (Exists(sourceCompanion))
             RenameOver(sourceCompanion, targetCompanion);
         else if (Exists(targetCompanion))
-            ::unlink(Native(targetCompanion).constData());
+            Remove(targetCompanion);
         return true;
     }
     if (errno != EXDEV)
@@ -78,7 +86,7 @@ bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &ba
     if (Exists(tempCompanion))
         RenameOver(tempCompanion, targetCompanion);
     else if (Exists(targetCompanion))
-        ::unlink(Native(targetCompanion).constData());
+        Remove(targetCompanion);
     backup->Delete();
     return true;
 }
@@ -96,7 +104,12 @@ void BringBackOtherKinds(const Ref<FolderItem> &p, const Ref<FolderItem> &origin
         return;
     if (!originals->Exists() || !originals->Directory() || originals->SameItem(*p->Parent()))
         return;
-    for (const QString &name : originals->EntryNames()) {
+    // Only names of the same body end as this name: they are asked of the
+    // folder by name, in its order, rather than walking it for every picture.
+    const QString body = ZuvuroStrings::GetBodyFromString(p->Name());
+    QStringList sameBody = body.isEmpty() ? QStringList() : originals->EntriesNamed(body);
+    sameBody += originals->EntriesStartingWith(body + QLatin1Char('.'));
+    for (const QString &name : std::as_const(sameBody)) {
         if (Text::Equals(name, p->Name()) ||
             !Text::Equals(ZuvuroFichiers::ExportFinalName(name), p->Name()))
             continue;

@@ -130,6 +130,9 @@ bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
 }
 
 void MakeAllHTML::Event_Run() {
+    // Every page looks up files of the same few folders, which the run itself
+    // fills: what it learns of them serves it to the end.
+    const Files::ListingScope keptListings;
     ZuvuroErreurs::Guard(QStringLiteral("MKALHT"),
                          [&] {
                              // 1-3. The entries are taken once: the counts and the walk of another

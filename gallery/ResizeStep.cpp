@@ -114,6 +114,7 @@ void MakeAllHTML::ResizeAllImages() {
                         claimed.insert(jpeg.toCaseFolded());
                     }
                 }
+                GiveWay();
             }
 
             OrderedPixelWork<PreparedPicture> prepared(plans.size(), [&](size_t i) {

@@ -11,6 +11,15 @@
 //   vg_bench_batch movie     [--count 7] [--dir DIR] [--rounds 1]
 //       the slideshow movie (144 frames for 7 pictures, the largest
 //       5640 x 3172) against ffmpeg encoding the same frames at the same size.
+//   vg_bench_batch scale     [--counts 240,2400] [--dir DIR] [--tiny]
+//       make pages with the default settings on folders of each size (the
+//       three smallest sizes of photograph, so that the pages weigh as much
+//       as the pictures), each in a process of its own: the time per photo,
+//       its ratio to the first count's, the longest the event loop was kept
+//       waiting (what a call on the command bus would wait) and the peak
+//       resident memory. --tiny takes pictures of 640 x 480, so that a run on
+//       10,000 of them (--counts 2400,10000) fits on the disk with its
+//       backups: what the memory grows by per photo.
 //
 // The photographs are made once with ImageMagick (fractal plasma, blur and
 // grain, which the codecs find as hard as a photograph) in DIR, a folder of
@@ -39,10 +48,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,22 +94,25 @@ bool RunAll(const QList<QStringList> &commands, int parallel) {
 }
 
 // The photographs of the benchmark, made when missing.
-QStringList Photographs(const QString &dir, int count, int sizes) {
+QStringList Photographs(const QString &dir, int count, const QList<QSize> &sizes) {
     QDir().mkpath(dir);
     QStringList files;
     QList<QStringList> make;
     for (int i = 0; i < count; ++i) {
-        const QSize s = kSizes[(i % kDistinct) % sizes];
+        const QSize s = sizes[(i % kDistinct) % sizes.size()];
         const QString file =
             QDir(dir).filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
         files << file;
         if (PictureFileSize(file) == s)
             continue;
         // Past the first hundred and twenty the photographs repeat, so that
-        // a run over a thousand of them does not wait for their making.
+        // a run over a thousand of them does not wait for their making; they
+        // are links to the same file, which only ever gets copied.
         if (i >= kDistinct) {
             QFile::remove(file);
-            QFile::copy(files[i % kDistinct], file);
+            if (::link(QFile::encodeName(files[i % kDistinct]).constData(),
+                       QFile::encodeName(file).constData()) != 0)
+                QFile::copy(files[i % kDistinct], file);
             continue;
         }
         make << QStringList{"convert",
@@ -327,6 +341,65 @@ int Movie(const QStringList &files, const QString &work, int rounds) {
     return 0;
 }
 
+// One make-pages run on count photographs; prints the line the scale run
+// reads back: seconds, longest wait of the event loop in ms, peak MB.
+int ScaleOne(const QStringList &files, const QString &work) {
+    const QString folder = CopyOf(files, work + "/Photos");
+    Defaults();
+    notifications.clear();
+    alerts.clear();
+    // A timer that should fire every 5 ms: the longest gap between two of its
+    // firings is the longest a call arriving meanwhile would have waited.
+    QElapsedTimer sinceLast;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(5);
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { longest = std::max(longest, sinceLast.restart()); });
+    const double seconds = Drive(
+        [&] {
+            sinceLast.start();
+            beat.start();
+            ZuvuroInterface::MakePages(GetFolderItem(folder), false);
+        },
+        [] { return notifications.contains("Make all completed"); });
+    beat.stop();
+    if (!alerts.isEmpty())
+        std::fprintf(stderr, "alerts:\n%s\n", qPrintable(alerts.join('\n')));
+    std::printf("scale-one %d %.3f %lld %.0f\n", int(files.size()), seconds, longest,
+                PeakMegabytes());
+    return alerts.isEmpty() ? 0 : 1;
+}
+
+int Scale(const QString &program, const QList<int> &counts, const QString &dir, bool tiny) {
+    double first = 0;
+    std::printf("%8s %10s %14s %8s %14s %10s\n", "photos", "seconds", "ms per photo", "ratio",
+                "longest wait", "peak MB");
+    for (int count : counts) {
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{"scale-one", "--count", QString::number(count), "--dir", dir};
+        if (tiny)
+            args << "--tiny";
+        one.start(program, args);
+        one.waitForFinished(-1);
+        const QStringList words = QString::fromUtf8(one.readAllStandardOutput())
+                                      .section(QStringLiteral("scale-one "), 1)
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (one.exitCode() != 0 || words.size() < 4) {
+            std::printf("%8d failed\n", count);
+            return 1;
+        }
+        const double perPhoto = words[1].toDouble() * 1000 / count;
+        if (first == 0)
+            first = perPhoto;
+        std::printf("%8d %10.2f %14.2f %8.2f %11s ms %10s\n", count, words[1].toDouble(), perPhoto,
+                    perPhoto / first, qPrintable(words[2]), qPrintable(words[3].trimmed()));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -337,19 +410,31 @@ int main(int argc, char **argv) {
     int count = mode == "movie" ? 7 : 120;
     int rounds = mode == "movie" ? 1 : 2;
     QString dir = QDir::tempPath() + "/vignora-bench-photos";
+    QList<int> counts{240, 2400};
+    const bool tiny = args.contains("--tiny");
     for (int i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--count")
+        if (args[i] == "--tiny" && ++i + 1 >= args.size())
+            break;
+        if (args[i] == "--counts") {
+            counts.clear();
+            for (const QString &c : args[i + 1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                counts << std::max(1, c.toInt());
+        } else if (args[i] == "--count")
             count = args[i + 1].toInt();
         else if (args[i] == "--dir")
             dir = args[i + 1];
         else if (args[i] == "--rounds")
             rounds = std::max(1, args[i + 1].toInt());
     }
-    if (mode != "pages" && mode != "watermark" && mode != "movie") {
+    if (mode != "pages" && mode != "watermark" && mode != "movie" && mode != "scale" &&
+        mode != "scale-one") {
         std::fprintf(stderr, "usage: vg_bench_batch pages|watermark|movie [--count N] [--dir DIR] "
-                             "[--rounds N]\n");
+                             "[--rounds N]\n       vg_bench_batch scale [--counts 240,2400] "
+                             "[--dir DIR]\n");
         return 2;
     }
+    if (mode == "scale")
+        return Scale(app.applicationFilePath(), counts, dir, tiny);
     // Everything the program keeps is kept in a folder of its own.
     QTemporaryDir home;
     for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
@@ -359,9 +444,16 @@ int main(int argc, char **argv) {
         [](const QString &heading, const QString &text) { alerts << heading + ": " + text; });
     ZuvuroErreurs::SetNotificationSink(
         [](const QString &name, const QString &, const QString &) { notifications << name; });
-    // The movie's pictures all differ in size, the largest first.
-    const QStringList files = Photographs(dir, count, mode == "movie" ? 7 : int(std::size(kSizes)));
+    // The movie's pictures all differ in size, the largest first; the scale
+    // runs take the three smallest, or small pictures of 640 x 480.
+    const QList<QSize> all(std::begin(kSizes), std::end(kSizes));
+    const QStringList files = mode != "scale-one"
+                                  ? Photographs(dir, count, mode == "movie" ? all.mid(0, 7) : all)
+                              : tiny ? Photographs(dir + "-tiny", count, {QSize(640, 480)})
+                                     : Photographs(dir + "-small", count, all.mid(all.size() - 3));
     QTemporaryDir work;
+    if (mode == "scale-one")
+        return ScaleOne(files, work.path());
     if (mode == "pages")
         return Pages(files, work.path(), rounds);
     if (mode == "watermark")

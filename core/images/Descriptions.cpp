@@ -168,9 +168,14 @@ bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
     const int described = int(lines.size());
     while (lines.size() < now.size())
         lines << QString();
+    // Each former name's place in the former order, found by name: a folder
+    // of thousands of renamed pictures is not searched once per picture.
+    QHash<QString, int> formerPlace;
+    for (int k = int(sorted.size()) - 1; k >= 0; --k)
+        formerPlace.insert(sorted.at(k), k);
     QStringList moved = lines;
     for (int j = 0; j < now.size(); ++j)
-        moved[j] = lines.at(int(sorted.indexOf(before.at(j))));
+        moved[j] = lines.at(formerPlace.value(before.at(j)));
     // Lines that were only made up for pictures without one go again.
     while (moved.size() > described && moved.last().isEmpty())
         moved.removeLast();

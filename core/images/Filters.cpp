@@ -81,12 +81,15 @@ bool FilterFolder(const Ref<FolderItem> &item) {
 }
 
 bool CheckLength(const Ref<FolderItem> &folder) {
-    const int count = folder->Count();
-    for (int i = 1; i <= count; ++i) {
-        Ref<FolderItem> child = folder->TrueItem(i);
-        if (Filtrer(child) &&
-            FolderRules::NameTooLongForThumb(child->Name(), ZuvuroStrings::small,
-                                             int(Text::Val(ZuvuroStrings::MaxFileName()))))
+    // The commands check this before they start, while the event loop waits:
+    // the names are measured first, and only a name too long is looked at
+    // on the disk.
+    const int maxChars = int(Text::Val(ZuvuroStrings::MaxFileName()));
+    const QString base = folder->NativePath() + QLatin1Char('/');
+    for (const QString &name : folder->EntryNames()) {
+        if (!FolderRules::NameTooLongForThumb(name, ZuvuroStrings::small, maxChars))
+            continue;
+        if (Filtrer(MakeRef<FolderItem>(base + name)))
             return true;
         Yield();
     }

@@ -65,7 +65,13 @@ Ref<FolderItem> BackupOf(const Ref<FolderItem> &picture, const Ref<FolderItem> &
     if (!Text::Equals(ExportFinalName(name), name))
         return {};
     Ref<FolderItem> folder = picture->Parent();
-    for (const QString &other : originals->EntryNames()) {
+    // Only names of the same body can end as this name: they are asked of
+    // the folder by name (the pages ask this for every picture), in the
+    // folder's order, the bare body first.
+    const QString body = ZuvuroStrings::GetBodyFromString(name);
+    QStringList sameBody = body.isEmpty() ? QStringList() : originals->EntriesNamed(body);
+    sameBody += originals->EntriesStartingWith(body + QLatin1Char('.'));
+    for (const QString &other : std::as_const(sameBody)) {
         if (!Text::Equals(ExportFinalName(other), name))
             continue;
         Ref<FolderItem> backup = originals->Child(other);

@@ -59,6 +59,9 @@ ReadOrigin::~ReadOrigin() {
 
 void ReadOrigin::Event_Run() {
     const int ticket = ticket_;
+    // Each picture's thumbnail, sound and backup are looked up in the same
+    // few folders.
+    const Files::ListingScope keptListings;
     // The turn ends however the run does, a kill of the thread included.
     struct EndTurn {
         int ticket;

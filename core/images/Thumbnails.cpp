@@ -20,7 +20,6 @@
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace ZuvuroFichiers {
@@ -37,40 +36,16 @@ QString NameBody(const QString &name) {
     return dot > 1 ? ZuvuroStrings::Gauche(name, dot - 1) : name;
 }
 
-// The bodies of a folder's entries, kept while its listing stays the same:
-// every page of a run asks for the thumbnail of every picture, and reading
-// the folder for each would cost as much as the rest of the page.
-struct FolderBodies {
-    QString path;
-    Ref<FolderItem> folder; // keeps its own listing cached
-    QStringList names;
-    QSet<QString> bodies;               // case-folded
-    QHash<QString, QStringList> shared; // case-folded body -> names, when more than one
-};
-
-const FolderBodies &BodiesOf(const Ref<FolderItem> &folder) {
-    static FolderBodies cache;
-    if (cache.path != folder->NativePath()) {
-        cache = FolderBodies();
-        cache.path = folder->NativePath();
-        cache.folder = MakeRef<FolderItem>(cache.path);
-    }
-    const QStringList names = cache.folder->EntryNames();
-    if (names.isSharedWith(cache.names) && !names.isEmpty())
-        return cache;
-    cache.names = names;
-    cache.bodies.clear();
-    cache.shared.clear();
-    QHash<QString, QStringList> byBody;
-    for (const QString &name : names) {
-        const QString key = NameBody(name).toCaseFolded();
-        cache.bodies.insert(key);
-        byBody[key] << name;
-    }
-    for (auto it = byBody.cbegin(); it != byBody.cend(); ++it)
-        if (it.value().size() > 1)
-            cache.shared.insert(it.key(), it.value());
-    return cache;
+// The names of the folder's entries whose body is body, without regard to
+// case: the name itself, or the name followed by a dot and more (a body
+// holds no dot), except that a name starting with a dot is its own body.
+// Asked of the folder by name, never by walking it: every page of a run
+// asks for the thumbnail of every picture.
+QStringList NamesWithBody(const Ref<FolderItem> &folder, const QString &body) {
+    QStringList names = folder->EntriesNamed(body);
+    if (!body.startsWith(QLatin1Char('.')))
+        names += folder->EntriesStartingWith(body + QLatin1Char('.'));
+    return names;
 }
 
 // The body a picture's thumbnail is named after. Pictures of one folder whose
@@ -87,12 +62,11 @@ QString MiniBody(const Ref<FolderItem> &picture, const QHash<QString, QString> &
     Ref<FolderItem> folder = picture->Parent();
     if (!folder)
         return body;
-    const FolderBodies &known = BodiesOf(folder);
-    const auto group = known.shared.constFind(body.toCaseFolded());
-    if (group == known.shared.cend())
+    const QStringList group = NamesWithBody(folder, body);
+    if (group.size() < 2)
         return body;
     QStringList members;
-    for (const QString &other : *group)
+    for (const QString &other : group)
         if (IsListedPicture(folder->Child(other), folder))
             members << future.value(other, other);
     if (!members.contains(name) || members.size() < 2)
@@ -110,7 +84,7 @@ QString MiniBody(const Ref<FolderItem> &picture, const QHash<QString, QString> &
     QString own = name;
     own.replace(QLatin1Char('.'), QLatin1Char('_'));
     QString candidate = own;
-    for (int k = 2; known.bodies.contains(candidate.toCaseFolded()); ++k)
+    for (int k = 2; !NamesWithBody(folder, candidate).isEmpty(); ++k)
         candidate = own + QLatin1Char('_') + QString::number(k);
     return candidate;
 }

@@ -1,6 +1,7 @@
 #include "framework/files/FileAccess.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/files/EntryChange.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,12 +166,14 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
         name.truncate(220);
     QByteArray pattern = native(info.absolutePath()) + "/." + name + kNewMark +
                          QByteArray::number(qint64(::getpid())) + "-XXXXXX";
+    Files::EntryChange change{target_};
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
         error_ = errno;
         return;
     }
     temp_ = QFile::decodeName(pattern);
+    change.Touch(temp_);
     struct stat st {};
     const mode_t mode = ::stat(native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode)
                             ? (st.st_mode & 07777)
@@ -222,6 +225,7 @@ bool ReplacementFile::Commit(bool replace) {
         fail(errno);
     if (error_ == 0) {
         const QByteArray from = native(temp_), to = native(target_);
+        Files::EntryChange change{temp_, target_};
         bool moved = false;
         if (replace) {
             moved = ::rename(from.constData(), to.constData()) == 0;
@@ -254,6 +258,7 @@ void ReplacementFile::Discard() {
         fd_ = -1;
     }
     if (!temp_.isEmpty()) {
+        Files::EntryChange change{temp_};
         ::unlink(native(temp_).constData());
         temp_.clear();
     }

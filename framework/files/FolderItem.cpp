@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 #include "framework/files/BinaryStream.h"
+#include "framework/files/EntryChange.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FileTypes.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -164,6 +167,7 @@ bool copyEntry(const QString &from, const QString &to, bool replace) {
         if (n < 0)
             return false;
         link.truncate(n);
+        Files::EntryChange change{to};
         return ::symlink(link.constData(), native(to).constData()) == 0;
     }
     if (S_ISDIR(st.st_mode))
@@ -198,7 +202,12 @@ bool copyTree(const QString &from, const QString &to, bool replace) {
     struct stat st {};
     if (!statPath(from, st))
         return false;
-    if (::mkdir(native(to).constData(), 0700) != 0) {
+    int made = 0;
+    {
+        Files::EntryChange change{to};
+        made = ::mkdir(native(to).constData(), 0700);
+    }
+    if (made != 0) {
         if (!(replace && errno == EEXIST))
             return false;
         struct stat existing {};
@@ -257,8 +266,10 @@ bool removeAt(int parentFd, const QByteArray &name, int depth) {
 void removeCompanion(const QString &path) {
     const QString companion = MacMetadata::CompanionPath(path);
     struct stat st {};
-    if (lstatPath(companion, st) && S_ISREG(st.st_mode))
+    if (lstatPath(companion, st) && S_ISREG(st.st_mode)) {
+        Files::EntryChange change{companion};
         QFile::remove(companion);
+    }
 }
 
 // Moves a file's companion along with it; a stale companion at the target
@@ -271,7 +282,12 @@ void moveCompanion(const QString &from, const QString &to) {
         return;
     }
     const QString target = MacMetadata::CompanionPath(to);
-    if (::rename(native(source).constData(), native(target).constData()) != 0) {
+    int moved = 0;
+    {
+        Files::EntryChange change{source, target};
+        moved = ::rename(native(source).constData(), native(target).constData());
+    }
+    if (moved != 0) {
         // Across file systems: copy it, then drop the old one.
         if (copyRegularFile(source, target, true))
             QFile::remove(source);
@@ -310,39 +326,239 @@ QString normalise(const QString &path) {
 
 // --- the listing
 
-struct FolderItem::Listing {
+namespace Files {
+struct FolderListing {
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime {};
     struct timespec ctime {};
     quint64 generation = 0;
-    QStringList names;
+    QStringList names;                  // in order
+    QHash<QString, QStringList> byFold; // folded name -> the names, in order
+};
+} // namespace Files
+
+namespace {
+using Files::FolderListing;
+
+// A name as the comparison without regard to case sees it: each character
+// by its simple case folding. Two names match without regard to case
+// exactly when their folded names are equal.
+QString foldedName(const QString &name) {
+    QString key;
+    key.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(name.at(i).unicode(), name.at(++i).unicode());
+        c = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(c)) {
+            key += QChar(QChar::highSurrogate(c));
+            key += QChar(QChar::lowSurrogate(c));
+        } else {
+            key += QChar(char16_t(c));
+        }
+    }
+    return key;
+}
+
+bool nameBefore(const QString &a, const QString &b) {
+    return Files::CompareNames(a, b) < 0;
+}
+
+bool sameState(const FolderListing &l, const struct stat &st) {
+    return l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
+           l.mtime.tv_nsec == st.st_mtim.tv_nsec && l.ctime.tv_sec == st.st_ctim.tv_sec &&
+           l.ctime.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+void setState(FolderListing &l, const struct stat &st) {
+    l.dev = st.st_dev;
+    l.ino = st.st_ino;
+    l.mtime = st.st_mtim;
+    l.ctime = st.st_ctim;
+}
+
+void insertInOrder(QStringList &names, const QString &name) {
+    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, nameBefore);
+    if (at == names.cend() || *at != name)
+        names.insert(at - names.cbegin(), name);
+}
+
+void removeFromOrder(QStringList &names, const QString &name) {
+    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, nameBefore);
+    if (at != names.cend() && *at == name)
+        names.removeAt(at - names.cbegin());
+}
+
+void addName(FolderListing &l, const QString &name) {
+    insertInOrder(l.names, name);
+    insertInOrder(l.byFold[foldedName(name)], name);
+}
+
+void removeName(FolderListing &l, const QString &name) {
+    removeFromOrder(l.names, name);
+    const QString key = foldedName(name);
+    auto it = l.byFold.find(key);
+    if (it == l.byFold.end())
+        return;
+    removeFromOrder(*it, name);
+    if (it->isEmpty())
+        l.byFold.erase(it);
+}
+
+std::shared_ptr<FolderListing> readListing(const QString &path, const struct stat &st) {
+    auto l = std::make_shared<FolderListing>();
+    setState(*l, st);
+    for (const QString &name : rawEntries(path))
+        if (!Files::IsCompanionName(name))
+            l->names << name;
+    std::sort(l->names.begin(), l->names.end(), nameBefore);
+    for (const QString &name : std::as_const(l->names))
+        l->byFold[foldedName(name)] << name;
+    return l;
+}
+
+// The listings kept while a run holds a ListingScope, by folder path.
+struct KeptListings {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<FolderListing>> folders;
 };
 
-std::shared_ptr<const FolderItem::Listing> FolderItem::listing() const {
+std::atomic<int> g_scopes{0};
+
+// The change being made on this thread: its paths and the folders whose
+// kept listings were current when it began.
+thread_local int t_changeDepth = 0;
+thread_local QStringList t_touched;
+thread_local QSet<QString> t_folders;
+
+KeptListings &kept() {
+    static KeptListings k;
+    return k;
+}
+
+// The kept listing of the folder at path, read when missing or when the
+// folder's time stamps moved since.
+std::shared_ptr<const FolderListing> keptListing(const QString &path) {
+    KeptListings &k = kept();
+    // A change under way on this thread holds the lock already.
+    QMutexLocker lock(t_changeDepth > 0 ? nullptr : &k.mutex);
+    struct stat st {};
+    if (!statPath(path, st) || !S_ISDIR(st.st_mode)) {
+        k.folders.remove(path);
+        return std::make_shared<FolderListing>();
+    }
+    auto &slot = k.folders[path];
+    if (!slot || !sameState(*slot, st))
+        slot = readListing(path, st);
+    return slot;
+}
+
+QString folderOf(const QString &path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+} // namespace
+
+namespace Files {
+
+ListingScope::ListingScope() {
+    QMutexLocker lock(&kept().mutex);
+    ++g_scopes;
+}
+
+ListingScope::~ListingScope() {
+    QMutexLocker lock(&kept().mutex);
+    if (--g_scopes == 0)
+        kept().folders.clear();
+}
+
+EntryChange::EntryChange(std::initializer_list<QString> paths) {
+    if (g_scopes.load() == 0)
+        return;
+    active_ = true;
+    outer_ = t_changeDepth++ == 0;
+    if (outer_) {
+        kept().mutex.lock();
+        t_touched.clear();
+        t_folders.clear();
+    }
+    for (const QString &path : paths)
+        Touch(path);
+}
+
+void EntryChange::Touch(const QString &path) {
+    if (!active_)
+        return;
+    const QString clean = normalise(path);
+    t_touched << clean;
+    const QString folder = folderOf(clean);
+    if (t_folders.contains(folder))
+        return;
+    t_folders.insert(folder);
+    // A kept listing that was not current before the change stays no
+    // longer: applying the change to it would hide the other one.
+    auto &folders = kept().folders;
+    const auto it = folders.find(folder);
+    struct stat st {};
+    if (it != folders.end() && !(statPath(folder, st) && sameState(**it, st)))
+        folders.erase(it);
+}
+
+EntryChange::~EntryChange() {
+    if (!active_ || --t_changeDepth > 0)
+        return;
+    auto &folders = kept().folders;
+    for (const QString &path : std::as_const(t_touched)) {
+        // A folder renamed or removed takes what was kept of it and of the
+        // folders inside it.
+        const QString inside = path + QLatin1Char('/');
+        for (auto it = folders.begin(); it != folders.end();)
+            it = it.key() == path || it.key().startsWith(inside) ? folders.erase(it) : ++it;
+        const auto it = folders.find(folderOf(path));
+        if (it == folders.end())
+            continue;
+        if (it->use_count() > 1) // someone still reads the former listing
+            *it = std::make_shared<FolderListing>(**it);
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        struct stat st {};
+        if (lstatPath(path, st) && !Files::IsCompanionName(name))
+            addName(**it, name);
+        else
+            removeName(**it, name);
+    }
+    for (const QString &folder : std::as_const(t_folders)) {
+        const auto it = folders.find(folder);
+        if (it == folders.end())
+            continue;
+        struct stat st {};
+        if (statPath(folder, st) && S_ISDIR(st.st_mode))
+            setState(**it, st);
+        else
+            folders.erase(it);
+    }
+    t_touched.clear();
+    t_folders.clear();
+    kept().mutex.unlock();
+}
+
+} // namespace Files
+
+std::shared_ptr<const Files::FolderListing> FolderItem::listing() const {
+    if (g_scopes.load(std::memory_order_relaxed) > 0)
+        return keptListing(path_);
     struct stat st {};
     if (!statPath(path_, st) || !S_ISDIR(st.st_mode)) {
         listing_.reset();
-        return std::make_shared<Listing>();
+        return std::make_shared<FolderListing>();
     }
     const quint64 gen = g_generation.load(std::memory_order_relaxed);
-    if (listing_ && listing_->dev == st.st_dev && listing_->ino == st.st_ino &&
-        listing_->mtime.tv_sec == st.st_mtim.tv_sec &&
-        listing_->mtime.tv_nsec == st.st_mtim.tv_nsec &&
-        listing_->ctime.tv_sec == st.st_ctim.tv_sec &&
-        listing_->ctime.tv_nsec == st.st_ctim.tv_nsec && listing_->generation == gen)
+    if (listing_ && sameState(*listing_, st) && listing_->generation == gen)
         return listing_;
-    auto l = std::make_shared<Listing>();
-    l->dev = st.st_dev;
-    l->ino = st.st_ino;
-    l->mtime = st.st_mtim;
-    l->ctime = st.st_ctim;
+    auto l = readListing(path_, st);
     l->generation = gen;
-    for (const QString &name : rawEntries(path_))
-        if (!Files::IsCompanionName(name))
-            l->names << name;
-    std::sort(l->names.begin(), l->names.end(),
-              [](const QString &a, const QString &b) { return Files::CompareNames(a, b) < 0; });
     listing_ = l;
     return l;
 }
@@ -377,16 +593,12 @@ Ref<FolderItem> FolderItem::Child(const QString &name) const {
     struct stat st {};
     if (lstatPath(exact, st))
         return MakeRef<FolderItem>(exact);
-    // The listing is sorted with names that differ only in case side by
-    // side: the names that match are found by halving, not by a pass over a
-    // folder of thousands for each name asked.
+    // One lookup by the case-folded name, not a pass over a folder of
+    // thousands for each name asked.
     auto l = listing();
-    const auto caseless = [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    };
-    const auto [first, last] = std::equal_range(l->names.begin(), l->names.end(), name, caseless);
-    const bool one = last - first == 1;
-    return MakeRef<FolderItem>(one ? joinPath(path_, *first) : exact);
+    const auto same = l->byFold.constFind(foldedName(name));
+    const bool one = same != l->byFold.cend() && same->size() == 1;
+    return MakeRef<FolderItem>(one ? joinPath(path_, same->first()) : exact);
 }
 
 int FolderItem::Count() const {
@@ -395,6 +607,24 @@ int FolderItem::Count() const {
 
 QStringList FolderItem::EntryNames() const {
     return listing()->names;
+}
+
+QStringList FolderItem::EntriesNamed(const QString &name) const {
+    return listing()->byFold.value(foldedName(name));
+}
+
+QStringList FolderItem::EntriesStartingWith(const QString &prefix) const {
+    // Names that share a beginning without regard to case lie together in
+    // the folder's order, from the first that is not before the prefix.
+    auto l = listing();
+    auto at = std::lower_bound(l->names.cbegin(), l->names.cend(), prefix,
+                               [](const QString &name, const QString &p) {
+                                   return name.compare(p, Qt::CaseInsensitive) < 0;
+                               });
+    QStringList found;
+    for (; at != l->names.cend() && at->startsWith(prefix, Qt::CaseInsensitive); ++at)
+        found << *at;
+    return found;
 }
 
 Ref<FolderItem> FolderItem::TrueItem(int index) const {
@@ -600,6 +830,7 @@ bool FolderItem::SetName(const QString &newName) {
         return false;
     }
     const QString target = joinPath(parent->path_, newName);
+    Files::EntryChange change{path_, target};
     if (!renameNoReplace(path_, target)) {
         LastErrorCode = errorFromErrno(errno);
         return false;
@@ -609,6 +840,7 @@ bool FolderItem::SetName(const QString &newName) {
 }
 
 bool FolderItem::CreateAsFolder() {
+    Files::EntryChange change{path_};
     if (::mkdir(native(path_).constData(), 0777) != 0) {
         LastErrorCode = errno == ENOENT ? FileError::DestinationMissing : errorFromErrno(errno);
         return false;
@@ -633,6 +865,9 @@ bool FolderItem::Delete() {
             LastErrorCode = FileError::InUse;
             return false;
         }
+    }
+    Files::EntryChange change{path_};
+    if (S_ISDIR(st.st_mode)) {
         for (const QString &name : rawEntries(path_))
             if (Files::IsCompanionName(name))
                 QFile::remove(joinPath(path_, name));
@@ -669,6 +904,7 @@ bool FolderItem::DeleteTree() {
         LastErrorCode = errorFromErrno(errno);
         return false;
     }
+    Files::EntryChange change{path_};
     bool ok = removeAt(parentFd, native(Name()), 0);
     int e = errno;
     ::close(parentFd);
@@ -749,14 +985,17 @@ bool FolderItem::MoveFileTo(const Ref<FolderItem> &dest) {
     if (!found)
         return false;
     const QString target = *found;
-    if (renameNoReplace(path_, target)) {
-        if (!S_ISLNK(st.st_mode))
-            moveCompanion(path_, target);
-        return relocate(target);
-    }
-    if (errno != EXDEV) {
-        LastErrorCode = errorFromErrno(errno);
-        return false;
+    {
+        Files::EntryChange change{path_, target};
+        if (renameNoReplace(path_, target)) {
+            if (!S_ISLNK(st.st_mode))
+                moveCompanion(path_, target);
+            return relocate(target);
+        }
+        if (errno != EXDEV) {
+            LastErrorCode = errorFromErrno(errno);
+            return false;
+        }
     }
     // Another file system: copy, and remove the original only once the copy
     // is complete.
@@ -807,6 +1046,7 @@ bool FolderItem::MoveToTrash() {
                 return false;
             }
     }
+    Files::EntryChange change{path_, companion};
     QString inTrash;
     if (!QFile::moveToTrash(path_, &inTrash)) {
         LastErrorCode = FileError::AccessDenied;
@@ -850,6 +1090,7 @@ Ref<TextOutputStream> FolderItem::AppendToTextFile() {
         return nullptr;
     }
     return openStream<TextOutputStream>(LastErrorCode, [&] {
+        Files::EntryChange change{path_};
         auto s = TextOutputStream::Append(path_);
         changed();
         return s;
@@ -886,6 +1127,7 @@ Ref<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileTypeName) {
         // The codes are set on the file now, and Close carries them to the
         // new content.
         if (!Exists()) {
+            Files::EntryChange change{path_};
             QFile f(path_);
             if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 LastErrorCode = errorFromErrno(errno ? errno : EACCES);
@@ -930,8 +1172,12 @@ Ref<ResourceFork> FolderItem::CreateResourceFork(const QString &fileTypeName) {
         LastErrorCode = FileError::UnknownType;
         return nullptr;
     }
-    auto fork = ResourceFork::CreateFor(path_, codeOf(type->MacType), codeOf(type->MacCreator),
-                                        type->Container);
+    std::shared_ptr<ResourceFork> fork;
+    {
+        Files::EntryChange change{path_, MacMetadata::CompanionPath(path_)};
+        fork = ResourceFork::CreateFor(path_, codeOf(type->MacType), codeOf(type->MacCreator),
+                                       type->Container);
+    }
     changed();
     LastErrorCode = fork ? FileError::None : errorFromErrno(errno ? errno : EACCES);
     return Ref<ResourceFork>(fork);

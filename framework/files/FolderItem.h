@@ -10,6 +10,26 @@
 #include <memory>
 #include <vector>
 
+namespace Files {
+struct FolderListing;
+
+// While one of these lives, folder listings are kept for the whole program
+// rather than per reference: what a run (make pages, a batch command, the
+// folder reader) learns of a folder serves it for the rest of the run, and
+// the program's own changes are applied to the kept listings as they are
+// made (see EntryChange.h) instead of each one making the folder be read
+// again. A folder changed from outside is read again when its time stamps
+// show it, as ever. Everything kept goes when the last one ends. Runs that
+// overlap each hold one.
+class ListingScope {
+  public:
+    ListingScope();
+    ~ListingScope();
+    ListingScope(const ListingScope &) = delete;
+    ListingScope &operator=(const ListingScope &) = delete;
+};
+} // namespace Files
+
 // Codes left in FolderItem::LastErrorCode by the last operation on an item.
 // 0 means the operation succeeded.
 namespace FileError {
@@ -75,6 +95,11 @@ class FolderItem {
     Ref<FolderItem> TrueItem(int index) const;
     // All entry names in order (what Count and TrueItem walk).
     QStringList EntryNames() const;
+    // The entry names that match name without regard to case, in order.
+    QStringList EntriesNamed(const QString &name) const;
+    // The entry names that start with prefix without regard to case, in
+    // order. Neither this nor EntriesNamed walks the whole folder.
+    QStringList EntriesStartingWith(const QString &prefix) const;
 
     // --- state
     bool Exists() const;               // a dangling link exists (it is an entry)
@@ -148,12 +173,11 @@ class FolderItem {
     int LastErrorCode = FileError::None;
 
   private:
-    struct Listing;
-    std::shared_ptr<const Listing> listing() const;
+    std::shared_ptr<const Files::FolderListing> listing() const;
     bool relocate(const QString &newPath);
 
     QString path_; // absolute, no trailing "/" except for the root
-    mutable std::shared_ptr<const Listing> listing_;
+    mutable std::shared_ptr<const Files::FolderListing> listing_;
 };
 
 // The item at an absolute POSIX path; nil for an empty or relative path (a

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QRect>
 #include <array>
 
@@ -176,6 +177,39 @@ TEST_F(Watermark, BackupKeepsTheUnchangedFile) {
     ASSERT_TRUE(run());
     EXPECT_NE(Digest(Path("b.jpg")), stampedB);
     EXPECT_GT(Darkening(QImage(Path("b.jpg")), kRegions[5]), 8.0);
+}
+
+// A picture whose backup cannot be made stays as it was, and so does one
+// whose JPEG name is taken by a folder; the others are stamped after their
+// backups, and the one alert names the pictures left alone in their order.
+TEST_F(Watermark, PicturesWithoutABackupAreLeftAloneAndNamedInTheirOrder) {
+    ZuvuroStrings::BackupImages = false; // backups are made
+    const QStringList names = {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg", "f.jpg"};
+    QMap<QString, QByteArray> before;
+    for (const QString &name : names) {
+        ASSERT_TRUE(MakeImage(Path(name), W, H, "xc:#808080"));
+        before[name] = Digest(Path(name));
+    }
+    // Folders where the backups of b and e and the JPEG of c would go.
+    for (const char *folder : {"originals/b.jpg", "originals/e.jpg", "c.jpg"})
+        ASSERT_TRUE(QDir().mkpath(Path(folder)));
+    auto w = std::make_shared<MakeCopyright>();
+    w->MyImagesFolder = Folder();
+    w->MyCopyright = QStringLiteral("WW");
+    ASSERT_TRUE(RunWorker(w));
+    for (const QString &name : {"a.jpg", "d.jpg", "f.jpg"}) {
+        EXPECT_NE(Digest(Path(name)), before[name]) << name;
+        EXPECT_EQ(Digest(Path("originals/" + name)), before[name]) << name;
+    }
+    for (const QString &name : {"b.jpg", "c.png", "e.jpg"})
+        EXPECT_EQ(Digest(Path(name)), before[name]) << name;
+    ASSERT_EQ(record.alerts.size(), 1);
+    const QString alert = record.alerts[0];
+    const qsizetype b = alert.indexOf(Path("b.jpg")), c = alert.indexOf(Path("c.png")),
+                    e = alert.indexOf(Path("e.jpg"));
+    EXPECT_TRUE(b >= 0 && b < c && c < e) << alert;
+    for (const QString &name : {"a.jpg", "d.jpg", "f.jpg"})
+        EXPECT_FALSE(alert.contains(Path(name))) << alert;
 }
 
 // A run stopped part-way (some pictures stamped and backed up, the others

@@ -1,12 +1,17 @@
 #include "FilesTestSupport.h"
 #include "framework/files/FileNames.h"
+#include "framework/files/FileTypes.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/MacMetadata.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace FilesTest;
 
@@ -305,4 +310,112 @@ TEST(FolderItem, LiesInsideResolvesLinks) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(s.item(c.path)->LiesInside(*library), c.inside) << c.path;
+}
+
+namespace {
+// The entries of a folder as the disk has them now, in the folders' order.
+QStringList EntriesOnDisk(const QString &folder) {
+    QStringList names;
+    for (const QString &n : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot))
+        if (!Files::IsCompanionName(n))
+            names << n;
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return Files::CompareNames(a, b) < 0; });
+    return names;
+}
+} // namespace
+
+// While a run keeps listings, every change the program makes shows in the
+// kept listing at once, the way a fresh reading of the folder would show it,
+// and so do changes made from outside.
+TEST(FolderItem, KeptListingsFollowEveryChange) {
+    Scratch s;
+    ASSERT_TRUE(QDir().mkdir(s.path("A")));
+    ASSERT_TRUE(QDir().mkdir(s.path("B")));
+    // A fork of this type lives in the companion beside its file.
+    FileTypes::Register({"kept listing test", "VgNt", "VgNa", {"vgt"}, false});
+    const Files::ListingScope kept;
+    auto a = s.item("A"), b = s.item("B");
+    using Step = std::function<void(int)>;
+    const QString name = QStringLiteral("f%1.jpg");
+    const std::vector<std::pair<const char *, Step>> steps = {
+        {"text file",
+         [&](int i) {
+             auto out = a->Child(name.arg(i))->CreateTextFile();
+             out->WriteLine("x");
+             EXPECT_EQ(a->EntryNames(), EntriesOnDisk(a->NativePath())); // while it is written
+             out->Close();
+         }},
+        {"binary file with codes",
+         [&](int i) { b->Child(name.arg(i))->CreateBinaryFile("")->Close(); }},
+        {"case change",
+         [&](int i) { a->Child(name.arg(i - 1))->SetName(name.arg(i - 1).toUpper()); }},
+        {"move across", [&](int i) { a->Child(name.arg(i - 2))->MoveFileTo(b); }},
+        {"copy back", [&](int i) { b->Child(name.arg(i - 2))->CopyFileTo(a); }},
+        {"copy replacing",
+         [&](int i) { b->Child(name.arg(i - 3))->CopyFileTo(a->Child(name.arg(i - 3)), true); }},
+        {"folder made", [&](int i) { a->Child(QStringLiteral("d%1").arg(i))->CreateAsFolder(); }},
+        {"folder tree gone",
+         [&](int i) {
+             auto d = a->Child(QStringLiteral("d%1").arg(i - 1));
+             d->Child("inner.jpg")->CreateTextFile()->Close();
+             EXPECT_EQ(d->Count(), 1);
+             d->DeleteTree();
+             EXPECT_EQ(d->Count(), 0);
+         }},
+        {"fork made",
+         [&](int i) { b->Child(name.arg(i))->CreateResourceFork("kept listing test")->Close(); }},
+        {"deleted", [&](int i) { b->Child(name.arg(i - 1))->Delete(); }},
+        {"from outside",
+         [&](int i) { writeFile(a->NativePath() + "/out" + QString::number(i), "x"); }},
+        {"outside removal",
+         [&](int i) { QFile::remove(a->NativePath() + "/out" + QString::number(i - 1)); }},
+    };
+    for (int i = 0; i < 60; ++i) {
+        const auto &[what, step] = steps[i % steps.size()];
+        // Every listing is asked for before the change, so that each change
+        // meets a kept one.
+        a->Count();
+        b->Count();
+        step(i);
+        ASSERT_EQ(a->EntryNames(), EntriesOnDisk(a->NativePath())) << what << " " << i;
+        ASSERT_EQ(b->EntryNames(), EntriesOnDisk(b->NativePath())) << what << " " << i;
+        ASSERT_EQ(s.item("A")->Count(), int(EntriesOnDisk(a->NativePath()).size())) << what;
+    }
+    FileTypes::Clear();
+}
+
+// Lookups by name ask the folder's kept listing by name, never walking it,
+// and agree with the comparison without regard to case.
+TEST(FolderItem, EntriesByNameAndByBeginning) {
+    Scratch s;
+    for (const char *n :
+         {"a.jpg", "A.png", "a_png.jpg", "ab.jpg", "Été.jpg", "éTÉ.txt", "été", "b.jpg", "._a.jpg"})
+        writeFile(s.path(QString::fromUtf8(n)), "x");
+    for (const bool keep : {false, true}) {
+        std::optional<Files::ListingScope> kept;
+        if (keep)
+            kept.emplace();
+        auto folder = s.item();
+        struct Case {
+            QString asked;
+            QStringList named;
+            QStringList starting;
+        } cases[] = {
+            {"A.JPG", {"a.jpg"}, {"a.jpg"}},
+            {"a", {}, {"a.jpg", "A.png", "a_png.jpg", "ab.jpg"}},
+            {"a.", {}, {"a.jpg", "A.png"}},
+            {"ÉTÉ", {"été"}, {"été", "Été.jpg", "éTÉ.txt"}},
+            {"été.", {}, {"Été.jpg", "éTÉ.txt"}},
+            {"._a", {}, {}},
+            {"z", {}, {}},
+        };
+        for (const auto &c : cases) {
+            EXPECT_EQ(folder->EntriesNamed(c.asked), c.named) << c.asked.toStdString() << keep;
+            EXPECT_EQ(folder->EntriesStartingWith(c.asked), c.starting)
+                << c.asked.toStdString() << keep;
+        }
+        EXPECT_EQ(folder->Child("ÉTÉ.JPG")->Name(), QString::fromUtf8("Été.jpg"));
+    }
 }

@@ -3,6 +3,7 @@
 #include "core/images/BundlePaths.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
+#include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -213,4 +214,30 @@ TEST_F(FolderTools, AlertHeadingCarriesTheSixLetterPlace) {
     EXPECT_EQ(alerts[0].heading, ZuvuroErreurs::ErreurType() + " (SELORG)");
     EXPECT_EQ(alerts[0].explanation, "explained");
     EXPECT_FALSE(ZuvuroErreurs::ErreurType().isEmpty());
+}
+
+// The backup of a picture the resize step replaced by its JPEG lies under its
+// former name: the first other backup of the same body, in the folder's
+// order, whose picture is no longer beside it.
+TEST_F(FolderTools, BackupOfFindsTheFormerNameOfAReplacedPicture) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Photos/originals"));
+    const QString photos = Path("Photos"), originals = Path("Photos/originals");
+    for (const char *n : {"Sea.png", "sea.tif", "seaside.png", "hill.PNG", "hill.png.bak", "lake",
+                          "lake.gif", "own.jpg", "kept.png", ".hidden.png"})
+        MakeFile(originals + "/" + n);
+    MakeFile(photos + "/kept.png"); // still there: has a backup of its own
+    struct Case {
+        const char *picture;
+        const char *backup; // "" for none
+    } cases[] = {
+        {"sea.jpg", "Sea.png"}, {"SEA.JPG", "Sea.png"}, {"hill.jpg", "hill.PNG"},
+        {"lake.jpg", "lake"},   {"own.jpg", "own.jpg"}, {"kept.jpg", ""},
+        {"seaside.jpeg", ""},   {"side.jpg", ""},       {".jpg", ".hidden.png"},
+        {"nothing.jpg", ""},
+    };
+    const Ref<FolderItem> backups = Item(originals);
+    for (const auto &c : cases) {
+        const Ref<FolderItem> found = BackupOf(Item(photos + "/" + c.picture), backups);
+        EXPECT_EQ(found ? found->Name() : QString(), QString(c.backup)) << c.picture;
+    }
 }
