@@ -286,3 +286,65 @@ TEST(ResizeStep, ThumbnailsAndReductionsMatchTheFormerOutput) {
         EXPECT_GT(PSNR(former, now), 35.0) << made;
     }
 }
+
+namespace {
+
+// sha256sum's line for every file of the folder itself (not of the folders
+// in it), by name.
+QStringList DigestsOfFiles(const QString &folder) {
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (files.isEmpty())
+        return {};
+    QByteArray out;
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start("sha256sum", files);
+    if (!p.waitForFinished(30000))
+        return {QStringLiteral("sha256sum did not answer")};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+void RunUntilIdle() {
+    QElapsedTimer clock;
+    clock.start();
+    while (Thread::ActiveCount() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// However often the pages were made, the restore gives back the pictures of
+// the folder as they were before the first run, and nothing of the program's
+// in their place.
+TEST(ResizeStep, RestoreAfterRepeatedRunsGivesTheFirstPicturesBack) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("sha256sum"))
+        GTEST_SKIP() << "needs ImageMagick and sha256sum";
+    for (int runs : {1, 2, 3}) {
+        SCOPED_TRACE(runs);
+        Sandbox box;
+        const QString photos = box.MakeFolder("Photos");
+        const QString fixtures = TestSupport::SourceDir() + "/tests/fixtures/pictures";
+        ASSERT_TRUE(QFile::copy(fixtures + "/forest.jpg", photos + "/forest.jpg"));
+        ASSERT_TRUE(QFile::copy(fixtures + "/tall.jpg", photos + "/tall.jpg"));
+        ASSERT_TRUE(MakeImage(photos + "/sunset.png", 900, 700));
+        ASSERT_EQ(
+            TestSupport::Run("convert", {"-size", "640x480", "plasma:", photos + "/leaf.gif"}), 0);
+        const QStringList before = DigestsOfFiles(photos);
+        ASSERT_EQ(before.size(), 4);
+        ZuvuroStrings::ResizeImagesWhileAll = true;
+        ZuvuroStrings::TailleAll = 300;
+        ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+        for (int i = 0; i < runs; ++i)
+            ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+        EXPECT_EQ(Identify(photos + "/leaf.jpg"), QSize(300, 225));
+        EXPECT_FALSE(QFile::exists(photos + "/leaf.gif"));
+
+        ZuvuroInterface::MakeRestoreAll(GetFolderItem(photos));
+        RunUntilIdle();
+        ASSERT_EQ(Thread::ActiveCount(), 0);
+        EXPECT_FALSE(QFile::exists(photos + "/originals"));
+        QStringList after = DigestsOfFiles(photos);
+        after.removeIf([](const QString &line) { return line.endsWith("index.html"); });
+        EXPECT_EQ(after, before);
+    }
+}
