@@ -7,6 +7,7 @@
 #include "core/images/ImageList.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/PicturePipeline.h"
+#include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -92,6 +93,9 @@ void BatchWorker::SinglePass(const std::function<void(const Ref<FolderItem> &fil
 
 void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &work,
                        bool gathering) {
+    // Pictures that a rename stopped part-way left on their way are put in
+    // place before anyone counts the folder.
+    ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
     if (IsSelectedFolder()) {
         walked_ = ZuvuroFichiers::n + 1;
         ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);
