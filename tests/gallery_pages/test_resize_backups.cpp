@@ -189,6 +189,12 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
         Write(photos + "/empty.jpg", {});
         // A GIF header announcing 65535 x 65535 pixels, and nothing else.
         Write(photos + "/huge.gif", QByteArray("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13));
+        // A small JPEG whose frame header promises 65500 x 65500 pixels.
+        QByteArray promise = ReadFile(photos + "/good.jpg");
+        const int sof = promise.indexOf("\xFF\xC0");
+        ASSERT_GT(sof, 0);
+        promise.replace(sof + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));
+        Write(photos + "/promise.jpg", promise);
         ASSERT_EQ(::mkfifo(QFile::encodeName(photos + "/pipe.jpg").constData(), 0600), 0);
         ASSERT_TRUE(QFile::link(photos + "/loop.jpg", photos + "/loop.jpg"));
         const QByteArray real = ReadFile(elsewhere + "/real.jpg");
@@ -199,14 +205,15 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
 
         EXPECT_TRUE(QFile::exists(photos + "/html/good.html"));
         EXPECT_TRUE(QFile::exists(photos + "/html/linked.html"));
-        for (const char *bad : {"cut", "empty", "huge", "pipe", "loop"})
+        for (const char *bad : {"cut", "empty", "huge", "promise", "pipe", "loop"})
             EXPECT_FALSE(QFile::exists(photos + "/html/" + bad + ".html")) << bad;
         const QString index = QString::fromLatin1(ReadFile(photos + "/index.html"));
         EXPECT_TRUE(index.contains("good")) << index.toStdString();
-        for (const char *bad : {"cut", "empty", "huge", "pipe", "loop"})
+        for (const char *bad : {"cut", "empty", "huge", "promise", "pipe", "loop"})
             EXPECT_FALSE(index.contains(bad)) << bad;
         EXPECT_EQ(ReadFile(photos + "/cut.jpg"), cut);
         EXPECT_EQ(QFileInfo(photos + "/empty.jpg").size(), 0);
+        EXPECT_EQ(ReadFile(photos + "/promise.jpg"), promise);
         // The file the link leads to is never changed; the backup is a
         // picture, not a link.
         EXPECT_EQ(ReadFile(elsewhere + "/real.jpg"), real);
@@ -229,7 +236,7 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
             named << a.explanation;
         }
         ASSERT_EQ(named.size(), 1) << named.join("\n---\n").toStdString();
-        for (const char *bad : {"cut.jpg", "empty.jpg", "huge.gif"})
+        for (const char *bad : {"cut.jpg", "empty.jpg", "huge.gif", "promise.jpg"})
             EXPECT_EQ(named[0].count(QString(bad)), 1) << bad;
         for (const char *special : {"pipe.jpg", "loop.jpg"})
             EXPECT_FALSE(named[0].contains(special)) << special;
