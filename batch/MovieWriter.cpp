@@ -1,12 +1,17 @@
 #include "batch/MovieWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,6 +31,37 @@ void SetError(QString *error, const QString &text) {
     if (error)
         *error = text;
 }
+
+// The movie being written is locked for as long as its writer lives; one
+// that nobody holds is what a killed run left, and goes.
+int LockForWriting(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The temporary movies of finalPath's name (.Name-XXXXXX.mov beside it) that
+// no writer holds.
+void RemoveLeftovers(const QString &finalPath) {
+    const QFileInfo fi(finalPath);
+    const QRegularExpression own(QStringLiteral("^\\.") +
+                                 QRegularExpression::escape(fi.completeBaseName()) +
+                                 QStringLiteral("-[A-Za-z0-9]{6}\\.mov$"));
+    const QDir folder = fi.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!own.match(name).hasMatch())
+            continue;
+        const QString path = folder.filePath(name);
+        const int fd = LockForWriting(path);
+        if (fd < 0)
+            continue;
+        ::unlink(QFile::encodeName(path).constData());
+        ::close(fd);
+    }
+}
 } // namespace
 
 struct MovieFrameData {
@@ -40,6 +76,7 @@ struct MovieFrameData {
 struct MovieWriter::Impl {
     QString finalPath;
     QString tempPath;
+    int lock = -1; // held on the temporary movie while it is written
     AVFormatContext *format = nullptr;
     AVCodecContext *codec = nullptr;
     AVStream *stream = nullptr;
@@ -62,6 +99,8 @@ struct MovieWriter::Impl {
         av_packet_free(&packet);
         if (!finished && !tempPath.isEmpty())
             QFile::remove(tempPath);
+        if (lock >= 0)
+            ::close(lock);
     }
 
     bool Drain(QString *error) {
@@ -115,6 +154,7 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
     d->finalPath = path;
     d->encoder = enc;
     d->intraOnly = codecKind == Codec::MotionJPEG;
+    RemoveLeftovers(path);
     // A new name beside the movie that no file has.
     {
         const QFileInfo fi(path);
@@ -126,6 +166,11 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
             return false;
         }
         d->tempPath = probe.fileName();
+        // Locked through the file just made, before anyone may take it for
+        // a leftover.
+        d->lock = ::fcntl(probe.handle(), F_DUPFD_CLOEXEC, 0);
+        if (d->lock >= 0)
+            ::flock(d->lock, LOCK_EX | LOCK_NB);
     }
     const QByteArray temp = QFile::encodeName(d->tempPath);
 

@@ -13,6 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace BatchTest;
 
@@ -143,4 +146,50 @@ TEST_F(Movie, WriterEncodesH264WithEvenSides) {
     EXPECT_EQ(p.height, 22);
     EXPECT_EQ(p.frames, 12);
     EXPECT_EQ(Entries(dir.path()), QStringList({"Trip", "h.mov"}));
+}
+
+// A run killed while it writes leaves its hidden movie; the next writer of
+// that movie clears it, but never the one another writer is still at, nor a
+// file of the user's.
+TEST_F(Movie, AWriterClearsWhatAKilledWriterLeft) {
+    if (!MovieWriter::CanEncode(MovieWriter::Codec::MotionJPEG))
+        GTEST_SKIP() << "no Motion JPEG encoder";
+    QImage frame(32, 24, QImage::Format_RGB32);
+    frame.fill(Qt::green);
+    const QString movie = Path("m.mov");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MovieWriter killed;
+        if (killed.Open(movie, 32, 24, 10, MovieWriter::Codec::MotionJPEG, 75))
+            killed.Append(frame);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const QStringList left = QDir(dir.path()).entryList({".m-*.mov"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    // (Under a name of its own: the next name drawn here may be the same.)
+    ASSERT_TRUE(QFile::rename(Path(left[0]), Path(".m-Killed.mov")));
+    WriteFile(Path(".m-notes.txt"), "the user's");
+    WriteFile(Path(".m-2024.mov.keep"), "the user's");
+
+    MovieWriter busy;
+    ASSERT_TRUE(busy.Open(movie, 32, 24, 10, MovieWriter::Codec::MotionJPEG, 75));
+    const QStringList writing =
+        QDir(dir.path()).entryList({".m-*.mov"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(writing.size(), 1) << writing.join(' ').toStdString();
+    EXPECT_FALSE(writing.contains(".m-Killed.mov"));
+    MovieWriter next;
+    QString error;
+    ASSERT_TRUE(next.Open(movie, 32, 24, 10, MovieWriter::Codec::MotionJPEG, 75, &error)) << error;
+    ASSERT_TRUE(next.Append(frame, &error)) << error;
+    ASSERT_TRUE(next.Finish(&error)) << error;
+    // The busy writer's movie is still there.
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).contains(writing.value(0)));
+    EXPECT_TRUE(FFProbe(movie).ok);
+    EXPECT_EQ(ReadFile(Path(".m-notes.txt")), QByteArray("the user's"));
+    EXPECT_EQ(ReadFile(Path(".m-2024.mov.keep")), QByteArray("the user's"));
 }
