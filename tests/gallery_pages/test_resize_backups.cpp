@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSize>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -326,25 +328,41 @@ void RunUntilIdle() {
 TEST(ResizeStep, RestoreAfterRepeatedRunsGivesTheFirstPicturesBack) {
     if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("sha256sum"))
         GTEST_SKIP() << "needs ImageMagick and sha256sum";
+    QTemporaryDir made;
+    const QString fixtures = TestSupport::SourceDir() + "/tests/fixtures/pictures";
+    ASSERT_TRUE(MakeImage(made.filePath("sunset.png"), 900, 700));
+    ASSERT_EQ(
+        TestSupport::Run("convert", {"-size", "640x480", "plasma:", made.filePath("leaf.gif")}), 0);
+    QStringList afterOneRun; // the pictures, backups and thumbnails
     for (int runs : {1, 2, 3}) {
         SCOPED_TRACE(runs);
         Sandbox box;
         const QString photos = box.MakeFolder("Photos");
-        const QString fixtures = TestSupport::SourceDir() + "/tests/fixtures/pictures";
         ASSERT_TRUE(QFile::copy(fixtures + "/forest.jpg", photos + "/forest.jpg"));
         ASSERT_TRUE(QFile::copy(fixtures + "/tall.jpg", photos + "/tall.jpg"));
-        ASSERT_TRUE(MakeImage(photos + "/sunset.png", 900, 700));
-        ASSERT_EQ(
-            TestSupport::Run("convert", {"-size", "640x480", "plasma:", photos + "/leaf.gif"}), 0);
+        ASSERT_TRUE(QFile::copy(made.filePath("sunset.png"), photos + "/sunset.png"));
+        ASSERT_TRUE(QFile::copy(made.filePath("leaf.gif"), photos + "/leaf.gif"));
         const QStringList before = DigestsOfFiles(photos);
         ASSERT_EQ(before.size(), 4);
         ZuvuroStrings::ResizeImagesWhileAll = true;
         ZuvuroStrings::TailleAll = 300;
         ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
-        for (int i = 0; i < runs; ++i)
-            ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+        for (int i = 0; i < runs; ++i) {
+            ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+            RunUntilIdle();
+            ASSERT_EQ(Thread::ActiveCount(), 0);
+        }
         EXPECT_EQ(Identify(photos + "/leaf.jpg"), QSize(300, 225));
         EXPECT_FALSE(QFile::exists(photos + "/leaf.gif"));
+        // Made again, the pages hold what one run made: nothing reduced twice.
+        QStringList pictures;
+        for (const char *sub : {"", "/originals", "/mini"})
+            pictures
+                << DigestsOfFiles(photos + sub).filter(QRegularExpression("\\.(jpg|gif|png)$"));
+        EXPECT_EQ(pictures.filter("small.jpg").size(), 4);
+        if (runs == 1)
+            afterOneRun = pictures;
+        EXPECT_EQ(pictures, afterOneRun);
 
         ZuvuroInterface::MakeRestoreAll(GetFolderItem(photos));
         RunUntilIdle();
