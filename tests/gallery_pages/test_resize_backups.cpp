@@ -18,9 +18,11 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace GalleryTest;
 
@@ -197,6 +199,15 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
         ASSERT_GT(sof, 0);
         promise.replace(sof + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));
         Write(photos + "/promise.jpg", promise);
+        // A name in Latin-1, which the system's UTF-8 cannot give back.
+        {
+            const QByteArray good = ReadFile(photos + "/good.jpg");
+            const int fd = ::open((QFile::encodeName(photos) + "/caf\xE9.jpg").constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, good.constData(), size_t(good.size())), good.size());
+            ::close(fd);
+        }
         ASSERT_EQ(::mkfifo(QFile::encodeName(photos + "/pipe.jpg").constData(), 0600), 0);
         ASSERT_TRUE(QFile::link(photos + "/loop.jpg", photos + "/loop.jpg"));
         const QByteArray real = ReadFile(elsewhere + "/real.jpg");
@@ -238,7 +249,7 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
             named << a.explanation;
         }
         ASSERT_EQ(named.size(), 1) << named.join("\n---\n").toStdString();
-        for (const char *bad : {"cut.jpg", "empty.jpg", "huge.gif", "promise.jpg"})
+        for (const char *bad : {"cut.jpg", "empty.jpg", "huge.gif", "promise.jpg", "caf\\xE9.jpg"})
             EXPECT_EQ(named[0].count(QString(bad)), 1) << bad;
         for (const char *special : {"pipe.jpg", "loop.jpg"})
             EXPECT_FALSE(named[0].contains(special)) << special;
