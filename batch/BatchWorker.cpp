@@ -7,6 +7,7 @@
 #include "core/images/ImageList.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/PicturePipeline.h"
+#include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -15,6 +16,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 
 #include <QDesktopServices>
@@ -92,6 +94,12 @@ void BatchWorker::SinglePass(const std::function<void(const Ref<FolderItem> &fil
 
 void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &work,
                        bool gathering) {
+    // Pictures that a rename stopped part-way left on their way are put in
+    // place before anyone counts the folder.
+    ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
+    // A name the system's encoding cannot give back is out of reach: said so.
+    for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
+        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
     if (IsSelectedFolder()) {
         walked_ = ZuvuroFichiers::n + 1;
         ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);

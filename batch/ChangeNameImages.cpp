@@ -75,8 +75,7 @@ bool ExistsAt(const QString &path) {
 
 void ChangeNameImages::Event_Run() {
     RunGuarded(QStringLiteral("CHNMIM"), [this] {
-        // What a run stopped part-way left on the way is put in place first.
-        ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
+        // (The walk puts in place what a run stopped part-way left.)
         MyFiles = GatherWorkList();
         SeriesFirst();
 

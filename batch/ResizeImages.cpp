@@ -37,9 +37,18 @@ void ResizeImages::Event_Run() {
             const std::vector<ZuvuroFichiers::Reduction> reductions = {
                 {ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
                  ZuvuroFichiers::ImageQualityAll}};
-            return [path, movie, reductions]() -> ZuvuroFichiers::PreparedPicture {
+            // A picture that an earlier run reduced is made again from its
+            // first state, not reduced once more.
+            const Ref<FolderItem> backup = movie || originals->SameItem(*MyImagesFolder)
+                                               ? Ref<FolderItem>()
+                                               : ZuvuroFichiers::BackupOf(work[i], originals);
+            const QString first = backup ? backup->NativePath() : QString();
+            const QString target = ZuvuroFichiers::ExportTarget(work[i])->NativePath();
+            return [path, movie, reductions, first, target]() -> ZuvuroFichiers::PreparedPicture {
                 if (movie)
                     return {};
+                if (!first.isEmpty())
+                    return ZuvuroFichiers::PrepareFromBackup(path, first, target, reductions, 0);
                 return ZuvuroFichiers::PreparePicture(path, false, reductions);
             };
         });
@@ -68,6 +77,8 @@ void ResizeImages::Event_Run() {
                 NoteLeftAlone(p, BackupFailedText());
                 continue;
             }
+            if (picture.Unchanged)
+                continue; // what one run makes of the picture is there already
             QString reason;
             NoteOutcome(ZuvuroFichiers::WritePreparedJPEG(writes, p, p, picture, 0, &reason), p,
                         reason);

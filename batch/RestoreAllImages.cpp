@@ -1,5 +1,6 @@
 #include "batch/RestoreAllImages.h"
 
+#include "core/images/Descriptions.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -94,30 +95,25 @@ bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &ba
 } // namespace BatchTools
 
 namespace {
-// The watermark writes photo.png as photo.jpg and keeps photo.png only in
-// the originals folder, where no picture of the folder has its name. Such a
-// backup comes back beside the JPEG made from it (which is left as it is),
-// so that restoring gives every original back; a file of its name in the
-// folder is never replaced.
+// The resize step of make pages and the watermark write photo.png as
+// photo.jpg and keep photo.png only in the originals folder, where no picture
+// of the folder has its name (BackupOf). Such a backup takes the place of the
+// JPEG made from it, so that the folder holds its first pictures again; its
+// description follows it. A file of the backup's name in the folder is never
+// replaced.
 void BringBackOtherKinds(const Ref<FolderItem> &p, const Ref<FolderItem> &originals) {
-    if (!Text::Equals(ZuvuroFichiers::ExportFinalName(p->Name()), p->Name()))
+    if (originals->SameItem(*p->Parent()))
         return;
-    if (!originals->Exists() || !originals->Directory() || originals->SameItem(*p->Parent()))
+    Ref<FolderItem> backup = ZuvuroFichiers::BackupOf(p, originals);
+    if (!backup || Text::Equals(backup->Name(), p->Name()))
         return;
-    // Only names of the same body end as this name: they are asked of the
-    // folder by name, in its order, rather than walking it for every picture.
-    const QString body = ZuvuroStrings::GetBodyFromString(p->Name());
-    QStringList sameBody = body.isEmpty() ? QStringList() : originals->EntriesNamed(body);
-    sameBody += originals->EntriesStartingWith(body + QLatin1Char('.'));
-    for (const QString &name : std::as_const(sameBody)) {
-        if (Text::Equals(name, p->Name()) ||
-            !Text::Equals(ZuvuroFichiers::ExportFinalName(name), p->Name()))
-            continue;
-        Ref<FolderItem> backup = originals->Child(name);
-        if (backup->Directory() || p->Parent()->Child(name)->Exists())
-            continue;
-        backup->MoveFileTo(p->Parent());
-    }
+    Ref<FolderItem> folder = p->Parent();
+    const QString name = backup->Name();
+    if (folder->Child(name)->Exists() || !backup->MoveFileTo(folder))
+        return;
+    const QString jpeg = p->Name();
+    if (p->Delete())
+        ZuvuroFichiers::KeepDescriptionsWithRenamed(folder, {qMakePair(jpeg, name)});
 }
 } // namespace
 

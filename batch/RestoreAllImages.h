@@ -5,8 +5,8 @@
 // folder gets it back. The backup takes the picture's place in one step (a
 // rename over it, or across file systems a complete copy renamed over it),
 // so the picture is never missing. The originals folder goes when it is left
-// empty. A backup of another kind (photo.png, which the watermark wrote as
-// photo.jpg) comes back beside the JPEG. Started by
+// empty. A backup of another kind (photo.png, which make pages or the
+// watermark replaced by photo.jpg) takes the JPEG's place. Started by
 // ZuvuroInterface::MakeRestoreAll.
 class RestoreAllImages : public BatchWorker {
   protected:

@@ -16,6 +16,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
@@ -212,6 +213,9 @@ void MakeAllHTML::DropUnreadable() {
 }
 
 void MakeAllHTML::GatherItems(const QStringList &names) {
+    // A name the system's encoding cannot give back is out of reach: said so.
+    for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
+        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
     if (IsOpenFolder(MyImagesFolder)) {
         const int n = ZuvuroFichiers::n;
         ZuvuroInterface::FixMaxProgress(n + 1);

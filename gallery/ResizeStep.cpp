@@ -129,7 +129,18 @@ void MakeAllHTML::ResizeAllImages() {
                     reductions.push_back({ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
                                           ZuvuroFichiers::ImageQualityAll});
                 const bool verify = plans[i].check;
-                return [path, movie, reductions, verify] {
+                // A picture that an earlier run reduced is made again from its
+                // first state (thumbnail and all), not reduced once more.
+                const Ref<FolderItem> backup =
+                    plans[i].resize && originals && !originals->SameItem(*MyImagesFolder)
+                        ? ZuvuroFichiers::BackupOf(picture, originals)
+                        : Ref<FolderItem>();
+                const QString first = backup ? backup->NativePath() : QString();
+                const size_t again = plans[i].thumbnail ? 1 : 0;
+                return [path, movie, reductions, verify, first, again] {
+                    if (!first.isEmpty())
+                        return ZuvuroFichiers::PrepareFromBackup(path, first, path, reductions,
+                                                                 again);
                     return ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
                 };
             });
@@ -151,7 +162,7 @@ void MakeAllHTML::ResizeAllImages() {
                     continue;
                 }
                 const size_t jpeg = plans[i].thumbnail ? 1 : 0;
-                if (plans[i].resize && jpeg < made.JPEGs.size() &&
+                if (plans[i].resize && !made.Unchanged && jpeg < made.JPEGs.size() &&
                     !made.JPEGs[jpeg].Data.isEmpty()) {
                     const QByteArray data = made.JPEGs[jpeg].Data;
                     if (IsJPEG(picture)) {

@@ -9,6 +9,7 @@
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -87,6 +88,23 @@ QString WriteFailures::Text() const {
     if (count > 1)
         text += QStringLiteral(" (+%1)").arg(count - 1);
     return text;
+}
+
+PreparedPicture PrepareFromBackup(const QString &path, const QString &backup, const QString &target,
+                                  const std::vector<Reduction> &reductions, std::size_t again) {
+    if (!backup.isEmpty() && again < reductions.size()) {
+        PreparedPicture first = PreparePicture(backup, false, reductions);
+        if (first.Opened() && !first.JPEGs[again].Data.isEmpty()) {
+            QFile file(target);
+            const qint64 size = first.JPEGs[again].Data.size();
+            if (file.open(QIODevice::ReadOnly) && file.size() == size &&
+                file.read(size + 1) == first.JPEGs[again].Data) {
+                first.Unchanged = true;
+                return first;
+            }
+        }
+    }
+    return PreparePicture(path, false, reductions, true);
 }
 
 WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,

@@ -35,6 +35,7 @@ struct PreparedPicture {
     QSize Full;                     // the picture's own size; invalid when it did not open
     QString Why;                    // why it did not open
     std::vector<ReducedJPEG> JPEGs; // one per reduction asked for, in order
+    bool Unchanged = false;         // the file to write already holds that JPEG
     bool Opened() const { return Full.isValid(); }
 };
 
@@ -44,6 +45,16 @@ struct PreparedPicture {
 // (to tell whether it opens at all), else not at all.
 PreparedPicture PreparePicture(const QString &path, bool movie,
                                const std::vector<Reduction> &reductions, bool verify = false);
+
+// The same for a picture with a backup (its first state): when the JPEG of
+// reduction `again` made from backup is what the file `target` already holds,
+// an earlier run (stopped part-way, or the same command once more) left it,
+// and every JPEG is made from the backup as that run made them, with
+// Unchanged set; so nothing is ever reduced twice by running a command again.
+// Otherwise (the picture was edited since, or the settings changed) it is
+// made from path as PreparePicture does.
+PreparedPicture PrepareFromBackup(const QString &path, const QString &backup, const QString &target,
+                                  const std::vector<Reduction> &reductions, std::size_t again);
 
 // What became of a JPEG that a run had made for a file.
 enum class WriteOutcome {

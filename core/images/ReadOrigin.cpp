@@ -18,6 +18,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/Window.h"
@@ -128,6 +129,20 @@ void ReadOrigin::ReadFolder() {
         // as it is: the writer will not replace a file it cannot read.
         ZuvuroErreurs::Message(AlertLevel::Stop,
                                DescriptionsUnreadableText(folder->Child(kDescriptionsFileName)),
+                               kPlace);
+        if (!IsCurrentRebuild(ticket))
+            throw Superseded{};
+    }
+    // Files whose names the system's encoding cannot give back are out of
+    // reach and not listed: named once, so that the user can rename them.
+    QStringList undecodable;
+    for (const QString &name : Files::UndecodableNames(folder->NativePath()))
+        undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
+                           ZuvuroErreurs::ErreurNameNotUTF8();
+    if (!undecodable.isEmpty()) {
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
+                                   undecodable.join(QLatin1Char('\n')),
                                kPlace);
         if (!IsCurrentRebuild(ticket))
             throw Superseded{};

@@ -1,6 +1,7 @@
 #include "core/images/SpecialFolders.h"
 
 #include "core/images/FolderRules.h"
+#include "core/images/PictureExport.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FileAccess.h"
@@ -52,6 +53,10 @@ BackupState BackUpPicture(const Ref<FolderItem> &picture, const Ref<FolderItem> 
                                   (copy->Length() > 0 || picture->Length() == 0);
         return holdsPicture ? BackupState::Kept : BackupState::Failed;
     }
+    // photo.jpg that took the place of photo.png has that original as its
+    // backup: a copy of the JPEG would be restored instead of it.
+    if (BackupOf(picture, originals))
+        return BackupState::Kept;
     // The content, not the link: a backup must still be the picture when
     // the link's target changes or goes.
     const QString source = picture->IsLink() ? QFileInfo(picture->NativePath()).canonicalFilePath()

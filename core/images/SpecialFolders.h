@@ -30,7 +30,8 @@ enum class BackupState {
 // The one backup of picture in originals, made before anything changes the
 // picture. An earlier backup -- a regular file of the picture's name with
 // something in it (or as empty as the picture) -- is kept, so a backup
-// always holds the picture's first state; anything else of that name (a
+// always holds the picture's first state (for a JPEG that replaced a
+// picture of another kind, that picture: BackupOf); anything else of that name (a
 // folder, a link, a FIFO) is no backup and is never replaced. A new backup
 // is a regular file with the picture's content: a link's target is copied,
 // never the link. A full disk raises DiskFullException.

@@ -1,5 +1,10 @@
 #include "framework/files/FileNames.h"
 
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+
 namespace Files {
 
 bool IsOneComponent(const QString &name) {
@@ -29,6 +34,33 @@ bool IsCompanionName(const QString &name) {
 
 QString CompanionName(const QString &name) {
     return QStringLiteral("._") + name;
+}
+
+QStringList UndecodableNames(const QString &folder) {
+    std::vector<QByteArray> bad;
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return {};
+    while (dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (!name.startsWith('.') && QFile::encodeName(QFile::decodeName(name)) != name)
+            bad.push_back(name);
+    }
+    ::closedir(d);
+    std::sort(bad.begin(), bad.end());
+    QStringList shown;
+    for (const QByteArray &name : bad) {
+        QString text;
+        for (const char c : name) {
+            const uchar b = uchar(c);
+            text += b >= 0x20 && b < 0x7F && b != '\\'
+                        ? QString(QLatin1Char(c))
+                        : QStringLiteral("\\x") +
+                              QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        }
+        shown << text;
+    }
+    return shown;
 }
 
 } // namespace Files

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Rules for file names shared by every part of the program, so that a name
 // is judged and compared the same way wherever it comes from.
@@ -27,5 +28,14 @@ bool NamesMatch(const QString &a, const QString &b);
 // they are never shown as entries of a folder.
 bool IsCompanionName(const QString &name);
 QString CompanionName(const QString &name);
+
+// The entries of folder (hidden ones aside) whose names are not valid in the system's encoding
+// (a Latin-1 "caf\xE9.jpg" where names are UTF-8): such a name does not come
+// back to the same bytes through a QString (QFile::decodeName, then
+// encodeName), so the file cannot be reached by it, and the listing leaves it
+// out. Each is given as its printable ASCII with the other bytes as \xHH,
+// in byte order, for a message to name them. Empty when the folder does
+// not open.
+QStringList UndecodableNames(const QString &folder);
 
 } // namespace Files

@@ -71,8 +71,23 @@ extern "C" void JpegEmitMessage(j_common_ptr cinfo, int level) {
         return;
     if (cinfo->err->msg_code == JWRN_JPEG_EOF)
         err->reachedEnd = true;
-    else if (cinfo->err->msg_code == JWRN_HIT_MARKER)
+    else if (cinfo->err->msg_code == JWRN_HIT_MARKER && !err->missingData) {
         err->missingData = true;
+        // A header that promises more rows than the data holds (a small file
+        // claiming 65500 x 65500) meets a marker long before the last row of
+        // blocks (or, progressive, within the first scan): the rest would be
+        // made up, so the decoding stops here.
+        auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        const long rowsPerBlockRow = long(d->max_v_samp_factor) * d->min_DCT_scaled_size;
+        const bool early = d->progressive_mode ? d->input_scan_number <= 1
+                                               : long(d->output_scanline) + rowsPerBlockRow <
+                                                     long(d->output_height);
+        if (early) {
+            std::snprintf(err->message, sizeof err->message,
+                          "the file ends before the picture does");
+            std::longjmp(err->jump, 1);
+        }
+    }
 }
 
 struct JpegJob {

@@ -5,6 +5,9 @@
 #include "TestSupport.h"
 #include "batch/ChangeNameImages.h"
 #include "batch/CustomIcons.h"
+#include "batch/MakeMini.h"
+#include "batch/ModifyCreator.h"
+#include "batch/RestoreAllImages.h"
 #include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
 #include "core/images/RenameJournal.h"
@@ -255,4 +258,52 @@ TEST_F(Renaming, ASecondRunOverAWholeSeriesChangesNothing) {
     EXPECT_EQ(ReadFile(Path("descriptions")), lines);
     EXPECT_EQ(record.notifications, QStringList({"Images renamed", "Images renamed"}));
     EXPECT_EQ(six.lineOf.value(Digest(Path("Trip01.jpg"))), QStringLiteral("the red one"));
+}
+
+// A rename stopped part-way and then any other command on the folder: the
+// pictures on their way are back in the folder before the command counts it,
+// each with its own description.
+TEST_F(Renaming, EveryCommandOnTheFolderPutsStrayPicturesInPlaceFirst) {
+    struct Case {
+        const char *name;
+        std::function<std::shared_ptr<BatchWorker>()> make;
+    } cases[] = {
+        {"thumbnails", [] { return std::make_shared<MakeMini>(); }},
+        {"creators",
+         [] {
+             auto w = std::make_shared<ModifyCreator>();
+             w->MyCreator = QStringLiteral("ttxt");
+             return w;
+         }},
+        {"restore", [] { return std::make_shared<RestoreAllImages>(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+        std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+        for (int i = 0; i < 6; ++i)
+            moves.push_back({Path(six.names[i]), Path(QStringLiteral("Z%1.jpg").arg(i))});
+        {
+            auto journal = ZuvuroFichiers::RenameJournal::Begin(Folder(), moves);
+            ASSERT_TRUE(journal);
+            for (size_t step = 0; step < 3; ++step)
+                ASSERT_TRUE(journal->Leave(step));
+        }
+        ASSERT_TRUE(QFileInfo::exists(Path(".vignora-renaming")));
+        auto worker = c.make();
+        worker->MyImagesFolder = Folder();
+        ASSERT_TRUE(RunWorker(worker));
+        EXPECT_FALSE(QFileInfo::exists(Path(".vignora-renaming")));
+        QStringList pictures = Entries(dir.path()).filter(QStringLiteral(".jpg"));
+        ASSERT_EQ(pictures.size(), 6) << pictures.join(' ').toStdString();
+        QStringList lines;
+        ZuvuroFichiers::ReadDescriptionLines(Folder(), lines);
+        const std::vector<Ref<FolderItem>> order = ZuvuroFichiers::PicturesInReaderOrder(Folder());
+        ASSERT_EQ(order.size(), 6u);
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(lines.value(int(i)), six.lineOf.value(Digest(order[i]->NativePath())))
+                << order[i]->Name().toStdString();
+    }
 }

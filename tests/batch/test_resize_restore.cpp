@@ -182,3 +182,50 @@ TEST_F(ResizeRestore, BackupsOnAnotherDiskComeBackWhole) {
     EXPECT_FALSE(QFile::exists(other.path()));                         // emptied, so removed
     EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
 }
+
+// A run stopped part-way -- some pictures resized, one backed up but not yet
+// rewritten, the rest untouched -- and run again gives exactly what one run
+// gives: no picture is reduced twice, nor encoded again.
+TEST_F(ResizeRestore, ARunDoneAgainGivesWhatOneRunGives) {
+    const QStringList names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.png"};
+    const auto make = [&](const QString &folder) {
+        QDir().mkpath(folder);
+        for (int i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(MakeImage(folder + "/" + names[i], 300 + 40 * i, 200, "plasma:fractal"));
+    };
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+    ZuvuroStrings::TailleAll = 120;
+    const QString once = Path("once");
+    make(once);
+    const QString again = Path("again");
+    QDir().mkpath(again);
+    for (const QString &n : names)
+        ASSERT_TRUE(QFile::copy(once + "/" + n, again + "/" + n));
+    const auto run = [&](const QString &folder) {
+        auto w = std::make_shared<ResizeImages>();
+        w->MyImagesFolder = GetFolderItem(folder);
+        return RunWorker(w);
+    };
+    ASSERT_TRUE(run(once));
+    ASSERT_TRUE(run(again));
+    // The stop: c.jpg backed up but not rewritten, d.jpg and e.png untouched.
+    ASSERT_TRUE(QFile::remove(again + "/c.jpg"));
+    ASSERT_TRUE(QFile::copy(again + "/originals/c.jpg", again + "/c.jpg"));
+    for (const char *n : {"d.jpg", "e.png"}) {
+        ASSERT_TRUE(QFile::remove(again + "/" + n) && QFile::remove(again + "/originals/" + n));
+        ASSERT_TRUE(QFile::copy(once + "/originals/" + n, again + "/" + n));
+    }
+    QFile::remove(again + "/e.jpg");
+    ASSERT_TRUE(run(again));
+    for (const QString &sub : {QString(), QStringLiteral("/originals")}) {
+        const QStringList files = QDir(once + sub).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(QDir(again + sub).entryList(QDir::Files, QDir::Name), files);
+        for (const QString &f : files)
+            EXPECT_EQ(Digest(again + sub + "/" + f), Digest(once + sub + "/" + f)) << f;
+    }
+    // And once more, with everything done: nothing changes.
+    const QByteArray a = Digest(again + "/a.jpg");
+    ASSERT_TRUE(run(again));
+    EXPECT_EQ(Digest(again + "/a.jpg"), a);
+    EXPECT_EQ(Identify(again + "/a.jpg"), QSize(120, 80));
+}

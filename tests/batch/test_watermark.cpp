@@ -288,7 +288,8 @@ TEST_F(Watermark, RestoreBringsTheMovedPictureBack) {
     r->MyImagesFolder = Folder();
     ASSERT_TRUE(RunWorker(r));
     EXPECT_EQ(Digest(Path("a.png")), a);
-    EXPECT_EQ(Entries(dir.path()), QStringList({"a.jpg", "a.png"}));
+    // The stamped JPEG was the program's, in a.png's place: it goes.
+    EXPECT_EQ(Entries(dir.path()), QStringList({"a.png"}));
 }
 
 // A photo held upright by its EXIF orientation is stamped upright: the mark

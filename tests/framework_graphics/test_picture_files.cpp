@@ -407,3 +407,30 @@ TEST(PictureFiles, PhotosReadUprightWhateverTheirOrientation) {
         }
     }
 }
+
+// A whole JPEG whose frame header is made to promise far more pixels than
+// its data holds: the codec would make the rest up as grey. Read straight, at
+// a fraction, or only probed, it is no picture.
+TEST(PictureFiles, AHeaderPromisingMoreThanTheDataHoldsIsNoPicture) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.jpg");
+    ASSERT_TRUE(SavePictureAsJPEG(*Textured(400, 300), good, 512));
+    QByteArray jpeg = TS::ReadFile(good);
+    int at = 2;
+    while (at + 9 < jpeg.size() && uchar(jpeg[at + 1]) != 0xC0)
+        at += 2 + (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]));
+    ASSERT_EQ(uchar(jpeg[at + 1]), 0xC0);
+    for (int side : {at + 5, at + 7}) {
+        jpeg[side] = char(0xFF);
+        jpeg[side + 1] = char(0xDC); // 65500
+    }
+    const QString huge = dir.filePath("huge.jpg");
+    WriteBytes(huge, jpeg);
+    ASSERT_EQ(PictureFileSize(huge), QSize(65500, 65500));
+    QString why;
+    EXPECT_TRUE(OpenPictureCovering(huge, 512, 512, &why).IsNil());
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(OpenPictureScaled(huge, 512, 512).IsNil());
+    EXPECT_TRUE(OpenPicture(huge).IsNil());
+    EXPECT_FALSE(PictureFileReadable(huge));
+}

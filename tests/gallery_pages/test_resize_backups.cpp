@@ -15,10 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSize>
+#include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace GalleryTest;
 
@@ -189,6 +193,21 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
         Write(photos + "/empty.jpg", {});
         // A GIF header announcing 65535 x 65535 pixels, and nothing else.
         Write(photos + "/huge.gif", QByteArray("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13));
+        // A small JPEG whose frame header promises 65500 x 65500 pixels.
+        QByteArray promise = ReadFile(photos + "/good.jpg");
+        const int sof = promise.indexOf("\xFF\xC0");
+        ASSERT_GT(sof, 0);
+        promise.replace(sof + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));
+        Write(photos + "/promise.jpg", promise);
+        // A name in Latin-1, which the system's UTF-8 cannot give back.
+        {
+            const QByteArray good = ReadFile(photos + "/good.jpg");
+            const int fd = ::open((QFile::encodeName(photos) + "/caf\xE9.jpg").constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, good.constData(), size_t(good.size())), good.size());
+            ::close(fd);
+        }
         ASSERT_EQ(::mkfifo(QFile::encodeName(photos + "/pipe.jpg").constData(), 0600), 0);
         ASSERT_TRUE(QFile::link(photos + "/loop.jpg", photos + "/loop.jpg"));
         const QByteArray real = ReadFile(elsewhere + "/real.jpg");
@@ -199,14 +218,15 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
 
         EXPECT_TRUE(QFile::exists(photos + "/html/good.html"));
         EXPECT_TRUE(QFile::exists(photos + "/html/linked.html"));
-        for (const char *bad : {"cut", "empty", "huge", "pipe", "loop"})
+        for (const char *bad : {"cut", "empty", "huge", "promise", "pipe", "loop"})
             EXPECT_FALSE(QFile::exists(photos + "/html/" + bad + ".html")) << bad;
         const QString index = QString::fromLatin1(ReadFile(photos + "/index.html"));
         EXPECT_TRUE(index.contains("good")) << index.toStdString();
-        for (const char *bad : {"cut", "empty", "huge", "pipe", "loop"})
+        for (const char *bad : {"cut", "empty", "huge", "promise", "pipe", "loop"})
             EXPECT_FALSE(index.contains(bad)) << bad;
         EXPECT_EQ(ReadFile(photos + "/cut.jpg"), cut);
         EXPECT_EQ(QFileInfo(photos + "/empty.jpg").size(), 0);
+        EXPECT_EQ(ReadFile(photos + "/promise.jpg"), promise);
         // The file the link leads to is never changed; the backup is a
         // picture, not a link.
         EXPECT_EQ(ReadFile(elsewhere + "/real.jpg"), real);
@@ -229,7 +249,7 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
             named << a.explanation;
         }
         ASSERT_EQ(named.size(), 1) << named.join("\n---\n").toStdString();
-        for (const char *bad : {"cut.jpg", "empty.jpg", "huge.gif"})
+        for (const char *bad : {"cut.jpg", "empty.jpg", "huge.gif", "promise.jpg", "caf\\xE9.jpg"})
             EXPECT_EQ(named[0].count(QString(bad)), 1) << bad;
         for (const char *special : {"pipe.jpg", "loop.jpg"})
             EXPECT_FALSE(named[0].contains(special)) << special;
@@ -284,5 +304,83 @@ TEST(ResizeStep, ThumbnailsAndReductionsMatchTheFormerOutput) {
         const QString now = photos + "/" + made;
         EXPECT_EQ(Identify(now), Identify(former)) << made;
         EXPECT_GT(PSNR(former, now), 35.0) << made;
+    }
+}
+
+namespace {
+
+// sha256sum's line for every file of the folder itself (not of the folders
+// in it), by name.
+QStringList DigestsOfFiles(const QString &folder) {
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (files.isEmpty())
+        return {};
+    QByteArray out;
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start("sha256sum", files);
+    if (!p.waitForFinished(30000))
+        return {QStringLiteral("sha256sum did not answer")};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+void RunUntilIdle() {
+    QElapsedTimer clock;
+    clock.start();
+    while (Thread::ActiveCount() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// However often the pages were made, the restore gives back the pictures of
+// the folder as they were before the first run, and nothing of the program's
+// in their place.
+TEST(ResizeStep, RestoreAfterRepeatedRunsGivesTheFirstPicturesBack) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("sha256sum"))
+        GTEST_SKIP() << "needs ImageMagick and sha256sum";
+    QTemporaryDir made;
+    const QString fixtures = TestSupport::SourceDir() + "/tests/fixtures/pictures";
+    ASSERT_TRUE(MakeImage(made.filePath("sunset.png"), 900, 700));
+    ASSERT_EQ(
+        TestSupport::Run("convert", {"-size", "640x480", "plasma:", made.filePath("leaf.gif")}), 0);
+    QStringList afterOneRun; // the pictures, backups and thumbnails
+    for (int runs : {1, 2, 3}) {
+        SCOPED_TRACE(runs);
+        Sandbox box;
+        const QString photos = box.MakeFolder("Photos");
+        ASSERT_TRUE(QFile::copy(fixtures + "/forest.jpg", photos + "/forest.jpg"));
+        ASSERT_TRUE(QFile::copy(fixtures + "/tall.jpg", photos + "/tall.jpg"));
+        ASSERT_TRUE(QFile::copy(made.filePath("sunset.png"), photos + "/sunset.png"));
+        ASSERT_TRUE(QFile::copy(made.filePath("leaf.gif"), photos + "/leaf.gif"));
+        const QStringList before = DigestsOfFiles(photos);
+        ASSERT_EQ(before.size(), 4);
+        ZuvuroStrings::ResizeImagesWhileAll = true;
+        ZuvuroStrings::TailleAll = 300;
+        ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+        for (int i = 0; i < runs; ++i) {
+            ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+            RunUntilIdle();
+            ASSERT_EQ(Thread::ActiveCount(), 0);
+        }
+        EXPECT_EQ(Identify(photos + "/leaf.jpg"), QSize(300, 225));
+        EXPECT_FALSE(QFile::exists(photos + "/leaf.gif"));
+        // Made again, the pages hold what one run made: nothing reduced twice.
+        QStringList pictures;
+        for (const char *sub : {"", "/originals", "/mini"})
+            pictures
+                << DigestsOfFiles(photos + sub).filter(QRegularExpression("\\.(jpg|gif|png)$"));
+        EXPECT_EQ(pictures.filter("small.jpg").size(), 4);
+        if (runs == 1)
+            afterOneRun = pictures;
+        EXPECT_EQ(pictures, afterOneRun);
+
+        ZuvuroInterface::MakeRestoreAll(GetFolderItem(photos));
+        RunUntilIdle();
+        ASSERT_EQ(Thread::ActiveCount(), 0);
+        EXPECT_FALSE(QFile::exists(photos + "/originals"));
+        QStringList after = DigestsOfFiles(photos);
+        after.removeIf([](const QString &line) { return line.endsWith("index.html"); });
+        EXPECT_EQ(after, before);
     }
 }

@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ImagesTest;
@@ -163,6 +165,23 @@ TEST_F(FolderReader, MissingFolderReportsAndTouchesNothing) {
     EXPECT_FALSE(DialogPrev()->ProgressAvanc->Visible());
     EXPECT_TRUE(notices.empty());
     EXPECT_FALSE(QFile::exists(Path("gone")));
+}
+
+// A Latin-1 name ("caf\xE9.jpg") cannot be reached through a UTF-8 text:
+// the reader lists the other pictures and names that one in one alert.
+TEST_F(FolderReader, ANameNotInUTF8IsNamedOnce) {
+    MakePicture(Path("one.jpg"));
+    ASSERT_TRUE(QFile::copy(Path("one.jpg"), Path("two.jpg")));
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xE9.jpg";
+    ASSERT_EQ(::rename(QFile::encodeName(Path("two.jpg")).constData(), latin1.constData()), 0);
+    Read(dir.path());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.endsWith("(READOR)"));
+    EXPECT_EQ(alerts[0].explanation.count("caf\\xE9.jpg"), 1)
+        << alerts[0].explanation.toStdString();
+    EXPECT_EQ(ListNames(), (QStringList{"one.jpg"}));
+    struct stat st {};
+    EXPECT_EQ(::stat(latin1.constData(), &st), 0);
 }
 
 TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
