@@ -32,5 +32,11 @@ int main(int argc, char **argv) {
             }
     }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A closed window is let go from the event loop, and a widget may be
+    // deleted later: both happen here, while their widgets can still be
+    // deleted, rather than never.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
