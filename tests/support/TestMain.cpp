@@ -33,10 +33,10 @@ int main(int argc, char **argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // A closed window is let go from the event loop, and a widget may be
-    // deleted later: both happen here, while their widgets can still be
-    // deleted, rather than never.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A closed window is let go by a call queued on the application object;
+    // that call runs here, while the window's widgets can still be deleted,
+    // rather than never. (Only those calls: what the tests left queued on
+    // their own objects must not run after the tests.)
+    QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
     return result;
 }
