@@ -3,22 +3,36 @@
 # and undefined-behaviour sanitizers) and runs every test in both builds.
 set -euo pipefail
 cd "$(dirname "$0")"
+start=$SECONDS
 scripts/deps.sh
 jobs=${VIGNORA_JOBS:-$(nproc)}
+echo "== setup: $((SECONDS - start)) s"
 
 status=0
 for config in plain asan; do
   dir=build-test-$config
-  extra=()
-  if [ "$config" = asan ]; then extra=(-DVIGNORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug); fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+  # Line tables are all the debug information a failure's stack needs, and
+  # they build much faster than the full one.
+  extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  if [ "$config" = asan ]; then
+    # The sanitizer build runs the tests only: no benchmarks.
+    extra=(-DVIGNORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
+           -DCMAKE_C_FLAGS_DEBUG=-g1 -DVIGNORA_BENCHMARKS=OFF)
+  fi
+  phase=$SECONDS
+  cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs"
+  echo "== build ($config): $((SECONDS - phase)) s"
   echo "== tests ($config build)"
+  phase=$SECONDS
   # Fibers switch stacks by hand; ASan is told about each switch, and
   # detect_stack_use_after_return would fight with that.
   ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 || status=1
+  echo "== tests ($config): $((SECONDS - phase)) s"
 done
+echo "== all: $((SECONDS - start)) s"
 exit $status

@@ -25,8 +25,12 @@ endfunction()
 # The shared main starts a QApplication on the offscreen platform and sets
 # VIGNORA_SOURCE_DIR and VIGNORA_BINARY_DIR for the tests. PLATFORM gives the
 # platform ctest runs them on instead (a screen of another size, say).
+# FULL_STACKS has the sanitizer build record every allocation's whole stack
+# (slower), for tests whose outside libraries leak on their own and can only
+# be told from the program's leaks by a frame deep inside them (see
+# tests/lsan.supp).
 function(vignora_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PLATFORM" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_STACKS" "TIMEOUT;PLATFORM" "SOURCES;LIBS;LABELS" ${ARGN})
   # A test whose files are still being written is left out (with a warning)
   # instead of breaking the configuration for everyone else.
   set(present)
@@ -59,6 +63,9 @@ function(vignora_test name)
     ENVIRONMENT QT_QPA_PLATFORM=${ARG_PLATFORM})
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_FULL_STACKS)
+    list(APPEND props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

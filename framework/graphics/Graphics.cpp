@@ -176,12 +176,14 @@ QFont Graphics::CurrentFont() const {
 }
 
 namespace {
-QFontMetricsF MetricsFor(const QFont &font, QImage *image, QPainter *painter) {
+QPaintDevice *DeviceOf(QImage *image, QPainter *painter) {
     if (image && !image->isNull())
-        return QFontMetricsF(font, image);
-    if (painter && painter->device())
-        return QFontMetricsF(font, painter->device());
-    return QFontMetricsF(font);
+        return image;
+    return painter ? painter->device() : nullptr;
+}
+
+QFontMetricsF MetricsFor(const QFont &font, QPaintDevice *device) {
+    return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
 }
 
 // The program's texts break lines with a carriage return (the classic
@@ -191,6 +193,39 @@ QStringList Lines(const QString &text) {
     unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return unified.split(QLatin1Char('\n'));
+}
+
+// The lines a text is drawn on, in order: one per line break and, with a
+// wrap width above 0, the further breaks between words that keep each line
+// within it. Drawing and measuring both go through here, so they agree.
+QStringList LaidOutLines(const QString &text, const QFont &font, QPaintDevice *device,
+                         double wrapWidth) {
+    QStringList out;
+    for (const QString &paragraph : Lines(text)) {
+        if (wrapWidth <= 0 || paragraph.isEmpty()) {
+            out.append(paragraph);
+            continue;
+        }
+        QTextLayout layout(paragraph, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(wrapWidth);
+            out.append(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+// The line height in whole pixels. Each line's baseline lies this far below
+// the one before, so that lines stay on whole pixels (the font's own spacing
+// is fractional, and lines drawn by it would drift off the rows that
+// TextHeight promises).
+int LineHeight(const QFontMetricsF &fm) {
+    return int(std::ceil(fm.lineSpacing()));
 }
 } // namespace
 
@@ -203,20 +238,17 @@ void Graphics::DrawString(const QString &text, double x, double y, double wrapWi
     const QFont font = CurrentFont();
     s->setFont(font);
     s->setPen(ForeColor.ToQColor());
-    const QFontMetricsF fm = MetricsFor(font, image_, painter_);
-    const QStringList lines = Lines(text);
-    if (wrapWidth <= 0) {
-        for (int i = 0; i < lines.size(); ++i)
-            s->drawText(QPointF(x, y + i * fm.lineSpacing()), lines.at(i));
-        return;
-    }
-    s->drawText(QRectF(x, y - fm.ascent(), wrapWidth, 1e6), Qt::TextWordWrap | Qt::AlignLeft,
-                lines.join(QLatin1Char('\n')));
+    QPaintDevice *device = DeviceOf(image_, painter_);
+    const int step = LineHeight(MetricsFor(font, device));
+    const QStringList lines = LaidOutLines(text, font, device, wrapWidth);
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines.at(i).isEmpty())
+            s->drawText(QPointF(x, y + i * step), lines.at(i));
 }
 
 double Graphics::StringWidth(const QString &text) const {
     // A text of several lines is as wide as its widest line.
-    const QFontMetricsF fm = MetricsFor(CurrentFont(), image_, painter_);
+    const QFontMetricsF fm = MetricsFor(CurrentFont(), DeviceOf(image_, painter_));
     double widest = 0;
     for (const QString &line : Lines(text))
         widest = std::max(widest, fm.horizontalAdvance(line));
@@ -226,34 +258,18 @@ double Graphics::StringWidth(const QString &text) const {
 double Graphics::StringHeight(const QString &text, double wrapWidth) const {
     if (text.isEmpty())
         return 0;
-    // Lines times the line height, so that it agrees with TextHeight.
     const QFont font = CurrentFont();
-    int lines = 0;
-    for (const QString &paragraph : Lines(text)) {
-        if (wrapWidth <= 0 || paragraph.isEmpty()) {
-            ++lines;
-            continue;
-        }
-        QTextLayout layout(paragraph, font, image_ && !image_->isNull() ? image_ : nullptr);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(wrapWidth);
-            ++lines;
-        }
-        layout.endLayout();
-    }
-    return lines * MetricsFor(font, image_, painter_).lineSpacing();
+    QPaintDevice *device = DeviceOf(image_, painter_);
+    return double(LaidOutLines(text, font, device, wrapWidth).size()) *
+           LineHeight(MetricsFor(font, device));
 }
 
 int Graphics::TextHeight() const {
-    return int(std::ceil(MetricsFor(CurrentFont(), image_, painter_).lineSpacing()));
+    return LineHeight(MetricsFor(CurrentFont(), DeviceOf(image_, painter_)));
 }
 
 int Graphics::TextAscent() const {
-    return int(std::ceil(MetricsFor(CurrentFont(), image_, painter_).ascent()));
+    return int(std::ceil(MetricsFor(CurrentFont(), DeviceOf(image_, painter_)).ascent()));
 }
 
 void Graphics::drawImage(const QRect &dest, const QImage &image) {

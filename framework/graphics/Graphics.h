@@ -53,16 +53,18 @@ class Graphics {
     // The pen hangs below and to the right of the path.
     void DrawLine(int x1, int y1, int x2, int y2);
 
-    // y is the baseline of the first line. A carriage return (or a line feed,
-    // or both) starts a new line; with a wrap width above 0 the text also
-    // breaks between words to stay within it.
+    // y is the baseline of the first line; each further line's baseline is
+    // TextHeight below the one before. A carriage return (or a line feed, or
+    // both) starts a new line; with a wrap width above 0 the text also breaks
+    // between words to stay within it.
     void DrawString(const QString &text, double x, double y, double wrapWidth = 0);
     // The widest line's width.
     double StringWidth(const QString &text) const;
     // Height of the text broken to the wrap width (one line per line break
-    // when the width is 0).
+    // when the width is 0): as many TextHeights as DrawString draws lines.
     double StringHeight(const QString &text, double wrapWidth) const;
-    int TextHeight() const; // line height: ascent + descent + leading
+    // Line height: ascent + descent + leading, rounded up to whole pixels.
+    int TextHeight() const;
     int TextAscent() const;
 
     // Draws the picture at its own size, through its mask (white transparent,

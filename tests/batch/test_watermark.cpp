@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "batch/MakeCopyright.h"
 #include "batch/RestoreAllImages.h"
+#include "core/images/Watermark.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -17,6 +18,7 @@
 #include <QMap>
 #include <QRect>
 #include <array>
+#include <cstdlib>
 
 using namespace BatchTest;
 
@@ -69,6 +71,40 @@ double Darkening(const QImage &img, const QRect &r) {
     return 128.0 - sum / (r.width() * r.height());
 }
 
+// The smallest rectangle that holds every pixel of the black text (far
+// darker than the grey, whatever the JPEG made of the text's edges).
+QRect InkBox(const QImage &img) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 64)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Whether all the text lies where the place code puts it: in the left or
+// the right half, or centred across the middle; in the top or the bottom
+// half, or in the middle half for the centre. Only the font's own glyph
+// shapes decide more than that.
+::testing::AssertionResult LandsAt(const QImage &img, int code) {
+    const QRect ink = InkBox(img);
+    if (ink.isEmpty())
+        return ::testing::AssertionFailure() << "no text at code " << code;
+    const int column = code == 6 ? 1 : code % 3, row = code == 6 ? 2 : code / 3;
+    const bool across = column == 0   ? ink.left() >= 4 && ink.right() < W / 2
+                        : column == 2 ? ink.left() >= W / 2 && ink.right() < W - 2
+                                      // Side bearings differ by a pixel or two.
+                                      : std::abs(ink.left() + ink.right() + 1 - W) <= 2 * 3;
+    const bool down = row == 0   ? ink.bottom() < H / 2
+                      : row == 1 ? ink.top() >= H / 2
+                                 : ink.top() >= H / 4 && ink.bottom() < 3 * H / 4;
+    if (across && down)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "code " << code << ": text at " << ink.left() << "," << ink.top() << " to "
+           << ink.right() << "," << ink.bottom();
+}
+
 } // namespace
 
 TEST_F(Watermark, TextLandsInItsPlace) {
@@ -76,13 +112,13 @@ TEST_F(Watermark, TextLandsInItsPlace) {
         ZuvuroFichiers::CopyrightPosition = code;
         const QImage img = Stamp();
         ASSERT_FALSE(img.isNull());
-        for (int r = 0; r < 7; ++r) {
-            const double d = Darkening(img, kRegions[r]);
-            if (r == code)
-                EXPECT_GT(d, 8.0) << "code " << code;
-            else
-                EXPECT_LT(d, 3.0) << "code " << code << " region " << r;
-        }
+        EXPECT_TRUE(LandsAt(img, code));
+        // Nothing else of the picture changes: the grey stays grey around
+        // the text.
+        const QRect ink = InkBox(img).adjusted(-2, -2, 2, 2);
+        for (const QRect &r : kRegions)
+            if (!r.intersects(ink))
+                EXPECT_LT(Darkening(img, r), 3.0) << "code " << code;
     }
     // A place outside 0 to 6 stamps nothing; the picture is written all the same.
     ZuvuroFichiers::CopyrightPosition = 7;
@@ -95,15 +131,36 @@ TEST_F(Watermark, TextLandsInItsPlace) {
 
 TEST_F(Watermark, TransparencyThinsTheText) {
     ZuvuroFichiers::CopyrightPosition = 5;
-    const double opaque = Darkening(Stamp(), kRegions[5]);
+    const QImage first = Stamp();
+    // Measured over the text itself, so that how much of it a font inks
+    // does not matter.
+    const QRect text = InkBox(first);
+    ASSERT_FALSE(text.isEmpty());
+    const double opaque = Darkening(first, text);
     ZuvuroFichiers::CopyrightTransparency = 50;
-    const double half = Darkening(Stamp(), kRegions[5]);
+    const double half = Darkening(Stamp(), text);
     ZuvuroFichiers::CopyrightTransparency = 100;
-    const double none = Darkening(Stamp(), kRegions[5]);
+    const double none = Darkening(Stamp(), text);
     EXPECT_GT(opaque, 8.0);
     EXPECT_GT(half, opaque * 0.3);
     EXPECT_LT(half, opaque * 0.7);
     EXPECT_LT(none, 1.5);
+}
+
+// A text of several lines stamps every line, each one line height below the
+// one before, from the top left place down.
+TEST_F(Watermark, EveryLineOfTheTextIsStamped) {
+    ZuvuroFichiers::CopyrightPosition = 0;
+    Ref<Picture> measure = NewPicture(1, 1, 32);
+    measure->Graphics().TextFont = Font(0);
+    measure->Graphics().TextSize = ZuvuroFichiers::WatermarkTextSize(12);
+    const int line = measure->Graphics().TextHeight(),
+              top = line - measure->Graphics().TextAscent();
+    ASSERT_LE(top + 2 * line, H) << "two lines fit the picture";
+    const QImage img = Stamp(QStringLiteral("WW\rWW"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(InkBox(img.copy(0, top + i * line, W, line)).isEmpty()) << "line " << i;
+    EXPECT_LT(InkBox(img).bottom(), top + 2 * line);
 }
 
 TEST_F(Watermark, PictureMarkThroughItsMask) {
@@ -156,8 +213,8 @@ TEST_F(Watermark, BackupKeepsTheUnchangedFile) {
     EXPECT_EQ(Digest(Path("originals/a.png")), a);
     EXPECT_EQ(Digest(Path("originals/b.jpg")), b);
     EXPECT_FALSE(QFile::exists(Path("a.png"))); // its stamped JPEG took its place
-    EXPECT_GT(Darkening(QImage(Path("a.jpg")), kRegions[0]), 8.0);
-    EXPECT_GT(Darkening(QImage(Path("b.jpg")), kRegions[0]), 8.0);
+    EXPECT_TRUE(LandsAt(QImage(Path("a.jpg")), 0));
+    EXPECT_TRUE(LandsAt(QImage(Path("b.jpg")), 0));
     EXPECT_EQ(Digest(Path("broken.jpg")), broken);
     EXPECT_FALSE(QFile::exists(Path("originals/broken.jpg")));
     ASSERT_EQ(record.alerts.size(), 1);
@@ -176,7 +233,12 @@ TEST_F(Watermark, BackupKeepsTheUnchangedFile) {
     ZuvuroFichiers::CopyrightPosition = 5;
     ASSERT_TRUE(run());
     EXPECT_NE(Digest(Path("b.jpg")), stampedB);
-    EXPECT_GT(Darkening(QImage(Path("b.jpg")), kRegions[5]), 8.0);
+    // The first mark stays in the top half; the new one lands bottom right.
+    QImage again = QImage(Path("b.jpg")).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < H / 2; ++y)
+        for (int x = 0; x < W; ++x)
+            again.setPixel(x, y, qRgb(128, 128, 128));
+    EXPECT_TRUE(LandsAt(again, 5));
 }
 
 // A picture whose backup cannot be made stays as it was, and so does one

@@ -2,7 +2,9 @@
 #include "framework/graphics/Picture.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,29 @@ std::string Rows(const Picture &p, Color ink) {
         s += '\n';
     }
     return s;
+}
+
+// The smallest rectangle that holds every dark pixel (red below 128); empty
+// when there is none.
+QRect InkBox(const Picture &p) {
+    QRect box;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x)
+            if (p.Pixel(x, y).Red < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool SamePixels(const Picture &a, const Picture &b) {
+    return a.Image().convertToFormat(QImage::Format_RGB32) ==
+           b.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// Every font the suite runs with (only those the setup script installs,
+// unless VIGNORA_TEST_MACHINE_FONTS asks for the machine's): what the text
+// tests promise holds in any of them.
+QStringList EveryFont() {
+    return QFontDatabase::families();
 }
 
 } // namespace
@@ -207,42 +232,140 @@ TEST(Drawing, ReducingAveragesEverySourcePixel) {
 }
 
 TEST(Drawing, TextSizesArePixelsAndTheBaselineIsY) {
-    Ref<Picture> p = NewPicture(200, 80, 32);
-    Graphics &g = p->Graphics();
-    g.TextFont = Font(0);
-    g.TextSize = 40;
-    g.ForeColor = Black;
-    // Points are pixels: the line height follows the size, whatever the
-    // picture's resolution.
-    EXPECT_GE(g.TextHeight(), 40);
-    EXPECT_LE(g.TextHeight(), 60);
-    const double wide = g.StringWidth("MMMM");
-    EXPECT_GT(wide, 80);
-    g.TextSize = 20;
-    EXPECT_NEAR(g.StringWidth("MMMM"), wide / 2, wide * 0.1);
-    EXPECT_EQ(g.StringWidth(""), 0);
+    for (const QString &family : EveryFont()) {
+        SCOPED_TRACE(family.toStdString());
+        Ref<Picture> p = NewPicture(200, 80, 32);
+        Graphics &g = p->Graphics();
+        g.TextFont = family;
+        g.TextSize = 40;
+        g.ForeColor = Black;
+        EXPECT_EQ(g.CurrentFont().pixelSize(), 40);
+        // A line holds at least the size, whatever the font's own spacing.
+        const int line = g.TextHeight();
+        EXPECT_GE(line, 40);
+        const double wide = g.StringWidth("MMMM");
+        EXPECT_GT(wide, 40);
+        // Points are pixels whatever the picture's resolution.
+        Ref<Picture> fine = NewPicture(200, 80, 32);
+        fine->Image().setDotsPerMeterX(11811); // 300 dpi
+        fine->Image().setDotsPerMeterY(11811);
+        fine->Graphics().TextFont = family;
+        fine->Graphics().TextSize = 40;
+        EXPECT_EQ(fine->Graphics().TextHeight(), line);
+        EXPECT_DOUBLE_EQ(fine->Graphics().StringWidth("MMMM"), wide);
+        // Half the size, half the line and half the width. A line height is
+        // rounded up to whole pixels at each size (and hinting may round the
+        // ascent and the descent), hence the pixel and a half.
+        g.TextSize = 20;
+        EXPECT_NEAR(g.TextHeight(), line / 2.0, 1.5);
+        EXPECT_NEAR(g.StringWidth("MMMM"), wide / 2, wide * 0.1);
+        EXPECT_EQ(g.StringWidth(""), 0);
 
-    g.TextSize = 40;
-    g.DrawString("HH", 10, 50);
-    int top = 80, bottom = -1, left = 200;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (p->Pixel(x, y).Red < 128) {
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-                left = qMin(left, x);
-            }
-    // Capitals sit on the baseline and rise about three quarters of the size.
-    EXPECT_EQ(bottom, 49);
-    EXPECT_GE(50 - top, 22);
-    EXPECT_LE(50 - top, 34);
-    EXPECT_GE(left, 10);
-    EXPECT_LE(left, 16);
+        g.TextSize = 40;
+        g.DrawString("HH", 10, 50);
+        // The ink is where the font puts the glyphs for a left end at x and a
+        // baseline at y. Ink is what is more than half covered and hinting may
+        // move an edge to the next pixel, hence one pixel either way; the thin
+        // or slanted ends of a script's serifs may stay below half coverage
+        // for a second pixel. (Qt pads the glyphs' right side, which is left
+        // out.)
+        const QRectF glyphs =
+            QFontMetricsF(g.CurrentFont(), &p->Image()).tightBoundingRect("HH").translated(10, 50);
+        const QRect ink = InkBox(*p);
+        EXPECT_NEAR(ink.bottom() + 1, glyphs.bottom(), 1);
+        EXPECT_NEAR(ink.top(), glyphs.top(), 2);
+        EXPECT_NEAR(ink.left(), glyphs.left(), 2);
+        // Half the size draws half as high.
+        g.ClearRect(0, 0, 200, 80);
+        g.TextSize = 20;
+        g.DrawString("HH", 10, 50);
+        EXPECT_NEAR(InkBox(*p).height(), ink.height() / 2.0, 1.5);
+        g.TextSize = 40;
 
-    // Wrapping breaks between words; without a width only line breaks count.
-    EXPECT_NEAR(g.StringHeight("one two three four", 0), g.TextHeight(), 2);
-    EXPECT_GE(g.StringHeight("one two three four", 60), 3 * g.TextHeight() - 3);
-    EXPECT_EQ(g.StringHeight("", 100), 0);
+        // Wrapping breaks between words; without a width only line breaks count.
+        EXPECT_EQ(g.StringHeight("one two three four", 0), line);
+        EXPECT_GE(g.StringHeight("one two three four", 60), 3 * line);
+        EXPECT_EQ(g.StringHeight("", 100), 0);
+    }
+}
+
+// A text of several lines draws each line as that line alone would be drawn,
+// one line height below the one before, and measures as high as it draws.
+TEST(Drawing, CarriageReturnsBreakDrawnAndMeasuredText) {
+    const QStringList lines = {"MM", "MMMM", "M"};
+    for (const QString &family : EveryFont()) {
+        SCOPED_TRACE(family.toStdString());
+        // Room for the three lines and a fourth below, whatever the font's
+        // line height.
+        auto surface = [&](int height) {
+            Ref<Picture> p = NewPicture(200, height, 32);
+            p->Graphics().TextFont = family;
+            p->Graphics().TextSize = 20;
+            p->Graphics().ForeColor = Black;
+            return p;
+        };
+        const int line = surface(1)->Graphics().TextHeight();
+        const int y = surface(1)->Graphics().TextAscent() + 2, height = y + 4 * line;
+        Ref<Picture> p = surface(height), apart = surface(height);
+        Graphics &g = p->Graphics();
+        QRect inkApart;
+        for (int i = 0; i < lines.size(); ++i) {
+            Ref<Picture> alone = surface(height);
+            alone->Graphics().DrawString(lines[i], 5, y + i * line);
+            const QRect ink = InkBox(*alone);
+            ASSERT_FALSE(ink.isEmpty()) << "line " << i;
+            // The lines do not overlap.
+            EXPECT_FALSE(ink.intersects(inkApart)) << "line " << i;
+            inkApart |= ink;
+            apart->Graphics().DrawString(lines[i], 5, y + i * line);
+        }
+        for (const char *breakWith : {"\r", "\n", "\r\n"}) {
+            SCOPED_TRACE(breakWith == std::string("\r")   ? "CR"
+                         : breakWith == std::string("\n") ? "LF"
+                                                          : "CRLF");
+            const QString text = lines.join(QString::fromLatin1(breakWith));
+            EXPECT_EQ(g.StringHeight(text, 0), 3 * line);
+            EXPECT_DOUBLE_EQ(g.StringWidth(text), g.StringWidth(QStringLiteral("MMMM")))
+                << "as wide as the widest line";
+            g.ClearRect(0, 0, 200, height);
+            g.DrawString(text, 5, y);
+            EXPECT_TRUE(SamePixels(*p, *apart)) << "every line drawn, one line height apart";
+            // The measure holds the drawing: from the first line's top, as
+            // high as measured.
+            const QRect ink = InkBox(*p);
+            EXPECT_GE(ink.top(), y - g.TextAscent());
+            EXPECT_LT(ink.bottom(), y - g.TextAscent() + g.StringHeight(text, 0));
+        }
+    }
+}
+
+// Wrapped text breaks into the lines its measure counts, each within the
+// width and one line height below the one before.
+TEST(Drawing, WrappedTextDrawsTheLinesItMeasures) {
+    const QString text = QStringLiteral("one two three four");
+    for (const QString &family : EveryFont()) {
+        SCOPED_TRACE(family.toStdString());
+        Ref<Picture> p = NewPicture(300, 300, 32);
+        Graphics &g = p->Graphics();
+        g.TextFont = family;
+        g.TextSize = 20;
+        g.ForeColor = Black;
+        const int line = g.TextHeight(), width = int(std::ceil(g.StringWidth("three"))) + 4;
+        const double height = g.StringHeight(text, width);
+        g.DrawString(text, 10, 30, width);
+        // Ink in every line the measure counts, one line height apart, and
+        // none below them.
+        const int lines = int(height) / line, top = 30 - g.TextAscent();
+        EXPECT_GE(lines, 2);
+        EXPECT_EQ(height, lines * line);
+        for (int i = 0; i < lines; ++i)
+            EXPECT_FALSE(InkBox(*p).intersected(QRect(0, top + i * line, 300, line)).isEmpty())
+                << "line " << i;
+        const QRect ink = InkBox(*p);
+        EXPECT_GE(ink.top(), 30 - g.TextAscent());
+        EXPECT_LT(ink.bottom(), 30 - g.TextAscent() + height);
+        EXPECT_LE(ink.right(), 10 + width);
+    }
 }
 
 TEST(Drawing, TextDrawsIntoAMaskToo) {

@@ -169,39 +169,3 @@ TEST(PictureFilters, CopyPixelsMakesOnePictureLookExactlyLikeAnother) {
     EXPECT_EQ(target->Transparent, 0);
     EXPECT_THROW(PictureFilters::CopyPixels(*target, *NewPicture(2, 3, 32)), OutOfBoundsException);
 }
-
-TEST(Drawing, CarriageReturnsBreakDrawnAndMeasuredText) {
-    Ref<Picture> p = NewPicture(200, 120, 32);
-    Graphics &g = p->Graphics();
-    g.TextFont = Font(0);
-    g.TextSize = 20;
-    g.ForeColor = Color(0, 0, 0);
-    const int line = g.TextHeight();
-    for (const char *breakWith : {"\r", "\n", "\r\n"}) {
-        SCOPED_TRACE(breakWith == std::string("\r")   ? "CR"
-                     : breakWith == std::string("\n") ? "LF"
-                                                      : "CRLF");
-        const QString text = QStringLiteral("MM") + QString::fromLatin1(breakWith) +
-                             QStringLiteral("MMMM") + QString::fromLatin1(breakWith) +
-                             QStringLiteral("M");
-        EXPECT_NEAR(g.StringHeight(text, 0), 3 * line, 1);
-        EXPECT_DOUBLE_EQ(g.StringWidth(text), g.StringWidth(QStringLiteral("MMMM")))
-            << "as wide as the widest line";
-        g.ClearRect(0, 0, 200, 120);
-        g.DrawString(text, 5, 20);
-        // Ink on three lines, one line height apart: the rows of the baselines.
-        int inked = 0;
-        for (int row : {19, 19 + line, 19 + 2 * line}) {
-            bool any = false;
-            for (int x = 0; x < 200; ++x)
-                any = any || p->Pixel(x, row).Red < 128;
-            inked += any;
-        }
-        EXPECT_EQ(inked, 3);
-        bool beyond = false;
-        for (int y = 20 + 2 * line; y < 120; ++y)
-            for (int x = 0; x < 200; ++x)
-                beyond = beyond || p->Pixel(x, y).Red < 128;
-        EXPECT_FALSE(beyond) << "nothing below the third line";
-    }
-}

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFontDatabase>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 // Every test runs with a QApplication on the offscreen platform, so GUI and
@@ -12,7 +14,29 @@ int main(int argc, char **argv) {
         qputenv("VIGNORA_SOURCE_DIR", VIGNORA_TEST_SOURCE_DIR);
     if (qEnvironmentVariableIsEmpty("VIGNORA_BINARY_DIR"))
         qputenv("VIGNORA_BINARY_DIR", VIGNORA_TEST_BINARY_DIR);
+    // The tests, and the programs they start, see only the fonts the setup
+    // script installs, whatever else the machine has. Set before the
+    // application object exists: fontconfig reads it once.
+    const bool machineFonts = !qEnvironmentVariableIsEmpty("VIGNORA_TEST_MACHINE_FONTS");
+    if (!machineFonts)
+        qputenv("FONTCONFIG_FILE", VIGNORA_TEST_FONTS_CONF);
     QApplication app(argc, argv);
+    if (!machineFonts) {
+        const QStringList families = QFontDatabase::families();
+        for (const char *family : {"DejaVu Sans", "Liberation Sans"})
+            if (!families.contains(QLatin1String(family))) {
+                std::fprintf(stderr,
+                             "The tests draw with %s, which is missing: run scripts/deps.sh\n",
+                             family);
+                return 1;
+            }
+    }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A closed window is let go by a call queued on the application object;
+    // that call runs here, while the window's widgets can still be deleted,
+    // rather than never. (Only those calls: what the tests left queued on
+    // their own objects must not run after the tests.)
+    QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+    return result;
 }

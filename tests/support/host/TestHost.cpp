@@ -43,6 +43,9 @@ QStringList Shown(const std::vector<Ref<FolderItem>> &list) {
 class Installer : public ::testing::Environment {
   public:
     void SetUp() override { InstallHostServices(&TheTestHost()); }
+    // The stand-in window goes while the application object still exists:
+    // later, its widgets could no longer be deleted.
+    void TearDown() override { TheTestHost().CloseWindow(); }
 };
 const auto *const installer = ::testing::AddGlobalTestEnvironment(new Installer);
 
@@ -106,6 +109,12 @@ Ref<Window> TestHost::MainWindow() {
         window_->Create();
     }
     return window_;
+}
+
+void TestHost::CloseWindow() {
+    if (window_)
+        window_->Close();
+    window_ = nullptr;
 }
 
 ListBox *TestHost::ListPreview() {

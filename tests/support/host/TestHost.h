@@ -37,6 +37,9 @@ class TestHost : public HostServices {
 
     // Back to the state before the first call (the stand-in list emptied).
     void Reset();
+    // Closes and lets go of the stand-in window; the next call that needs it
+    // makes a new one.
+    void CloseWindow();
 
     void FixMaxProgress(int maximum) override;
     void FixValueProgress(int value) override;
