@@ -53,6 +53,11 @@ Window::MenuBarAttacher &menuBarAttacher() {
     return attacher;
 }
 
+Window::BuildWatcher &buildWatcher() {
+    static Window::BuildWatcher watcher;
+    return watcher;
+}
+
 } // namespace
 
 namespace detail {
@@ -203,6 +208,8 @@ void Window::Create() {
     relayoutControls();
     created_ = true;
     applyTabOrder();
+    if (const BuildWatcher &watch = buildWatcher())
+        watch(*this);
     listOpen();
     for (size_t i = 0; i < controls_.size(); ++i)
         controls_[i]->Event_Open();
@@ -932,6 +939,10 @@ void Window::unlistOpen() {
 
 void Window::SetMenuBarAttacher(MenuBarAttacher attacher) {
     menuBarAttacher() = std::move(attacher);
+}
+
+void Window::SetBuildWatcher(BuildWatcher watcher) {
+    buildWatcher() = std::move(watcher);
 }
 
 namespace {
