@@ -24,6 +24,30 @@ void WrongKind(const ::Control &control, const QString &wanted) {
 
 } // namespace detail
 
+std::vector<FormRow> Run(const FormRunDefaults &defaults, std::vector<FormRow> rows) {
+    std::optional<int> nextTab = defaults.FirstTab;
+    for (FormRow &row : rows) {
+        if (row.Parent.isEmpty())
+            row.Parent = defaults.Parent;
+        if (!row.Page)
+            row.Page = defaults.Page;
+        const bool showsText = row.Kind.SetText || row.Kind.SetRows;
+        if (row.Font.Family.isEmpty() && showsText)
+            row.Font = defaults.Font;
+        if (!nextTab)
+            continue;
+        if (!row.TabIndex)
+            row.TabIndex = nextTab;
+        nextTab = *row.TabIndex + 1;
+    }
+    return rows;
+}
+
+void Append(std::vector<FormRow> &rows, std::vector<FormRow> more) {
+    rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                std::make_move_iterator(more.end()));
+}
+
 QString Resolve(const FormText &text, const FormOptions &options) {
     if (text.Key.isEmpty())
         return text.Literal;
@@ -91,7 +115,7 @@ void ApplyProperties(Window &window, ::Control &c, const FormRow &row) {
         ::Control *parent = window.Control(row.Parent);
         if (!parent)
             FormFault(row, QStringLiteral("its parent %1 is not built yet").arg(row.Parent));
-        c.SetParent(parent, row.Page);
+        c.SetParent(parent, row.Page.value_or(0));
     }
     c.SetPlace(row.Place.Left, row.Place.Top, row.Place.Width, row.Place.Height);
     c.SetLocks(row.Locks.Left, row.Locks.Top, row.Locks.Right, row.Locks.Bottom);
@@ -102,7 +126,7 @@ void ApplyProperties(Window &window, ::Control &c, const FormRow &row) {
         c.SetItalic(row.Font.Italic);
         c.SetUnderline(row.Font.Underline);
     }
-    c.SetTabIndex(row.TabIndex);
+    c.SetTabIndex(row.TabIndex.value_or(0));
     c.SetEnabled(row.Enabled);
     c.SetVisible(row.Visible);
     if (row.Value) {

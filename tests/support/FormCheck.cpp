@@ -65,7 +65,7 @@ void CheckPlaceAndParent(Differences &d, const QString &where, const ::Control &
     const QString parent = c.Parent() ? c.Parent()->Name() : QString();
     d.Compare(where, QStringLiteral("parent"), parent, row.Parent);
     if (!row.Parent.isEmpty())
-        d.Compare(where, QStringLiteral("page"), c.TabPanelIndex(), row.Page);
+        d.Compare(where, QStringLiteral("page"), c.TabPanelIndex(), row.Page.value_or(0));
     d.Compare(where, QStringLiteral("left lock"), c.LockLeft(), row.Locks.Left);
     d.Compare(where, QStringLiteral("top lock"), c.LockTop(), row.Locks.Top);
     d.Compare(where, QStringLiteral("right lock"), c.LockRight(), row.Locks.Right);
@@ -75,7 +75,7 @@ void CheckPlaceAndParent(Differences &d, const QString &where, const ::Control &
 void CheckState(Differences &d, const QString &where, const ::Control &c, const FormRow &row,
                 const FormOptions &options) {
     const ControlKind &kind = row.Kind;
-    d.Compare(where, QStringLiteral("tab index"), c.TabIndex(), row.TabIndex);
+    d.Compare(where, QStringLiteral("tab index"), c.TabIndex(), row.TabIndex.value_or(0));
     d.Compare(where, QStringLiteral("visible"), c.Visible(), row.Visible);
     d.Compare(where, QStringLiteral("enabled"), c.Enabled(), row.Enabled);
     if (row.Value && kind.GetValue)

@@ -63,14 +63,6 @@ FormOptions FloatSettingsWindow::Options() {
     return options;
 }
 
-void FloatSettingsWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void FloatSettingsWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows, Options());
-}
-
 // --- The change rule ---------------------------------------------------------
 
 void FloatSettingsWindow::BindSetting(::Control &control, const FormRow &row) {
