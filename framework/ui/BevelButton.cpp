@@ -41,12 +41,13 @@ class BevelWidget : public QAbstractButton {
                 const int total = pix.height() + textHeight;
                 const int top = area.top() + (area.height() - total) / 2;
                 p.drawPixmap(area.left() + (area.width() - pix.width()) / 2, top, pix);
-                textRect = QRect(area.left(), top + pix.height(), area.width(), textHeight);
+                // A caption under its icon may take the button's whole width.
+                textRect = QRect(0, top + pix.height(), width(), textHeight);
             } else if (owner_->captionPlacement_ == BevelButton::PlacementAbove) {
                 const int total = pix.height() + textHeight;
                 const int top = area.top() + (area.height() - total) / 2;
                 p.drawPixmap(area.left() + (area.width() - pix.width()) / 2, top + textHeight, pix);
-                textRect = QRect(area.left(), top, area.width(), textHeight);
+                textRect = QRect(0, top, width(), textHeight);
             } else if (text.isEmpty()) {
                 p.drawPixmap(area.left() + (area.width() - pix.width()) / 2,
                              area.top() + (area.height() - pix.height()) / 2, pix);

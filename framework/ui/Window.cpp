@@ -205,6 +205,7 @@ void Window::Create() {
         applyWindowSize();
     }
     CreateControls();
+    giveTextsRoom();
     relayoutControls();
     created_ = true;
     applyTabOrder();
@@ -376,6 +377,46 @@ void Window::relayoutControls() {
     // child is placed after its container's own place is known.
     for (auto &c : controls_)
         c->applyGeometry();
+}
+
+namespace {
+
+bool SideBySide(const ::Control &a, const ::Control &b) {
+    return a.Parent() == b.Parent() && a.TabPanelIndex() == b.TabPanelIndex() &&
+           a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+
+// Where a control beside another ends: a label or a check box ends with its
+// text, the others with their place.
+int TakenRight(const ::Control &c) {
+    const int text = c.TextWidthNeeded();
+    return c.Left() + (text > 0 ? std::min(text, c.Width()) : c.Width());
+}
+
+} // namespace
+
+void Window::giveTextsRoom() {
+    // Two pixels of the container's edge and of a neighbour stay free.
+    const int gap = 2;
+    for (auto &owned : controls_) {
+        ::Control &c = *owned;
+        const int missing = c.TextWidthNeeded() - c.width_;
+        if (missing <= 0)
+            continue;
+        const ::Control *box = c.Parent();
+        int leftEdge = box ? box->Left() + gap : gap;
+        int rightEdge = (box ? box->Left() + box->Width() : contentSize_.width()) - gap;
+        for (auto &other : controls_) {
+            if (other.get() == &c || !SideBySide(c, *other))
+                continue;
+            if (other->Left() >= c.left_ + c.width_)
+                rightEdge = std::min(rightEdge, other->Left() - gap);
+            else if (other->Left() + other->Width() <= c.left_)
+                leftEdge = std::max(leftEdge, TakenRight(*other) + 3 * gap);
+        }
+        c.roomRight_ = std::clamp(rightEdge - (c.left_ + c.width_), 0, missing);
+        c.roomLeft_ = std::clamp(c.left_ - leftEdge, 0, missing - c.roomRight_);
+    }
 }
 
 void Window::applyTabOrder() {

@@ -333,6 +333,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void contentResized(const QSize &size);
     void relayoutControls();
     void applyTabOrder();
+    void giveTextsRoom();
     void widgetClosing(bool *accept);
     void closeControls();
     void activationChanged(bool active);

@@ -128,6 +128,8 @@ QString ControlLine(const ::Control &c) {
                        .arg(c.Top())
                        .arg(c.Width())
                        .arg(c.Height());
+    if (c.RoomLeft() || c.RoomRight())
+        line += QStringLiteral(" room=%1+%2").arg(c.RoomLeft()).arg(c.RoomRight());
     if (c.Parent())
         line += QStringLiteral(" in %1:%2").arg(NameOf(*c.Parent())).arg(c.TabPanelIndex());
     line += QStringLiteral(" locks=") + Locks(c);
