@@ -3,6 +3,7 @@
 #include "framework/graphics/Picture.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionButton>
@@ -63,6 +64,15 @@ class BevelWidget : public QAbstractButton {
         }
     }
 
+    // Return, as Space, presses a button that has the keyboard.
+    void keyPressEvent(QKeyEvent *e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == 0) {
+            animateClick();
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+    }
+
   private:
     BevelButton *owner_;
 };
@@ -70,7 +80,9 @@ class BevelWidget : public QAbstractButton {
 BevelButton::BevelButton(Window *window, const QString &name, int index)
     : Control(window, name, index) {
     auto *b = new BevelWidget(this);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Full keyboard access: Tab reaches every button, which takes the focus
+    // by a click only when it accepts the focus.
+    b->setFocusPolicy(Qt::TabFocus);
     SetWidget(b);
     QObject::connect(b, &QAbstractButton::clicked, b, [this] { clicked(); });
 }
@@ -133,5 +145,5 @@ void BevelButton::SetValue(bool pressed) {
 void BevelButton::SetAcceptFocus(bool v) {
     acceptFocus_ = v;
     if (button())
-        button()->setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
+        button()->setFocusPolicy(v ? Qt::StrongFocus : Qt::TabFocus);
 }

@@ -182,6 +182,10 @@ class Control {
     }
     // Applied after a change of place or size.
     virtual void PlaceChanged() {}
+    // Once every control of the window is made and its handlers are bound,
+    // before the keyboard order is set: a control that a click operates
+    // makes itself reachable by Tab here (full keyboard access).
+    virtual void ControlsBuilt() {}
     // Places every control of the window again (a container's inner area
     // moved).
     void RelayoutWindow();

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -207,6 +208,8 @@ void Window::Create() {
     CreateControls();
     giveTextsRoom();
     relayoutControls();
+    for (auto &c : controls_)
+        c->ControlsBuilt();
     created_ = true;
     applyTabOrder();
     if (const BuildWatcher &watch = buildWatcher())
@@ -422,12 +425,24 @@ void Window::giveTextsRoom() {
 void Window::applyTabOrder() {
     if (!created_)
         return; // once, when all controls exist
+    // Tab indexes count among the controls of one container; a container's
+    // controls come right after it, on every page (Qt passes over those of
+    // the pages not shown).
     std::vector<::Control *> order;
-    for (auto &c : controls_)
-        if (c->Widget() && c->Widget()->focusPolicy() & Qt::TabFocus)
-            order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](::Control *a, ::Control *b) { return a->TabIndex() < b->TabIndex(); });
+    std::function<void(const ::Control *)> addChildren = [&](const ::Control *parent) {
+        std::vector<::Control *> children;
+        for (auto &c : controls_)
+            if (c->Parent() == parent)
+                children.push_back(c.get());
+        std::stable_sort(children.begin(), children.end(),
+                         [](::Control *a, ::Control *b) { return a->TabIndex() < b->TabIndex(); });
+        for (::Control *c : children) {
+            if (c->Widget() && c->Widget()->focusPolicy() & Qt::TabFocus)
+                order.push_back(c);
+            addChildren(c);
+        }
+    };
+    addChildren(nullptr);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
 }

@@ -102,17 +102,27 @@ void CheckState(Differences &d, const QString &where, const ::Control &c, const 
 }
 
 // The window's keyboard order runs through the controls that take the focus
-// by Tab, by tab index and then creation order.
-void CheckTabOrder(Differences &d, const Window &window) {
-    std::vector<const ::Control *> expected;
-    for (int i = 0; i < window.ControlCount(); ++i) {
-        const ::Control *c = window.Control(i);
-        if (c->Widget() && (c->Widget()->focusPolicy() & Qt::TabFocus))
-            expected.push_back(c);
-    }
-    std::stable_sort(expected.begin(), expected.end(), [](const ::Control *a, const ::Control *b) {
+// by Tab: the window's own by tab index and then creation order, each
+// container's controls right after it, by their own tab indexes.
+void AddInTabOrder(std::vector<const ::Control *> &out, const Window &window,
+                   const ::Control *parent) {
+    std::vector<const ::Control *> children;
+    for (int i = 0; i < window.ControlCount(); ++i)
+        if (window.Control(i)->Parent() == parent)
+            children.push_back(window.Control(i));
+    std::stable_sort(children.begin(), children.end(), [](const ::Control *a, const ::Control *b) {
         return a->TabIndex() < b->TabIndex();
     });
+    for (const ::Control *c : children) {
+        if (c->Widget() && (c->Widget()->focusPolicy() & Qt::TabFocus))
+            out.push_back(c);
+        AddInTabOrder(out, window, c);
+    }
+}
+
+void CheckTabOrder(Differences &d, const Window &window) {
+    std::vector<const ::Control *> expected;
+    AddInTabOrder(expected, window, nullptr);
     if (expected.size() < 2)
         return;
     QStringList wanted, seen;

@@ -2,6 +2,7 @@
 // order. Controls on the pages are children of "TabPanelSection" with drawer
 // coordinates; the frame (reveal bar, page buttons, settings-set bar) lies on
 // the window itself.
+#include "framework/core/LocalizedText.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
@@ -22,6 +23,8 @@
 #include "ui/drawer/ToolsPage.h"
 #include "ui/drawer/WatermarkPage.h"
 #include "ui/drawer/WatermarkPreview.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -100,6 +103,11 @@ FormRow EllipsisRow(const char *name, FormPlace place, int page, FormHandler act
             .Handlers = {std::move(action)},
             .Setup = SmallButton};
 }
+// The settings-set pop-up has no label beside it; a screen reader names it.
+const auto SpokenAsSettingsSet = Forms::Setup<PopupMenu>([](PopupMenu &p) {
+    p.Widget()->setAccessibleName(
+        Localization::GetLocalizedString("ZuvuroStrings.SpokenSettingsSet", "Settings template"));
+});
 const auto Limit31 = Forms::Setup<EditField>([](EditField &e) { e.SetLimitText(31); });
 // A creator code: four characters, centred.
 const auto CreatorField = Forms::Setup<EditField>([](EditField &e) {
@@ -1468,7 +1476,8 @@ FormTable FloatSettingsWindow::Table() {
          .Place = {9, 615, 207, 20},
          .Locks = {.Bottom = true},
          .Font = {.Family = "System", .Size = 12},
-         .Handlers = {On(&PopupMenu::Change, &FloatSettingsWindow::PopupSettings_Change)}},
+         .Handlers = {On(&PopupMenu::Change, &FloatSettingsWindow::PopupSettings_Change)},
+         .Setup = SpokenAsSettingsSet},
         {.Name = "BevelRemoveSettings",
          .Kind = Kind<BevelButton>(),
          .Place = {258, 614, 22, 22},
