@@ -13,6 +13,7 @@
 #include "framework/ui/StaticText.h"
 #include "framework/ui/TabPanel.h"
 
+#include <QLabel>
 #include <QWidget>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -215,7 +216,7 @@ bool SameRow(const ::Control &a, const ::Control &b) {
 
 // The label a sighted user reads the control by: the nearest one on its
 // left on the same row, else the nearest one just above it.
-QString LabelBeside(const Window &window, const ::Control &c) {
+const ::Control *LabelControlBeside(const Window &window, const ::Control &c) {
     const ::Control *left = nullptr, *above = nullptr;
     for (int i = 0; i < window.ControlCount(); ++i) {
         const ::Control *o = window.Control(i);
@@ -231,8 +232,19 @@ QString LabelBeside(const Window &window, const ::Control &c) {
                 above = o;
         }
     }
-    if (left || above)
-        return LabelText(left ? *left : *above);
+    return left ? left : above;
+}
+
+QString LabelBeside(const Window &window, const ::Control &c) {
+    if (const ::Control *label = LabelControlBeside(window, c)) {
+        // Linux readers also follow a label to what it labels (a pop-up
+        // says its chosen row as its name there).
+        // The first control beside it is the one it names (a "..." button
+        // after its field only shares the label).
+        if (auto *text = qobject_cast<QLabel *>(label->Widget()); text && !text->buddy())
+            text->setBuddy(c.Widget());
+        return LabelText(*label);
+    }
     // Alone on a page of a tab panel: the page's tab names it.
     if (auto *tabs = dynamic_cast<const TabPanel *>(c.Parent()))
         if (c.TabPanelIndex() < tabs->PanelCount())
