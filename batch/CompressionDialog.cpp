@@ -91,14 +91,6 @@ FormTable CompressionDialog::Table() {
     return form;
 }
 
-void CompressionDialog::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void CompressionDialog::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
-}
-
 void CompressionDialog::CancelButton_Action() {
     Accepted = false;
     Close();

@@ -1,6 +1,6 @@
 #pragma once
 #include "batch/MovieWriter.h"
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/Window.h"
 
 class PopupMenu;
@@ -10,7 +10,7 @@ class StaticText;
 // The movie's compression settings: the compressor and the quality, with OK
 // and Cancel. Its widgets carry the names "MovieCompression" (the window),
 // "PopupCompressor", "PopupQuality", "OKButton" and "CancelButton".
-class CompressionDialog : public Window {
+class CompressionDialog : public FormWindow {
   public:
     PopupMenu *PopupCompressor = nullptr;
     PopupMenu *PopupQuality = nullptr;
@@ -23,11 +23,9 @@ class CompressionDialog : public Window {
 
     // The dialog's form: its properties and controls, the last choice chosen.
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
-
   private:
     void CancelButton_Action();
     void OKButton_Action();

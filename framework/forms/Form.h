@@ -18,9 +18,14 @@
 class Picture;
 
 // A window's form: its properties and its controls as a table of rows, one
-// row per control in creation order. The window applies the properties in
-// Layout and builds the rows in CreateControls (FormBuilder.h):
+// row per control in creation order. A FormWindow (FormWindow.h) applies the
+// properties in Layout and builds the rows in CreateControls:
 //
+//     class DialogPrevWindow : public FormWindow {
+//       public:
+//         static FormTable Table();
+//         FormTable Form() const override { return Table(); }
+//     };
 //     FormTable DialogPrevWindow::Table() {
 //         FormTable form;
 //         form.Properties = {.Name = "DialogPrev", .Title = "Vignora", .Width = 800,
@@ -35,8 +40,10 @@ class Picture;
 //         };
 //         return form;
 //     }
-//     void DialogPrevWindow::Layout() { Forms::ApplyLayout(*this, Table().Properties); }
-//     void DialogPrevWindow::CreateControls() { Forms::BuildControls(*this, Table().Rows); }
+//
+// Rows that share a parent, a page, a font or a run of tab indexes are
+// written as a run: Forms::Run({.Parent = "TabPanel", .Font = {"System", 10},
+// .FirstTab = 0}, {...rows...}) gives each row what it leaves out.
 //
 // Rows are aggregates written with designated initialisers, so their fields
 // must be given in the order they are declared below; a field left out keeps
@@ -114,7 +121,9 @@ struct FormRow {
     ControlKind Kind;
     FormPlace Place;
     QString Parent; // the containing control's name; empty: the window
-    int Page = 0;   // the page of the parent it lies on, from 0, for a parent with pages
+    // The page of the parent it lies on, from 0, for a parent with pages;
+    // unset: the run's (Forms::Run), else 0.
+    std::optional<int> Page;
     FormLocks Locks;
     // Caption of a button, check box, radio button or group box; text of a
     // static text or an edit field; tab definition of a tab panel.
@@ -125,7 +134,10 @@ struct FormRow {
     std::vector<FormText> Rows;
     QString Icon; // interface picture name, looked up through the builder's options
     FormFont Font;
-    int TabIndex = 0; // equal numbers keep the creation order
+    // Place in the keyboard order among the controls of the same parent;
+    // equal numbers keep the creation order. Unset: the run's count
+    // (Forms::Run), else 0.
+    std::optional<int> TabIndex;
     bool Visible = true;
     bool Enabled = true;
     // Start value where the kind has one: checked (1) or not (0), the chosen
@@ -159,7 +171,26 @@ struct FormTable {
     std::vector<FormRow> Rows;
 };
 
+// What a run of rows shares (Forms::Run): a row that leaves a field out
+// takes the run's.
+struct FormRunDefaults {
+    QString Parent;          // for every row without a parent of its own
+    std::optional<int> Page; // for every row without a page of its own
+    // For every row without a font of its own whose kind shows a text (a
+    // canvas or a separator keeps the control's own).
+    FormFont Font;
+    // Tab order by row order: the first row without a tab index of its own
+    // gets this one, and each later row one more than the row before it; a
+    // row that gives its own index carries the count on from there.
+    std::optional<int> FirstTab;
+};
+
 namespace Forms {
+
+// The rows with what they leave out taken from the run's defaults, in the
+// same order; append them to a table's rows with Forms::Append.
+std::vector<FormRow> Run(const FormRunDefaults &defaults, std::vector<FormRow> rows);
+void Append(std::vector<FormRow> &rows, std::vector<FormRow> more);
 
 // A catalogue text with its default.
 inline FormText Key(const QString &key, const QString &defaultText = {}) {

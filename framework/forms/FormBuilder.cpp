@@ -1,7 +1,20 @@
 #include "framework/forms/FormBuilder.h"
 
 #include "framework/core/LocalizedText.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/Canvas.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/EditField.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/RadioButton.h"
+#include "framework/ui/Slider.h"
+#include "framework/ui/StaticText.h"
+#include "framework/ui/TabPanel.h"
 
+#include <QLabel>
+#include <QWidget>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -23,6 +36,30 @@ void WrongKind(const ::Control &control, const QString &wanted) {
 }
 
 } // namespace detail
+
+std::vector<FormRow> Run(const FormRunDefaults &defaults, std::vector<FormRow> rows) {
+    std::optional<int> nextTab = defaults.FirstTab;
+    for (FormRow &row : rows) {
+        if (row.Parent.isEmpty())
+            row.Parent = defaults.Parent;
+        if (!row.Page)
+            row.Page = defaults.Page;
+        const bool showsText = row.Kind.SetText || row.Kind.SetRows;
+        if (row.Font.Family.isEmpty() && showsText)
+            row.Font = defaults.Font;
+        if (!nextTab)
+            continue;
+        if (!row.TabIndex)
+            row.TabIndex = nextTab;
+        nextTab = *row.TabIndex + 1;
+    }
+    return rows;
+}
+
+void Append(std::vector<FormRow> &rows, std::vector<FormRow> more) {
+    rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                std::make_move_iterator(more.end()));
+}
 
 QString Resolve(const FormText &text, const FormOptions &options) {
     if (text.Key.isEmpty())
@@ -91,7 +128,7 @@ void ApplyProperties(Window &window, ::Control &c, const FormRow &row) {
         ::Control *parent = window.Control(row.Parent);
         if (!parent)
             FormFault(row, QStringLiteral("its parent %1 is not built yet").arg(row.Parent));
-        c.SetParent(parent, row.Page);
+        c.SetParent(parent, row.Page.value_or(0));
     }
     c.SetPlace(row.Place.Left, row.Place.Top, row.Place.Width, row.Place.Height);
     c.SetLocks(row.Locks.Left, row.Locks.Top, row.Locks.Right, row.Locks.Bottom);
@@ -102,7 +139,7 @@ void ApplyProperties(Window &window, ::Control &c, const FormRow &row) {
         c.SetItalic(row.Font.Italic);
         c.SetUnderline(row.Font.Underline);
     }
-    c.SetTabIndex(row.TabIndex);
+    c.SetTabIndex(row.TabIndex.value_or(0));
     c.SetEnabled(row.Enabled);
     c.SetVisible(row.Visible);
     if (row.Value) {
@@ -131,9 +168,116 @@ void ApplyProperties(Window &window, ::Control &c, const FormRow &row) {
     return c;
 }
 
+namespace {
+
+// The text a control shows as the label of the controls beside it.
+QString LabelText(const ::Control &c) {
+    if (auto *t = dynamic_cast<const StaticText *>(&c))
+        return t->Text();
+    if (auto *b = dynamic_cast<const CheckBox *>(&c))
+        return b->Caption();
+    if (auto *r = dynamic_cast<const RadioButton *>(&c))
+        return r->Caption();
+    // A button that acts on the field beside it ("Change creator").
+    if (auto *p = dynamic_cast<const PushButton *>(&c))
+        return p->Caption().count(QLatin1Char('.')) == p->Caption().size() ? QString()
+                                                                           : p->Caption();
+    return {};
+}
+
+// A caption that says nothing to a listener: none, or dots alone.
+bool SaysNothing(const QString &caption) {
+    for (const QChar ch : caption)
+        if (ch.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+// Whether the control shows no words of its own that name it: a field, a
+// pop-up, a list, a slider, a canvas, a button with an icon or "..." alone.
+bool NeedsAName(const ::Control &c, bool *beside) {
+    *beside = false;
+    if (auto *b = dynamic_cast<const BevelButton *>(&c)) {
+        *beside = !b->Caption().isEmpty();
+        return SaysNothing(b->Caption());
+    }
+    if (auto *p = dynamic_cast<const PushButton *>(&c)) {
+        *beside = !p->Caption().isEmpty();
+        return SaysNothing(p->Caption());
+    }
+    return dynamic_cast<const EditField *>(&c) || dynamic_cast<const PopupMenu *>(&c) ||
+           dynamic_cast<const ListBox *>(&c) || dynamic_cast<const Slider *>(&c) ||
+           dynamic_cast<const Canvas *>(&c);
+}
+
+bool SameRow(const ::Control &a, const ::Control &b) {
+    return a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+
+// The label a sighted user reads the control by: the nearest one on its
+// left on the same row, else the nearest one just above it.
+const ::Control *LabelControlBeside(const Window &window, const ::Control &c) {
+    const ::Control *left = nullptr, *above = nullptr;
+    for (int i = 0; i < window.ControlCount(); ++i) {
+        const ::Control *o = window.Control(i);
+        if (o == &c || o->Parent() != c.Parent() || o->TabPanelIndex() != c.TabPanelIndex() ||
+            LabelText(*o).isEmpty())
+            continue;
+        if (SameRow(*o, c) && o->Left() < c.Left()) {
+            if (!left || o->Left() > left->Left())
+                left = o;
+        } else if (o->Top() + o->Height() <= c.Top() && c.Top() - (o->Top() + o->Height()) <= 24 &&
+                   o->Left() < c.Left() + c.Width() && c.Left() < o->Left() + o->Width()) {
+            if (!above || o->Top() > above->Top())
+                above = o;
+        }
+    }
+    return left ? left : above;
+}
+
+QString LabelBeside(const Window &window, const ::Control &c) {
+    if (const ::Control *label = LabelControlBeside(window, c)) {
+        // Linux readers also follow a label to what it labels (a pop-up
+        // says its chosen row as its name there).
+        // The first control beside it is the one it names (a "..." button
+        // after its field only shares the label).
+        if (auto *text = qobject_cast<QLabel *>(label->Widget()); text && !text->buddy())
+            text->setBuddy(c.Widget());
+        return LabelText(*label);
+    }
+    // Alone on a page of a tab panel: the page's tab names it.
+    if (auto *tabs = dynamic_cast<const TabPanel *>(c.Parent()))
+        if (c.TabPanelIndex() < tabs->PanelCount())
+            return tabs->Caption(c.TabPanelIndex());
+    return {};
+}
+
+// Screen readers name a control by its accessible name; a control without
+// words of its own takes its help tag, else the label beside it.
+void NameForListeners(const Window &window) {
+    for (int i = 0; i < window.ControlCount(); ++i) {
+        ::Control *c = window.Control(i);
+        bool dots = false;
+        if (!c->Widget() || !NeedsAName(*c, &dots))
+            continue;
+        QString name = c->HelpTag();
+        if (name.isEmpty()) {
+            name = LabelBeside(window, *c);
+            // The small button that edits the field beside it.
+            if (dots && !name.isEmpty())
+                name += QStringLiteral(" …");
+        }
+        if (!name.isEmpty())
+            c->Widget()->setAccessibleName(name);
+    }
+}
+
+} // namespace
+
 void BuildControls(Window &window, const std::vector<FormRow> &rows, const FormOptions &options) {
     for (const FormRow &row : rows)
         BuildControl(window, row, options);
+    NameForListeners(window);
 }
 
 } // namespace Forms

@@ -16,6 +16,10 @@
 //   4. the window's member set to it, its events bound to the window's
 //      handlers;
 //   5. the settings binding's hook, for a row that names a setting.
+// After the rows, a control that shows no words naming it (a field, a
+// pop-up, a canvas, a button with an icon or "..." alone) is given an
+// accessible name for screen readers: its help tag, else the label beside
+// it (on its left, else just above).
 // A parent must come before the controls it holds. Values set in step 3 raise
 // no handler, since none is bound yet. Failures are not caught: they end the
 // build and reach the code that asked for the window.

@@ -3,6 +3,7 @@
 #include "framework/graphics/Picture.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionButton>
@@ -41,12 +42,13 @@ class BevelWidget : public QAbstractButton {
                 const int total = pix.height() + textHeight;
                 const int top = area.top() + (area.height() - total) / 2;
                 p.drawPixmap(area.left() + (area.width() - pix.width()) / 2, top, pix);
-                textRect = QRect(area.left(), top + pix.height(), area.width(), textHeight);
+                // A caption under its icon may take the button's whole width.
+                textRect = QRect(0, top + pix.height(), width(), textHeight);
             } else if (owner_->captionPlacement_ == BevelButton::PlacementAbove) {
                 const int total = pix.height() + textHeight;
                 const int top = area.top() + (area.height() - total) / 2;
                 p.drawPixmap(area.left() + (area.width() - pix.width()) / 2, top + textHeight, pix);
-                textRect = QRect(area.left(), top, area.width(), textHeight);
+                textRect = QRect(0, top, width(), textHeight);
             } else if (text.isEmpty()) {
                 p.drawPixmap(area.left() + (area.width() - pix.width()) / 2,
                              area.top() + (area.height() - pix.height()) / 2, pix);
@@ -62,6 +64,15 @@ class BevelWidget : public QAbstractButton {
         }
     }
 
+    // Return, as Space, presses a button that has the keyboard.
+    void keyPressEvent(QKeyEvent *e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == 0) {
+            animateClick();
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+    }
+
   private:
     BevelButton *owner_;
 };
@@ -69,7 +80,9 @@ class BevelWidget : public QAbstractButton {
 BevelButton::BevelButton(Window *window, const QString &name, int index)
     : Control(window, name, index) {
     auto *b = new BevelWidget(this);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Full keyboard access: Tab reaches every button, which takes the focus
+    // by a click only when it accepts the focus.
+    b->setFocusPolicy(Qt::TabFocus);
     SetWidget(b);
     QObject::connect(b, &QAbstractButton::clicked, b, [this] { clicked(); });
 }
@@ -132,5 +145,5 @@ void BevelButton::SetValue(bool pressed) {
 void BevelButton::SetAcceptFocus(bool v) {
     acceptFocus_ = v;
     if (button())
-        button()->setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
+        button()->setFocusPolicy(v ? Qt::StrongFocus : Qt::TabFocus);
 }

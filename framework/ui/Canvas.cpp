@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWidget>
 
 class CanvasWidget : public QWidget {
@@ -32,6 +33,20 @@ class CanvasWidget : public QWidget {
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         paintInto(p);
+        if (hasFocus() && !owner_->acceptFocus_) {
+            // A well reached by Tab shows where the keyboard is.
+            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(1, 1, -1, -1));
+        }
+    }
+    void focusInEvent(QFocusEvent *e) override {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *e) override {
+        QWidget::focusOutEvent(e);
+        update();
     }
     void mousePressEvent(QMouseEvent *e) override { press(e); }
     void mouseDoubleClickEvent(QMouseEvent *e) override {
@@ -78,7 +93,27 @@ Canvas::Canvas(Window *window, const QString &name, int index) : Control(window,
     auto *w = new CanvasWidget(this);
     w->setFocusPolicy(Qt::NoFocus);
     SetWidget(w);
-    WatchKeys(w, [this](const QString &key) { return KeyDown(key); });
+    WatchKeys(w, [this](const QString &key) {
+        if (KeyDown(key))
+            return true;
+        return pressedByKey(key);
+    });
+}
+
+void Canvas::ControlsBuilt() {
+    if (Widget() && !acceptFocus_ && MouseDown.IsHandled())
+        Widget()->setFocusPolicy(Qt::TabFocus);
+}
+
+bool Canvas::pressedByKey(const QString &key) {
+    const bool press =
+        key == QStringLiteral(" ") || key == QStringLiteral("\r") || key == QString(QChar(3));
+    if (!press || acceptFocus_ || !MouseDown.IsHandled())
+        return false;
+    const int x = Width() / 2, y = Height() / 2;
+    if (Event_MouseDown(x, y))
+        Event_MouseUp(x, y);
+    return true;
 }
 
 Canvas::~Canvas() = default;

@@ -70,6 +70,9 @@ class Canvas : public Control {
     // Control::Event_Open).
     virtual void Event_Paint(Graphics &g) { Paint(g); }
     virtual bool Event_MouseDown(int x, int y) { return MouseDown(x, y); }
+    // A canvas that takes clicks but not the focus (a colour well) is still
+    // reached by Tab, and Space or Return clicks its middle.
+    void ControlsBuilt() override;
     virtual void Event_MouseDrag(int x, int y) { MouseDrag(x, y); }
     virtual void Event_MouseUp(int x, int y) { MouseUp(x, y); }
     virtual void Event_MouseMove(int x, int y) { MouseMove(x, y); }
@@ -78,6 +81,7 @@ class Canvas : public Control {
     virtual void Event_DoubleClick(int x, int y) { DoubleClick(x, y); }
 
   private:
+    bool pressedByKey(const QString &key);
     friend class CanvasWidget;
     Ref<Picture> backdrop_;
     bool erase_ = true;

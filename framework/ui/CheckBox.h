@@ -19,6 +19,8 @@ class CheckBox : public Control {
 
     Event<void()> Action;
 
+    int TextWidthNeeded() const override;
+
   private:
     QCheckBox *box() const;
     int state_ = Unchecked;

@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -172,8 +173,8 @@ void Control::applyGeometry() {
         origin = host->mapTo(content, QPoint(0, 0));
     // A window shrunk below a control's size leaves it empty rather than
     // turned inside out; its own numbers still add up when the window grows.
-    widget_->setGeometry(left_ - origin.x(), top_ - origin.y(), std::max(0, width_),
-                         std::max(0, height_));
+    widget_->setGeometry(left_ - roomLeft_ - origin.x(), top_ - origin.y(),
+                         std::max(0, width_ + roomLeft_ + roomRight_), std::max(0, height_));
 }
 
 void Control::SetEnabled(bool v) {
@@ -226,10 +227,29 @@ void Control::SetUnderline(bool v) {
     applyFont();
 }
 
+namespace {
+
+// The family that stands for the designs' "System": the forms were laid out
+// for a desktop font narrower than most Linux desktops' default, and
+// Liberation Sans (Arial's widths, installed with the program) keeps their
+// texts inside their places. Without it, the desktop's font.
+QFont SystemFont() {
+    static const QFont font = [] {
+        QFont f = QApplication::font();
+        const QString family = QStringLiteral("Liberation Sans");
+        if (QFontDatabase::hasFamily(family))
+            f.setFamily(family);
+        return f;
+    }();
+    return font;
+}
+
+} // namespace
+
 void Control::applyFont() {
     if (!widget_)
         return;
-    QFont f = QApplication::font();
+    QFont f = SystemFont();
     if (!textFont_.isEmpty() && textFont_.compare(QStringLiteral("System"), Qt::CaseInsensitive) &&
         textFont_.compare(QStringLiteral("SmallSystem"), Qt::CaseInsensitive))
         f.setFamily(textFont_);

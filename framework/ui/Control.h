@@ -145,6 +145,16 @@ class Control {
 
     QWidget *Widget() const { return widget_; }
 
+    // The width the control's text takes on one line at its font, with the
+    // control's own margins; 0 for a control whose text may scroll or wrap,
+    // or that shows none. A window gives a control whose text needs more
+    // than its place the room beside it that no other control takes, so
+    // that the text is not cut (the place itself stays as designed).
+    virtual int TextWidthNeeded() const { return 0; }
+    // The widget's extra width to the left and to the right of the place.
+    int RoomLeft() const { return roomLeft_; }
+    int RoomRight() const { return roomRight_; }
+
     // The key as the program's handlers compare it: the typed character, or
     // the classic control characters for the special keys (13 Return, 3 Enter,
     // 8 Backspace, 127 forward Delete, 9 Tab, 27 Escape, 28-31 left, right,
@@ -172,6 +182,10 @@ class Control {
     }
     // Applied after a change of place or size.
     virtual void PlaceChanged() {}
+    // Once every control of the window is made and its handlers are bound,
+    // before the keyboard order is set: a control that a click operates
+    // makes itself reachable by Tab here (full keyboard access).
+    virtual void ControlsBuilt() {}
     // Places every control of the window again (a container's inner area
     // moved).
     void RelayoutWindow();
@@ -203,5 +217,6 @@ class Control {
     int textSize_ = 0;
     bool bold_ = false, italic_ = false, underline_ = false;
     int tabIndex_ = 0;
+    int roomLeft_ = 0, roomRight_ = 0;
     detail::DropRules drops_;
 };

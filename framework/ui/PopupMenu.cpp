@@ -3,7 +3,11 @@
 #include "framework/core/Exceptions.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 PopupMenu::PopupMenu(Window *window, const QString &name, int index)
     : Control(window, name, index) {
@@ -126,4 +130,25 @@ QVariant PopupMenu::RowTag(int row) const {
 void PopupMenu::SetRowTag(int row, const QVariant &tag) {
     checkRow(row);
     combo()->setItemData(row, tag);
+}
+
+int PopupMenu::TextWidthNeeded() const {
+    QComboBox *c = combo();
+    if (!c || c->count() == 0)
+        return 0;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.rect = QRect(0, 0, Width(), Height());
+    const int room =
+        c->style()
+            ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c)
+            .width();
+    const QFontMetrics fm(c->font());
+    // A pop-up no wider than its arrow shows its rows only when open.
+    if (room < fm.averageCharWidth() * 3)
+        return 0;
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));
+    return widest + Width() - room;
 }

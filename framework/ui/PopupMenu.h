@@ -39,6 +39,8 @@ class PopupMenu : public Control {
 
     Event<void()> Change;
 
+    int TextWidthNeeded() const override;
+
   private:
     QComboBox *combo() const;
     void checkRow(int row) const;

@@ -2,6 +2,7 @@
 
 #include "framework/ui/Window.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 
 PushButton::PushButton(Window *window, const QString &name, int index)
@@ -63,4 +64,12 @@ void PushButton::Push() {
 
 void PushButton::PushByUser() {
     Guarded([this] { Action(); });
+}
+
+int PushButton::TextWidthNeeded() const {
+    const QString caption = Caption();
+    if (caption.isEmpty() || !button())
+        return 0;
+    // The frame's two pixels a side.
+    return QFontMetrics(button()->font()).horizontalAdvance(caption) + 4;
 }

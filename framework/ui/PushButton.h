@@ -22,6 +22,8 @@ class PushButton : public Control {
 
     Event<void()> Action;
 
+    int TextWidthNeeded() const override;
+
   private:
     friend class Window;
     void PushByUser();

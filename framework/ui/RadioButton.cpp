@@ -49,3 +49,7 @@ void RadioButton::SetValue(bool v) {
     if (v)
         Action();
 }
+
+int RadioButton::TextWidthNeeded() const {
+    return radio() && !radio()->text().isEmpty() ? radio()->sizeHint().width() : 0;
+}

@@ -17,6 +17,8 @@ class RadioButton : public Control {
 
     Event<void()> Action;
 
+    int TextWidthNeeded() const override;
+
   private:
     QRadioButton *radio() const;
 };

@@ -1,5 +1,6 @@
 #include "framework/ui/StaticText.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 StaticText::StaticText(Window *window, const QString &name, int index)
@@ -45,4 +46,10 @@ void StaticText::SetTextColor(Color c) {
     QPalette p = label()->palette();
     p.setColor(QPalette::WindowText, c.ToQColor());
     label()->setPalette(p);
+}
+
+int StaticText::TextWidthNeeded() const {
+    if (multiLine_ || text_.isEmpty() || !label())
+        return 0;
+    return QFontMetrics(label()->font()).horizontalAdvance(text_);
 }

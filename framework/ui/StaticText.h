@@ -25,6 +25,8 @@ class StaticText : public Control {
     Color TextColor() const { return color_; }
     void SetTextColor(Color c);
 
+    int TextWidthNeeded() const override;
+
   private:
     QLabel *label() const;
     QString text_;

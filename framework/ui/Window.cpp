@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -54,6 +55,11 @@ void installMenuLookup() {
 Window::MenuBarAttacher &menuBarAttacher() {
     static Window::MenuBarAttacher attacher;
     return attacher;
+}
+
+Window::BuildWatcher &buildWatcher() {
+    static Window::BuildWatcher watcher;
+    return watcher;
 }
 
 } // namespace
@@ -217,9 +223,14 @@ void Window::Create() {
         applyWindowSize();
     }
     CreateControls();
+    giveTextsRoom();
     relayoutControls();
+    for (auto &c : controls_)
+        c->ControlsBuilt();
     created_ = true;
     applyTabOrder();
+    if (const BuildWatcher &watch = buildWatcher())
+        watch(*this);
     listOpen();
     for (size_t i = 0; i < controls_.size(); ++i)
         controls_[i]->Event_Open();
@@ -397,15 +408,67 @@ void Window::relayoutControls() {
         c->applyGeometry();
 }
 
+namespace {
+
+bool SideBySide(const ::Control &a, const ::Control &b) {
+    return a.Parent() == b.Parent() && a.TabPanelIndex() == b.TabPanelIndex() &&
+           a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+
+// Where a control beside another ends: a label or a check box ends with its
+// text, the others with their place.
+int TakenRight(const ::Control &c) {
+    const int text = c.TextWidthNeeded();
+    return c.Left() + (text > 0 ? std::min(text, c.Width()) : c.Width());
+}
+
+} // namespace
+
+void Window::giveTextsRoom() {
+    // Two pixels of the container's edge and of a neighbour stay free.
+    const int gap = 2;
+    for (auto &owned : controls_) {
+        ::Control &c = *owned;
+        const int missing = c.TextWidthNeeded() - c.width_;
+        if (missing <= 0)
+            continue;
+        const ::Control *box = c.Parent();
+        int leftEdge = box ? box->Left() + gap : gap;
+        int rightEdge = (box ? box->Left() + box->Width() : contentSize_.width()) - gap;
+        for (auto &other : controls_) {
+            if (other.get() == &c || !SideBySide(c, *other))
+                continue;
+            if (other->Left() >= c.left_ + c.width_)
+                rightEdge = std::min(rightEdge, other->Left() - gap);
+            else if (other->Left() + other->Width() <= c.left_)
+                leftEdge = std::max(leftEdge, TakenRight(*other) + 3 * gap);
+        }
+        c.roomRight_ = std::clamp(rightEdge - (c.left_ + c.width_), 0, missing);
+        c.roomLeft_ = std::clamp(c.left_ - leftEdge, 0, missing - c.roomRight_);
+    }
+}
+
 void Window::applyTabOrder() {
     if (!created_)
         return; // once, when all controls exist
+    // Tab indexes count among the controls of one container; a container's
+    // controls come right after it, on every page (Qt passes over those of
+    // the pages not shown).
     std::vector<::Control *> order;
-    for (auto &c : controls_)
-        if (c->Widget() && c->Widget()->focusPolicy() & Qt::TabFocus)
-            order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](::Control *a, ::Control *b) { return a->TabIndex() < b->TabIndex(); });
+    std::function<void(const ::Control *)> addChildren = [&](const ::Control *parent) {
+        std::vector<::Control *> children;
+        for (auto &c : controls_)
+            if (c->Parent() == parent)
+                children.push_back(c.get());
+        std::stable_sort(children.begin(), children.end(),
+                         [](::Control *a, ::Control *b) { return a->TabIndex() < b->TabIndex(); });
+        for (::Control *c : children) {
+            if (c->Widget() && c->Widget()->focusPolicy() & Qt::TabFocus)
+                order.push_back(c);
+            addChildren(c);
+        }
+    };
+    addChildren(nullptr);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
 }
@@ -1056,6 +1119,10 @@ void Window::unlistOpen() {
 
 void Window::SetMenuBarAttacher(MenuBarAttacher attacher) {
     menuBarAttacher() = std::move(attacher);
+}
+
+void Window::SetBuildWatcher(BuildWatcher watcher) {
+    buildWatcher() = std::move(watcher);
 }
 
 namespace {

@@ -249,6 +249,13 @@ class Window : public std::enable_shared_from_this<Window> {
     using MenuBarAttacher = std::function<void(Window &)>;
     static void SetMenuBarAttacher(MenuBarAttacher attacher);
 
+    // Runs for every window built from then on, once its controls are made,
+    // placed and put in keyboard order and before any of them opens: the
+    // window as its form made it, before its own code fills it. The form
+    // checks see every window there.
+    using BuildWatcher = std::function<void(Window &)>;
+    static void SetBuildWatcher(BuildWatcher watcher);
+
     // Hides every shown floating window of the program (the tool windows that
     // stay above the others), so that a full-screen window or a sheet is not
     // covered; ShowAllFloatingWindows shows those again. Calls nest: the
@@ -339,6 +346,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void contentResized(const QSize &size);
     void relayoutControls();
     void applyTabOrder();
+    void giveTextsRoom();
     void widgetClosing(bool *accept);
     void closeControls();
     void activationChanged(bool active);

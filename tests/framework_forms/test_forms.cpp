@@ -1,6 +1,7 @@
 #include "framework/forms/FormBuilder.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/GroupBox.h"
@@ -352,4 +353,42 @@ TEST(Forms, CatalogueTextsComeFromTheProgramsCatalogueByDefault) {
     // answers a key it lacks with the default text.
     EXPECT_EQ(Forms::Resolve(Key("Test.NoSuchKey", "Fallback")), "Fallback");
     EXPECT_EQ(Forms::Resolve("Literal"), "Literal");
+}
+
+TEST(Forms, ARunGivesItsRowsWhatTheyLeaveOut) {
+    const FormFont label = {.Family = "System", .Size = 10};
+    const std::vector<FormRow> rows =
+        Forms::Run({.Parent = "Pages", .Page = 2, .Font = label, .FirstTab = 5},
+                   {
+                       {.Name = "A", .Kind = Kind<StaticText>()},
+                       {.Name = "B", .Kind = Kind<Canvas>()},
+                       {.Name = "C",
+                        .Kind = Kind<PushButton>(),
+                        .Parent = "Box",
+                        .Page = 0,
+                        .Font = {.Family = "arial", .Size = 8},
+                        .TabIndex = 40},
+                       {.Name = "D", .Kind = Kind<EditField>()},
+                       {.Name = "E", .Kind = Kind<CheckBox>(), .TabIndex = 1},
+                       {.Name = "F", .Kind = Kind<CheckBox>()},
+                   });
+    struct Want {
+        const char *parent;
+        int page;
+        const char *font; // empty: the control's own
+        int tab;
+    } want[] = {{"Pages", 2, "System", 5},  {"Pages", 2, "", 6},       {"Box", 0, "arial", 40},
+                {"Pages", 2, "System", 41}, {"Pages", 2, "System", 1}, {"Pages", 2, "System", 2}};
+    ASSERT_EQ(rows.size(), std::size(want));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].Name.toStdString());
+        EXPECT_EQ(rows[i].Parent, want[i].parent);
+        EXPECT_EQ(rows[i].Page, want[i].page);
+        EXPECT_EQ(rows[i].Font.Family, want[i].font) << "a canvas shows no text";
+        EXPECT_EQ(rows[i].TabIndex, want[i].tab);
+    }
+    // Without a first tab, the rows keep what they give.
+    const std::vector<FormRow> plain = Forms::Run({}, {{.Name = "G", .Kind = Kind<StaticText>()}});
+    EXPECT_FALSE(plain[0].TabIndex.has_value());
+    EXPECT_TRUE(plain[0].Parent.isEmpty());
 }

@@ -388,10 +388,29 @@ TEST(FontList, PositionsFollowTheSystemListAndStayInRange) {
     ASSERT_GT(FontCount(), 0) << "the setup installs fonts";
     EXPECT_EQ(FontCount(), families.size());
     for (int i : {0, FontCount() / 2, FontCount() - 1})
-        EXPECT_EQ(Font(i), families.at(i));
+        EXPECT_EQ(Font(i), FamilyName(families.at(i)));
     EXPECT_THROW(Font(FontCount()), OutOfBoundsException);
     EXPECT_THROW(Font(-1), OutOfBoundsException);
     EXPECT_EQ(FontOrEmpty(FontCount()), QString());
+}
+
+TEST(FontList, NamesAreFamiliesWithoutTheirFoundry) {
+    struct Case {
+        const char *qt, *family;
+    } cases[] = {{"C059 [UKWN]", "C059"},
+                 {"Nimbus Sans [URW]", "Nimbus Sans"},
+                 {"DejaVu Sans", "DejaVu Sans"},
+                 {"Odd [Name] Face", "Odd [Name] Face"},
+                 {"[UKWN]", "[UKWN]"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(FamilyName(c.qt), c.family) << c.qt;
+    // Every name of the list is the family alone, at the system list's
+    // position.
+    const QStringList families = QFontDatabase::families();
+    for (int i = 0; i < FontCount(); ++i) {
+        EXPECT_FALSE(Font(i).endsWith(']')) << Font(i).toStdString();
+        EXPECT_EQ(Font(i), FamilyName(families.at(i)));
+    }
 }
 
 TEST(ColorModel, HSVGreysAndRGB) {

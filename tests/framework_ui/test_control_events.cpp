@@ -1,4 +1,5 @@
 #include "framework/graphics/Graphics.h"
+#include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/ListBox.h"
@@ -214,5 +215,60 @@ TEST(ControlEvents, ScrollBarsOfListsAndFields) {
     EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(area->lineWrapMode(), QPlainTextEdit::NoWrap);
+    w->Close();
+}
+
+namespace {
+
+// Two colour wells (canvases that take clicks, not the focus) between two
+// buttons, and a picture that takes no clicks at all.
+class WellsWindow : public Window {
+  public:
+    Canvas *well = nullptr, *other = nullptr, *picture = nullptr;
+    std::vector<QPoint> clicks;
+
+  protected:
+    void CreateControls() override {
+        auto *before = NewControl<BevelButton>("Before");
+        before->SetPlace(10, 10, 60, 20);
+        well = NewControl<Canvas>("Well");
+        well->SetPlace(80, 10, 40, 20);
+        well->MouseDown = [this](int x, int y) {
+            clicks.emplace_back(x, y);
+            return true;
+        };
+        picture = NewControl<Canvas>("Picture");
+        picture->SetPlace(130, 10, 40, 20);
+        other = NewControl<Canvas>("OtherWell");
+        other->SetPlace(180, 10, 40, 20);
+        other->MouseDown = [](int, int) { return false; };
+        auto *after = NewControl<BevelButton>("After");
+        after->SetPlace(230, 10, 60, 20);
+    }
+};
+
+} // namespace
+
+TEST(ControlEvents, TabReachesColourWellsAndSpaceOrReturnClicksThem) {
+    auto w = MakeRef<WellsWindow>();
+    w->Create();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    w->Control("Before")->SetFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->Focus() == w->Control("Before"); }));
+    QStringList round;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        round << (w->Focus() ? w->Focus()->Name() : QStringLiteral("(none)"));
+    }
+    EXPECT_EQ(round, QStringList({"Well", "OtherWell", "After", "Before"}))
+        << "the picture takes no clicks and is passed over";
+
+    w->well->SetFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->well->HasFocus(); }));
+    QTest::keyClick(w->well->Widget(), Qt::Key_Space);
+    QTest::keyClick(w->well->Widget(), Qt::Key_Return);
+    EXPECT_EQ(w->clicks, std::vector<QPoint>({QPoint(20, 10), QPoint(20, 10)}))
+        << "each key clicks the well's middle";
     w->Close();
 }

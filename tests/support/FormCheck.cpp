@@ -65,7 +65,7 @@ void CheckPlaceAndParent(Differences &d, const QString &where, const ::Control &
     const QString parent = c.Parent() ? c.Parent()->Name() : QString();
     d.Compare(where, QStringLiteral("parent"), parent, row.Parent);
     if (!row.Parent.isEmpty())
-        d.Compare(where, QStringLiteral("page"), c.TabPanelIndex(), row.Page);
+        d.Compare(where, QStringLiteral("page"), c.TabPanelIndex(), row.Page.value_or(0));
     d.Compare(where, QStringLiteral("left lock"), c.LockLeft(), row.Locks.Left);
     d.Compare(where, QStringLiteral("top lock"), c.LockTop(), row.Locks.Top);
     d.Compare(where, QStringLiteral("right lock"), c.LockRight(), row.Locks.Right);
@@ -75,7 +75,7 @@ void CheckPlaceAndParent(Differences &d, const QString &where, const ::Control &
 void CheckState(Differences &d, const QString &where, const ::Control &c, const FormRow &row,
                 const FormOptions &options) {
     const ControlKind &kind = row.Kind;
-    d.Compare(where, QStringLiteral("tab index"), c.TabIndex(), row.TabIndex);
+    d.Compare(where, QStringLiteral("tab index"), c.TabIndex(), row.TabIndex.value_or(0));
     d.Compare(where, QStringLiteral("visible"), c.Visible(), row.Visible);
     d.Compare(where, QStringLiteral("enabled"), c.Enabled(), row.Enabled);
     if (row.Value && kind.GetValue)
@@ -102,17 +102,27 @@ void CheckState(Differences &d, const QString &where, const ::Control &c, const 
 }
 
 // The window's keyboard order runs through the controls that take the focus
-// by Tab, by tab index and then creation order.
-void CheckTabOrder(Differences &d, const Window &window) {
-    std::vector<const ::Control *> expected;
-    for (int i = 0; i < window.ControlCount(); ++i) {
-        const ::Control *c = window.Control(i);
-        if (c->Widget() && (c->Widget()->focusPolicy() & Qt::TabFocus))
-            expected.push_back(c);
-    }
-    std::stable_sort(expected.begin(), expected.end(), [](const ::Control *a, const ::Control *b) {
+// by Tab: the window's own by tab index and then creation order, each
+// container's controls right after it, by their own tab indexes.
+void AddInTabOrder(std::vector<const ::Control *> &out, const Window &window,
+                   const ::Control *parent) {
+    std::vector<const ::Control *> children;
+    for (int i = 0; i < window.ControlCount(); ++i)
+        if (window.Control(i)->Parent() == parent)
+            children.push_back(window.Control(i));
+    std::stable_sort(children.begin(), children.end(), [](const ::Control *a, const ::Control *b) {
         return a->TabIndex() < b->TabIndex();
     });
+    for (const ::Control *c : children) {
+        if (c->Widget() && (c->Widget()->focusPolicy() & Qt::TabFocus))
+            out.push_back(c);
+        AddInTabOrder(out, window, c);
+    }
+}
+
+void CheckTabOrder(Differences &d, const Window &window) {
+    std::vector<const ::Control *> expected;
+    AddInTabOrder(expected, window, nullptr);
     if (expected.size() < 2)
         return;
     QStringList wanted, seen;

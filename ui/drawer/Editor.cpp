@@ -66,14 +66,6 @@ FormTable EditorWindow::Table(bool oneLine) {
     return form;
 }
 
-void EditorWindow::Layout() {
-    Forms::ApplyLayout(*this, Table(oneLine_).Properties);
-}
-
-void EditorWindow::CreateControls() {
-    Forms::BuildControls(*this, Table(oneLine_).Rows);
-}
-
 QString EditorWindow::Edit(const QString &value, const QString &title, const QString &remark,
                            Window *parent) {
     Confirmed = false;

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/Window.h"
 
 #include <optional>
@@ -9,7 +9,7 @@ class EditField;
 // The drawer's text editors: a sheet that edits one text, many lines long in
 // Editor and one line in EditorLine. Edit answers the edited text after OK
 // and the given value otherwise.
-class EditorWindow : public Window {
+class EditorWindow : public FormWindow {
   public:
     explicit EditorWindow(bool oneLine);
 
@@ -19,15 +19,13 @@ class EditorWindow : public Window {
     QString NewValue;
 
     static FormTable Table(bool oneLine);
+    FormTable Form() const override { return Table(oneLine_); }
 
     void EditChamp_TextChange();
     void PushOk_Action();
     void PushCancel_Action();
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
-
   private:
     bool oneLine_;
 };

@@ -78,12 +78,8 @@ FormOptions FloatSettingsWindow::Options() {
     return options;
 }
 
-void FloatSettingsWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
 void FloatSettingsWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows, Options());
+    FormWindow::CreateControls();
     for (const QString &colour : HtmlPage::SwatchSettings())
         binder_->Watch(colour);
     following_ = binder_->Follow([this](const QString &name) { SettingChanged(name); });

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/settings/SettingsRegistry.h"
 #include "framework/forms/FormBuilder.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Separator.h"
 #include "framework/ui/Window.h"
@@ -28,7 +29,7 @@ class FloatSettingsSeparatorSettings : public Separator {
 // buttons above them, the reveal bar naming the open folder and the
 // settings-set bar below. It is a tool window attached beside the browser
 // window.
-class FloatSettingsWindow : public Window {
+class FloatSettingsWindow : public FormWindow {
   public:
     FloatSettingsWindow();
     ~FloatSettingsWindow() override;
@@ -42,9 +43,10 @@ class FloatSettingsWindow : public Window {
 
     // The form: the window's properties and its 217 controls.
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
     // The builder's options: the catalogue, the interface pictures and the
     // settings binding that carries the change rule.
-    FormOptions Options();
+    FormOptions Options() override;
     // What binds the controls to their settings.
     SettingsBinder &Binder() { return *binder_; }
 
@@ -60,7 +62,7 @@ class FloatSettingsWindow : public Window {
     void BevelReveal_Action();
 
   protected:
-    void Layout() override;
+    // The form's controls, then the binder's watch of the colour wells.
     void CreateControls() override;
     bool Event_CancelClose(bool appQuitting) override;
 

@@ -81,12 +81,8 @@ FormTable PreviewHTMLWindow::Table() {
     return form;
 }
 
-void PreviewHTMLWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
 void PreviewHTMLWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
+    FormWindow::CreateControls();
     // File > Close closes the preview while it is in front, as it closes
     // the other windows that enable it.
     AddMenuHandler(QStringLiteral("FileClose"), [this](int) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/settings/SettingsRegistry.h"
 #include "framework/core/Ref.h"
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/Window.h"
 #include "ui/preview/PreviewPage.h"
 
@@ -21,7 +21,7 @@ class SmartSplitter;
 // tells of, reloads included, that PreviewRule says the page shows; the
 // changes of one turn of the event loop, and a request of the shell in the
 // same turn, give a single rebuild.
-class PreviewHTMLWindow : public Window {
+class PreviewHTMLWindow : public FormWindow {
   public:
     EditField *EditFieldHTML = nullptr;
     PreviewWebView *Viewer = nullptr; // the control "HTMLViewer"
@@ -29,6 +29,7 @@ class PreviewHTMLWindow : public Window {
     QString s; // the page shown
 
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
     // Rebuilds the page and shows it in both panes, the title becoming the
     // page title. Without a source folder, or when the build fails, the
@@ -42,7 +43,6 @@ class PreviewHTMLWindow : public Window {
     int RebuildCount() const { return rebuilds_; }
 
   protected:
-    void Layout() override;
     void CreateControls() override;
     void Event_Open() override;
     void Event_Moved() override;

@@ -106,14 +106,6 @@ FormTable ContrastDialogWindow::Table() {
     return form;
 }
 
-void ContrastDialogWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void ContrastDialogWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
-}
-
 QString ContrastDialogWindow::ContrastText(int value) {
     // The slider counts tenths of a percent.
     const long percent = std::lround(value / 10.0);

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "ui/viewer/PictureSheets.h"
 
 class Slider;
@@ -13,6 +13,7 @@ class StaticText;
 class ContrastDialogWindow : public PictureSheet {
   public:
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
     Slider *SliderContrast = nullptr;
     Slider *SliderBrightness = nullptr;
@@ -26,9 +27,6 @@ class ContrastDialogWindow : public PictureSheet {
     void DoProcess();
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
-
   private:
     bool CanvasContrast_MouseDown(int x, int y);
     void CanvasContrast_MouseUp(int x, int y);

@@ -101,14 +101,6 @@ FormTable DialogCropWindow::Table() {
     return form;
 }
 
-void DialogCropWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void DialogCropWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
-}
-
 void DialogCropWindow::Event_Open() {
     SelectedBevel = 4;
     PutArrows();

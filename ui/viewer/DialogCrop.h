@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "ui/viewer/PictureSheets.h"
 
 class BevelButton;
@@ -13,6 +13,7 @@ class StaticText;
 class DialogCropWindow : public PictureSheet {
   public:
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
     EditFieldChiifres *EditWidth = nullptr;
     EditFieldChiifres *EditHeight = nullptr;
@@ -28,8 +29,6 @@ class DialogCropWindow : public PictureSheet {
     static QPoint CutOrigin(int anchor, int pictureWidth, int pictureHeight, int width, int height);
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
     void Event_Open() override;
 
   private:

@@ -107,14 +107,14 @@ FormTable DialogFullPreviewWindow::Table() {
 }
 
 void DialogFullPreviewWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
+    FormWindow::Layout();
     SetFullScreen(true);
     SetBackColor(Color(0, 0, 0));
     SetHasBackColor(true);
 }
 
 void DialogFullPreviewWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
+    FormWindow::CreateControls();
     BevelRemove = Get<BevelButton>(QStringLiteral("BevelRemove"));
     BevelPrevious = Get<BevelButton>(QStringLiteral("BevelPrevious"));
     BevelNext = Get<BevelButton>(QStringLiteral("BevelNext"));

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/settings/SettingsRegistry.h"
 #include "framework/core/Ref.h"
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/Window.h"
 #include "widgets/SettingsBinder.h"
 
@@ -24,12 +24,13 @@ class Timer;
 // the position of the item it shows; both return when the viewer has closed.
 // Escape hands the viewer's position back to the browser window's picture
 // list, once the viewer has closed.
-class DialogFullPreviewWindow : public Window {
+class DialogFullPreviewWindow : public FormWindow {
   public:
     DialogFullPreviewWindow();
     ~DialogFullPreviewWindow() override;
 
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
     MoviePlayer *MoviePlayerFullPreview = nullptr;
     Canvas *CVPreview = nullptr;

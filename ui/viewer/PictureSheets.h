@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/core/Ref.h"
-#include "framework/ui/Window.h"
+#include "framework/forms/FormWindow.h"
 #include "ui/viewer/PreviewEditing.h"
 
 #include <QString>
@@ -40,7 +40,7 @@ double LeadingNumber(const QString &text);
 
 // What the three dialogs share: the picture the preview showed when the
 // dialog was made, how the dialog ended, and the finishing steps.
-class PictureSheet : public Window {
+class PictureSheet : public FormWindow {
   public:
     PictureSheets::SheetEnd End() const { return end_; }
     // Shows the dialog as a sheet of parent, the floating windows hidden

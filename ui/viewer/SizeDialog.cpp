@@ -75,14 +75,6 @@ FormTable SizeDialogWindow::Table() {
     return form;
 }
 
-void SizeDialogWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void SizeDialogWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
-}
-
 void SizeDialogWindow::BevelProportionnel_Open() {
     BevelProportionnel->SetIcon(ZuvuroFichiers::GetAppIcon(214));
 }

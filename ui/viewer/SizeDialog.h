@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "ui/viewer/PictureSheets.h"
 
 class BevelButton;
@@ -13,6 +13,7 @@ class EditFieldChiifres;
 class SizeDialogWindow : public PictureSheet {
   public:
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
     // The largest side a new picture may have.
     static constexpr int kMaxSide = 16384;
 
@@ -21,8 +22,6 @@ class SizeDialogWindow : public PictureSheet {
     BevelButton *BevelProportionnel = nullptr;
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
     void Event_Open() override;
 
   private:

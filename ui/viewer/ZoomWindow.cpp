@@ -47,14 +47,6 @@ FormTable ZoomWindowWindow::Table() {
     return form;
 }
 
-void ZoomWindowWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void ZoomWindowWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
-}
-
 QRect ZoomWindowWindow::SourceRect(int x, int y, int factor, int width, int height) {
     const int z = std::clamp(factor, 1, Magnifier::kMaxFactor);
     // Fractions are dropped toward zero, as the point's own are.

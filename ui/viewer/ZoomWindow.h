@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/Window.h"
 
 class Canvas;
@@ -10,9 +10,10 @@ class Graphics;
 // window drives it through the Magnifier functions below; the window keeps
 // its place on the screen in the preferences and shows its factor in its
 // title.
-class ZoomWindowWindow : public Window {
+class ZoomWindowWindow : public FormWindow {
   public:
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
     Canvas *ZoomCanvas = nullptr;
     // The picture point shown at the centre, in pixels of
@@ -26,8 +27,6 @@ class ZoomWindowWindow : public Window {
     static QRect SourceRect(int x, int y, int factor, int width, int height);
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
     void Event_Open() override;
     void Event_Close() override;
     void Event_Paint(Graphics &g) override;

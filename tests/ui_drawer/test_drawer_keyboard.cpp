@@ -1,0 +1,105 @@
+// The drawer with the keyboard alone: Tab leaves the shown page for the
+// frame (the reveal bar, the page buttons, the settings-set bar) and reaches
+// every control a click operates, in the order of the tab indexes; Space on
+// a page button shows its page.
+#include "core/settings/SettingsRegistry.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/PagePanel.h"
+#include "tests/support/GuiHarness.h"
+#include "ui/drawer/FloatSettings.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString NameOf(const Control &c) {
+    return c.IsArrayMember() ? QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name();
+}
+
+::Control *Find(const Window &w, const QString &name) {
+    for (int i = 0; i < w.ControlCount(); ++i)
+        if (NameOf(*w.Control(i)) == name)
+            return w.Control(i);
+    return nullptr;
+}
+
+// The controls Tab visits from the first, once round.
+QStringList TabRound(FloatSettingsWindow &w, const QString &first) {
+    QStringList seen;
+    Find(w, first)->SetFocus();
+    TestSupport::WaitUntil([&] { return w.Focus() == Find(w, first); });
+    seen << first;
+    for (int i = 0; i < 400 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ::Control *now = w.Focus();
+        if (!now || NameOf(*now) == first)
+            break;
+        seen << NameOf(*now);
+    }
+    return seen;
+}
+
+class DrawerKeyboard : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SettingsRegistry::AssignDefaults(SettingsRegistry::Defaults::Gallery);
+        ZuvuroStrings::SettingsPrefTab = 0;
+        drawer = FloatSettings();
+        drawer->ShowSettings();
+        drawer->Show();
+        drawer->NativeWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(drawer->NativeWindow()));
+    }
+    void TearDown() override { drawer->Close(true); }
+    Ref<FloatSettingsWindow> drawer;
+};
+
+TEST_F(DrawerKeyboard, TabRunsThroughThePageAndTheFrame) {
+    const QStringList round = TabRound(*drawer, QStringLiteral("CheckImagesAsIndex"));
+    // The HTML page in its tab order: the check box with index 1 first, the
+    // colour wells and "..." buttons among the others.
+    const QStringList page = {
+        "CheckImagesAsIndex", "cvhtml",      "cvText",          "CVLien",    "CVLienVisit",
+        "CheckHTMLinEntete",  "CVLienActif", "Checkhtml",       "CheckLien", "CheckLienVisit",
+        "CheckLienActif",     "CheckText",   "BevelEditContent"};
+    // Then the frame, by its own tab indexes: page buttons 6 and 7 come after
+    // the settings-set bar.
+    const QStringList frame = {"BevelReveal",      "BevelSettings(0)", "BevelSettings(1)",
+                               "BevelSettings(2)", "BevelSettings(3)", "BevelSettings(4)",
+                               "BevelSettings(5)", "PopupSettings",    "BevelSettings(6)",
+                               "BevelSettings(7)"};
+    qsizetype at = -1;
+    for (const QStringList &part : {page, frame})
+        for (const QString &name : part) {
+            const qsizetype i = round.indexOf(name);
+            EXPECT_GT(i, at) << name.toStdString() << " out of order in:\n"
+                             << round.join(' ').toStdString();
+            at = std::max(at, i);
+        }
+    for (const QString &name : round)
+        EXPECT_TRUE(Find(*drawer, name)->Widget()->isVisible())
+            << name.toStdString() << " is not shown";
+    EXPECT_FALSE(round.contains("PopTextSizeCopyright")) << "another page's control";
+}
+
+TEST_F(DrawerKeyboard, SpaceOnAPageButtonShowsItsPage) {
+    auto *button = drawer->Get<BevelButton>("BevelSettings", 6);
+    button->SetFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return button->HasFocus(); }));
+    QTest::keyClick(button->Widget(), Qt::Key_Space);
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return drawer->Get<PagePanel>("TabPanelSection")->Value() == 6; }));
+    EXPECT_EQ(ZuvuroStrings::SettingsPrefTab, 6);
+    // Tab now runs through the Copyright page, its colour well too.
+    const QStringList round = TabRound(*drawer, QStringLiteral("BevelSettings(6)"));
+    EXPECT_TRUE(round.contains("PopTextSizeCopyright")) << round.join(' ').toStdString();
+    EXPECT_TRUE(round.contains("CvCopyright")) << round.join(' ').toStdString();
+    EXPECT_FALSE(round.contains("cvhtml"));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// Every text a form gives its controls, in English and in French, fits the
+// control's place at the framework's fonts: a label, a check box's or a
+// button's caption, every row of a pop-up. Measured on the built widgets
+// with their own fonts and the style's own margins.
+#include "framework/graphics/Picture.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/RadioButton.h"
+#include "framework/ui/StaticText.h"
+#include "framework/ui/Window.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui_forms/FormWindows.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWidget>
+
+namespace {
+
+using FormWindows::Case;
+
+class TextFit : public FormWindows::Fixture {};
+
+QString NameOf(const ::Control &c) {
+    return c.IsArrayMember() ? QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name();
+}
+
+// The room the widget gives its text and the width the text takes, or
+// nothing to check.
+struct Measure {
+    QString text;
+    int needed = 0, room = 0;
+};
+
+std::vector<Measure> Measures(const ::Control &c) {
+    QWidget *w = c.Widget();
+    if (!w || !c.Visible())
+        return {};
+    const QFontMetrics fm(w->font());
+    // The widget's width: a control may be wider than its designed place
+    // when its text needs the room.
+    const int width = w->width();
+    if (auto *label = dynamic_cast<const StaticText *>(&c)) {
+        if (label->Text().isEmpty())
+            return {};
+        if (label->MultiLine()) {
+            const QRect r =
+                fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, label->Text());
+            return {{label->Text(), r.height(), w->height()}};
+        }
+        return {{label->Text(), fm.horizontalAdvance(label->Text()), width}};
+    }
+    if (dynamic_cast<const CheckBox *>(&c) || dynamic_cast<const RadioButton *>(&c)) {
+        auto *b = static_cast<QAbstractButton *>(w);
+        if (b->text().isEmpty())
+            return {};
+        const int oneLine = b->sizeHint().width();
+        if (oneLine <= width || w->height() < 2 * fm.lineSpacing())
+            return {{b->text(), oneLine, width}};
+        // A box two lines high or more takes its caption over several lines
+        // beside the box.
+        const int box = oneLine - fm.horizontalAdvance(b->text());
+        const QRect r =
+            fm.boundingRect(QRect(0, 0, width - box, 100000), Qt::TextWordWrap, b->text());
+        if (r.width() > width - box)
+            return {{b->text(), r.width() + box, width}};
+        return {{b->text() + QStringLiteral(" (lines)"), r.height(), w->height()}};
+    }
+    if (auto *push = dynamic_cast<const PushButton *>(&c)) {
+        if (push->Caption().isEmpty())
+            return {};
+        // The frame's own two pixels a side.
+        return {{push->Caption(), fm.horizontalAdvance(push->Caption()) + 4, width}};
+    }
+    if (auto *bevel = dynamic_cast<const BevelButton *>(&c)) {
+        if (bevel->Caption().isEmpty())
+            return {};
+        // The caption's area is the button less two pixels a side; beside an
+        // icon, less the icon too.
+        int room = width - 4;
+        if (bevel->Icon() && bevel->CaptionPlacement() == BevelButton::PlacementNormal)
+            room -= bevel->Icon()->Width() + 3;
+        // Under or over its icon, the caption has the button's whole width.
+        if (bevel->Icon() && (bevel->CaptionPlacement() == BevelButton::PlacementBelow ||
+                              bevel->CaptionPlacement() == BevelButton::PlacementAbove))
+            room = width;
+        return {{bevel->Caption(), fm.horizontalAdvance(bevel->Caption()), room}};
+    }
+    if (auto *popup = dynamic_cast<const PopupMenu *>(&c)) {
+        auto *combo = static_cast<QComboBox *>(w);
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.rect = QRect(0, 0, width, w->height());
+        const int room =
+            combo->style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo)
+                .width();
+        // A pop-up no wider than its arrow shows its rows only when open.
+        if (room < fm.averageCharWidth() * 3)
+            return {};
+        std::vector<Measure> rows;
+        for (int i = 0; i < popup->ListCount(); ++i)
+            rows.push_back({popup->List(i), fm.horizontalAdvance(popup->List(i)), room});
+        return rows;
+    }
+    return {};
+}
+
+TEST_P(TextFit, EveryTextFitsItsControl) {
+    const Case &c = GetParam();
+    for (const char *language : {"en", "fr"}) {
+        QStringList cut;
+        Window::SetBuildWatcher([&](Window &w) {
+            if (w.Name() != QLatin1String(c.windowName))
+                return;
+            for (int i = 0; i < w.ControlCount(); ++i)
+                for (const Measure &m : Measures(*w.Control(i)))
+                    if (m.needed > m.room)
+                        cut << QStringLiteral("%1 %2: \"%3\" needs %4 px, has %5")
+                                   .arg(QString::fromLatin1(c.windowName), NameOf(*w.Control(i)),
+                                        m.text)
+                                   .arg(m.needed)
+                                   .arg(m.room);
+        });
+        Ref<Window> w = Open(c, QString::fromLatin1(language));
+        Window::SetBuildWatcher(nullptr);
+        if (w)
+            w->Close(true);
+        EXPECT_TRUE(cut.isEmpty()) << "in " << language << ":\n"
+                                   << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TextFit, ::testing::ValuesIn(FormWindows::All()),
+                         TestSupport::NameOfCase());
+
+} // namespace
