@@ -137,6 +137,13 @@ void InstallAppHost() {
         ZuvuroInterface::SelectToolbarItem(name, selected);
     };
     hooks.ShowPreferencesSheet = [] { ShowPreferencesWithin(DialogPrev().raw()); };
+    // The browser window's drawer item (Ctrl+L there) shows and hides the
+    // drawer as the menu's own command does.
+    hooks.ShowSettingsDrawer = [] { AppMenus::ShowSettingsDrawer(); };
+    hooks.HideSettingsDrawer = [] {
+        if (Ref<FloatSettingsWindow> drawer = ExistingSingleWindow<FloatSettingsWindow>())
+            drawer->Hide();
+    };
     // The full-screen viewer, from the browser window's slideshow commands.
     hooks.ShowFullPreview = [](int index) { DialogFullPreview()->ShowPreview(index); };
     hooks.ShowTimedSlideshow = [](int index) {

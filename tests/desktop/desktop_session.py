@@ -5,8 +5,8 @@ For each screen size asked for, the built program starts on a small folder
 under Xvfb with openbox, first with no preferences and then with window
 places stored on a larger screen. Every window it shows must lie whole on
 the screen, frame and title bar included; the menu shortcuts must work
-from the settings drawer; Ctrl+D must show the viewer over the whole
-screen. What is seen is read with the X tools a user's desktop has
+from the settings drawer and Ctrl+L must hide and show the drawer; Ctrl+D
+must show the viewer over the whole screen. What is seen is read with the X tools a user's desktop has
 (xwininfo, xprop, xdotool) and photographed into the screenshots folder.
 """
 import argparse
@@ -182,6 +182,19 @@ def session(binary, width, height, shots, faults):
                 program.key(drawer[0], "ctrl+p")
                 wait_for("Ctrl+P from the drawer to show the HTML preview",
                          lambda: program.window("PreviewHTML"), 5)
+            except AssertionError as e:
+                faults.append(f"{tag}: {e}")
+
+        # Ctrl+L in the browser window hides the drawer, and again shows it.
+        browser = program.window("DialogPrev")
+        if browser and program.window("FloatSettings"):
+            try:
+                program.key(browser[0], "ctrl+l")
+                wait_for("Ctrl+L in the browser window to hide the drawer",
+                         lambda: not program.window("FloatSettings"), 5)
+                program.key(browser[0], "ctrl+l")
+                wait_for("Ctrl+L in the browser window to show the drawer",
+                         lambda: program.window("FloatSettings"), 5)
             except AssertionError as e:
                 faults.append(f"{tag}: {e}")
 
