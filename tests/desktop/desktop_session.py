@@ -126,6 +126,22 @@ def screenshot(display, shots, name):
                    capture_output=True)
 
 
+def toggles(program, typed_in, keys, toggled):
+    """Types keys twice in the window typed_in: the window toggled must hide,
+    then show again. Answers the fault, or None."""
+    for shown in (False, True):
+        where = program.window(typed_in)
+        if not where:
+            return f"{keys}: no {typed_in} window to type in"
+        program.key(where[0], keys)
+        try:
+            wait_for(f"{keys} in {typed_in} to {'show' if shown else 'hide'} {toggled}",
+                     lambda: bool(program.window(toggled)) == shown, 5)
+        except AssertionError as e:
+            return str(e)
+    return None
+
+
 def off_screen(display, windows):
     faults = []
     for wid, title, (x, y, w, h) in windows:
@@ -170,33 +186,16 @@ def session(binary, width, height, shots, faults):
         faults += [f"first start: {f}" for f in off_screen(display, windows)]
 
         # The one menu bar serves the drawer too: Ctrl+P from the drawer
-        # hides the HTML preview, and again shows it.
-        drawer = program.window("FloatSettings")
-        if not drawer or not program.window("PreviewHTML"):
+        # hides the HTML preview, and again shows it; Ctrl+L in the browser
+        # window does the same with the drawer.
+        if not program.window("FloatSettings") or not program.window("PreviewHTML"):
             faults.append(f"{tag}: the drawer and the HTML preview are not both shown: {windows}")
         else:
-            try:
-                program.key(drawer[0], "ctrl+p")
-                wait_for("Ctrl+P from the drawer to hide the HTML preview",
-                         lambda: not program.window("PreviewHTML"), 5)
-                program.key(drawer[0], "ctrl+p")
-                wait_for("Ctrl+P from the drawer to show the HTML preview",
-                         lambda: program.window("PreviewHTML"), 5)
-            except AssertionError as e:
-                faults.append(f"{tag}: {e}")
-
-        # Ctrl+L in the browser window hides the drawer, and again shows it.
-        browser = program.window("DialogPrev")
-        if browser and program.window("FloatSettings"):
-            try:
-                program.key(browser[0], "ctrl+l")
-                wait_for("Ctrl+L in the browser window to hide the drawer",
-                         lambda: not program.window("FloatSettings"), 5)
-                program.key(browser[0], "ctrl+l")
-                wait_for("Ctrl+L in the browser window to show the drawer",
-                         lambda: program.window("FloatSettings"), 5)
-            except AssertionError as e:
-                faults.append(f"{tag}: {e}")
+            for typed_in, keys, toggled in (("FloatSettings", "ctrl+p", "PreviewHTML"),
+                                            ("DialogPrev", "ctrl+l", "FloatSettings")):
+                fault = toggles(program, typed_in, keys, toggled)
+                if fault:
+                    faults.append(f"{tag}: {fault}")
 
         # Ctrl+D shows the viewer over the whole screen, on top.
         browser = program.window("DialogPrev")
