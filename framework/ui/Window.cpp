@@ -626,7 +626,11 @@ QRect Window::KeptOnScreen(const QRect &frame, const QRect &area) {
 }
 
 void Window::keepOnScreen() {
-    if (!widget_ || !widget_->isVisible() || fullScreen_ || attachedTo_ || widget_->isMaximized() ||
+    if (widget_ && attachedTo_) {
+        followParent(); // which keeps it on the screen beside its parent
+        return;
+    }
+    if (!widget_ || !widget_->isVisible() || fullScreen_ || widget_->isMaximized() ||
         widget_->isMinimized())
         return;
     QScreen *s = QGuiApplication::screenAt(widget_->frameGeometry().center());
@@ -705,8 +709,10 @@ void Window::ShowWithin(Window *parent, int facing) {
     placed_ = true;
     followParent();
     widget_->show();
-    // The frame is known only once the window shows.
+    // The frame is known only once the window shows, and with a window
+    // manager only once it has framed the window.
     followParent();
+    keepOnScreenSoon();
 }
 
 void Window::followParent() {
@@ -720,7 +726,13 @@ void Window::followParent() {
             left = p.right() + mine.width() > s->availableGeometry().right() &&
                    p.left() - mine.width() >= s->availableGeometry().left();
     }
-    const int x = left ? p.left() - mine.width() : p.right() + 1;
+    int x = left ? p.left() - mine.width() : p.right() + 1;
+    // With no room on either side (a parent as wide as the screen) the
+    // drawer lies over the parent's edge rather than off the screen.
+    if (QScreen *s = attachedTo_->screen()) {
+        const QRect area = s->availableGeometry();
+        x = std::max(area.left(), std::min(x, area.right() + 1 - mine.width()));
+    }
     // The content areas line up at the top.
     const int parentContentTop =
         attachedTo_->geometry().top() +
