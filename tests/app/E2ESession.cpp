@@ -35,6 +35,16 @@ Session::Result Session::Run(const QString &script, const QMap<QString, QString>
     env.insert(QStringLiteral("LOG"), root_ + QStringLiteral("/notifications.log"));
     env.insert(QStringLiteral("VIGNORA"), bin + QStringLiteral("/bin/vignora"));
     env.insert(QStringLiteral("SHIM"), bin + QStringLiteral("/tests/libvg_disk_shim.so"));
+#ifdef __SANITIZE_ADDRESS__
+    // Under the sanitizers the program's HTML preview draws with its plain
+    // fallback in these runs of whole sessions. The browser engine, which
+    // Debian builds without the sanitizers, runs its code on stacks that the
+    // program's instrumented fibers have left marked, and the disk stand-in is
+    // preloaded into its helper processes too: its reports and stalls there
+    // are not the program's. The engine is tested in both builds by the
+    // preview's own tests, and in the plain build by these sessions as well.
+    env.insert(QStringLiteral("VIGNORA_PREVIEW_ENGINE"), QStringLiteral("text"));
+#endif
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         env.insert(it.key(), it.value());
     QProcess session;
