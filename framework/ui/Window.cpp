@@ -738,7 +738,12 @@ void Window::followParent() {
         attachedTo_->geometry().top() +
         static_cast<QMainWindow *>(attachedTo_.data())->centralWidget()->y();
     const int frameToContent = widget_->geometry().top() - mine.top() + content_->y();
-    widget_->move(x, parentContentTop - frameToContent);
+    int y = parentContentTop - frameToContent;
+    if (QScreen *s = attachedTo_->screen()) {
+        const QRect area = s->availableGeometry();
+        y = std::max(area.top(), std::min(y, area.bottom() + 1 - mine.height()));
+    }
+    widget_->move(x, y);
 }
 
 void Window::Show() {
