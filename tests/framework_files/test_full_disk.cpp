@@ -211,14 +211,20 @@ TEST(RegularFiles, SpecialFilesAreRefusedWithoutWaiting) {
 
 namespace {
 
-TEST(RegularFiles, NewFilesOfAProcessThatEndedAreRemoved) {
-    FilesTest::Scratch scratch;
-    // A process that has ended: its id names no process any more.
+// The id of a process that has ended: it names no process any more.
+pid_t EndedProcessId() {
     const pid_t child = ::fork();
     if (child == 0)
         ::_exit(0);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(RegularFiles, NewFilesOfAProcessThatEndedAreRemoved) {
+    FilesTest::Scratch scratch;
+    const pid_t child = EndedProcessId();
     ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
     QDir().mkpath(scratch.path("originals"));
     const QString dead = QStringLiteral(".beach.jpg.vgnew-%1-Ab12Cd").arg(child);
     const QString live = QStringLiteral(".beach.jpg.vgnew-%1-Ab12Cd").arg(::getpid());
@@ -246,11 +252,8 @@ namespace {
 // same template, so that one its killed run left is cleared as well.
 TEST(RegularFiles, NewFilesOfTheirOwnWritersFollowTheSameRule) {
     FilesTest::Scratch scratch;
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
+    const pid_t child = EndedProcessId();
     ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0);
     QDir().mkpath(scratch.path("movies"));
     QString name = Files::NewFileTemplate(scratch.path("movies/Photos.mov"));
     ASSERT_TRUE(name.endsWith("-XXXXXX")) << name.toStdString();
