@@ -2,6 +2,22 @@
 
 #include "framework/ui/InputState.h"
 
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+// The widest size a field is made to show whole.
+const QString kWidestSize = QStringLiteral("00000");
+// Qt's line keeps two pixels of its own each side of its text.
+constexpr int kLineMargin = 2;
+// Below this the digits would be hard to read; the field then scrolls.
+constexpr int kSmallestPixels = 9;
+
+} // namespace
+
 EditFieldChiifres::EditFieldChiifres(Window *window, const QString &name, int index)
     : EditField(window, name, index) {
     KeyDown.Add(
@@ -31,5 +47,43 @@ bool EditFieldChiifres::AcceptsKey(const QString &key) {
         return true;
     default:
         return code >= u'0' && code <= u'9';
+    }
+}
+
+int EditFieldChiifres::textRoom(int width) const {
+    auto *line = qobject_cast<QLineEdit *>(Widget());
+    if (!line)
+        return width;
+    QStyleOptionFrame opt;
+    opt.initFrom(line);
+    opt.rect = QRect(0, 0, width, std::max(0, Height()));
+    opt.lineWidth = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, line);
+    const QRect area = line->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &opt, line)
+                           .marginsRemoved(line->textMargins());
+    return area.width() - 2 * kLineMargin;
+}
+
+int EditFieldChiifres::digitsWidth() const {
+    // The cursor after the last digit takes a pixel too.
+    return QFontMetrics(Widget()->font()).horizontalAdvance(kWidestSize) + 1;
+}
+
+int EditFieldChiifres::TextWidthNeeded() const {
+    if (MultiLine() || !Widget())
+        return 0;
+    return digitsWidth() + Width() - textRoom(Width());
+}
+
+void EditFieldChiifres::ControlsBuilt() {
+    EditField::ControlsBuilt();
+    QWidget *w = Widget();
+    if (MultiLine() || !w)
+        return;
+    const int room = textRoom(Width() + RoomLeft() + RoomRight());
+    QFont f = w->font();
+    while (digitsWidth() > room && f.pixelSize() > kSmallestPixels) {
+        f.setPixelSize(f.pixelSize() - 1);
+        w->setFont(f);
     }
 }

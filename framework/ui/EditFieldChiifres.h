@@ -16,4 +16,18 @@ class EditFieldChiifres : public EditField {
     static bool AcceptsKey(const QString &key);
 
     Event<void(const QString &key)> NewKeyDown;
+
+    // A number field holds a picture's side: five digits show whole. The
+    // window gives the field the free room beside it; where that is not
+    // enough, the field's own font is made smaller (a pixel at a time, down
+    // to a floor) until they fit.
+    int TextWidthNeeded() const override;
+
+  protected:
+    void ControlsBuilt() override;
+
+  private:
+    // The width the field's line gives its text at the widget's width.
+    int textRoom(int width) const;
+    int digitsWidth() const;
 };

@@ -8,6 +8,7 @@
 #include "framework/ui/InputState.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/PushButton.h"
+#include "framework/ui/StaticText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -416,10 +417,20 @@ bool SideBySide(const ::Control &a, const ::Control &b) {
 }
 
 // Where a control beside another ends: a label or a check box ends with its
-// text, the others with their place.
+// text (a label set to the right or the centre ends where its text does),
+// the others with their place.
 int TakenRight(const ::Control &c) {
     const int text = c.TextWidthNeeded();
-    return c.Left() + (text > 0 ? std::min(text, c.Width()) : c.Width());
+    if (text <= 0)
+        return c.Left() + c.Width();
+    const int shown = std::min(text, c.Width());
+    if (auto *label = dynamic_cast<const StaticText *>(&c)) {
+        if (label->TextAlign() == StaticText::AlignRight)
+            return c.Left() + c.Width();
+        if (label->TextAlign() == StaticText::AlignCenter)
+            return c.Left() + (c.Width() + shown + 1) / 2;
+    }
+    return c.Left() + shown;
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Every text a form gives its controls, in English and in French, fits the
 // control's place at the framework's fonts: a label, a check box's or a
-// button's caption, every row of a pop-up. Measured on the built widgets
-// with their own fonts and the style's own margins.
+// button's caption, every row of a pop-up, a five-digit size in a number
+// field. Measured on the built widgets with their own fonts and the style's
+// own margins.
 #include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/EditFieldChiifres.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
@@ -16,8 +18,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 namespace {
@@ -90,6 +94,20 @@ std::vector<Measure> Measures(const ::Control &c) {
                               bevel->CaptionPlacement() == BevelButton::PlacementAbove))
             room = width;
         return {{bevel->Caption(), fm.horizontalAdvance(bevel->Caption()), room}};
+    }
+    if (dynamic_cast<const EditFieldChiifres *>(&c)) {
+        // A number field holds a picture's side: five digits show whole,
+        // the cursor after them, inside the frame and the line's margins.
+        auto *line = static_cast<QLineEdit *>(w);
+        QStyleOptionFrame opt;
+        opt.initFrom(line);
+        opt.rect = QRect(0, 0, width, w->height());
+        opt.lineWidth = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, line);
+        const QRect area = line->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &opt, line)
+                               .marginsRemoved(line->textMargins());
+        const QString size = QStringLiteral("12000");
+        return {{size, fm.horizontalAdvance(size) + 1, area.width() - 2 * 2}};
     }
     if (auto *popup = dynamic_cast<const PopupMenu *>(&c)) {
         auto *combo = static_cast<QComboBox *>(w);
