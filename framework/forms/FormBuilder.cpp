@@ -12,6 +12,7 @@
 #include "framework/ui/Slider.h"
 #include "framework/ui/StaticText.h"
 #include "framework/ui/TabPanel.h"
+#include "framework/ui/UpDownArrows.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -194,7 +195,8 @@ bool SaysNothing(const QString &caption) {
 }
 
 // Whether the control shows no words of its own that name it: a field, a
-// pop-up, a list, a slider, a canvas, a button with an icon or "..." alone.
+// pop-up, a list, a slider, a canvas, a pair of step arrows, a button with
+// an icon or "..." alone.
 bool NeedsAName(const ::Control &c, bool *beside) {
     *beside = false;
     if (auto *b = dynamic_cast<const BevelButton *>(&c)) {
@@ -207,7 +209,7 @@ bool NeedsAName(const ::Control &c, bool *beside) {
     }
     return dynamic_cast<const EditField *>(&c) || dynamic_cast<const PopupMenu *>(&c) ||
            dynamic_cast<const ListBox *>(&c) || dynamic_cast<const Slider *>(&c) ||
-           dynamic_cast<const Canvas *>(&c);
+           dynamic_cast<const Canvas *>(&c) || dynamic_cast<const UpDownArrows *>(&c);
 }
 
 bool SameRow(const ::Control &a, const ::Control &b) {

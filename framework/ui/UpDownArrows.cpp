@@ -1,10 +1,43 @@
 #include "framework/ui/UpDownArrows.h"
 
+#include "framework/core/LocalizedText.h"
+
+#include <QPainter>
 #include <QToolButton>
+
+namespace {
+
+// The pair takes the keyboard as one control (full keyboard access): Tab
+// reaches it, the up and down arrow keys step it, and it shows where the
+// keyboard is.
+class StepperWidget : public QWidget {
+  public:
+    StepperWidget() { setFocusPolicy(Qt::TabFocus); }
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+    void focusInEvent(QFocusEvent *e) override {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *e) override {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+};
+
+} // namespace
 
 UpDownArrows::UpDownArrows(Window *window, const QString &name, int index)
     : Control(window, name, index) {
-    auto *w = new QWidget;
+    auto *w = new StepperWidget;
     up_ = new QToolButton(w);
     down_ = new QToolButton(w);
     for (QToolButton *b : {up_, down_}) {
@@ -16,9 +49,25 @@ UpDownArrows::UpDownArrows(Window *window, const QString &name, int index)
     down_->setArrowType(Qt::DownArrow);
     up_->setObjectName(QStringLiteral("Up"));
     down_->setObjectName(QStringLiteral("Down"));
+    // Arrows say nothing to a listener.
+    up_->setAccessibleName(Localization::GetLocalizedString(QStringLiteral("UpDownArrows.Up"),
+                                                            QStringLiteral("Increase")));
+    down_->setAccessibleName(Localization::GetLocalizedString(QStringLiteral("UpDownArrows.Down"),
+                                                              QStringLiteral("Decrease")));
     SetWidget(w);
     QObject::connect(up_, &QToolButton::clicked, up_, [this] { Guarded([this] { Up(); }); });
     QObject::connect(down_, &QToolButton::clicked, down_, [this] { Guarded([this] { Down(); }); });
+    WatchKeys(w, [this](const QString &key) {
+        const bool up = key == QString(QChar(30)), down = key == QString(QChar(31));
+        if (!up && !down)
+            return false;
+        // Each press, the key's own repeats too, is one step, as a click is.
+        if (up)
+            Up();
+        else
+            Down();
+        return true;
+    });
 }
 
 void UpDownArrows::PlaceChanged() {

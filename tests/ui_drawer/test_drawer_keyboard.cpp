@@ -1,11 +1,14 @@
 // The drawer with the keyboard alone: Tab leaves the shown page for the
 // frame (the reveal bar, the page buttons, the settings-set bar) and reaches
 // every control a click operates, in the order of the tab indexes; Space on
-// a page button shows its page.
+// a page button shows its page; the step arrows beside a size are reached
+// too and step it by the arrow keys.
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/ui/BevelButton.h"
+#include "framework/ui/EditField.h"
 #include "framework/ui/PagePanel.h"
+#include "framework/ui/UpDownArrows.h"
 #include "tests/support/GuiHarness.h"
 #include "ui/drawer/FloatSettings.h"
 
@@ -100,6 +103,39 @@ TEST_F(DrawerKeyboard, SpaceOnAPageButtonShowsItsPage) {
     EXPECT_TRUE(round.contains("PopTextSizeCopyright")) << round.join(' ').toStdString();
     EXPECT_TRUE(round.contains("CvCopyright")) << round.join(' ').toStdString();
     EXPECT_FALSE(round.contains("cvhtml"));
+}
+
+TEST_F(DrawerKeyboard, TabReachesTheStepArrowsAndTheArrowKeysStepTheSize) {
+    const struct {
+        int page;
+        const char *arrows, *field;
+        int *size;
+    } cases[] = {{1, "DimensionArrows", "EditTaille", &ZuvuroStrings::Taille},
+                 {5, "DimensionArrowsAll", "EditTailleAll", &ZuvuroStrings::TailleAll}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arrows);
+        auto *page = drawer->Get<BevelButton>("BevelSettings", c.page);
+        page->SetFocus();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return page->HasFocus(); }));
+        QTest::keyClick(page->Widget(), Qt::Key_Space);
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return drawer->Get<PagePanel>("TabPanelSection")->Value() == c.page; }));
+        const QStringList round =
+            TabRound(*drawer, QStringLiteral("BevelSettings(%1)").arg(c.page));
+        ASSERT_TRUE(round.contains(c.arrows)) << round.join(' ').toStdString();
+
+        auto *arrows = drawer->Get<UpDownArrows>(c.arrows);
+        arrows->SetFocus();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return arrows->HasFocus(); }));
+        const int before = *c.size;
+        QTest::keyClick(arrows->Widget(), Qt::Key_Up);
+        EXPECT_EQ(*c.size, before + 1);
+        EXPECT_EQ(drawer->Get<EditField>(c.field)->Text(), QString::number(before + 1));
+        QTest::keyClick(arrows->Widget(), Qt::Key_Down);
+        QTest::keyClick(arrows->Widget(), Qt::Key_Down);
+        EXPECT_EQ(*c.size, before - 1);
+        EXPECT_TRUE(arrows->HasFocus()) << "the arrow keys step; they do not move the focus";
+    }
 }
 
 } // namespace
