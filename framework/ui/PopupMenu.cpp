@@ -1,6 +1,7 @@
 #include "framework/ui/PopupMenu.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/ui/PopupCombo.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -11,7 +12,7 @@
 
 PopupMenu::PopupMenu(Window *window, const QString &name, int index)
     : Control(window, name, index) {
-    auto *c = new QComboBox;
+    auto *c = new PopupCombo;
     c->setFocusPolicy(Qt::TabFocus);
     SetWidget(c);
     // activated comes only from the user's choice.

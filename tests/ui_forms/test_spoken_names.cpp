@@ -1,8 +1,9 @@
 // What a screen reader says of the controls that show no words of their own:
-// the drawer's colour wells, "..." buttons, fields and icon buttons are named
-// by the label beside them (or their help tag), through Qt's accessibility
-// interface as the desktop's reader asks it; every control Tab reaches in
-// the drawer has a name.
+// the drawer's colour wells, "..." buttons, fields, pop-ups, step arrows and
+// icon buttons are named by the label beside them (or their help tag),
+// through Qt's accessibility interface as the desktop's reader asks it;
+// every control Tab reaches in the drawer has a name.
+#include "framework/ui/PopupMenu.h"
 #include "framework/ui/Window.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui_forms/FormWindows.h"
@@ -43,6 +44,10 @@ TEST_F(DrawerNames, WellsButtonsAndFieldsAreNamedByTheirLabelsAndNoneIsSilent) {
             {"BevelSelectBackup", -1, nullptr, nullptr},
             {"BevelSaveSettings", -1, "Save the settings template", nullptr},
             {"EditCopyright", -1, "Copyright to insert", nullptr},
+            // A pop-up is heard by its name, not by its shown row.
+            {"PopupSettings", -1, "Settings template", "Modèle de réglages"},
+            {"PopColumns", -1, "Number of columns", "Nombre de colonnes"},
+            {"DimensionArrows", -1, "Text size", "Taille du texte"},
         };
         for (const Want &want : wants) {
             const QString spoken = Spoken(*w, QString::fromLatin1(want.control), want.index);
@@ -53,6 +58,11 @@ TEST_F(DrawerNames, WellsButtonsAndFieldsAreNamedByTheirLabelsAndNoneIsSilent) {
             if (text)
                 EXPECT_EQ(spoken, QString::fromUtf8(text));
         }
+        // Its row is its value.
+        auto *columns = w->Get<PopupMenu>(QStringLiteral("PopColumns"));
+        columns->SetListIndex(4);
+        if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(columns->Widget()))
+            EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("5"));
         QStringList silent;
         for (int i = 0; i < w->ControlCount(); ++i) {
             QWidget *widget = w->Control(i)->Widget();
