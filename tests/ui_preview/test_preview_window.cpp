@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
@@ -220,6 +221,62 @@ TEST_F(PreviewFixture, AClickOnALinkGoesNowhere) {
     EXPECT_EQ(w->Viewer->PagesShown(), shown);
     EXPECT_EQ(w->Viewer->ShownPageText(), w->s);
 }
+
+// Tab in the page goes on to the source and Shift+Tab comes back, however
+// many links the page has: the keyboard's road never ends inside the page,
+// drawn by the engine or by the plainer fallback.
+struct PreviewTab : PreviewFixture, ::testing::WithParamInterface<const char *> {
+    void SetUp() override {
+        PreviewFixture::SetUp();
+        qputenv("VIGNORA_PREVIEW_ENGINE", GetParam());
+    }
+    void TearDown() override {
+        PreviewFixture::TearDown();
+        qunsetenv("VIGNORA_PREVIEW_ENGINE");
+    }
+};
+
+TEST_P(PreviewTab, TabLeavesThePageForTheSourceAndComesBack) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    if (QLatin1String(GetParam()) == QLatin1String("text"))
+        ASSERT_FALSE(w->Viewer->UsesEngine());
+    w->SetSize(560, 480);
+    ASSERT_FALSE(WaitForDrawnPage(*w, [](const QImage &d) {
+                     return !BoxOf(d, QColor(40, 120, 200)).isEmpty();
+                 }).isNull());
+    ASSERT_TRUE(w->Viewer->PageText().contains(QStringLiteral("<A HREF"), Qt::CaseInsensitive))
+        << "a page with links to walk";
+    DragUp(w->SmartSplitter1, 200);
+    Settle();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    QWidget *view = w->Viewer->Widget();
+    QWidget *source = w->EditFieldHTML->Widget();
+    auto inView = [&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && view->isAncestorOf(f);
+    };
+    // The page takes the focus as a click gives it.
+    for (QWidget *inner : view->findChildren<QWidget *>())
+        if (inner->isVisible() && (inner->focusPolicy() & Qt::ClickFocus)) {
+            inner->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    ASSERT_TRUE(TestSupport::WaitUntil(inView));
+    for (int round = 0; round < 3; ++round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return QApplication::focusWidget() == source; }))
+            << "round " << round << ": Tab stayed in "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        QTest::keyClick(source, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(TestSupport::WaitUntil(inView)) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PreviewTab, ::testing::Values("engine", "text"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // The engine's process dying (or never starting) leaves the preview with a
 // plainer drawing of the same page, and the program goes on.

@@ -2,12 +2,14 @@
 
 #include "framework/files/FolderItem.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -20,6 +22,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <functional>
 #include <unistd.h>
 
 #if defined(VIGNORA_SANITIZE)
@@ -235,6 +238,46 @@ class PreviewWebPage : public QWebEnginePage {
 
 namespace {
 
+// Tab and Shift+Tab leave the page for the window's next control instead of
+// walking the page's links: the preview is a picture of the page, and the
+// keyboard's road through the window must not end inside it. Arrows and the
+// page keys still scroll it.
+class TabLeavesThePage : public QObject {
+  public:
+    TabLeavesThePage(QWidget *view, std::function<void(bool next)> leave)
+        : QObject(view), leave_(std::move(leave)) {
+        Watch(view);
+    }
+    void Watch(QObject *o) {
+        o->installEventFilter(this);
+        for (QObject *child : o->children())
+            if (child->isWidgetType())
+                Watch(child);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // The engine makes the widget it draws and takes keys in later.
+        if (event->type() == QEvent::ChildAdded) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child->isWidgetType())
+                Watch(child);
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                leave_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void(bool)> leave_;
+};
+
 // The fallback's pictures come through the same gate as the engine's.
 class FallbackBrowser : public QTextBrowser {
   public:
@@ -289,6 +332,7 @@ void PreviewWebView::MakeEngineView() {
     PrepareEngine();
     engine_ = new QWebEngineView;
     engine_->setContextMenuPolicy(Qt::NoContextMenu);
+    new TabLeavesThePage(engine_, [this](bool next) { LeaveByTab(next); });
     enginePage_ = new PreviewWebPage(PreviewProfile(), engine_);
     enginePage_->setUrlRequestInterceptor(gate_);
     enginePage_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -309,6 +353,7 @@ void PreviewWebView::FallBack() {
     if (text_)
         return;
     text_ = new FallbackBrowser(gate_);
+    new TabLeavesThePage(text_, [this](bool next) { LeaveByTab(next); });
     // A page without fonts of its own reads as in a web browser: a serif
     // face at 16 pixels.
     QFont face(QStringLiteral("serif"));
@@ -328,6 +373,24 @@ void PreviewWebView::FallBack() {
     }
     if (!page_.isEmpty())
         ShowInFallback();
+}
+
+void PreviewWebView::LeaveByTab(bool next) {
+    // The window's next control that Tab may reach, the view's own inner
+    // widgets passed over; the view keeps the focus when it is the only one.
+    auto inside = [this](QWidget *w) { return w == stack_ || stack_->isAncestorOf(w); };
+    QWidget *w = stack_;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == stack_)
+            return;
+        if (inside(w) || w->window() != stack_->window() || w->focusProxy())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 void PreviewWebView::SetReadableFolders(const QStringList &folders) {

@@ -24,6 +24,9 @@ class PreviewRequestGate;
 // the view falls back to drawing the page with Qt's own rich text, pictures
 // read from the same folders: a plainer picture, but the program goes on.
 // VIGNORA_PREVIEW_ENGINE=text asks for that fallback from the start.
+//
+// Tab and Shift+Tab in the view go on to the window's other controls, never
+// through the page's links.
 class PreviewWebView : public Control {
   public:
     PreviewWebView(Window *window, const QString &name, int index = -1);
@@ -74,6 +77,7 @@ class PreviewWebView : public Control {
     void FallBack();
     void Loaded(bool ok);
     void ShowInFallback();
+    void LeaveByTab(bool next);
     int generation_ = 0;
 
     QStackedWidget *stack_ = nullptr;
