@@ -5,6 +5,7 @@
 // every control Tab reaches in the drawer has a name.
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/Window.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui_forms/FormWindows.h"
 
@@ -77,5 +78,37 @@ TEST_F(DrawerNames, WellsButtonsAndFieldsAreNamedByTheirLabelsAndNoneIsSilent) {
         w->Close(true);
     }
 }
+
+} // namespace
+
+namespace {
+
+// Every control a user can work in the drawer, the viewer, its sheets, the
+// magnifier, the HTML preview and the movie dialog has a name a screen
+// reader says, in both languages.
+class WindowNames : public FormWindows::Fixture {};
+
+TEST_P(WindowNames, EveryOperableControlIsNamed) {
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        Ref<Window> w = Open(GetParam(), QString::fromLatin1(language));
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(TestSupport::EveryControlIsNamed(*w));
+        w->Close(true);
+    }
+}
+
+std::vector<Case> NamedWindows() {
+    std::vector<Case> cases;
+    for (const Case &c : FormWindows::All())
+        for (const char *name : {"Drawer", "Viewer", "Magnifier", "SizeSheet", "CanvasSheet",
+                                 "ContrastSheet", "Preview", "CompressionDialog"})
+            if (QLatin1String(c.name) == QLatin1String(name))
+                cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowNames, ::testing::ValuesIn(NamedWindows()),
+                         TestSupport::NameOfCase());
 
 } // namespace

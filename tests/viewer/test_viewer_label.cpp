@@ -58,6 +58,9 @@ TEST_F(ViewerLabel, NamesTheItemItsPositionTheScaleAndTheSlideshowState) {
             [&](DialogFullPreviewWindow &v) {
                 Type(v, c.keys);
                 EXPECT_EQ(v.LabelText(), folder + c.ending);
+                // A screen reader hears the picture by the label.
+                v.CvLabel->Render();
+                EXPECT_EQ(v.CVPreview->Widget()->accessibleName(), v.LabelText());
             },
             c.automatic));
     }

@@ -5,6 +5,7 @@
 #include "core/settings/PreviewRule.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/core/ResourceFolder.h"
 #include "framework/files/FolderItem.h"
 #include "framework/forms/FormBuilder.h"
@@ -15,6 +16,7 @@
 
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 
@@ -66,6 +68,9 @@ FormTable PreviewHTMLWindow::Table() {
              field.SetReadOnly(true);
              field.SetScrollBarVertical(true);
              field.SetScrollBarHorizontal(false);
+             // No label beside it: a screen reader names it.
+             field.Widget()->setAccessibleName(Localization::GetLocalizedString(
+                 QStringLiteral("ZuvuroStrings.SpokenHTMLSource"), QStringLiteral("HTML source")));
          })},
         {.Name = "HTMLViewer",
          .Kind = Kind<PreviewWebView>(),

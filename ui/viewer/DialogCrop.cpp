@@ -28,6 +28,9 @@ FormRow AnchorRow(int index, void (W::*open)(int), void (W::*action)(int)) {
         .Kind = Forms::Kind<BevelButton>(),
         .Place = {13 + 24 * column, 134 + 24 * row, 20, 20},
         .Locks = {.Left = true},
+        // The arrows alone say nothing to a listener: each says which part
+        // of the picture the cut keeps.
+        .HelpTag = Forms::Key(QStringLiteral("ZuvuroStrings.HelpAnchor%1").arg(index)),
         .Font = {.Family = QStringLiteral("System"), .Size = 10},
         .Value = index == 4 ? 1 : 0,
         .Handlers = {Forms::On(&BevelButton::Open, open), Forms::On(&BevelButton::Action, action)},

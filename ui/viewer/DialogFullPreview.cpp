@@ -5,6 +5,7 @@
 #include "core/images/ImageList.h"
 #include "core/images/OpenMovie.h"
 #include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/graphics/Picture.h"
@@ -18,6 +19,8 @@
 #include "framework/ui/MoviePlayer.h"
 #include "gallery/HTMLHelpers.h"
 #include "ui/viewer/ViewerItems.h"
+
+#include <QWidget>
 
 using W = DialogFullPreviewWindow;
 
@@ -87,7 +90,10 @@ FormTable DialogFullPreviewWindow::Table() {
                       Forms::On(&Canvas::MouseDown, &W::CVPreview_MouseDown),
                       Forms::On(&Canvas::Paint, &W::CVPreview_Paint)},
          .Member = Forms::Member(&W::CVPreview)},
-        Bevel("BevelRemove", 528, {}, &W::BevelRemove_Open),
+        // Never shown, yet listed to a screen reader with the others.
+        Bevel("BevelRemove", 528,
+              Forms::Key(QStringLiteral("ZuvuroStrings.SpokenViewerRemove"), "Remove"),
+              &W::BevelRemove_Open),
         bevelPrevious,
         bevelNext,
         bevelClose,
@@ -115,6 +121,10 @@ void DialogFullPreviewWindow::Layout() {
 
 void DialogFullPreviewWindow::CreateControls() {
     FormWindow::CreateControls();
+    // The picture has no label of its own; the label at the top names it
+    // once it shows an item.
+    CVPreview->Widget()->setAccessibleName(Localization::GetLocalizedString(
+        QStringLiteral("ZuvuroStrings.SpokenShownPicture"), QStringLiteral("Shown picture")));
     BevelRemove = Get<BevelButton>(QStringLiteral("BevelRemove"));
     BevelPrevious = Get<BevelButton>(QStringLiteral("BevelPrevious"));
     BevelNext = Get<BevelButton>(QStringLiteral("BevelNext"));

@@ -10,6 +10,7 @@
 #include "ui/viewer/ViewerItems.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <algorithm>
 
 using ViewerItems::Pixels;
@@ -65,7 +66,12 @@ QString DialogFullPreviewWindow::HelpText() {
 }
 
 void DialogFullPreviewWindow::CvLabel_Paint(Graphics &g) {
-    DrawShadowed(g, LabelText());
+    const QString label = LabelText();
+    DrawShadowed(g, label);
+    // A screen reader names the picture by what the label says of it.
+    if (QWidget *picture = CVPreview->Widget();
+        picture && !label.isEmpty() && picture->accessibleName() != label)
+        picture->setAccessibleName(label);
 }
 
 void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
