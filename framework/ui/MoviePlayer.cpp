@@ -1,5 +1,7 @@
 #include "framework/ui/MoviePlayer.h"
 
+#include "framework/core/LocalizedText.h"
+
 #include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QMediaPlayer>
@@ -31,6 +33,8 @@ MoviePlayer::MoviePlayer(Window *window, const QString &name, int index)
     position_ = new QSlider(Qt::Horizontal);
     position_->setObjectName(QStringLiteral("Position"));
     position_->setFocusPolicy(Qt::NoFocus);
+    position_->setAccessibleName(Localization::GetLocalizedString(
+        QStringLiteral("MoviePlayer.Position"), QStringLiteral("Position in the movie")));
     row->addWidget(playButton_);
     row->addWidget(position_, 1);
     column->addWidget(bar_);
@@ -195,5 +199,11 @@ void MoviePlayer::updateBar() {
     bar_->setVisible(controller_ != 0);
     playButton_->setIcon(Widget()->style()->standardIcon(IsPlaying() ? QStyle::SP_MediaPause
                                                                      : QStyle::SP_MediaPlay));
+    // The icon alone says nothing to a listener.
+    playButton_->setAccessibleName(
+        IsPlaying() ? Localization::GetLocalizedString(QStringLiteral("MoviePlayer.Pause"),
+                                                       QStringLiteral("Pause"))
+                    : Localization::GetLocalizedString(QStringLiteral("MoviePlayer.Play"),
+                                                       QStringLiteral("Play")));
     playButton_->setEnabled(!file_.isEmpty());
 }

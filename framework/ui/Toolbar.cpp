@@ -311,6 +311,9 @@ void Toolbar::MenuForHiddenItems() {
     auto *more = widget_->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
     if (!more)
         return;
+    // Its arrow says nothing to a listener.
+    more->setAccessibleName(Localization::GetLocalizedString(QStringLiteral("Toolbar.More"),
+                                                             QStringLiteral("More items")));
     detail::EventHook::Install(more, [this, more](QObject *, QEvent *event) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
