@@ -75,6 +75,49 @@ TEST_F(PictureSheetsTest, TheCanvasIsCutAtEachAnchor) {
     }
 }
 
+// With the keyboard alone: Tab runs through every control of the sheets a
+// click operates, and Space or Return works a toggle as its click does.
+TEST_F(PictureSheetsTest, TheKeyboardReachesAndWorksTheAnchorsAndTheProportionsToggle) {
+    Show(Coded(801, 600));
+    auto tabRound = [](Window &d, const QString &first) {
+        QStringList seen{first};
+        QWidget *start = d.Control(first)->Widget();
+        for (QWidget *w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
+            for (int i = 0; i < d.ControlCount(); ++i)
+                if (d.Control(i)->Widget() == w && (w->focusPolicy() & Qt::TabFocus)) {
+                    ::Control *c = d.Control(i);
+                    seen << (c->IsArrayMember()
+                                 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index())
+                                 : c->Name());
+                }
+        return seen;
+    };
+    InSheet(PictureSheets::OpenCanvasDialog, [&](Window &d) {
+        const QStringList round = tabRound(d, QStringLiteral("EditWidth"));
+        for (int i = 0; i < 9; ++i)
+            EXPECT_TRUE(round.contains(QStringLiteral("BevelPosition(%1)").arg(i)))
+                << round.join(' ').toStdString();
+        for (const auto &[anchor, key] : {std::pair{2, Qt::Key_Space}, {6, Qt::Key_Return}}) {
+            QTest::keyClick(d.Get<BevelButton>("BevelPosition", anchor)->Widget(), key);
+            EXPECT_TRUE(TestSupport::WaitUntil([&] {
+                return static_cast<DialogCropWindow &>(d).Anchor() == anchor;
+            })) << anchor;
+        }
+    });
+    InSheet(PictureSheets::OpenSizeDialog, [&](Window &d) {
+        EXPECT_EQ(
+            tabRound(d, QStringLiteral("EditWidth")),
+            (QStringList{"EditWidth", "EditHeight", "BevelProportionnel", "PushOk", "PushCancel"}));
+        auto *toggle = d.Get<BevelButton>("BevelProportionnel");
+        ASSERT_TRUE(toggle->Value());
+        QTest::keyClick(toggle->Widget(), Qt::Key_Space);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return !toggle->Value(); }));
+        // Released, the fields go their own ways.
+        TypeInto(d, "EditWidth", "400");
+        EXPECT_EQ(Text(d, "EditHeight"), "600");
+    });
+}
+
 TEST_F(PictureSheetsTest, TheAnchorsNeighboursShowArrowsAwayFromIt) {
     // Icon ids by anchor (rows) and member (columns).
     const int table[9][9] = {
