@@ -247,8 +247,6 @@ TEST_P(PreviewTab, TabLeavesThePageForTheSourceAndComesBack) {
                  }).isNull());
     ASSERT_TRUE(w->Viewer->PageText().contains(QStringLiteral("<A HREF"), Qt::CaseInsensitive))
         << "a page with links to walk";
-    DragUp(w->SmartSplitter1, 200);
-    Settle();
     w->NativeWindow()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
     QWidget *view = w->Viewer->Widget();
@@ -264,6 +262,13 @@ TEST_P(PreviewTab, TabLeavesThePageForTheSourceAndComesBack) {
             break;
         }
     ASSERT_TRUE(TestSupport::WaitUntil(inView));
+    // The source closed under its bar is not a place to go to.
+    ASSERT_EQ(w->EditFieldHTML->Height(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(inView());
+    DragUp(w->SmartSplitter1, 200);
+    Settle();
     for (int round = 0; round < 3; ++round) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return QApplication::focusWidget() == source; }))

@@ -386,7 +386,10 @@ void PreviewWebView::LeaveByTab(bool next) {
             return;
         if (inside(w) || w->window() != stack_->window() || w->focusProxy())
             continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+        // A pane its bar has closed (the source, at first) shows nothing to
+        // type in or read.
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !w->size().isEmpty()) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
