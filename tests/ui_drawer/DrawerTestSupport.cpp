@@ -32,6 +32,7 @@ std::shared_ptr<EditorSeen> TypeInNextEditor(const QString &text, bool ok,
             seen->Title = w->Title();
             seen->Remark = w->Get<StaticText>(QStringLiteral("StaticRemarque"))->Text();
             seen->Text = field->Text();
+            seen->Spoken = field->Widget()->accessibleName();
             field->SetText(text);
             if (after)
                 after();

@@ -18,7 +18,8 @@ struct EditorSeen {
     QString Window; // "Editor" or "EditorLine"
     QString Title;
     QString Remark;
-    QString Text; // its field as it opened
+    QString Text;   // its field as it opened
+    QString Spoken; // its field's name for a screen reader
 };
 
 // Types text into the next editor sheet and presses OK (or Cancel), running

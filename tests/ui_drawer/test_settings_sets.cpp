@@ -74,8 +74,9 @@ TEST(TextEditors, BuiltFromTheirTables) {
 TEST(TextEditors, AnswerTheTextAfterOkAndTheValueAfterCancel) {
     Ref<FloatSettingsWindow> drawer = FloatSettings();
     drawer->Show();
-    TypeInNextEditor("line one\nline two");
+    auto seen = TypeInNextEditor("line one\nline two");
     EXPECT_EQ(EditorEdit("old", "Title", "Remark", drawer.raw()), "line one\nline two");
+    EXPECT_EQ(seen->Spoken, "Title") << "named for a screen reader by what it edits";
     TypeInNextEditor("index2.html");
     EXPECT_EQ(EditorLineEdit("index.html", "Title", "Remark", drawer.raw()), "index2.html");
     TypeInNextEditor("thrown away", false);

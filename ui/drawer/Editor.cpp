@@ -6,6 +6,8 @@
 #include "framework/ui/PushButton.h"
 #include "framework/ui/StaticText.h"
 
+#include <QWidget>
+
 EditorWindow::EditorWindow(bool oneLine) : oneLine_(oneLine) {}
 
 FormTable EditorWindow::Table(bool oneLine) {
@@ -72,6 +74,9 @@ QString EditorWindow::Edit(const QString &value, const QString &title, const QSt
     SetTitle(title);
     Get<StaticText>(QStringLiteral("StaticRemarque"))->SetText(remark);
     auto *field = Get<EditField>(QStringLiteral("EditChamp"));
+    // The field has no label of its own: a screen reader names it by what
+    // it edits.
+    field->Widget()->setAccessibleName(title.isEmpty() ? remark : title);
     field->SetText(value);
     NewValue = field->Text();
     field->SetSelStart(0);
