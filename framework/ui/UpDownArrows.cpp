@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -12,7 +13,10 @@ namespace {
 // keyboard is.
 class StepperWidget : public QWidget {
   public:
-    StepperWidget() { setFocusPolicy(Qt::TabFocus); }
+    explicit StepperWidget(std::function<void()> focusChanged)
+        : focusChanged_(std::move(focusChanged)) {
+        setFocusPolicy(Qt::TabFocus);
+    }
 
   protected:
     void paintEvent(QPaintEvent *) override {
@@ -23,21 +27,27 @@ class StepperWidget : public QWidget {
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
+    // The arrows step aside for the frame while it shows.
     void focusInEvent(QFocusEvent *e) override {
         QWidget::focusInEvent(e);
+        focusChanged_();
         update();
     }
     void focusOutEvent(QFocusEvent *e) override {
         QWidget::focusOutEvent(e);
+        focusChanged_();
         update();
     }
+
+  private:
+    std::function<void()> focusChanged_;
 };
 
 } // namespace
 
 UpDownArrows::UpDownArrows(Window *window, const QString &name, int index)
     : Control(window, name, index) {
-    auto *w = new StepperWidget;
+    auto *w = new StepperWidget([this] { PlaceChanged(); });
     up_ = new QToolButton(w);
     down_ = new QToolButton(w);
     for (QToolButton *b : {up_, down_}) {
@@ -71,8 +81,9 @@ UpDownArrows::UpDownArrows(Window *window, const QString &name, int index)
 }
 
 void UpDownArrows::PlaceChanged() {
-    const int w = std::max(0, Width());
-    const int half = std::max(0, Height()) / 2;
-    up_->setGeometry(0, 0, w, half);
-    down_->setGeometry(0, half, w, std::max(0, Height()) - half);
+    const int inset = Widget() && Widget()->hasFocus() ? 2 : 0;
+    const int w = std::max(0, Width() - 2 * inset);
+    const int h = std::max(0, Height() - 2 * inset);
+    up_->setGeometry(inset, inset, w, h / 2);
+    down_->setGeometry(inset, inset + h / 2, w, h - h / 2);
 }
