@@ -2,7 +2,6 @@
 
 #include "core/host/AppInfo.h"
 #include "core/settings/InterfacePictures.h"
-#include "framework/forms/FormBuilder.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/ShowURL.h"
 #include "framework/ui/StaticText.h"
@@ -86,14 +85,6 @@ FormTable AboutWindow::Table() {
          .Setup = label(StaticText::AlignCenter, true, std::nullopt)},
     };
     return form;
-}
-
-void AboutWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void AboutWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
 }
 
 void AboutWindow::StaticVNP_Open() {
