@@ -129,6 +129,11 @@ struct FormRow {
     // static text or an edit field; tab definition of a tab panel.
     FormText Text;
     FormText HelpTag;
+    // What a screen reader says for the control where neither its own words
+    // nor the label beside it name it well: a tab panel, a box or a radio
+    // button without a caption, a field that a label names only with its
+    // neighbours. Empty: the builder's naming (FormBuilder.h).
+    FormText Spoken;
     // Rows of a pop-up menu or a list box, tabs of a tab panel, pages of a
     // page panel (one row per page, its text naming the page).
     std::vector<FormText> Rows;
