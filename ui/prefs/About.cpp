@@ -53,6 +53,7 @@ FormTable AboutWindow::Table() {
         {.Name = canvas,
          .Kind = Kind<Canvas>(),
          .Place = {0, 0, 597, 315},
+         .Spoken = Forms::Key("ZuvuroStrings.AboutVignora", "About Vignora Pro"),
          .Handlers = {On(&Canvas::MouseDown, &W::Event_MouseDown)},
          .Setup =
              Setup<Canvas>([](Canvas &c) { c.SetBackdrop(InterfacePictures::aboutwindow()); })},

@@ -108,24 +108,34 @@ FormTable WindowPrefsWindow::Table() {
     // The members of the control arrays that pick a code: a radio button
     // between the pop-up and the field for a code typed in, the field.
     auto codeRadio = [](const char *name, int index, ControlKind kind, FormPlace place,
-                        FormSetting setting, FormHandler action) -> FormRow {
+                        FormText spoken, FormSetting setting, FormHandler action) -> FormRow {
         return {.Name = QString::fromLatin1(name),
                 .Index = index,
                 .Kind = std::move(kind),
                 .Place = place,
+                .Spoken = std::move(spoken),
                 .Value = 0,
                 .Setting = std::move(setting),
                 .Handlers = {std::move(action)}};
     };
-    auto codeField = [&](int index, FormPlace place, FormSetting setting) -> FormRow {
+    auto codeField = [&](int index, FormPlace place, FormText spoken,
+                         FormSetting setting) -> FormRow {
         return {.Name = "edit",
                 .Index = index,
                 .Kind = Kind<edit>(),
                 .Place = place,
+                .Spoken = std::move(spoken),
                 .Enabled = false,
                 .Setting = std::move(setting),
                 .Handlers = editHandlers()};
     };
+    // The check boxes without a caption say what their field holds.
+    auto spoken = [](FormRow row, FormText text) {
+        row.Spoken = std::move(text);
+        return row;
+    };
+    const FormText otherType = Key("ZuvuroStrings.SpokenOtherType", "Another Mac type");
+    const FormText otherExtension = Key("ZuvuroStrings.SpokenOtherExtension", "Another extension");
     const FormSetting brows = Setting("ZuvuroStrings.Brows", SettingEncoding::Custom);
     const FormSetting imagesKind = Setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom);
 
@@ -151,6 +161,7 @@ FormTable WindowPrefsWindow::Table() {
          .Kind = Kind<TabPanel>(),
          .Place = {13, 11, 393, 286},
          .Locks = {.Left = true, .Right = true},
+         .Spoken = Key("ZuvuroStrings.SpokenPrefPages", "Preference pages"),
          .Rows = {"General", "Types", "Images", "SlideShow", "Errors"},
          .Value = 0,
          .Setting = Setting("ZuvuroInterface.SelectedPrefTab"),
@@ -161,31 +172,37 @@ FormTable WindowPrefsWindow::Table() {
     // Page 0: the web browser and the picture program.
     onPage(0, {group(html, {24, 49, 369, 76},
                      Key("ZuvuroStrings.selectbrowser", "Select the generated html file's type"))});
-    inFrame(html, {
-                      codeRadio("RadioBrowser", 0, Kind<RadioBrowser>(), {41, 88, 19, 20}, brows,
-                                On(&RadioButton::Action, &W::RadioBrowser_Action)),
-                      {.Name = "Browser",
-                       .Kind = Kind<Canvas>(),
-                       .Place = {343, 82, 32, 32},
-                       .Member = Member(&W::Browser)},
-                      [&] {
-                          FormRow row = codeField(2, {267, 88, 45, 20}, brows);
-                          row.Font = small10;
-                          row.Setup = limit4;
-                          return row;
-                      }(),
-                      {.Name = "PopupMenuBrowser",
-                       .Kind = Kind<PopupMenu>(),
-                       .Place = {67, 89, 157, 19},
-                       .Rows = {"Safari (sfri)", "Internet Explorer (MSIE)", "Netscape (MOSS)",
-                                "Omniweb (OWEB)", "Firefox (MOZB)"},
-                       .Value = 0,
-                       .Setting = brows,
-                       .Handlers = {On(&PopupMenu::Change, &W::PopupMenuBrowser_Change)},
-                       .Member = Member(&W::PopupMenuBrowser)},
-                      codeRadio("RadioBrowser", 1, Kind<RadioBrowser>(), {241, 88, 19, 20}, brows,
-                                On(&RadioButton::Action, &W::RadioBrowser_Action)),
-                  });
+    inFrame(html,
+            {
+                codeRadio("RadioBrowser", 0, Kind<RadioBrowser>(), {41, 88, 19, 20},
+                          Key("ZuvuroStrings.SpokenBrowserFromList", "A browser from the list"),
+                          brows, On(&RadioButton::Action, &W::RadioBrowser_Action)),
+                {.Name = "Browser",
+                 .Kind = Kind<Canvas>(),
+                 .Place = {343, 82, 32, 32},
+                 .Member = Member(&W::Browser)},
+                [&] {
+                    FormRow row = codeField(
+                        2, {267, 88, 45, 20},
+                        Key("ZuvuroStrings.SpokenBrowserCode", "Browser creator code"), brows);
+                    row.Font = small10;
+                    row.Setup = limit4;
+                    return row;
+                }(),
+                {.Name = "PopupMenuBrowser",
+                 .Kind = Kind<PopupMenu>(),
+                 .Place = {67, 89, 157, 19},
+                 .Rows = {"Safari (sfri)", "Internet Explorer (MSIE)", "Netscape (MOSS)",
+                          "Omniweb (OWEB)", "Firefox (MOZB)"},
+                 .Value = 0,
+                 .Setting = brows,
+                 .Handlers = {On(&PopupMenu::Change, &W::PopupMenuBrowser_Change)},
+                 .Member = Member(&W::PopupMenuBrowser)},
+                codeRadio("RadioBrowser", 1, Kind<RadioBrowser>(), {241, 88, 19, 20},
+                          Key("ZuvuroStrings.SpokenBrowserByCode",
+                              "Another browser, by its creator code"),
+                          brows, On(&RadioButton::Action, &W::RadioBrowser_Action)),
+            });
     // Page 1: the Mac types and the extensions that count.
     onPage(1, {group(types, {26, 52, 365, 103},
                      Key("ZuvuroStrings.TextImagesTypes",
@@ -195,11 +212,13 @@ FormTable WindowPrefsWindow::Table() {
         {
             CheckRow("CheckGIFf", {105, 82, 60, 18}, "GIFf", Setting("ZuvuroStrings.TypeGif")),
             CheckRow("CheckJPEG", {169, 82, 60, 18}, "JPEG", Setting("ZuvuroStrings.TypeJPG")),
-            With(CheckRow("CheckTypeSup", {305, 101, 19, 19}, {},
-                          Setting("ZuvuroStrings.BoolTypeSup")),
+            With(spoken(CheckRow("CheckTypeSup", {305, 101, 19, 19}, {},
+                                 Setting("ZuvuroStrings.BoolTypeSup")),
+                        otherType),
                  On(&CheckBox::Action, &W::CheckTypeSup_Action)),
             [&] {
-                FormRow row = codeField(0, {324, 101, 45, 20}, Setting("ZuvuroStrings.TypeSup"));
+                FormRow row =
+                    codeField(0, {324, 101, 45, 20}, otherType, Setting("ZuvuroStrings.TypeSup"));
                 row.Setup = Setup<edit>([](edit &e) {
                     e.SetLimitText(4);
                     e.SetAcceptTabs(true);
@@ -243,14 +262,16 @@ FormTable WindowPrefsWindow::Table() {
                   CheckRow("CheckJpg", {169, 195, 60, 18}, ".jpg", Setting("ZuvuroStrings.ExtJPG")),
                   LabelRow("StaticExtension", {33, 214, 60, 16},
                            Key("ZuvuroStrings.extension", "Extension")),
-                  With(CheckRow("CheckExtSup", {305, 214, 19, 20}, {},
-                                Setting("ZuvuroStrings.BoolExtSup")),
+                  With(spoken(CheckRow("CheckExtSup", {305, 214, 19, 20}, {},
+                                       Setting("ZuvuroStrings.BoolExtSup")),
+                              otherExtension),
                        On(&CheckBox::Action, &W::CheckExtSup_Action)),
-                  codeField(1, {325, 214, 45, 20}, Setting("ZuvuroStrings.ExtSup")),
+                  codeField(1, {325, 214, 45, 20}, otherExtension, Setting("ZuvuroStrings.ExtSup")),
               });
     onPage(2, {{.Name = "EditSmall",
                 .Kind = Kind<EditField>(),
                 .Place = {291, 192, 100, 22},
+                .Spoken = Key("ZuvuroStrings.SpokenThumbAffix", "Thumbnail name affix"),
                 .Setting = Setting("ZuvuroStrings.small")}});
     // Page 4: confirmations and questions.
     onPage(4, {
@@ -273,20 +294,26 @@ FormTable WindowPrefsWindow::Table() {
                      Key("ZuvuroStrings.SelectThumbProg", "Select the generated images's type"))});
     inFrame(gen, {
                      [&] {
-                         FormRow row = codeRadio("RadioProgram", 0, Kind<RadioProgram>(),
-                                                 {34, 170, 21, 26}, imagesKind,
-                                                 On(&RadioButton::Action, &W::RadioProgram_Action));
+                         FormRow row = codeRadio(
+                             "RadioProgram", 0, Kind<RadioProgram>(), {34, 170, 21, 26},
+                             Key("ZuvuroStrings.SpokenProgramFromList", "A program from the list"),
+                             imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action));
                          row.HelpTag = "Picture Viewer";
                          return row;
                      }(),
                      codeRadio("RadioProgram", 1, Kind<RadioProgram>(), {241, 173, 19, 20},
+                               Key("ZuvuroStrings.SpokenProgramByCode",
+                                   "Another program, by its creator code"),
                                imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action)),
                      {.Name = "CvImagesKind",
                       .Kind = Kind<Canvas>(),
                       .Place = {343, 167, 32, 32},
                       .Member = Member(&W::CvImagesKind)},
                      [&] {
-                         FormRow row = codeField(3, {267, 173, 45, 20}, imagesKind);
+                         FormRow row = codeField(
+                             3, {267, 173, 45, 20},
+                             Key("ZuvuroStrings.SpokenProgramCode", "Program creator code"),
+                             imagesKind);
                          row.Font = small10;
                          row.Setup = limit4;
                          return row;
