@@ -56,10 +56,6 @@ TEST(SpokenNames, TheWalkNamesTheOperableControlsThatSayNothing) {
     w->Close(true);
 }
 
-} // namespace
-
-namespace {
-
 // A control the window's own words do not name well, and what it is called
 // instead.
 struct Spoken {
