@@ -6,6 +6,7 @@
 #include "core/settings/ZuvuroInterface.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
+#include "framework/forms/FormRows.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/Canvas.h"
@@ -27,12 +28,9 @@ FormTable AssistantWindow::Table() {
     // The pages' texts and pictures, each page's rows a run on it.
     auto text = [](const char *name, FormPlace place, const char *key,
                    bool multiLine = true) -> FormRow {
-        return {.Name = QString::fromLatin1(name),
-                .Kind = Kind<StaticText>(),
-                .Place = place,
-                .Text = Key(QString::fromLatin1(key)),
-                .Setup =
-                    Setup<StaticText>([multiLine](StaticText &t) { t.SetMultiLine(multiLine); })};
+        FormRow row = Forms::LabelRow(name, place, Key(QString::fromLatin1(key)));
+        row.Setup = Setup<StaticText>([multiLine](StaticText &t) { t.SetMultiLine(multiLine); });
+        return row;
     };
     auto picture = [](const char *name, int left, int top, Ref<Picture> (*get)()) -> FormRow {
         return {.Name = QString::fromLatin1(name),
