@@ -3,8 +3,15 @@
 #include "app/AppleEvent.h"
 #include "app/CommandStarters.h"
 #include "app/MenuCommands.h"
+#include "batch/BatchWorkers.h"
+#include "core/host/NotificationNames.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
+#include "gallery/CopyBckPlane.h"
+#include "gallery/CopyCdre.h"
+#include "gallery/CopyHome.h"
+#include "gallery/CopyNextPrevious.h"
+#include "gallery/MakeAllHTML.h"
 
 namespace CommandTable {
 
@@ -29,8 +36,9 @@ std::vector<Command> MakeTable() {
          .ID = "MKPG",
          .Starter = "MakePages",
          .Start = [](Folder folder, TextArg) { MakePages(folder, false); },
-         .Workers = {"MakeAllHTML", "CopyCdre", "CopyBckPlane", "CopyNextPrevious", "CopyHome"},
-         .Notification = "Make all completed",
+         .Workers = {MakeAllHTML::WorkerName, CopyCdre::WorkerName, CopyBckPlane::WorkerName,
+                     CopyNextPrevious::WorkerName, CopyHome::WorkerName},
+         .Notification = Notifications::MakeAllCompleted,
          .MenuItem = "EditMakeAllHTML"},
         {.Class = "VgNa",
          .ID = "RIMG",
@@ -38,60 +46,60 @@ std::vector<Command> MakeTable() {
          .Check = TextCheck::OneFileName,
          .Starter = "MakeNames",
          .Start = MakeNames,
-         .Workers = {"ChangeNameImages"},
-         .Notification = "Images renamed"},
+         .Workers = {ChangeNameImages::WorkerName},
+         .Notification = Notifications::ImagesRenamed},
         {.Class = "VgNa",
          .ID = "MKIC",
          .Starter = "MakeAddIcons",
          .Start = OnFolder<MakeAddIcons>,
-         .Workers = {"MakeIconsNew"},
-         .Notification = "All icons created"},
+         .Workers = {MakeIconsNew::WorkerName},
+         .Notification = Notifications::AllIconsCreated},
         {.Class = "VgNa",
          .ID = "ERIC",
          .Starter = "MakeRemoveIcons",
          .Start = OnFolder<MakeRemoveIcons>,
-         .Workers = {"EraseIcons"},
-         .Notification = "All icons cleared"},
+         .Workers = {EraseIcons::WorkerName},
+         .Notification = Notifications::AllIconsCleared},
         {.Class = "VgNa",
          .ID = "MKTS",
          .Starter = "MakeThumbs",
          .Start = OnFolder<MakeThumbs>,
-         .Workers = {"MakeMini"},
-         .Notification = "Thumbs created",
+         .Workers = {MakeMini::WorkerName},
+         .Notification = Notifications::ThumbsCreated,
          .MenuItem = "EditMakeAllHTM"},
         {.Class = "VgNa",
          .ID = "MKCP",
          .TextKey = "NAME",
          .Starter = "MakeAddCopyright",
          .Start = MakeAddCopyright,
-         .Workers = {"MakeCopyright"},
-         .Notification = "Copyrights inserted into images"},
+         .Workers = {MakeCopyright::WorkerName},
+         .Notification = Notifications::CopyrightsInserted},
         {.Class = "VgNa",
          .ID = "RSZI",
          .Starter = "MakeResize",
          .Start = OnFolder<MakeResize>,
-         .Workers = {"ResizeImages"},
-         .Notification = "All images resized"},
+         .Workers = {ResizeImages::WorkerName},
+         .Notification = Notifications::AllImagesResized},
         {.Class = "VgNa",
          .ID = "MKQT",
          .Starter = "MakeQuicktime",
          .Start = OnFolder<MakeQuicktime>,
-         .Workers = {"MakeMovie"},
-         .Notification = "Quicktime movie created"},
+         .Workers = {MakeMovie::WorkerName},
+         .Notification = Notifications::QuicktimeMovieCreated},
         {.Class = "VgNa",
          .ID = "CCRE",
          .TextKey = "CREA",
          .Check = TextCheck::UserCode,
          .Starter = "MakeChangeCreator",
          .Start = MakeChangeCreator,
-         .Workers = {"ModifyCreator"},
-         .Notification = "Creators changed"},
+         .Workers = {ModifyCreator::WorkerName},
+         .Notification = Notifications::CreatorsChanged},
         {.Class = "VgNa",
          .ID = "RORG",
          .Starter = "MakeRestoreAll",
          .Start = OnFolder<MakeRestoreAll>,
-         .Workers = {"RestoreAllImages"},
-         .Notification = "Originals restored"},
+         .Workers = {RestoreAllImages::WorkerName},
+         .Notification = Notifications::OriginalsRestored},
     };
 }
 
