@@ -13,6 +13,8 @@
 #include "gallery/CopyNextPrevious.h"
 #include "gallery/MakeAllHTML.h"
 
+#include <type_traits>
+
 namespace CommandTable {
 
 namespace {
@@ -20,10 +22,18 @@ namespace {
 using Folder = const Ref<FolderItem> &;
 using TextArg = const QString &;
 
-// A starter that takes the folder alone.
-template <void (*Starter)(const Ref<FolderItem> &)> void OnFolder(Folder folder, TextArg) {
-    Starter(folder);
+// The call of a starter, whether it takes the command's text or the folder
+// alone.
+template <auto Starter> void Starting(Folder folder, TextArg text) {
+    if constexpr (std::is_invocable_v<decltype(Starter), Folder, TextArg>)
+        Starter(folder, text);
+    else
+        Starter(folder);
 }
+
+// The starter's name, as the names page gives it, and its call, from the one
+// spelling of the starter.
+#define VG_STARTER(starter) .Starter = #starter, .Start = Starting<&starter>
 
 std::vector<Command> MakeTable() {
     using namespace ZuvuroInterface;
@@ -44,64 +54,56 @@ std::vector<Command> MakeTable() {
          .ID = "RIMG",
          .TextKey = "NAME",
          .Check = TextCheck::OneFileName,
-         .Starter = "MakeNames",
-         .Start = MakeNames,
+         VG_STARTER(MakeNames),
          .Workers = {ChangeNameImages::WorkerName},
          .Notification = Notifications::ImagesRenamed},
         {.Class = "VgNa",
          .ID = "MKIC",
-         .Starter = "MakeAddIcons",
-         .Start = OnFolder<MakeAddIcons>,
+         VG_STARTER(MakeAddIcons),
          .Workers = {MakeIconsNew::WorkerName},
          .Notification = Notifications::AllIconsCreated},
         {.Class = "VgNa",
          .ID = "ERIC",
-         .Starter = "MakeRemoveIcons",
-         .Start = OnFolder<MakeRemoveIcons>,
+         VG_STARTER(MakeRemoveIcons),
          .Workers = {EraseIcons::WorkerName},
          .Notification = Notifications::AllIconsCleared},
         {.Class = "VgNa",
          .ID = "MKTS",
-         .Starter = "MakeThumbs",
-         .Start = OnFolder<MakeThumbs>,
+         VG_STARTER(MakeThumbs),
          .Workers = {MakeMini::WorkerName},
          .Notification = Notifications::ThumbsCreated,
          .MenuItem = "EditMakeAllHTM"},
         {.Class = "VgNa",
          .ID = "MKCP",
          .TextKey = "NAME",
-         .Starter = "MakeAddCopyright",
-         .Start = MakeAddCopyright,
+         VG_STARTER(MakeAddCopyright),
          .Workers = {MakeCopyright::WorkerName},
          .Notification = Notifications::CopyrightsInserted},
         {.Class = "VgNa",
          .ID = "RSZI",
-         .Starter = "MakeResize",
-         .Start = OnFolder<MakeResize>,
+         VG_STARTER(MakeResize),
          .Workers = {ResizeImages::WorkerName},
          .Notification = Notifications::AllImagesResized},
         {.Class = "VgNa",
          .ID = "MKQT",
-         .Starter = "MakeQuicktime",
-         .Start = OnFolder<MakeQuicktime>,
+         VG_STARTER(MakeQuicktime),
          .Workers = {MakeMovie::WorkerName},
          .Notification = Notifications::QuicktimeMovieCreated},
         {.Class = "VgNa",
          .ID = "CCRE",
          .TextKey = "CREA",
          .Check = TextCheck::UserCode,
-         .Starter = "MakeChangeCreator",
-         .Start = MakeChangeCreator,
+         VG_STARTER(MakeChangeCreator),
          .Workers = {ModifyCreator::WorkerName},
          .Notification = Notifications::CreatorsChanged},
         {.Class = "VgNa",
          .ID = "RORG",
-         .Starter = "MakeRestoreAll",
-         .Start = OnFolder<MakeRestoreAll>,
+         VG_STARTER(MakeRestoreAll),
          .Workers = {RestoreAllImages::WorkerName},
          .Notification = Notifications::OriginalsRestored},
     };
 }
+#undef VG_STARTER
 
 bool Refuse(QString *why, const QString &text) {
     if (why)

@@ -26,6 +26,14 @@ inline const QString SlideshowsCreated = QStringLiteral("Slideshows files create
 inline const QString MakeAllCompleted = QStringLiteral("Make all completed");
 
 // Every name, in the order the program registers them.
-const QStringList &All();
+inline const QStringList &All() {
+    static const QStringList names = {
+        FolderRead,         DocumentRead,          ThumbsCreated,      IndexPagesCreated,
+        ImagesPagesCreated, QuicktimeMovieCreated, CopyrightsInserted, AllImagesResized,
+        AllIconsCreated,    AllIconsCleared,       ImagesRenamed,      CreatorsChanged,
+        OriginalsRestored,  SlideshowsCreated,     MakeAllCompleted,
+    };
+    return names;
+}
 
 } // namespace Notifications

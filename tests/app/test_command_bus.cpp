@@ -1,6 +1,7 @@
 #include "app/AppleEvent.h"
 #include "app/CommandBusService.h"
 #include "app/CommandStarters.h"
+#include "app/CommandTable.h"
 #include "app/MenuCommands.h"
 #include "app/VignoraApp.h"
 #include "batch/BatchWorkers.h"
@@ -174,6 +175,29 @@ TEST_F(CommandBusTest, ParametersAreCheckedBeforeAnythingStarts) {
         if (!c.accepted) {
             EXPECT_FALSE(why.isEmpty());
         }
+    }
+}
+
+// Every command of the table, handled on a folder with the quiet settings,
+// starts its own worker on that folder and says nothing: a new row is held
+// to that without a case of its own.
+TEST_F(CommandBusTest, EveryCommandStartsItsOwnWorkerOnTheFolder) {
+    VignoraApp app;
+    ZuvuroFichiers::CopyrightString = QStringLiteral("(c) me");
+    for (const CommandTable::Command &command : CommandTable::All()) {
+        if (!command.TakesFolder() || !ZuvuroInterface::WorkerAvailable(command.Workers.first()))
+            continue;
+        SCOPED_TRACE(command.ID.toStdString());
+        startedWith.clear();
+        AppleEvent event(command.Class, command.ID);
+        event.SetStringParam(QStringLiteral("----"), pictures);
+        ASSERT_TRUE(app.HandleAppleEvent(event));
+        ASSERT_FALSE(startedWith.isEmpty());
+        EXPECT_TRUE(startedWith.first().startsWith(command.Workers.first() + " Photos"))
+            << startedWith.join(", ").toStdString();
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+        KillAllThreads();
+        alerts.clear();
     }
 }
 
