@@ -23,15 +23,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cxxabi.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <typeinfo>
 
 namespace {
+
+// The class name the compiler gives the worker, as the source spells it.
+QString ClassOf(const Thread &worker) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> name(
+        abi::__cxa_demangle(typeid(worker).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 ? QString::fromLatin1(name.get()) : QString();
+}
 
 QStringList startedWorkers;
 // The started workers with the properties their starters gave them.
 QStringList startedWith;
 void RecordStart(const QString &className, Thread &worker) {
+    // The table, the starters and the scripts know a worker by the name its
+    // class gives itself: a class copied from another that kept the other's
+    // name would be started and reported as that one.
+    EXPECT_EQ(className, ClassOf(worker));
     startedWorkers << className;
     QString folder;
     std::optional<QString> more;

@@ -1,23 +1,14 @@
 #include "app/CommandStarters.h"
 #include "app/CommandTable.h"
 #include "app/VignoraApp.h"
-#include "batch/BatchWorkers.h"
 #include "core/host/PlaceCodes.h"
-#include "gallery/CopyBckPlane.h"
-#include "gallery/CopyCdre.h"
-#include "gallery/CopyHome.h"
-#include "gallery/CopyNextPrevious.h"
-#include "gallery/MakeAllHTML.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <cxxabi.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -62,22 +53,6 @@ std::vector<const CommandTable::Command *> FolderCommands() {
         if (command.TakesFolder())
             commands.push_back(&command);
     return commands;
-}
-
-// The class name the compiler gives W, as the source spells it.
-template <class W> QString ClassName() {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void *)> name(
-        abi::__cxa_demangle(typeid(W).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 ? QString::fromLatin1(name.get()) : QString();
-}
-
-struct WorkerCase {
-    QString className;
-    QString workerName;
-};
-template <class W> WorkerCase Worker() {
-    return {ClassName<W>(), QString::fromLatin1(W::WorkerName)};
 }
 
 } // namespace
@@ -131,27 +106,6 @@ TEST(CommandTable, EveryRowNamesWhatTheProgramHas) {
         }
     }
     EXPECT_EQ(menuItems, QStringList({"EditMakeAllHTML", "EditMakeAllHTM"}));
-}
-
-// The command table, the starters and the scripts that watch the starts know
-// a worker by the name its class gives itself: a class copied from another
-// that kept the other's name would be started and reported as that one.
-TEST(CommandTable, EveryWorkerNamesItsOwnClass) {
-    const std::vector<WorkerCase> cases = {
-        Worker<MakeAllHTML>(),      Worker<CopyCdre>(),         Worker<CopyBckPlane>(),
-        Worker<CopyNextPrevious>(), Worker<CopyHome>(),         Worker<MakeMini>(),
-        Worker<ChangeNameImages>(), Worker<MakeIconsNew>(),     Worker<EraseIcons>(),
-        Worker<MakeCopyright>(),    Worker<ResizeImages>(),     Worker<MakeMovie>(),
-        Worker<ModifyCreator>(),    Worker<RestoreAllImages>(),
-    };
-    QStringList inTable;
-    for (const CommandTable::Command &command : CommandTable::All())
-        inTable << command.Workers;
-    for (const WorkerCase &c : cases) {
-        EXPECT_EQ(c.workerName, c.className);
-        EXPECT_TRUE(inTable.contains(c.workerName)) << c.workerName.toStdString();
-    }
-    EXPECT_EQ(inTable.size(), int(cases.size()));
 }
 
 namespace {
