@@ -188,14 +188,6 @@ FormTable DialogPrevWindow::Table() {
     return form;
 }
 
-void DialogPrevWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void DialogPrevWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
-}
-
 Ref<DialogPrevWindow> DialogPrev() {
     return SingleWindow<DialogPrevWindow>();
 }

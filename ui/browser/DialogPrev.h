@@ -1,12 +1,11 @@
 #pragma once
 #include "framework/core/Ref.h"
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/TabPanel.h"
-#include "framework/ui/Window.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/FilesBox.h"
 #include "ui/browser/PreviewFit.h"
@@ -34,7 +33,7 @@ class Picture;
 //
 // Row r of ListPreview always shows item r of ZuvuroFichiers::MyImageFiles;
 // the list keeps no link of its own from a row to its item.
-class DialogPrevWindow : public Window {
+class DialogPrevWindow : public FormWindow {
   public:
     // The controls, in creation order.
     MoviePlayer *WavePlayerPreview = nullptr;
@@ -50,6 +49,7 @@ class DialogPrevWindow : public Window {
 
     // The window's form: its properties and controls.
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
     // --- the picture list and the preview
     // Refills the picture list and shows the window.
@@ -127,8 +127,6 @@ class DialogPrevWindow : public Window {
     bool _WindowFloatSettings_Action();
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
     void AddMenuHandlers();
 
     void Event_Open() override;
