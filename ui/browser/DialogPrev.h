@@ -8,6 +8,7 @@
 #include "framework/ui/TabPanel.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/FilesBox.h"
+#include "ui/browser/MainToolbar.h"
 #include "ui/browser/PreviewFit.h"
 #include "widgets/SmartSplitter.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 class FolderItem;
-class HIToolbar;
-class HIToolbarItem;
 class MenuItem;
 class Movie;
 class Picture;
@@ -76,24 +75,10 @@ class DialogPrevWindow : public FormWindow {
     // "horizontal", "vertical", "zoom", "contrast", "bw", "sepia"); false
     // when name is none of them. Failures reach the caller, whose one
     // handler reports them.
-    bool RunEditItem(const QString &name);
+    bool RunEditItem(const QString &name) { return Tools.RunEditItem(name); }
 
-    // One item of the toolbar "HIToolbarMain", as it is offered, looks and
-    // runs: its name (the end of its identifier), caption and help tag, its
-    // picture and the picture drawn into its mask, whether it edits the
-    // shown picture, and what a click runs. "delete" has no caption nor
-    // picture of its own: it shows the desktop's delete icon.
-    struct ToolbarRow {
-        const char *name;
-        QString (*caption)();
-        QString (*help)();
-        Ref<Picture> (*picture)();
-        Ref<Picture> (*mask)();
-        bool edit;
-        void (*run)(DialogPrevWindow &window);
-    };
-    // The items in the order they are offered.
-    static const std::vector<ToolbarRow> &ToolbarRows();
+    // The toolbar "HIToolbarMain".
+    MainToolbar Tools{*this};
 
     // --- the pictures on disk
     // Publishes or skips the picture of row as its check box says: the file
@@ -182,6 +167,8 @@ class DialogPrevWindow : public FormWindow {
     int PreviousTicks = 0;
 
   private:
+    friend class MainToolbar;
+
     // The folder pane.
     void ListBoxFolder_Open();
     void ListBoxFolder_FileChosen(const Ref<FolderItem> &item, bool isFile);
@@ -256,30 +243,6 @@ class DialogPrevWindow : public FormWindow {
     int SettleEditedPicture();
     // The full-screen viewer (or slideshow) on the shown picture or movie.
     void ShowInViewer(const std::function<void(int index)> &viewer);
-
-    // --- the toolbar "HIToolbarMain" (DialogPrevToolbar.cpp)
-    // Made last in the window's Open: the toolbar with its allowed items,
-    // customisable; nothing when it cannot be made.
-    void CreateToolbar();
-    void KeepPlaceUnderToolbar();
-    void HIToolbarMain_DefaultItems(QStringList &items);
-    bool HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item);
-    void HIToolbarMain_Error(int32_t code);
-    // Runs the clicked item's command; a failure of any command ends here.
-    void HIToolbarMain_ItemClicked(const QString &identifier);
-    // The commands of the work steps, the windows and the picture list.
-    void ToolbarPreferences();
-    void ToolbarSettings();
-    void ToolbarStep1();
-    void ToolbarStep2();
-    void ToolbarStep3();
-    void ToolbarSlideshow();
-    void ToolbarBack();
-    void ToolbarNext();
-    void ToolbarDelete();
-    void ToolbarCheckAll();
-    void ToolbarUncheckAll();
-    Ref<HIToolbar> toolbar_;
 
     // --- the pane splitters
     void CanvasSplitter_Open();

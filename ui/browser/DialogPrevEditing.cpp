@@ -325,12 +325,3 @@ void DialogPrevWindow::SheetItem(Sheet sheet) {
     else if (end != SheetEnd::Dropped)
         ReChargerImage();
 }
-
-bool DialogPrevWindow::RunEditItem(const QString &name) {
-    for (const ToolbarRow &row : ToolbarRows())
-        if (row.edit && name == QLatin1String(row.name)) {
-            row.run(*this);
-            return true;
-        }
-    return false;
-}

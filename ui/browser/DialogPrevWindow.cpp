@@ -118,7 +118,7 @@ void DialogPrevWindow::Event_Open() {
     // The editor's saver: the document commands ask about the edited picture
     // through it.
     ZuvuroInterface::SetPreviewImageSaver([] { DialogPrev()->SavePreviewImage(); });
-    CreateToolbar();
+    Tools.Create();
 }
 
 void DialogPrevWindow::BehaveSplitters() {
@@ -268,6 +268,10 @@ void DialogPrevWindow::Event_EnableMenuItems() {
         EnableItem("MenuWindowMenuBringAllToFront");
 }
 
+void DialogPrevWindow::Event_Close() {
+    Tools.Destroy();
+}
+
 void DialogPrevWindow::AddMenuHandlers() {
     auto add = [this](const char *name, bool (DialogPrevWindow::*handler)()) {
         AddMenuHandler(QString::fromLatin1(name),
@@ -331,8 +335,7 @@ bool DialogPrevWindow::_FileTimedSlideshow_Action() {
 }
 
 bool DialogPrevWindow::_ViewCustomize_Action() {
-    if (toolbar_)
-        toolbar_->ShowCustomizationSheet();
+    Tools.ShowCustomizationSheet();
     return true;
 }
 
