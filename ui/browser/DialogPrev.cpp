@@ -4,13 +4,42 @@
 
 #include <QTabBar>
 #include <QTreeWidget>
+#include <concepts>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+using W = DialogPrevWindow;
+
+// A handler of one of the window's parts, called on the part the window
+// owns: the form binds the controls' events to the parts as it binds others
+// to the window.
+template <auto Part, class H> struct OfPart {
+    using PartType = std::remove_reference_t<decltype(std::declval<W &>().*Part)>;
+    H handler;
+    template <class... A>
+    requires std::invocable<const H &, PartType &, A...>
+    decltype(auto) operator()(W &w, A &&...args) const {
+        return std::invoke(handler, w.*Part, std::forward<A>(args)...);
+    }
+};
+
+template <auto Part, class C, class Sig, class H>
+FormHandler OnPart(Event<Sig> C::*event, H handler) {
+    return Forms::On<W>(event, OfPart<Part, H>{handler});
+}
+
+} // namespace
 
 FormTable DialogPrevWindow::Table() {
     using Forms::Key;
     using Forms::Kind;
     using Forms::Member;
     using Forms::On;
-    using W = DialogPrevWindow;
+    using F = BrowserFolderPane;
+    constexpr auto Folders = &W::Folders;
     const FormFont small{.Family = "System", .Size = 10};
     // The sound player and the movie player share their settings; a movie
     // player is placed over the canvas when a movie is shown.
@@ -78,34 +107,35 @@ FormTable DialogPrevWindow::Table() {
          .Kind = Kind<FilesBox>(),
          .Place = {13, 38, 167, 585},
          .Parent = "TabPanelFilesFavorites",
-         .Page = 0,
+         .Page = int(F::Page::Files),
          .Locks = {.Top = true, .Bottom = true},
          .Font = small,
          .TabIndex = 0,
-         .Handlers = {On(&ListBox::CellAction, &W::ListBoxFolder_CellAction),
-                      On(&ListBox::KeyDown, &W::ListBoxFolder_KeyDown),
-                      On(&::Control::Open, &W::ListBoxFolder_Open),
-                      On(&FilesBox::FileChosen, &W::ListBoxFolder_FileChosen),
-                      On(&::Control::ContextualMenuAction, &W::ListBoxFolder_ContextualMenuAction),
-                      On(&::Control::ConstructContextualMenu,
-                         &W::ListBoxFolder_ConstructContextualMenu)},
+         .Handlers = {OnPart<Folders>(&ListBox::CellAction, &F::ListBoxFolder_CellAction),
+                      OnPart<Folders>(&ListBox::KeyDown, &F::ListBoxFolder_KeyDown),
+                      OnPart<Folders>(&::Control::Open, &F::ListBoxFolder_Open),
+                      OnPart<Folders>(&FilesBox::FileChosen, &F::ListBoxFolder_FileChosen),
+                      OnPart<Folders>(&::Control::ContextualMenuAction,
+                                      &F::ListBoxFolder_ContextualMenuAction),
+                      OnPart<Folders>(&::Control::ConstructContextualMenu,
+                                      &F::ListBoxFolder_ConstructContextualMenu)},
          .Member = Member(&W::ListBoxFolder),
          .Setup = folderList(true)},
         {.Name = "ListBoxFavorites",
          .Kind = Kind<ListBox>(),
          .Place = {13, 38, 167, 585},
          .Parent = "TabPanelFilesFavorites",
-         .Page = 1,
+         .Page = int(F::Page::Favorites),
          .Locks = {.Top = true, .Bottom = true},
          .Font = small,
          .TabIndex = 1,
-         .Handlers = {On(&ListBox::CellAction, &W::ListBoxFavorites_CellAction),
-                      On(&::Control::Open, &W::ListBoxFavorites_Open),
-                      On(&ListBox::DoubleClick, &W::ListBoxFavorites_DoubleClick),
-                      On(&::Control::ContextualMenuAction,
-                         &W::ListBoxFavorites_ContextualMenuAction),
-                      On(&::Control::ConstructContextualMenu,
-                         &W::ListBoxFavorites_ConstructContextualMenu)},
+         .Handlers = {OnPart<Folders>(&ListBox::CellAction, &F::ListBoxFavorites_CellAction),
+                      OnPart<Folders>(&::Control::Open, &F::ListBoxFavorites_Open),
+                      OnPart<Folders>(&ListBox::DoubleClick, &F::ListBoxFavorites_DoubleClick),
+                      OnPart<Folders>(&::Control::ContextualMenuAction,
+                                      &F::ListBoxFavorites_ContextualMenuAction),
+                      OnPart<Folders>(&::Control::ConstructContextualMenu,
+                                      &F::ListBoxFavorites_ConstructContextualMenu)},
          .Member = Member(&W::ListBoxFavorites),
          .Setup = folderList(false)},
         {.Name = "CvPreview",

@@ -6,6 +6,7 @@
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/TabPanel.h"
+#include "ui/browser/BrowserFolderPane.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/FilesBox.h"
 #include "ui/browser/MainToolbar.h"
@@ -77,7 +78,8 @@ class DialogPrevWindow : public FormWindow {
     // handler reports them.
     bool RunEditItem(const QString &name) { return Tools.RunEditItem(name); }
 
-    // The toolbar "HIToolbarMain".
+    // The window's parts: each answers its controls' events.
+    BrowserFolderPane Folders{*this};
     MainToolbar Tools{*this};
 
     // --- the pictures on disk
@@ -95,11 +97,10 @@ class DialogPrevWindow : public FormWindow {
     void DeleteThisPicture();
 
     // --- the favourites
-    void AddThisFolderToFavorites(const Ref<FolderItem> &folder);
-    void RemoveFromFavorites(int index);
-    // Fills the favourites list again from ZuvuroInterface::Favorites (after
-    // the preferences were read again).
-    void FillFavorites();
+    void AddThisFolderToFavorites(const Ref<FolderItem> &folder) {
+        Folders.AddThisFolderToFavorites(folder);
+    }
+    void FillFavorites() { Folders.FillFavorites(); }
 
     // --- menu handlers
     bool _FileClose_Action();
@@ -167,24 +168,8 @@ class DialogPrevWindow : public FormWindow {
     int PreviousTicks = 0;
 
   private:
+    friend class BrowserFolderPane;
     friend class MainToolbar;
-
-    // The folder pane.
-    void ListBoxFolder_Open();
-    void ListBoxFolder_FileChosen(const Ref<FolderItem> &item, bool isFile);
-    bool ListBoxFolder_KeyDown(const QString &key);
-    void ListBoxFolder_CellAction(int row, int column);
-    bool ListBoxFolder_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
-    bool ListBoxFolder_ContextualMenuAction(const Ref<MenuItem> &item);
-    void ListBoxFavorites_Open();
-    void ListBoxFavorites_CellAction(int row, int column);
-    void ListBoxFavorites_DoubleClick();
-    bool ListBoxFavorites_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
-    bool ListBoxFavorites_ContextualMenuAction(const Ref<MenuItem> &item);
-    // Opens folder as the source folder, once the user agreed to leave the
-    // edited picture and the modified document.
-    void OpenSourceFolder(const Ref<FolderItem> &folder);
-    void RenameFolderRow(int row);
 
     // The picture list.
     void ListPreview_Open();
