@@ -39,7 +39,9 @@ FormTable DialogPrevWindow::Table() {
     using Forms::Member;
     using Forms::On;
     using F = BrowserFolderPane;
+    using P = BrowserPictureList;
     constexpr auto Folders = &W::Folders;
+    constexpr auto Pictures = &W::Pictures;
     const FormFont small{.Family = "System", .Size = 10};
     // The sound player and the movie player share their settings; a movie
     // player is placed over the canvas when a movie is shown.
@@ -159,16 +161,17 @@ FormTable DialogPrevWindow::Table() {
          .Place = {201, 9, 171, 615},
          .Locks = {.Top = true, .Bottom = true},
          .TabIndex = 3,
-         .Handlers = {On(&ListBox::KeyDown, &W::ListPreview_KeyDown),
-                      On(&ListBox::SortColumn, &W::ListPreview_SortColumn),
-                      On(&ListBox::DragReorderRows, &W::ListPreview_DragReorderRows),
-                      On(&ListBox::DoubleClick, &W::ListPreview_DoubleClick),
-                      On(&ListBox::CellAction, &W::ListPreview_CellAction),
-                      On(&::Control::Open, &W::ListPreview_Open),
-                      On(&ListBox::Change, &W::ListPreview_Change),
-                      On(&::Control::ContextualMenuAction, &W::ListPreview_ContextualMenuAction),
-                      On(&::Control::ConstructContextualMenu,
-                         &W::ListPreview_ConstructContextualMenu)},
+         .Handlers = {OnPart<Pictures>(&ListBox::KeyDown, &P::ListPreview_KeyDown),
+                      OnPart<Pictures>(&ListBox::SortColumn, &P::ListPreview_SortColumn),
+                      OnPart<Pictures>(&ListBox::DragReorderRows, &P::ListPreview_DragReorderRows),
+                      OnPart<Pictures>(&ListBox::DoubleClick, &P::ListPreview_DoubleClick),
+                      OnPart<Pictures>(&ListBox::CellAction, &P::ListPreview_CellAction),
+                      OnPart<Pictures>(&::Control::Open, &P::ListPreview_Open),
+                      OnPart<Pictures>(&ListBox::Change, &P::ListPreview_Change),
+                      OnPart<Pictures>(&::Control::ContextualMenuAction,
+                                       &P::ListPreview_ContextualMenuAction),
+                      OnPart<Pictures>(&::Control::ConstructContextualMenu,
+                                       &P::ListPreview_ConstructContextualMenu)},
          .Member = Member(&W::ListPreview),
          // The publish check, the file name and the description; the
          // column types and headings are set when the list opens.

@@ -7,6 +7,7 @@
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/TabPanel.h"
 #include "ui/browser/BrowserFolderPane.h"
+#include "ui/browser/BrowserPictureList.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/FilesBox.h"
 #include "ui/browser/MainToolbar.h"
@@ -41,7 +42,7 @@ class DialogPrevWindow : public FormWindow {
     FilesBox *ListBoxFolder = nullptr;
     ListBox *ListBoxFavorites = nullptr;
     CvDblClk *CvPreview = nullptr;
-    ListBox *ListPreview = nullptr; // 0 publish check, 1 file name, 2 description
+    ListBox *ListPreview = nullptr; // columns: BrowserPictureList::Column
     MoviePlayer *MoviePlayerPreview = nullptr;
     SmartSplitter *CanvasSplitter = nullptr;        // between the picture list and the preview
     SmartSplitter *CanvasSplitterFolders = nullptr; // between the folder pane and the list
@@ -54,10 +55,7 @@ class DialogPrevWindow : public FormWindow {
     // --- the picture list and the preview
     // Refills the picture list and shows the window.
     void ShowPreview();
-    // Rebuilds the picture list from the image list: an unsaved edit is
-    // dropped, items whose file has gone leave the image list, the first
-    // picture is selected and shown, the title follows the document.
-    void RefreshPreview();
+    void RefreshPreview() { Pictures.RefreshPreview(); }
     // The shown picture has unsaved edits (true) or none (false).
     void MakeDirty(bool dirty);
     // Writes the edited picture over its file, as a JPEG of the name's body,
@@ -80,21 +78,12 @@ class DialogPrevWindow : public FormWindow {
 
     // The window's parts: each answers its controls' events.
     BrowserFolderPane Folders{*this};
+    BrowserPictureList Pictures{*this};
     MainToolbar Tools{*this};
 
     // --- the pictures on disk
-    // Publishes or skips the picture of row as its check box says: the file
-    // moves between the source folder and the skipped folder. A move that
-    // fails leaves the file and the item where they were, puts the check
-    // back and alerts.
-    void ActionCell(int row);
-    // With a source folder open: sets every row's check box to checked and
-    // moves the pictures to match, giving way after each row, then rewrites
-    // the descriptions file. A failure stops it; what moved stays moved.
-    void CheckAll(bool checked);
-    // Moves the picture of the selected row to the Trash, its thumbnail
-    // deleted; the next picture is shown.
-    void DeleteThisPicture();
+    void CheckAll(bool checked) { Pictures.CheckAll(checked); }
+    void DeleteThisPicture() { Pictures.DeleteThisPicture(); }
 
     // --- the favourites
     void AddThisFolderToFavorites(const Ref<FolderItem> &folder) {
@@ -169,26 +158,8 @@ class DialogPrevWindow : public FormWindow {
 
   private:
     friend class BrowserFolderPane;
+    friend class BrowserPictureList;
     friend class MainToolbar;
-
-    // The picture list.
-    void ListPreview_Open();
-    void ListPreview_Change();
-    void ListPreview_CellAction(int row, int column);
-    void ListPreview_DoubleClick();
-    bool ListPreview_SortColumn(int column);
-    bool ListPreview_DragReorderRows(int position, int parentRow);
-    bool ListPreview_KeyDown(const QString &key);
-    bool ListPreview_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
-    bool ListPreview_ContextualMenuAction(const Ref<MenuItem> &item);
-
-    // The pictures on disk.
-    bool UnpublishMove(int row);
-    bool PublishMove(int row);
-    void RenamePicture(int row);
-    // Moves the picture of row into folder; false, with the check box put
-    // back and an alert, when the move failed.
-    bool MovePicture(int row, const Ref<FolderItem> &folder, const QString &refusal);
 
     // The preview canvas.
     void CvPreview_Paint(Graphics &g);
@@ -219,10 +190,6 @@ class DialogPrevWindow : public FormWindow {
     // The edit's result replaces the shown picture; a transform that could
     // not make one leaves the picture as it was and says so.
     void TakeEditedPicture(const Ref<Picture> &picture);
-    // Set while the selection goes back to the edited picture after the
-    // question about it was cancelled.
-    bool puttingSelectionBack_ = false;
-
     // The question about the edited picture shown so far: Yes saves it, No
     // gives the edits up; answers 1, 0 or -1 for Cancel.
     int SettleEditedPicture();
