@@ -130,7 +130,7 @@ void BrowserFolderPane::RenameFolderRow(int row) {
     // The open folder's pictures are known by their paths: renaming a folder
     // on its way moves them all, so the folder is read again afterwards, and
     // an edited picture is settled first.
-    if (holdsSource && ZuvuroStrings::Dirty && w_.SettleEditedPicture() < 0) {
+    if (holdsSource && ZuvuroStrings::Dirty && w_.Preview.Edits.SettleEditedPicture() < 0) {
         w_.ListBoxFolder->SetCell(row, 0, oldName);
         return;
     }
@@ -145,7 +145,7 @@ void BrowserFolderPane::RenameFolderRow(int row) {
         w_.ListBoxFolder->SetExpanded(row, true);
     }
     if (holdsSource) {
-        w_.MakeDirty(false);
+        w_.Preview.Edits.MakeDirty(false);
         ZuvuroFichiers::SelectedFolder =
             GetFolderItem(MovedPath(source->AbsolutePath(), before, folder->AbsolutePath()));
         ZuvuroInterface::LoadOrigin();

@@ -129,7 +129,7 @@ void BrowserPictureList::RefreshPreview() {
         w_.ListPreview->DeleteAllRows();
         ZuvuroStrings::PicPreview = nullptr;
         ZuvuroStrings::PicTravail = nullptr;
-        w_.MakeDirty(false);
+        w_.Preview.Edits.MakeDirty(false);
         if (SelectedFolder) {
             int i = 0;
             while (i < MyImageFiles.Count()) {
@@ -160,7 +160,7 @@ void BrowserPictureList::RefreshPreview() {
         if (Ref<MenuBar> bar = MenuBar::Installed())
             if (Ref<MenuItem> item = bar->FindItem(QStringLiteral("MenuWindowMenuNoneOpen")))
                 item->Text = title;
-        w_.ResizeThenRefreshPicture();
+        w_.Preview.ResizeThenRefreshPicture();
     });
 }
 
@@ -170,7 +170,8 @@ void BrowserPictureList::ListPreview_Change() {
     const int row = w_.ListPreview->ListIndex();
     if (row >= 0) {
         const int shown = ZuvuroStrings::LastIndex;
-        if (ZuvuroStrings::Dirty && shown >= 0 && shown != row && w_.SettleEditedPicture() < 0) {
+        if (ZuvuroStrings::Dirty && shown >= 0 && shown != row &&
+            w_.Preview.Edits.SettleEditedPicture() < 0) {
             // The edited picture stays shown, with its row selected.
             puttingSelectionBack_ = true;
             struct Done {
@@ -180,19 +181,13 @@ void BrowserPictureList::ListPreview_Change() {
             w_.ListPreview->SetListIndex(shown < w_.ListPreview->ListCount() ? shown : -1);
             return;
         }
-        w_.EndCropMode();
-        w_.ChargerImage();
+        w_.Preview.Edits.EndCropMode();
+        w_.Preview.ChargerImage();
     } else {
-        ZuvuroStrings::LastIndex = -1;
-        w_.PictureSrc = nullptr;
-        ZuvuroStrings::PicPreview = nullptr;
-        w_.MoviePreview = nullptr;
-        w_.MoviePlayerPreview->SetMovieFile(QString());
-        w_.MoviePlayerPreview->SetVisible(false);
-        w_.ResizeThenRefreshPicture();
+        w_.Preview.ShowNothing();
     }
-    if (!w_.Cropping)
-        w_.ReChargerImage();
+    if (!w_.Preview.Edits.Cropping())
+        w_.Preview.ReChargerImage();
 }
 
 void BrowserPictureList::ListPreview_CellAction(int row, int column) {
@@ -206,7 +201,7 @@ void BrowserPictureList::ListPreview_CellAction(int row, int column) {
         case NameColumn:
             RenamePicture(row);
             w_.ListPreview->SetCellType(row, NameColumn, ListBox::TypeDefault);
-            w_.ResizeThenRefreshPicture();
+            w_.Preview.ResizeThenRefreshPicture();
             break;
         case DescriptionColumn: {
             const QString text = OneLine(w_.ListPreview->Cell(row, DescriptionColumn));
@@ -424,7 +419,7 @@ void BrowserPictureList::DeleteThisPicture() {
     // The edits of a picture that leaves the list must not be saved over the
     // picture that takes its place.
     if (k == ZuvuroStrings::LastIndex && ZuvuroStrings::Dirty)
-        w_.MakeDirty(false);
+        w_.Preview.Edits.MakeDirty(false);
     const Ref<FolderItem> file = Copy(item->Chemin);
     if (!MoveFileToTrash(file)) {
         // The move may have given the file a free name before the Trash
@@ -452,7 +447,7 @@ void BrowserPictureList::DeleteThisPicture() {
     if (next >= 0)
         w_.ListPreview->SetListIndex(next);
     SaveDescriptionsToFile();
-    w_.ResizeThenRefreshPicture();
+    w_.Preview.ResizeThenRefreshPicture();
     ZuvuroStrings::DirtyDoc = true;
     w_.SetModified(true);
 }

@@ -41,7 +41,9 @@ FormTable DialogPrevWindow::Table() {
     using F = BrowserFolderPane;
     using P = BrowserPictureList;
     constexpr auto Folders = &W::Folders;
+    using V = BrowserPreviewPane;
     constexpr auto Pictures = &W::Pictures;
+    constexpr auto Preview = &W::Preview;
     const FormFont small{.Family = "System", .Size = 10};
     // The sound player and the movie player share their settings; a movie
     // player is placed over the canvas when a movie is shown.
@@ -146,11 +148,11 @@ FormTable DialogPrevWindow::Table() {
          .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
          .TabIndex = 0,
          .Visible = false,
-         .Handlers = {On(&Canvas::Paint, &W::CvPreview_Paint),
-                      On(&Canvas::MouseMove, &W::CvPreview_MouseMove),
-                      On(&Canvas::MouseDown, &W::CvPreview_MouseDown),
-                      On(&Canvas::MouseDrag, &W::CvPreview_MouseDrag),
-                      On(&Canvas::DoubleClick, &W::CvPreview_DoubleClick)},
+         .Handlers = {OnPart<Preview>(&Canvas::Paint, &V::CvPreview_Paint),
+                      OnPart<Preview>(&Canvas::MouseMove, &V::CvPreview_MouseMove),
+                      OnPart<Preview>(&Canvas::MouseDown, &V::CvPreview_MouseDown),
+                      OnPart<Preview>(&Canvas::MouseDrag, &V::CvPreview_MouseDrag),
+                      OnPart<Preview>(&Canvas::DoubleClick, &V::CvPreview_DoubleClick)},
          .Member = Member(&W::CvPreview),
          .Setup = Forms::Setup<Canvas>([](Canvas &c) {
              c.SetAcceptFocus(false);

@@ -8,20 +8,16 @@
 #include "framework/ui/TabPanel.h"
 #include "ui/browser/BrowserFolderPane.h"
 #include "ui/browser/BrowserPictureList.h"
+#include "ui/browser/BrowserPreviewPane.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/FilesBox.h"
 #include "ui/browser/MainToolbar.h"
-#include "ui/browser/PreviewFit.h"
 #include "widgets/SmartSplitter.h"
 
 #include <QMargins>
-#include <functional>
-#include <vector>
 
 class FolderItem;
 class MenuItem;
-class Movie;
-class Picture;
 
 // The browser window, the program's one document window. From left to
 // right: the folder pane (a tab panel with the folder browser and the
@@ -32,13 +28,15 @@ class Picture;
 // "ListPreview", "ListBoxFolder", "ProgressAvanc", "CvPreview" and the
 // toolbar "HIToolbarMain".
 //
-// Row r of ListPreview always shows item r of ZuvuroFichiers::MyImageFiles;
-// the list keeps no link of its own from a row to its item.
+// The window is the frame of its parts: it owns the controls (its form
+// binds each control's events to the part that answers them), the pane
+// splitters, its place on the screen, the menu items it serves and the
+// questions before it closes.
 class DialogPrevWindow : public FormWindow {
   public:
     // The controls, in creation order.
     MoviePlayer *WavePlayerPreview = nullptr;
-    TabPanel *TabPanelFilesFavorites = nullptr;
+    TabPanel *TabPanelFilesFavorites = nullptr; // pages: BrowserFolderPane::Page
     FilesBox *ListBoxFolder = nullptr;
     ListBox *ListBoxFavorites = nullptr;
     CvDblClk *CvPreview = nullptr;
@@ -52,44 +50,34 @@ class DialogPrevWindow : public FormWindow {
     static FormTable Table();
     FormTable Form() const override { return Table(); }
 
-    // --- the picture list and the preview
+    // The window's parts.
+    BrowserFolderPane Folders{*this};
+    BrowserPictureList Pictures{*this};
+    BrowserPreviewPane Preview{*this};
+    MainToolbar Tools{*this};
+
+    // --- what the rest of the program asks of the window
     // Refills the picture list and shows the window.
     void ShowPreview();
     void RefreshPreview() { Pictures.RefreshPreview(); }
-    // The shown picture has unsaved edits (true) or none (false).
-    void MakeDirty(bool dirty);
-    // Writes the edited picture over its file, as a JPEG of the name's body,
-    // the untouched file moved into the originals folder first (unless
-    // backups are off). True when the file holds the picture; otherwise an
-    // alert said why and the picture stays modified.
-    bool SavePreviewImage();
-    // Loads the picture or movie of the selected row and clears the edit
-    // state; shows it again.
-    void ChargerImage();
-    void ReChargerImage();
-    // Refits the shown picture to the preview and redraws it.
-    void ResizeThenRefreshPicture();
+    void CheckAll(bool checked) { Pictures.CheckAll(checked); }
+    void DeleteThisPicture() { Pictures.DeleteThisPicture(); }
+    void MakeDirty(bool dirty) { Preview.Edits.MakeDirty(dirty); }
+    bool SavePreviewImage() { return Preview.Edits.SavePreviewImage(); }
+    void ResizeThenRefreshPicture() { Preview.ResizeThenRefreshPicture(); }
     // Runs the toolbar's picture-edit item named name ("cancel", "save",
     // "restore", "crop", "resize", "resizecanvas", "rotate90", "rotate270",
     // "horizontal", "vertical", "zoom", "contrast", "bw", "sepia"); false
     // when name is none of them. Failures reach the caller, whose one
     // handler reports them.
     bool RunEditItem(const QString &name) { return Tools.RunEditItem(name); }
-
-    // The window's parts: each answers its controls' events.
-    BrowserFolderPane Folders{*this};
-    BrowserPictureList Pictures{*this};
-    MainToolbar Tools{*this};
-
-    // --- the pictures on disk
-    void CheckAll(bool checked) { Pictures.CheckAll(checked); }
-    void DeleteThisPicture() { Pictures.DeleteThisPicture(); }
-
-    // --- the favourites
     void AddThisFolderToFavorites(const Ref<FolderItem> &folder) {
         Folders.AddThisFolderToFavorites(folder);
     }
     void FillFavorites() { Folders.FillFavorites(); }
+    // Places the window's top from the stored frame, within the screen;
+    // again once the toolbar came above the content.
+    void PlaceTopFromPreferences();
 
     // --- menu handlers
     bool _FileClose_Action();
@@ -100,6 +88,9 @@ class DialogPrevWindow : public FormWindow {
     bool _FileTimedSlideshow_Action();
     bool _ViewCustomize_Action();
     bool _WindowFloatSettings_Action();
+
+    // Tick count (60 a second) of the last quarter turn made with "®".
+    int PreviousTicks = 0;
 
   protected:
     void AddMenuHandlers();
@@ -117,85 +108,7 @@ class DialogPrevWindow : public FormWindow {
     void Event_Close() override;
     void Event_EnableMenuItems() override;
 
-    // The selected item opened as a movie; nil for a picture or nothing.
-    Ref<::Movie> MoviePreview;
-    // Full-size copy of the shown picture, framed with a one-pixel outline:
-    // what the canvas paints, scaled.
-    Ref<Picture> PictureSrc;
-    bool Cropping = false;
-
-    // --- the preview, its canvas and the picture edits
-    // The fit of the shown picture at the last ResizePicture.
-    PreviewFit::Fit Fit;
-    // The crop veil, of the shown size.
-    Ref<Picture> PictureMask;
-    // The caption and help tag; empty when nothing is shown.
-    QString stg;
-    QString MyPictureOrMovieSize;
-    // The movie player's scale.
-    double zoomratio = 1.0;
-    Ref<FolderItem> MyWavFile;
-    Ref<::Movie> WavePreview;
-    // The crop selection on the canvas: the anchor (the press) and the
-    // moving corner, kept on the shown picture.
-    int StartX = 0, StartY = 0, LastX = 0, LastY = 0;
-    // After an undo: the picture of the file is shown and the edit waits in
-    // ZuvuroStrings::PicTravail, with the modified state it had.
-    bool CancelState = false;
-    bool DirtyBeforeUndo = false;
-
-    void ResizePicture();
-    void ResizeMoviePlayer();
-    void DrawMask();
-    // Crop mode ends without cropping (another picture is shown).
-    void EndCropMode();
-    // Where the background was pressed, from the window's top-left corner.
-    int offsetX = 0, offsetY = 0;
-
-  public:
-    // Tick count (60 a second) of the last quarter turn made with "®".
-    int PreviousTicks = 0;
-
   private:
-    friend class BrowserFolderPane;
-    friend class BrowserPictureList;
-    friend class MainToolbar;
-
-    // The preview canvas.
-    void CvPreview_Paint(Graphics &g);
-    void CvPreview_MouseMove(int x, int y);
-    bool CvPreview_MouseDown(int x, int y);
-    void CvPreview_MouseDrag(int x, int y);
-    void CvPreview_DoubleClick(int x, int y);
-    // The canvas's cursor while the magnifier is shown.
-    void ShowMagnifierCursor(bool zoomOut);
-    // The shown picture scaled into its place, as the canvas paints it.
-    void DrawShownPicture(Graphics &g);
-    void DrawCropSelection(Graphics &g);
-
-    // The picture edits.
-    void UndoToggle(bool fromMenu);
-    void SaveItem();
-    void RestoreItem();
-    void CropItem();
-    void ZoomItem();
-    void TransformItem(Ref<Picture> (*transform)(const Ref<Picture> &));
-    enum class Sheet { Size, Canvas, Contrast };
-    void SheetItem(Sheet sheet);
-    // Saves at once (automatic saving) or marks the picture modified.
-    void MarkEdit();
-    // What every edit ends with: saved and read again, or marked modified
-    // and shown again.
-    void EndOfEdit();
-    // The edit's result replaces the shown picture; a transform that could
-    // not make one leaves the picture as it was and says so.
-    void TakeEditedPicture(const Ref<Picture> &picture);
-    // The question about the edited picture shown so far: Yes saves it, No
-    // gives the edits up; answers 1, 0 or -1 for Cancel.
-    int SettleEditedPicture();
-    // The full-screen viewer (or slideshow) on the shown picture or movie.
-    void ShowInViewer(const std::function<void(int index)> &viewer);
-
     // --- the pane splitters
     void CanvasSplitter_Open();
     void CanvasSplitter_Moved(int distance);
@@ -204,8 +117,6 @@ class DialogPrevWindow : public FormWindow {
     // Keeps the bars 100 pixels apart and the pane bar 100 pixels short of
     // the preview's right edge, once either bar has really moved.
     void LimitSplitters();
-    // The shown picture or movie fitted again to the canvas's size.
-    void FitPreviewToCanvas();
     // Both bars recompute their state for the window's size.
     void BehaveSplitters();
     void StoreSplitters();
@@ -215,11 +126,12 @@ class DialogPrevWindow : public FormWindow {
 
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();
-    void PlaceTopFromPreferences();
     // The frame's parts beside the content: title bar and toolbar above,
     // the borders (none before the window has been shown).
     QMargins FrameAroundContent() const;
     void StoreFrame();
+    // Where the background was pressed, from the window's top-left corner.
+    int offsetX = 0, offsetY = 0;
 };
 
 // The single browser window, made when none exists.

@@ -107,34 +107,38 @@ const std::vector<MainToolbar::Row> &MainToolbar::Rows() {
         {"uncheckall", I::CaptionUncheckAll, S::HelpBevelUncheckAll, IP::uncheckall,
          IP::uncheckallmask, false, [](W &w) { w.Tools.ToolbarUncheckAll(); }},
         {"cancel", I::CaptionCancel, S::HelpBevelCancel, IP::cancelpic, IP::cancelmask, true,
-         [](W &w) { w.UndoToggle(false); }},
+         [](W &w) { w.Preview.Edits.UndoToggle(false); }},
         {"save", I::CaptionSave, S::HelpBevelSave, IP::save, IP::savemask, true,
-         [](W &w) { w.SaveItem(); }},
+         [](W &w) { w.Preview.Edits.SaveItem(); }},
         {"restore", I::CaptionRestore, S::HelpBevelRevertFromOriginal, IP::restore, IP::restoremask,
-         true, [](W &w) { w.RestoreItem(); }},
+         true, [](W &w) { w.Preview.Edits.RestoreItem(); }},
         {"crop", I::CaptionCrop, S::HelpBevelCrop, IP::crop, IP::cropmask, true,
-         [](W &w) { w.CropItem(); }},
+         [](W &w) { w.Preview.Edits.CropItem(); }},
         {"resize", I::CaptionResize, S::HelpBevelResize, IP::resize, IP::resizemask, true,
-         [](W &w) { w.SheetItem(DialogPrevWindow::Sheet::Size); }},
+         [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Size); }},
         {"resizecanvas", I::CaptionCanvas, S::HelpBevelResizeCanvas, IP::resizecanvas, IP::bwmask,
-         true, [](W &w) { w.SheetItem(DialogPrevWindow::Sheet::Canvas); }},
+         true, [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Canvas); }},
         // The item turns clockwise, the way its picture shows.
         {"rotate90", I::CaptionRotate90, S::HelpBevelRotateClockwise, IP::rotate90,
-         IP::rotate90mask, true, [](W &w) { w.TransformItem(&PictureFilters::Rotate270); }},
+         IP::rotate90mask, true,
+         [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::Rotate270); }},
         {"rotate270", I::CaptionRotate270, S::HelpBevelRotateCounterClockwise, IP::rotate270,
-         IP::rotate270mask, true, [](W &w) { w.TransformItem(&PictureFilters::Rotate90); }},
+         IP::rotate270mask, true,
+         [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::Rotate90); }},
         {"horizontal", I::CaptionHorizontal, S::HelpBevelFlipHorizontal, IP::horizontal,
-         IP::horizontalmask, true, [](W &w) { w.TransformItem(&PictureFilters::HMirror); }},
+         IP::horizontalmask, true,
+         [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::HMirror); }},
         {"vertical", I::CaptionVertical, S::HelpBevelFlipVertical, IP::vertical, IP::verticalmask,
-         true, [](W &w) { w.TransformItem(&PictureFilters::VMirror); }},
+         true, [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::VMirror); }},
         {"zoom", I::CaptionZoom, S::HelpBevelZoom, IP::zoompic, IP::zoommask, true,
-         [](W &w) { w.ZoomItem(); }},
+         [](W &w) { w.Preview.Edits.ZoomItem(); }},
         {"contrast", I::CaptionBrightnessContrast, S::HelpBevelContrastBrightness, IP::contrast,
-         IP::contrastmask, true, [](W &w) { w.SheetItem(DialogPrevWindow::Sheet::Contrast); }},
+         IP::contrastmask, true,
+         [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Contrast); }},
         {"bw", I::CaptionBW, S::HelpBevelBW, IP::bw, IP::bwmask, true,
-         [](W &w) { w.TransformItem(&ZuvuroFichiers::MakeBW); }},
+         [](W &w) { w.Preview.Edits.TransformItem(&ZuvuroFichiers::MakeBW); }},
         {"sepia", I::CaptionSepia, S::HelpBevelSepia, IP::sepia, IP::bwmask, true,
-         [](W &w) { w.TransformItem(&ZuvuroFichiers::MakeSepia); }},
+         [](W &w) { w.Preview.Edits.TransformItem(&ZuvuroFichiers::MakeSepia); }},
     };
     return rows;
 }
@@ -280,7 +284,8 @@ void MainToolbar::ToolbarStep3() {
 
 void MainToolbar::ToolbarSlideshow() {
     const auto &hooks = BrowserHooks::WindowTargets();
-    w_.ShowInViewer(Keyboard::AsyncOptionKey() ? hooks.ShowTimedSlideshow : hooks.ShowFullPreview);
+    w_.Preview.ShowInViewer(Keyboard::AsyncOptionKey() ? hooks.ShowTimedSlideshow
+                                                       : hooks.ShowFullPreview);
 }
 
 // From the shown picture, not from the row the list has selected; a row the
@@ -294,13 +299,13 @@ void MainToolbar::ToolbarNext() {
 }
 
 void MainToolbar::ToolbarDelete() {
-    w_.DeleteThisPicture();
+    w_.Pictures.DeleteThisPicture();
 }
 
 void MainToolbar::ToolbarCheckAll() {
-    w_.CheckAll(true);
+    w_.Pictures.CheckAll(true);
 }
 
 void MainToolbar::ToolbarUncheckAll() {
-    w_.CheckAll(false);
+    w_.Pictures.CheckAll(false);
 }
