@@ -1,5 +1,6 @@
 #include "ui/browser/DialogPrev.h"
 
+#include "framework/core/LocalizedText.h"
 #include "framework/forms/FormBuilder.h"
 
 #include <QTabBar>
@@ -221,6 +222,20 @@ FormTable DialogPrevWindow::Table() {
          .Setup = Forms::Setup<ProgressBar>([](ProgressBar &bar) { bar.SetMaximum(100); })},
     };
     return form;
+}
+
+void DialogPrevWindow::CreateControls() {
+    FormWindow::CreateControls();
+    // The folder browser shows only folder names, the picture list only
+    // file names and the canvas only a picture: a listener hears what each
+    // one is. The canvas's help tag, its caption, says what it shows.
+    const auto name = [](::Control *control, const char *key, const char *builtIn) {
+        control->Widget()->setAccessibleName(
+            Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(builtIn)));
+    };
+    name(ListBoxFolder, "ZuvuroStrings.StaticSettingsFolders", "Folders");
+    name(ListPreview, "DialogPrev.SpokenPictureList", "Pictures of the folder");
+    name(CvPreview, "DialogPrev.SpokenPreview", "Preview of the selected picture");
 }
 
 Ref<DialogPrevWindow> DialogPrev() {

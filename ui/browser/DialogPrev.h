@@ -93,6 +93,9 @@ class DialogPrevWindow : public FormWindow {
     int PreviousTicks = 0;
 
   protected:
+    // The form's controls, then the names a screen reader says for those
+    // that show no words of their own.
+    void CreateControls() override;
     void AddMenuHandlers();
 
     void Event_Open() override;
