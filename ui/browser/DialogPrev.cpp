@@ -99,7 +99,7 @@ FormTable DialogPrevWindow::Table() {
          .Rows = {Key("ZuvuroStrings.StaticFiles", "Files"),
                   Key("ZuvuroStrings.StaticFavorites", "Favorites")},
          .TabIndex = 2,
-         .Value = 0,
+         .Value = int(F::Page::Files),
          .Member = Member(&W::TabPanelFilesFavorites),
          // The pages are chosen by a click; the keyboard goes from list to
          // list, the lists on the pages first.
