@@ -39,10 +39,11 @@ FormTable DialogPrevWindow::Table() {
     using Forms::Kind;
     using Forms::Member;
     using Forms::On;
+    // The parts that answer the controls' events.
     using F = BrowserFolderPane;
     using P = BrowserPictureList;
-    constexpr auto Folders = &W::Folders;
     using V = BrowserPreviewPane;
+    constexpr auto Folders = &W::Folders;
     constexpr auto Pictures = &W::Pictures;
     constexpr auto Preview = &W::Preview;
     const FormFont small{.Family = "System", .Size = 10};
