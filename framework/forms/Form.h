@@ -35,7 +35,7 @@ class Picture;
 //              .Kind = Forms::Kind<ListBox>(),
 //              .Place = {240, 0, 560, 576},
 //              .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
-//              .Handlers = {Forms::On(&ListBox::Change, &DialogPrevWindow::ListPreview_Change)},
+//              .Handlers = {Forms::On(&ListBox::Change, &PicturesWindow::List_Change)},
 //              .Member = Forms::Member(&DialogPrevWindow::ListPreview)},
 //         };
 //         return form;
@@ -313,7 +313,7 @@ template <class C> ControlKind Kind() {
 }
 
 // Binds an event of the control to a handler of the window: a member
-// function of the window class (`&DialogPrevWindow::ListPreview_Change`) or,
+// function of the window class (`&PicturesWindow::List_Change`) or,
 // with the window class given, a function taking the window first. The
 // handler may take the control's index before the event's arguments; the
 // members of a control array share one handler that way. The handler is the
