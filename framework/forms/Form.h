@@ -36,7 +36,7 @@ class Picture;
 //              .Place = {240, 0, 560, 576},
 //              .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
 //              .Handlers = {Forms::On(&ListBox::Change, &PicturesWindow::List_Change)},
-//              .Member = Forms::Member(&DialogPrevWindow::ListPreview)},
+//              .Member = Forms::Member(&PicturesWindow::List)},
 //         };
 //         return form;
 //     }
