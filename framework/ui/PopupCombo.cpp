@@ -12,7 +12,8 @@ class PopupAccessible : public QAccessibleWidget {
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            const QString name = widget()->accessibleName();
+            // Its own name, else the label that names it as its buddy.
+            const QString name = QAccessibleWidget::text(t);
             return name.isEmpty() ? combo()->currentText() : name;
         }
         if (t == QAccessible::Value)

@@ -86,9 +86,9 @@ namespace {
 // Every control a user can work in the drawer, the viewer, its sheets, the
 // magnifier, the HTML preview and the movie dialog has a name a screen
 // reader says, in both languages.
-class WindowNames : public FormWindows::Fixture {};
+class ControlNames : public FormWindows::Fixture {};
 
-TEST_P(WindowNames, EveryOperableControlIsNamed) {
+TEST_P(ControlNames, EveryOperableControlIsNamed) {
     for (const char *language : {"en", "fr"}) {
         SCOPED_TRACE(language);
         Ref<Window> w = Open(GetParam(), QString::fromLatin1(language));
@@ -108,7 +108,7 @@ std::vector<Case> NamedWindows() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowNames, ::testing::ValuesIn(NamedWindows()),
+INSTANTIATE_TEST_SUITE_P(Windows, ControlNames, ::testing::ValuesIn(NamedWindows()),
                          TestSupport::NameOfCase());
 
 } // namespace
