@@ -2,6 +2,7 @@
 #include "core/images/ImageList.h"
 #include "core/settings/SettingsModes.h"
 #include "framework/core/Ref.h"
+#include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 
 #include <QSet>
@@ -90,6 +91,15 @@ class MakeAllHTML : public Thread {
     QString Dif_IdxF_PictF;
     QString Dif_HTMLF_OrigF;
     QString Dif_HTMLF_ImgF;
+
+    // The yield of the run's loops; then the picture folder must still be
+    // where the run found it.
+    void GiveWay();
+    // The picture folder is still where the run found it, else the run stops
+    // (FolderGoneException, reported by the run's handler). Outside a run
+    // (the preview's use of the page writers) there is nothing to check.
+    void CheckFolderStays() const;
+    Files::FolderIdentity folder_;
 
     // --- steps of the run
     // True when folder is the folder open in the browser window.

@@ -232,6 +232,8 @@ void MakeAllHTML::ResizeAllImages() {
                 GiveWay();
             }
             writes.Finish();
+            // What the step would announce is gone with a folder that went.
+            CheckFolderStays();
             ZuvuroInterface::FixNullProgress();
             if (!renamed.isEmpty() && !IsOpenFolder(MyImagesFolder)) {
                 // Another folder is published in its own order, which the new

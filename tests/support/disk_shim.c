@@ -11,6 +11,10 @@
  *   VG_CUT_AFTER_RENAMES  the power goes (SIGKILL) when the program is about
  *                  to rename a file under the folder for the time after this
  *                  many renames
+ *   VG_HOLD_AFTER_RENAMES  the renames under the folder after this many
+ *                  wait until the file VG_HOLD_FILE exists; the first one to
+ *                  wait makes VG_HOLD_FILE.held (the world may then change
+ *                  under a program caught mid-run)
  * Linked into a test it is set through vg_disk_fill() and vg_disk_clear(). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -31,6 +35,8 @@ static char under[4096];
 static long long budget = -1; /* -1: no limit */
 static int failClose;
 static long long renamesLeft = -1; /* -1: the power stays */
+static long long holdAfter = -1;   /* -1: no rename waits */
+static char holdFile[4096];
 
 static void from_environment(void) {
     if (configured)
@@ -46,6 +52,12 @@ static void from_environment(void) {
     const char *cut = getenv("VG_CUT_AFTER_RENAMES");
     if (cut)
         renamesLeft = atoll(cut);
+    const char *hold = getenv("VG_HOLD_AFTER_RENAMES");
+    const char *file = getenv("VG_HOLD_FILE");
+    if (hold && file && *file) {
+        holdAfter = atoll(hold);
+        snprintf(holdFile, sizeof holdFile, "%s", file);
+    }
 }
 
 void vg_disk_fill(const char *folder, long long bytes, int closeFails) {
@@ -166,25 +178,65 @@ int close(int fd) {
     return rc;
 }
 
+/* The path that from names, relative to the folder dir (a descriptor, or
+ * AT_FDCWD), as an absolute path in buf; empty when it cannot be told. */
+static void absolute(int dir, const char *from, char *buf, size_t size) {
+    buf[0] = 0;
+    if (!from)
+        return;
+    if (from[0] == '/') {
+        snprintf(buf, size, "%s", from);
+        return;
+    }
+    char link[64], base[4096];
+    if (dir == AT_FDCWD)
+        snprintf(link, sizeof link, "/proc/self/cwd");
+    else
+        snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+    ssize_t n = readlink(link, base, sizeof base - 1);
+    if (n < 0)
+        return;
+    base[n] = 0;
+    snprintf(buf, size, "%s/%s", base, from);
+}
+
+static void wait_for_release(void) {
+    char held[4200];
+    snprintf(held, sizeof held, "%s.held", holdFile);
+    int fd = open(held, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        close(fd);
+    while (access(holdFile, F_OK) != 0)
+        usleep(10000);
+}
+
 /* A rename of a path under the folder, counted; the one past the count is
- * never made: the process ends first, as when the power goes. */
-static void before_rename(const char *from) {
+ * never made: the process ends first, as when the power goes. Past the
+ * count of holds it waits for the release. */
+static void before_rename(int dir, const char *from) {
+    char path[4200];
+    absolute(dir, from, path, sizeof path);
     pthread_mutex_lock(&lock);
     from_environment();
     size_t len = strlen(under);
-    int counted = renamesLeft >= 0 && under[0] && from && from[0] == '/' &&
-                  strncmp(from, under, len) == 0 && (from[len] == '/' || from[len] == 0);
-    int cut = counted && renamesLeft-- == 0;
+    int inside = under[0] && path[0] == '/' && strncmp(path, under, len) == 0 &&
+                 (path[len] == '/' || path[len] == 0);
+    int cut = inside && renamesLeft >= 0 && renamesLeft-- == 0;
+    int hold = inside && holdAfter >= 0 && holdAfter-- <= 0;
+    if (holdAfter < 0 && hold)
+        holdAfter = 0;
     pthread_mutex_unlock(&lock);
     if (cut)
         raise(SIGKILL);
+    if (hold)
+        wait_for_release();
 }
 
 int rename(const char *from, const char *to) {
     static int (*real)(const char *, const char *);
     if (!real)
         real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "rename");
-    before_rename(from);
+    before_rename(AT_FDCWD, from);
     return real(from, to);
 }
 
@@ -192,7 +244,7 @@ int renameat(int fromDir, const char *from, int toDir, const char *to) {
     static int (*real)(int, const char *, int, const char *);
     if (!real)
         real = (int (*)(int, const char *, int, const char *))dlsym(RTLD_NEXT, "renameat");
-    before_rename(from);
+    before_rename(fromDir, from);
     return real(fromDir, from, toDir, to);
 }
 
@@ -201,6 +253,6 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     if (!real)
         real = (int (*)(int, const char *, int, const char *, unsigned int))dlsym(RTLD_NEXT,
                                                                                   "renameat2");
-    before_rename(from);
+    before_rename(fromDir, from);
     return real(fromDir, from, toDir, to, flags);
 }
