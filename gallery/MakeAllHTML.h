@@ -8,9 +8,15 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 
 class FolderItem;
+class QByteArray;
 class TextOutputStream;
+namespace ZuvuroFichiers {
+struct PreparedPicture;
+}
 
 // The make-all worker: builds the whole web site of one picture folder on a
 // cooperative thread. The make-pages starter creates one, sets
@@ -66,6 +72,23 @@ class MakeAllHTML : public Thread {
     // ResizeImagesWhileAll), the thumbnails (when MakesThumbnails), and the
     // check that finds the pictures that cannot be read (NoteUnreadable).
     void ResizeAllImages();
+    // Its steps, in order: the originals and thumbnails folders made; what
+    // each item needs; its reading and reductions on the pool; what is done
+    // with each prepared picture (a JPEG replaced behind the run, another
+    // kind replaced by its JPEG, the thumbnail written); the items following
+    // pictures that took new names; the step's alerts and notices.
+    struct ResizePass;
+    void RunResizePass(ResizePass &pass);
+    void MakeResizeFolders(ResizePass &pass);
+    void PlanResizePass(ResizePass &pass);
+    std::function<ZuvuroFichiers::PreparedPicture()> PreparationOf(const ResizePass &pass,
+                                                                   size_t i);
+    void TakePrepared(ResizePass &pass, size_t i, const ZuvuroFichiers::PreparedPicture &made);
+    void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
+                           const QByteArray &data);
+    void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
+    void FollowRenamedPictures(ResizePass &pass);
+    void EndResizePass(ResizePass &pass);
     // The end of the thumbnails made by the run, as the thumbnail worker ends.
     void EndThumbnails();
     // DifFold between two folders that the site uses as folders, made or
