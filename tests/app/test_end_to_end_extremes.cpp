@@ -1,9 +1,8 @@
-// Settings sets from someone else holding values far past what the drawer
-// lets a user choose: make pages and the watermark each end within seconds
-// (done, or refused with an alert) and the program lives on. The movie's
-// values are there too, read with the rest; the movie itself asks for its
-// compression, which no script can answer, and is run with the same values
-// in tests/batch.
+// Settings sets from someone else, and preferences, holding values far past
+// what the drawer and the windows let a user choose: make pages and the watermark each end within
+// seconds (done, or refused with an alert) and the program lives on. The movie's values are there
+// too, read with the rest; the movie itself asks for its compression, which no script can answer,
+// and is run with the same values in tests/batch.
 #include "E2ESession.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -17,6 +16,8 @@ struct Case {
     const char *name;
     const char *values; // "id Name value" rows of the set, ';' between them
     const char *codes;
+    // "Key value" entries of the preferences, ';' between them
+    const char *preferences = "";
 };
 
 void PrintTo(const Case &c, std::ostream *os) {
@@ -41,6 +42,12 @@ const Case kCases[] = {
      "112 QuicktimeDuration abc;113 QuicktimeFramePerEffect abc;"
      "111 CopyrightPictureIndex 2147483647",
      "MKCP"},
+    {"WindowPlacesAtTheEnds", "25 TextSize 3", "MKPG MKCP",
+     "DialogPrevTop -2147483648;DialogPrevLeft 2147483647;DialogPrevWidth 2147483647;"
+     "DialogPrevHeight -2147483648;DialogPrevFoldersSlider 2147483647;"
+     "DialogPrevFilesSlider -2147483648;PreviewHTMLTop 2147483647;PreviewHTMLLeft -2147483648;"
+     "PreviewHTMLWidth 2147483647;PreviewHTMLHeight -2147483648;ZoomWindowTop -2147483648;"
+     "ZoomWindowLeft 2147483647;FloatToolsTop 2147483647;FloatToolsLeft -2147483648"},
 };
 
 class EndToEndExtremeValues : public ::testing::TestWithParam<Case> {};
@@ -73,12 +80,17 @@ TEST_P(EndToEndExtremeValues, EveryCommandEndsWithinSecondsAndTheProgramLives) {
                                 "(type, id)); INSERT INTO resources VALUES " +
                                     rows + ";"}),
               0);
+    QString preferences;
+    for (const QString &entry : QString::fromLatin1(c.preferences).split(';', Qt::SkipEmptyParts))
+        preferences += QStringLiteral("<key>%1</key><integer>%2</integer>\n")
+                           .arg(entry.section(' ', 0, 0), entry.section(' ', 1));
     TestSupport::WriteFile(s.Root() + "/config/Vignora preferences 4.0.plist",
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
-                           "version=\"1.0\">\n<dict>\n"
-                           "<key>SelectedSettingsNumber</key><integer>1</integer>\n"
-                           "<key>SelectedSettingsName</key><string>Shared</string>\n"
-                           "</dict>\n</plist>\n");
+                           ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                            "version=\"1.0\">\n<dict>\n"
+                            "<key>SelectedSettingsNumber</key><integer>1</integer>\n"
+                            "<key>SelectedSettingsName</key><string>Shared</string>\n" +
+                            preferences + "</dict>\n</plist>\n")
+                               .toUtf8());
 
     const E2E::Session::Result r =
         s.Run("extremes.sh", {{"PHOTOS", photos}, {"CODES", c.codes}}, 150000);
@@ -91,14 +103,18 @@ TEST_P(EndToEndExtremeValues, EveryCommandEndsWithinSecondsAndTheProgramLives) {
     EXPECT_TRUE(r.out.contains("EXIT: 0")) << r.trace.toStdString();
     EXPECT_FALSE(r.trace.contains("Sanitizer")) << r.trace.toStdString();
     EXPECT_FALSE(r.trace.contains("runtime error")) << r.trace.toStdString();
-    // The set was read, and each value past its bounds was named as it was
-    // brought within them.
+    // The set and the preferences were read, and each value past its bounds
+    // (every one below 0 or from 100000 on is) was named as it was brought
+    // within them.
     const QString log = s.ProgramLog();
-    for (const QString &row : QString::fromLatin1(c.values).split(';')) {
-        const QStringList f = row.split(' ');
-        if (f[2] != "0" && f[2] != "abc")
-            EXPECT_TRUE(log.contains("." + f[1] + " read as " + f[2] + " is beyond"))
-                << row.toStdString() << "\n"
+    const QStringList entries = QString::fromLatin1(c.values).split(';') +
+                                QString::fromLatin1(c.preferences).split(';', Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
+        const QStringList f = entry.split(' ');
+        const QString name = f.size() == 3 ? f[1] : f[0], value = f.last();
+        if (value.toLongLong() < 0 || value.toLongLong() >= 100000)
+            EXPECT_TRUE(log.contains("." + name + " read as " + value + " is beyond"))
+                << entry.toStdString() << "\n"
                 << log.toStdString();
     }
 }
