@@ -46,19 +46,18 @@ const QSet<QString> &AvailableWorkers() {
 
 // Creates the worker, gives it the folder and whatever setup adds, and starts
 // it. The scheduler keeps it alive until its run ends.
-template <class W, class Setup>
-void StartWorker(const char *className, const Ref<FolderItem> &folder, Setup setup) {
+template <class W, class Setup> void StartWorker(const Ref<FolderItem> &folder, Setup setup) {
     Ref<W> worker = MakeRef<W>();
     worker->MyImagesFolder = folder;
     setup(*worker);
     if (startObserver)
-        startObserver(QString::fromLatin1(className), *worker);
+        startObserver(QString::fromLatin1(W::WorkerName), *worker);
     worker->Run();
     CommandQueue::NoteWorker(worker.shared());
 }
 
-template <class W> void StartWorker(const char *className, const Ref<FolderItem> &folder) {
-    StartWorker<W>(className, folder, [](W &) {});
+template <class W> void StartWorker(const Ref<FolderItem> &folder) {
+    StartWorker<W>(folder, [](W &) {});
 }
 
 // The refusals shared by make-pages and make-thumbnails; true when refused.
@@ -116,74 +115,72 @@ const QStringList &FramePieces() {
 
 void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     const QString code = QStringLiteral("MAKPAG");
-    ZuvuroErreurs::Guard(
-        code,
-        [&] {
-            if (RefusedForFolders(folder, code) ||
-                RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
-                return;
-            // The make-all run makes the thumbnails in the one pass that reads
-            // every picture: each is read once for its thumbnail, its reduction
-            // and the check that it can be read, and no picture is replaced by
-            // its JPEG while another worker still reads it. The thumbnails known
-            // to be there are those of the open folder: another folder gets its
-            // own.
-            const bool thumbnails =
-                !isMetaFolder && ZuvuroStrings::CreaMin &&
-                (!ZuvuroStrings::ThumbsAvailable || !ZuvuroFichiers::IsOpenFolder(folder));
-            if (thumbnails)
-                MarkModified();
-            if (ZuvuroStrings::TitleAsBanner)
-                ZuvuroFichiers::CreateBanner(folder);
-            // Names stored by another language's none text count as none too:
-            // a document keeps the text of the language it was saved in.
-            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
-                for (const QString &piece : FramePieces())
-                    CopyCadre(piece, folder);
-            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName)) {
-                StartWorker<CopyBckPlane>("CopyBckPlane", folder);
-            }
-            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName)) {
-                StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
-                    w.nam = QStringLiteral("next");
-                });
-                StartWorker<CopyNextPrevious>("CopyNextPrevious", folder, [](CopyNextPrevious &w) {
-                    w.nam = QStringLiteral("previous");
-                });
-            }
-            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
-                StartWorker<CopyHome>("CopyHome", folder);
-            }
-            StartWorker<MakeAllHTML>("MakeAllHTML", folder, [=](MakeAllHTML &w) {
-                w.IsMetaFolder = isMetaFolder;
-                w.MakesThumbnails = thumbnails;
-            });
-            MarkModified();
-        },
-        {.AfterFailure = FixNullProgress});
+    ZuvuroErreurs::Guard(code,
+                         [&] {
+                             if (RefusedForFolders(folder, code) ||
+                                 RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
+                                 return;
+                             // The make-all run makes the thumbnails in the one pass that reads
+                             // every picture: each is read once for its thumbnail, its reduction
+                             // and the check that it can be read, and no picture is replaced by
+                             // its JPEG while another worker still reads it. The thumbnails known
+                             // to be there are those of the open folder: another folder gets its
+                             // own.
+                             const bool thumbnails = !isMetaFolder && ZuvuroStrings::CreaMin &&
+                                                     (!ZuvuroStrings::ThumbsAvailable ||
+                                                      !ZuvuroFichiers::IsOpenFolder(folder));
+                             if (thumbnails)
+                                 MarkModified();
+                             if (ZuvuroStrings::TitleAsBanner)
+                                 ZuvuroFichiers::CreateBanner(folder);
+                             // Names stored by another language's none text count as none too:
+                             // a document keeps the text of the language it was saved in.
+                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
+                                 for (const QString &piece : FramePieces())
+                                     CopyCadre(piece, folder);
+                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName)) {
+                                 StartWorker<CopyBckPlane>(folder);
+                             }
+                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName)) {
+                                 StartWorker<CopyNextPrevious>(folder, [](CopyNextPrevious &w) {
+                                     w.nam = QStringLiteral("next");
+                                 });
+                                 StartWorker<CopyNextPrevious>(folder, [](CopyNextPrevious &w) {
+                                     w.nam = QStringLiteral("previous");
+                                 });
+                             }
+                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
+                                 StartWorker<CopyHome>(folder);
+                             }
+                             StartWorker<MakeAllHTML>(folder, [=](MakeAllHTML &w) {
+                                 w.IsMetaFolder = isMetaFolder;
+                                 w.MakesThumbnails = thumbnails;
+                             });
+                             MarkModified();
+                         },
+                         {.AfterFailure = FixNullProgress});
 }
 
 void MakeThumbs(const Ref<FolderItem> &folder) {
     if (RefusedForFolders(folder, QStringLiteral("MAKTMB")))
         return;
     if (!RefusedForThumbnails(folder, QStringLiteral("MAKTMB"), true))
-        StartWorker<MakeMini>("MakeMini", folder);
+        StartWorker<MakeMini>(folder);
     MarkModified();
 }
 
 void MakeNames(const Ref<FolderItem> &folder, const QString &reference) {
     if (RefusedForFolders(folder, QStringLiteral("MAKNAM")))
         return;
-    StartWorker<ChangeNameImages>("ChangeNameImages", folder,
-                                  [&](ChangeNameImages &w) { w.Reference = reference; });
+    StartWorker<ChangeNameImages>(folder, [&](ChangeNameImages &w) { w.Reference = reference; });
 }
 
 void MakeRemoveIcons(const Ref<FolderItem> &folder) {
-    StartWorker<EraseIcons>("EraseIcons", folder);
+    StartWorker<EraseIcons>(folder);
 }
 
 void MakeAddIcons(const Ref<FolderItem> &folder) {
-    StartWorker<MakeIconsNew>("MakeIconsNew", folder);
+    StartWorker<MakeIconsNew>(folder);
 }
 
 void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
@@ -211,35 +208,33 @@ void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
             return;
         }
     }
-    StartWorker<MakeCopyright>("MakeCopyright", folder,
-                               [&](MakeCopyright &w) { w.MyCopyright = copyright; });
+    StartWorker<MakeCopyright>(folder, [&](MakeCopyright &w) { w.MyCopyright = copyright; });
 }
 
 void MakeResize(const Ref<FolderItem> &folder) {
     if (RefusedForFolders(folder, QStringLiteral("MAKRSZ")))
         return;
-    StartWorker<ResizeImages>("ResizeImages", folder);
+    StartWorker<ResizeImages>(folder);
 }
 
 void MakeChangeCreator(const Ref<FolderItem> &folder, const QString &creator) {
-    StartWorker<ModifyCreator>("ModifyCreator", folder,
-                               [&](ModifyCreator &w) { w.MyCreator = creator; });
+    StartWorker<ModifyCreator>(folder, [&](ModifyCreator &w) { w.MyCreator = creator; });
 }
 
 void MakeRestoreAll(const Ref<FolderItem> &folder) {
     if (RefusedForFolders(folder, QStringLiteral("MAKRST")))
         return;
-    StartWorker<RestoreAllImages>("RestoreAllImages", folder);
+    StartWorker<RestoreAllImages>(folder);
 }
 
 void MakeQuicktime(const Ref<FolderItem> &folder) {
     if (RefusedForFolders(folder, QStringLiteral("MAKQTM")))
         return;
-    StartWorker<MakeMovie>("MakeMovie", folder);
+    StartWorker<MakeMovie>(folder);
 }
 
 void CopyCadre(const QString &piece, const Ref<FolderItem> &folder) {
-    StartWorker<CopyCdre>("CopyCdre", folder, [&](CopyCdre &w) { w.nam = piece; });
+    StartWorker<CopyCdre>(folder, [&](CopyCdre &w) { w.nam = piece; });
 }
 
 } // namespace ZuvuroInterface

@@ -3,8 +3,17 @@
 #include "app/AppleEvent.h"
 #include "app/CommandStarters.h"
 #include "app/MenuCommands.h"
+#include "batch/BatchWorkers.h"
+#include "core/host/NotificationNames.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
+#include "gallery/CopyBckPlane.h"
+#include "gallery/CopyCdre.h"
+#include "gallery/CopyHome.h"
+#include "gallery/CopyNextPrevious.h"
+#include "gallery/MakeAllHTML.h"
+
+#include <type_traits>
 
 namespace CommandTable {
 
@@ -13,10 +22,18 @@ namespace {
 using Folder = const Ref<FolderItem> &;
 using TextArg = const QString &;
 
-// A starter that takes the folder alone.
-template <void (*Starter)(const Ref<FolderItem> &)> void OnFolder(Folder folder, TextArg) {
-    Starter(folder);
+// The call of a starter, whether it takes the command's text or the folder
+// alone.
+template <auto Starter> void Starting(Folder folder, TextArg text) {
+    if constexpr (std::is_invocable_v<decltype(Starter), Folder, TextArg>)
+        Starter(folder, text);
+    else
+        Starter(folder);
 }
+
+// The starter's name, as the names page gives it, and its call, from the one
+// spelling of the starter.
+#define VG_STARTER(starter) .Starter = #starter, .Start = Starting<&starter>
 
 std::vector<Command> MakeTable() {
     using namespace ZuvuroInterface;
@@ -29,71 +46,64 @@ std::vector<Command> MakeTable() {
          .ID = "MKPG",
          .Starter = "MakePages",
          .Start = [](Folder folder, TextArg) { MakePages(folder, false); },
-         .Workers = {"MakeAllHTML", "CopyCdre", "CopyBckPlane", "CopyNextPrevious", "CopyHome"},
-         .Notification = "Make all completed",
+         .Workers = {MakeAllHTML::WorkerName, CopyCdre::WorkerName, CopyBckPlane::WorkerName,
+                     CopyNextPrevious::WorkerName, CopyHome::WorkerName},
+         .Notification = Notifications::MakeAllCompleted,
          .MenuItem = "EditMakeAllHTML"},
         {.Class = "VgNa",
          .ID = "RIMG",
          .TextKey = "NAME",
          .Check = TextCheck::OneFileName,
-         .Starter = "MakeNames",
-         .Start = MakeNames,
-         .Workers = {"ChangeNameImages"},
-         .Notification = "Images renamed"},
+         VG_STARTER(MakeNames),
+         .Workers = {ChangeNameImages::WorkerName},
+         .Notification = Notifications::ImagesRenamed},
         {.Class = "VgNa",
          .ID = "MKIC",
-         .Starter = "MakeAddIcons",
-         .Start = OnFolder<MakeAddIcons>,
-         .Workers = {"MakeIconsNew"},
-         .Notification = "All icons created"},
+         VG_STARTER(MakeAddIcons),
+         .Workers = {MakeIconsNew::WorkerName},
+         .Notification = Notifications::AllIconsCreated},
         {.Class = "VgNa",
          .ID = "ERIC",
-         .Starter = "MakeRemoveIcons",
-         .Start = OnFolder<MakeRemoveIcons>,
-         .Workers = {"EraseIcons"},
-         .Notification = "All icons cleared"},
+         VG_STARTER(MakeRemoveIcons),
+         .Workers = {EraseIcons::WorkerName},
+         .Notification = Notifications::AllIconsCleared},
         {.Class = "VgNa",
          .ID = "MKTS",
-         .Starter = "MakeThumbs",
-         .Start = OnFolder<MakeThumbs>,
-         .Workers = {"MakeMini"},
-         .Notification = "Thumbs created",
+         VG_STARTER(MakeThumbs),
+         .Workers = {MakeMini::WorkerName},
+         .Notification = Notifications::ThumbsCreated,
          .MenuItem = "EditMakeAllHTM"},
         {.Class = "VgNa",
          .ID = "MKCP",
          .TextKey = "NAME",
-         .Starter = "MakeAddCopyright",
-         .Start = MakeAddCopyright,
-         .Workers = {"MakeCopyright"},
-         .Notification = "Copyrights inserted into images"},
+         VG_STARTER(MakeAddCopyright),
+         .Workers = {MakeCopyright::WorkerName},
+         .Notification = Notifications::CopyrightsInserted},
         {.Class = "VgNa",
          .ID = "RSZI",
-         .Starter = "MakeResize",
-         .Start = OnFolder<MakeResize>,
-         .Workers = {"ResizeImages"},
-         .Notification = "All images resized"},
+         VG_STARTER(MakeResize),
+         .Workers = {ResizeImages::WorkerName},
+         .Notification = Notifications::AllImagesResized},
         {.Class = "VgNa",
          .ID = "MKQT",
-         .Starter = "MakeQuicktime",
-         .Start = OnFolder<MakeQuicktime>,
-         .Workers = {"MakeMovie"},
-         .Notification = "Quicktime movie created"},
+         VG_STARTER(MakeQuicktime),
+         .Workers = {MakeMovie::WorkerName},
+         .Notification = Notifications::QuicktimeMovieCreated},
         {.Class = "VgNa",
          .ID = "CCRE",
          .TextKey = "CREA",
          .Check = TextCheck::UserCode,
-         .Starter = "MakeChangeCreator",
-         .Start = MakeChangeCreator,
-         .Workers = {"ModifyCreator"},
-         .Notification = "Creators changed"},
+         VG_STARTER(MakeChangeCreator),
+         .Workers = {ModifyCreator::WorkerName},
+         .Notification = Notifications::CreatorsChanged},
         {.Class = "VgNa",
          .ID = "RORG",
-         .Starter = "MakeRestoreAll",
-         .Start = OnFolder<MakeRestoreAll>,
-         .Workers = {"RestoreAllImages"},
-         .Notification = "Originals restored"},
+         VG_STARTER(MakeRestoreAll),
+         .Workers = {RestoreAllImages::WorkerName},
+         .Notification = Notifications::OriginalsRestored},
     };
 }
+#undef VG_STARTER
 
 bool Refuse(QString *why, const QString &text) {
     if (why)

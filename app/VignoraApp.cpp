@@ -7,6 +7,7 @@
 #include "app/ZuvuroSysteme.h"
 #include "core/host/AppInfo.h"
 #include "core/host/CommandSender.h"
+#include "core/host/NotificationNames.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -62,24 +63,7 @@ bool IsProgramDocument(const Ref<FolderItem> &item) {
 } // namespace
 
 const QStringList &NotificationNames() {
-    static const QStringList names = {
-        QStringLiteral("Folder read"),
-        QStringLiteral("Document read"),
-        QStringLiteral("Thumbs created"),
-        QStringLiteral("Index pages files created"),
-        QStringLiteral("Images pages files created"),
-        QStringLiteral("Quicktime movie created"),
-        QStringLiteral("Copyrights inserted into images"),
-        QStringLiteral("All images resized"),
-        QStringLiteral("All icons created"),
-        QStringLiteral("All icons cleared"),
-        QStringLiteral("Images renamed"),
-        QStringLiteral("Creators changed"),
-        QStringLiteral("Originals restored"),
-        QStringLiteral("Slideshows files created"),
-        QStringLiteral("Make all completed"),
-    };
-    return names;
+    return Notifications::All();
 }
 
 VignoraApp::VignoraApp() {

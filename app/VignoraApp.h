@@ -67,8 +67,8 @@ class VignoraApp : public Application {
 // The application object; raises NilObjectException before it exists.
 VignoraApp *App();
 
-// The names of the fifteen end-of-task notices, in their registered order.
-// Every StartNotify names one of them.
+// The names of the fifteen end-of-task notices, in their registered order
+// (core/host/NotificationNames.h); every StartNotify names one of them.
 const QStringList &NotificationNames();
 
 // Registers the application object's menu handlers by item name.

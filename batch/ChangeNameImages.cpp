@@ -1,5 +1,6 @@
 #include "batch/ChangeNameImages.h"
 
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
@@ -139,6 +140,6 @@ void ChangeNameImages::Event_Run() {
             }
         }
         EndOfRun({.Refresh = true, .Reload = true, .Notify = !HasProblems()},
-                 QStringLiteral("Images renamed"), EventTitle(), EventDescription());
+                 Notifications::ImagesRenamed, EventTitle(), EventDescription());
     });
 }

@@ -13,6 +13,9 @@
 // Started by ZuvuroInterface::MakeNames.
 class ChangeNameImages : public BatchWorker {
   public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "ChangeNameImages";
+
     QString Reference;                    // the base of the new names; may be shortened
     std::vector<Ref<FolderItem>> MyFiles; // the work list
 

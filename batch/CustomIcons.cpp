@@ -1,6 +1,7 @@
 #include "batch/CustomIcons.h"
 
 #include "batch/BatchPictures.h"
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
@@ -224,8 +225,8 @@ void MakeIconsNew::Event_Run() {
                     QStringLiteral("MKICNW"));
             GiveWay();
         }
-        EndOfRun({.Refresh = false, .Reload = true}, QStringLiteral("All icons created"),
-                 EventTitle(), EventDescription());
+        EndOfRun({.Refresh = false, .Reload = true}, Notifications::AllIconsCreated, EventTitle(),
+                 EventDescription());
     });
 }
 
@@ -238,7 +239,7 @@ void EraseIcons::Event_Run() {
             BatchTools::RemoveCustomIconFromFile(file);
             GiveWay();
         }
-        EndOfRun({.Refresh = false, .Reload = true}, QStringLiteral("All icons cleared"),
-                 EventTitle(), EventDescription());
+        EndOfRun({.Refresh = false, .Reload = true}, Notifications::AllIconsCleared, EventTitle(),
+                 EventDescription());
     });
 }

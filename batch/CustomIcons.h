@@ -31,6 +31,10 @@ int RemoveCustomIconFromFile(const Ref<FolderItem> &file);
 // Gives every file of the work list a custom icon made from its own picture.
 // Started by ZuvuroInterface::MakeAddIcons.
 class MakeIconsNew : public BatchWorker {
+  public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "MakeIconsNew";
+
   protected:
     void Event_Run() override;
     static QString EventTitle();
@@ -40,6 +44,10 @@ class MakeIconsNew : public BatchWorker {
 // Takes the custom icon away from every file of the work list. Started by
 // ZuvuroInterface::MakeRemoveIcons.
 class EraseIcons : public BatchWorker {
+  public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "EraseIcons";
+
   protected:
     void Event_Run() override;
     static QString EventTitle();

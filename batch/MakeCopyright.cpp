@@ -1,5 +1,6 @@
 #include "batch/MakeCopyright.h"
 
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/PictureExport.h"
@@ -118,8 +119,7 @@ void MakeCopyright::Event_Run() {
         }
         writes.Finish();
         EndOfRun({.Refresh = true, .Reload = false, .MarkModified = true},
-                 QStringLiteral("Copyrights inserted into images"), EventTitle(),
-                 EventDescription());
+                 Notifications::CopyrightsInserted, EventTitle(), EventDescription());
     });
 }
 

@@ -17,6 +17,9 @@ class PixelWriteBehind;
 // the pictures one run gives. Started by ZuvuroInterface::MakeAddCopyright.
 class MakeCopyright : public BatchWorker {
   public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "MakeCopyright";
+
     QString MyCopyright;
     Ref<Picture> PicIn; // the picture being stamped
 

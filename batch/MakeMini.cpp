@@ -1,5 +1,6 @@
 #include "batch/MakeMini.h"
 
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
@@ -59,8 +60,7 @@ void MakeMini::Event_Run() {
 
         if (IsSelectedFolder())
             ZuvuroFichiers::RecordThumbnails();
-        ZuvuroErreurs::StartNotify(QStringLiteral("Thumbs created"), EventTitle(),
-                                   EventDescription());
+        ZuvuroErreurs::StartNotify(Notifications::ThumbsCreated, EventTitle(), EventDescription());
         ReportProblems(QStringLiteral("MAKMIN"));
     });
 }

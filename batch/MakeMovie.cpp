@@ -2,6 +2,7 @@
 
 #include "batch/CompressionDialog.h"
 #include "batch/MovieWriter.h"
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
@@ -193,7 +194,7 @@ void MakeMovie::Event_Run() {
 
         // 8. Opened and notified before the progress bar goes.
         BatchTools::Launch(file);
-        ZuvuroErreurs::StartNotify(QStringLiteral("Quicktime movie created"), EventTitle(),
+        ZuvuroErreurs::StartNotify(Notifications::QuicktimeMovieCreated, EventTitle(),
                                    EventDescription());
         ReportProblems(QStringLiteral("MAKMOV"));
         ZuvuroInterface::FixNullProgress();

@@ -10,6 +10,9 @@
 // Started by ZuvuroInterface::MakeQuicktime.
 class MakeMovie : public BatchWorker {
   public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "MakeMovie";
+
     static constexpr int kFramesPerSecond = 24;
     // Frames each picture stands for, from the duration row of the settings.
     static int StillFrames(int durationRow);

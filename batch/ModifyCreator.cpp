@@ -1,5 +1,6 @@
 #include "batch/ModifyCreator.h"
 
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
@@ -32,7 +33,7 @@ void ModifyCreator::Event_Run() {
             work[p]->SetMacCreator(code);
             GiveWay();
         }
-        EndOfRun({.Refresh = false, .Reload = true}, QStringLiteral("Creators changed"),
-                 EventTitle(), EventDescription());
+        EndOfRun({.Refresh = false, .Reload = true}, Notifications::CreatorsChanged, EventTitle(),
+                 EventDescription());
     });
 }

@@ -6,6 +6,9 @@
 // ZuvuroInterface::MakeChangeCreator.
 class ModifyCreator : public BatchWorker {
   public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "ModifyCreator";
+
     QString MyCreator;
 
     // The code as it is stored: empty for four NULs, else the first four

@@ -1,5 +1,6 @@
 #include "batch/ResizeImages.h"
 
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/Filters.h"
 #include "core/images/PictureExport.h"
@@ -85,6 +86,6 @@ void ResizeImages::Event_Run() {
         }
         writes.Finish();
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},
-                 QStringLiteral("All images resized"), EventTitle(), EventDescription());
+                 Notifications::AllImagesResized, EventTitle(), EventDescription());
     });
 }

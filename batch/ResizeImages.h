@@ -7,6 +7,10 @@
 // A picture whose backup could not be made, or whose JPEG name belongs to
 // another file, is left as it is. Started by ZuvuroInterface::MakeResize.
 class ResizeImages : public BatchWorker {
+  public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "ResizeImages";
+
   protected:
     void Event_Run() override;
     static QString EventTitle();

@@ -1,5 +1,6 @@
 #include "batch/RestoreAllImages.h"
 
+#include "core/host/NotificationNames.h"
 #include "core/images/Descriptions.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
@@ -136,6 +137,6 @@ void RestoreAllImages::Event_Run() {
             originals->Delete();
 
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},
-                 QStringLiteral("Originals restored"), EventTitle(), EventDescription());
+                 Notifications::OriginalsRestored, EventTitle(), EventDescription());
     });
 }

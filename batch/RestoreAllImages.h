@@ -9,6 +9,10 @@
 // watermark replaced by photo.jpg) takes the JPEG's place. Started by
 // ZuvuroInterface::MakeRestoreAll.
 class RestoreAllImages : public BatchWorker {
+  public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "RestoreAllImages";
+
   protected:
     void Event_Run() override;
     static QString EventTitle();

@@ -12,6 +12,9 @@ class FolderItem;
 // waits for it.
 class CopyBckPlane : public Thread {
   public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "CopyBckPlane";
+
     Ref<FolderItem> MyImagesFolder; // the picture folder the site is made for
 
   protected:

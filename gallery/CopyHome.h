@@ -12,6 +12,9 @@ class FolderItem;
 // waits for it.
 class CopyHome : public Thread {
   public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "CopyHome";
+
     Ref<FolderItem> MyImagesFolder; // the picture folder the site is made for
 
   protected:

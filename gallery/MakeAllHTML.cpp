@@ -1,5 +1,6 @@
 #include "gallery/MakeAllHTML.h"
 
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
@@ -192,7 +193,7 @@ void MakeAllHTML::Event_Run() {
                                  ZuvuroInterface::RefreshHTMLPreview();
                              }
                              CheckFolderStays();
-                             ZuvuroErreurs::StartNotify(QStringLiteral("Make all completed"),
+                             ZuvuroErreurs::StartNotify(Notifications::MakeAllCompleted,
                                                         EventTitle(), EventDescription());
                              // Named once, after the notice of what did work.
                              if (!unreadable_.isEmpty())

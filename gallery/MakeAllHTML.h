@@ -30,6 +30,9 @@ struct PreparedPicture;
 // completed".
 class MakeAllHTML : public Thread {
   public:
+    // The name the command table and the starters know the worker by.
+    static constexpr char WorkerName[] = "MakeAllHTML";
+
     Ref<FolderItem> MyImagesFolder;
     bool IsMetaFolder = false; // nothing depends on it
     // The items to publish, 0 to z. For the folder open in the browser

@@ -18,6 +18,7 @@
 // The pictures are read, reduced and encoded on the pixel pool, several at
 // once in the order of the list; the run takes them in that order and the
 // files are written behind it.
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
@@ -319,7 +320,7 @@ void MakeAllHTML::EndResizePass(ResizePass &pass) {
             pass.code);
         return;
     }
-    ZuvuroErreurs::StartNotify(QStringLiteral("All images resized"), EventTitleResize(),
+    ZuvuroErreurs::StartNotify(Notifications::AllImagesResized, EventTitleResize(),
                                EventDescriptionResize());
 }
 
@@ -327,7 +328,7 @@ void MakeAllHTML::EndThumbnails() {
     if (IsOpenFolder(MyImagesFolder))
         ZuvuroFichiers::RecordThumbnails();
     ZuvuroErreurs::StartNotify(
-        QStringLiteral("Thumbs created"),
+        Notifications::ThumbsCreated,
         Localization::GetLocalizedString(QStringLiteral("MakeMini.EventTitle")),
         Localization::GetLocalizedString(QStringLiteral("MakeMini.EventDescription")));
 }

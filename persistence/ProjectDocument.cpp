@@ -1,6 +1,7 @@
 #include "persistence/ProjectDocument.h"
 
 #include "core/host/HostServices.h"
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
@@ -231,8 +232,7 @@ bool EcrireDoc() {
 ReadOutcome LireDoc() {
     const Ref<FolderItem> file = Doc;
     if (!file) {
-        ZuvuroErreurs::StartNotify(QStringLiteral("Document read"), EventTitle(),
-                                   EventDescription());
+        ZuvuroErreurs::StartNotify(Notifications::DocumentRead, EventTitle(), EventDescription());
         return ReadOutcome::NotRead;
     }
     bool changed = false;
@@ -377,7 +377,7 @@ ReadOutcome LireDoc() {
             ZuvuroStrings::ThumbsAvailable = thumbs;
             ResolveSourceSpecialFolders();
 
-            ZuvuroErreurs::StartNotify(QStringLiteral("Document read"), EventTitle(),
+            ZuvuroErreurs::StartNotify(Notifications::DocumentRead, EventTitle(),
                                        EventDescription());
             {
                 outcome = ReadOutcome::Read;

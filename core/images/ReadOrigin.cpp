@@ -1,6 +1,7 @@
 #include "core/images/ReadOrigin.h"
 
 #include "core/host/HostServices.h"
+#include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
@@ -216,5 +217,5 @@ void ReadOrigin::ReadFolder() {
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroInterface::SetTheDocWindowModified(false);
     ZuvuroInterface::FixNullProgress();
-    ZuvuroErreurs::StartNotify(QStringLiteral("Folder read"), EventTitle(), EventDescription());
+    ZuvuroErreurs::StartNotify(Notifications::FolderRead, EventTitle(), EventDescription());
 }

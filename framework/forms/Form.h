@@ -35,8 +35,8 @@ class Picture;
 //              .Kind = Forms::Kind<ListBox>(),
 //              .Place = {240, 0, 560, 576},
 //              .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
-//              .Handlers = {Forms::On(&ListBox::Change, &DialogPrevWindow::ListPreview_Change)},
-//              .Member = Forms::Member(&DialogPrevWindow::ListPreview)},
+//              .Handlers = {Forms::On(&ListBox::Change, &PicturesWindow::List_Change)},
+//              .Member = Forms::Member(&PicturesWindow::List)},
 //         };
 //         return form;
 //     }
@@ -129,6 +129,11 @@ struct FormRow {
     // static text or an edit field; tab definition of a tab panel.
     FormText Text;
     FormText HelpTag;
+    // What a screen reader says for the control where neither its own words
+    // nor the label beside it name it well: a tab panel, a box or a radio
+    // button without a caption, a field that a label names only with its
+    // neighbours. Empty: the builder's naming (FormBuilder.h).
+    FormText Spoken;
     // Rows of a pop-up menu or a list box, tabs of a tab panel, pages of a
     // page panel (one row per page, its text naming the page).
     std::vector<FormText> Rows;
@@ -308,7 +313,7 @@ template <class C> ControlKind Kind() {
 }
 
 // Binds an event of the control to a handler of the window: a member
-// function of the window class (`&DialogPrevWindow::ListPreview_Change`) or,
+// function of the window class (`&PicturesWindow::List_Change`) or,
 // with the window class given, a function taking the window first. The
 // handler may take the control's index before the event's arguments; the
 // members of a control array share one handler that way. The handler is the

@@ -14,6 +14,7 @@
 #include "framework/ui/TabPanel.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QWidget>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -104,6 +105,8 @@ void ApplyTexts(::Control &c, const FormRow &row, const FormOptions &options) {
     const ControlKind &kind = row.Kind;
     if (!row.HelpTag.IsEmpty())
         c.SetHelpTag(Resolve(row.HelpTag, options));
+    if (!row.Spoken.IsEmpty() && c.Widget())
+        c.Widget()->setAccessibleName(Resolve(row.Spoken, options));
     if (!row.Text.IsEmpty()) {
         if (!kind.SetText)
             FormFault(row, QStringLiteral("a %1 takes no text").arg(kind.Name));
@@ -253,12 +256,13 @@ QString LabelBeside(const Window &window, const ::Control &c) {
 }
 
 // Screen readers name a control by its accessible name; a control without
-// words of its own takes its help tag, else the label beside it.
-void NameForListeners(const Window &window) {
+// words of its own takes its help tag, else the label beside it. The
+// controls whose rows said what to speak keep that.
+void NameForListeners(const Window &window, const QSet<const ::Control *> &spoken) {
     for (int i = 0; i < window.ControlCount(); ++i) {
         ::Control *c = window.Control(i);
         bool dots = false;
-        if (!c->Widget() || !NeedsAName(*c, &dots))
+        if (!c->Widget() || spoken.contains(c) || !NeedsAName(*c, &dots))
             continue;
         QString name = c->HelpTag();
         if (name.isEmpty()) {
@@ -275,9 +279,13 @@ void NameForListeners(const Window &window) {
 } // namespace
 
 void BuildControls(Window &window, const std::vector<FormRow> &rows, const FormOptions &options) {
-    for (const FormRow &row : rows)
-        BuildControl(window, row, options);
-    NameForListeners(window);
+    QSet<const ::Control *> spoken;
+    for (const FormRow &row : rows) {
+        const ::Control *c = BuildControl(window, row, options);
+        if (!row.Spoken.IsEmpty())
+            spoken.insert(c);
+    }
+    NameForListeners(window, spoken);
 }
 
 } // namespace Forms

@@ -19,7 +19,8 @@
 // After the rows, a control that shows no words naming it (a field, a
 // pop-up, a canvas, a button with an icon or "..." alone) is given an
 // accessible name for screen readers: its help tag, else the label beside
-// it (on its left, else just above).
+// it (on its left, else just above). A row's spoken text comes before both,
+// for any kind.
 // A parent must come before the controls it holds. Values set in step 3 raise
 // no handler, since none is bound yet. Failures are not caught: they end the
 // build and reach the code that asked for the window.

@@ -3,6 +3,7 @@
 #include "framework/threads/Application.h"
 #include "framework/ui/ContextMenu.h"
 #include "framework/ui/EventHook.h"
+#include "framework/ui/KeyCodes.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/Window.h"
 
@@ -333,34 +334,34 @@ void Control::Guarded(const std::function<void()> &fn) {
 QString Control::KeyText(const QKeyEvent *event) {
     switch (event->key()) {
     case Qt::Key_Return:
-        return QString(QChar(13));
+        return QString(QChar(KeyCode::Return));
     case Qt::Key_Enter:
-        return QString(QChar(3));
+        return QString(QChar(KeyCode::Enter));
     case Qt::Key_Backspace:
-        return QString(QChar(8));
+        return QString(QChar(KeyCode::Backspace));
     case Qt::Key_Delete:
-        return QString(QChar(127));
+        return QString(QChar(KeyCode::Delete));
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return QString(QChar(9));
+        return QString(QChar(KeyCode::Tab));
     case Qt::Key_Escape:
-        return QString(QChar(27));
+        return QString(QChar(KeyCode::Escape));
     case Qt::Key_Left:
-        return QString(QChar(28));
+        return QString(QChar(KeyCode::LeftArrow));
     case Qt::Key_Right:
-        return QString(QChar(29));
+        return QString(QChar(KeyCode::RightArrow));
     case Qt::Key_Up:
-        return QString(QChar(30));
+        return QString(QChar(KeyCode::UpArrow));
     case Qt::Key_Down:
-        return QString(QChar(31));
+        return QString(QChar(KeyCode::DownArrow));
     case Qt::Key_Home:
-        return QString(QChar(1));
+        return QString(QChar(KeyCode::Home));
     case Qt::Key_End:
-        return QString(QChar(4));
+        return QString(QChar(KeyCode::End));
     case Qt::Key_PageUp:
-        return QString(QChar(11));
+        return QString(QChar(KeyCode::PageUp));
     case Qt::Key_PageDown:
-        return QString(QChar(12));
+        return QString(QChar(KeyCode::PageDown));
     default:
         return event->text();
     }

@@ -1,6 +1,7 @@
 #include "app/AppleEvent.h"
 #include "app/CommandBusService.h"
 #include "app/CommandStarters.h"
+#include "app/CommandTable.h"
 #include "app/MenuCommands.h"
 #include "app/VignoraApp.h"
 #include "batch/BatchWorkers.h"
@@ -22,15 +23,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cxxabi.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <typeinfo>
 
 namespace {
+
+// The class name the compiler gives the worker, as the source spells it.
+QString ClassOf(const Thread &worker) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> name(
+        abi::__cxa_demangle(typeid(worker).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 ? QString::fromLatin1(name.get()) : QString();
+}
 
 QStringList startedWorkers;
 // The started workers with the properties their starters gave them.
 QStringList startedWith;
 void RecordStart(const QString &className, Thread &worker) {
+    // The table, the starters and the scripts know a worker by the name its
+    // class gives itself: a class copied from another that kept the other's
+    // name would be started and reported as that one.
+    EXPECT_EQ(className, ClassOf(worker));
     startedWorkers << className;
     QString folder;
     std::optional<QString> more;
@@ -174,6 +190,29 @@ TEST_F(CommandBusTest, ParametersAreCheckedBeforeAnythingStarts) {
         if (!c.accepted) {
             EXPECT_FALSE(why.isEmpty());
         }
+    }
+}
+
+// Every command of the table, handled on a folder with the quiet settings,
+// starts its own worker on that folder and says nothing: a new row is held
+// to that without a case of its own.
+TEST_F(CommandBusTest, EveryCommandStartsItsOwnWorkerOnTheFolder) {
+    VignoraApp app;
+    ZuvuroFichiers::CopyrightString = QStringLiteral("(c) me");
+    for (const CommandTable::Command &command : CommandTable::All()) {
+        if (!command.TakesFolder() || !ZuvuroInterface::WorkerAvailable(command.Workers.first()))
+            continue;
+        SCOPED_TRACE(command.ID.toStdString());
+        startedWith.clear();
+        AppleEvent event(command.Class, command.ID);
+        event.SetStringParam(QStringLiteral("----"), pictures);
+        ASSERT_TRUE(app.HandleAppleEvent(event));
+        ASSERT_FALSE(startedWith.isEmpty());
+        EXPECT_TRUE(startedWith.first().startsWith(command.Workers.first() + " Photos"))
+            << startedWith.join(", ").toStdString();
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+        KillAllThreads();
+        alerts.clear();
     }
 }
 

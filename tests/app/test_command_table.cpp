@@ -1,8 +1,10 @@
 #include "app/CommandStarters.h"
 #include "app/CommandTable.h"
 #include "app/VignoraApp.h"
+#include "core/host/PlaceCodes.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -10,13 +12,12 @@
 
 namespace {
 
-// The rows of the Markdown tables of a page whose first cell is a command
-// code, by code: the cells after it.
-std::map<QString, QStringList> CommandRows(const QString &relative) {
+// The rows of the Markdown tables of a page whose first cell matches first,
+// by that cell: the cells after it.
+std::map<QString, QStringList> TableRows(const QString &relative, const QRegularExpression &first) {
     QFile file(TestSupport::SourceDir() + "/" + relative);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
     std::map<QString, QStringList> rows;
-    static const QRegularExpression code(QStringLiteral("^[A-Z]{4}$"));
     for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
         if (!line.startsWith('|'))
             continue;
@@ -24,7 +25,7 @@ std::map<QString, QStringList> CommandRows(const QString &relative) {
         cells = cells.mid(1, cells.size() - 2);
         for (QString &cell : cells)
             cell = cell.trimmed();
-        if (cells.isEmpty() || !code.match(cells.first()).hasMatch())
+        if (cells.isEmpty() || !first.match(cells.first()).hasMatch())
             continue;
         const QString id = cells.takeFirst();
         EXPECT_EQ(rows.count(id), 0u)
@@ -32,6 +33,12 @@ std::map<QString, QStringList> CommandRows(const QString &relative) {
         rows[id] = cells;
     }
     return rows;
+}
+
+// The rows whose first cell is a command code.
+std::map<QString, QStringList> CommandRows(const QString &relative) {
+    static const QRegularExpression code(QStringLiteral("^[A-Z]{4}$"));
+    return TableRows(relative, code);
 }
 
 // The quoted parameter name a cell starts with ("NAME": ...), or "".
@@ -99,4 +106,83 @@ TEST(CommandTable, EveryRowNamesWhatTheProgramHas) {
         }
     }
     EXPECT_EQ(menuItems, QStringList({"EditMakeAllHTML", "EditMakeAllHTM"}));
+}
+
+namespace {
+
+// A cell of the names page as plain text: without the code marks.
+QString Plain(QString cell) {
+    return cell.remove('`');
+}
+
+// The layers' source files, relative to the source tree, but for the list of
+// place codes itself.
+QStringList LayerSources() {
+    QStringList files;
+    const QString root = TestSupport::SourceDir() + "/";
+    for (const char *layer : {"framework", "core", "gallery", "plist", "persistence", "batch",
+                              "widgets", "platform", "ui", "app"}) {
+        QDirIterator it(root + layer, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next().mid(root.size());
+    }
+    files.removeAll(QStringLiteral("core/host/PlaceCodes.cpp"));
+    files.sort();
+    return files;
+}
+
+// The place codes a source file spells out, as the alerts and guards take
+// them.
+QStringList CodesIn(const QString &relative) {
+    QFile file(TestSupport::SourceDir() + "/" + relative);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    static const QRegularExpression code(QStringLiteral("\"([A-Z]{6})\""));
+    QStringList codes;
+    auto matches = code.globalMatch(QString::fromUtf8(file.readAll()));
+    while (matches.hasNext())
+        codes << matches.next().captured(1);
+    codes.removeDuplicates();
+    return codes;
+}
+
+} // namespace
+
+TEST(PlaceCodes, TheNamesPageListsEveryCodeWithItsRoutineAndFiles) {
+    static const QRegularExpression code(QStringLiteral("^[A-Z]{6}$"));
+    auto rows = TableRows("docs/names.md", code);
+    for (const PlaceCodes::Place &place : PlaceCodes::All()) {
+        SCOPED_TRACE(place.Code.toStdString());
+        EXPECT_TRUE(code.match(place.Code).hasMatch());
+        EXPECT_EQ(PlaceCodes::Find(place.Code), &place) << "listed twice";
+        auto it = rows.find(place.Code);
+        ASSERT_NE(it, rows.end()) << "docs/names.md does not list the code";
+        ASSERT_EQ(it->second.size(), 2);
+        EXPECT_EQ(Plain(it->second.at(0)), place.Routine);
+        EXPECT_EQ(Plain(it->second.at(1)).split(", "), place.Files);
+        rows.erase(it);
+    }
+    for (const auto &[id, cells] : rows)
+        ADD_FAILURE() << "docs/names.md lists " << id.toStdString() << ", which is no place code";
+}
+
+// The list is where a code read in an alert leads: a code raised where the
+// list does not say, or one it lacks, leads nowhere.
+TEST(PlaceCodes, TheSourcesRaiseEachCodeWhereTheListPlacesIt) {
+    std::map<QString, QStringList> raisedIn;
+    for (const QString &file : LayerSources())
+        for (const QString &code : CodesIn(file)) {
+            raisedIn[code] << file;
+            const PlaceCodes::Place *place = PlaceCodes::Find(code);
+            if (!place)
+                ADD_FAILURE() << file.toStdString() << " raises " << code.toStdString()
+                              << ", which core/host/PlaceCodes.cpp does not list";
+            else
+                EXPECT_TRUE(place->Files.contains(file))
+                    << file.toStdString() << " raises " << code.toStdString()
+                    << ", which the list places in " << place->Files.join(", ").toStdString();
+        }
+    for (const PlaceCodes::Place &place : PlaceCodes::All())
+        for (const QString &file : place.Files)
+            EXPECT_TRUE(raisedIn[place.Code].contains(file))
+                << file.toStdString() << " no longer raises " << place.Code.toStdString();
 }

@@ -84,6 +84,9 @@ void CheckState(Differences &d, const QString &where, const ::Control &c, const 
         d.Compare(where, QStringLiteral("text"), kind.GetText(c),
                   Forms::Resolve(row.Text, options));
     d.Compare(where, QStringLiteral("help tag"), c.HelpTag(), Forms::Resolve(row.HelpTag, options));
+    if (!row.Spoken.IsEmpty() && c.Widget())
+        d.Compare(where, QStringLiteral("spoken name"), c.Widget()->accessibleName(),
+                  Forms::Resolve(row.Spoken, options));
     if (!row.Rows.empty() && kind.GetRows)
         d.Compare(where, QStringLiteral("rows"), kind.GetRows(c),
                   Forms::Resolve(row.Rows, options));

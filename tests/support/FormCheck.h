@@ -14,7 +14,7 @@ namespace TestSupport {
 // the window's name, title and size; for every row, that its control exists
 // by name and index (and no other control does), its kind, objectName,
 // place, parent and page, edge locks, tab index, visible and enabled flags,
-// start value, texts, rows, font and bound handlers; and that the window's
+// start value, texts, spoken name, rows, font and bound handlers; and that the window's
 // keyboard order follows the tab indexes. Empty when they agree. Call it on a
 // window fresh from its build, at its designed size, before code changes it.
 QStringList FormDifferences(const Window &window, const FormTable &form,

@@ -22,6 +22,8 @@
 #include "tests/support/TestSupport.h"
 #include "ui/browser/BrowserHooks.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -447,4 +449,27 @@ TEST_F(BrowserWindowToolbar, ItemsThatDoNotFitAreInAMenuAndAmpersandsShow) {
     QAction *bw = Action("bw");
     ASSERT_TRUE(bw);
     EXPECT_EQ(bw->iconText(), "B&&W") << "shown as B&W, without a mnemonic";
+}
+
+// A listener hears every button of the toolbar by its caption, also while
+// the buttons show only their pictures.
+TEST_F(BrowserWindowToolbar, EveryButtonIsSpokenByItsCaptionAlsoWithoutLabels) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ASSERT_TRUE(Toolbar());
+    Toolbar()->SetDisplayMode(::Toolbar::IconOnly);
+    TestSupport::ProcessEvents();
+    int spoken = 0;
+    for (QAction *action : Bar()->actions()) {
+        auto *button = qobject_cast<QToolButton *>(Bar()->widgetForAction(action));
+        if (action->isSeparator() || !button)
+            continue;
+        SCOPED_TRACE(action->objectName().toStdString());
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(a);
+        const QString name = a->text(QAccessible::Name);
+        EXPECT_FALSE(name.trimmed().isEmpty());
+        EXPECT_EQ(name, action->iconText().replace("&&", "&"));
+        ++spoken;
+    }
+    EXPECT_GT(spoken, 10);
 }

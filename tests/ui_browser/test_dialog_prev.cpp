@@ -11,6 +11,8 @@
 #include "tests/support/GuiHarness.h"
 #include "ui/browser/BrowserHooks.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFile>
 #include <QMainWindow>
 #include <QRect>
@@ -153,6 +155,24 @@ TEST_F(BrowserWindow, ScreenshotsWithAFolderOpen) {
         TestSupport::SaveFormScreenshots(*w, DialogPrevWindow::Table(), "DialogPrev-folder-open");
     EXPECT_EQ(shots.size(), 3) << shots.join(", ").toStdString();
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// The folder browser, the picture list and the canvas show no words of
+// their own: a listener hears what each one is, and the canvas's caption
+// (the shown picture's name, place and size) as its description.
+TEST_F(BrowserWindow, ControlsWithoutWordsAreNamedForListeners) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    auto spoken = [](::Control *c, QAccessible::Text text = QAccessible::Name) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c->Widget());
+        return a ? a->text(text) : QStringLiteral("(no interface)");
+    };
+    EXPECT_EQ(spoken(w->ListBoxFolder), "Folders");
+    EXPECT_EQ(spoken(w->ListBoxFavorites), "Favorites");
+    EXPECT_EQ(spoken(w->ListPreview), "Pictures of the folder");
+    EXPECT_EQ(spoken(w->CvPreview), "Preview of the selected picture");
+    const QString shown = ZuvuroFichiers::MyImageFiles(ZuvuroStrings::LastIndex)->Chemin->Name();
+    EXPECT_TRUE(spoken(w->CvPreview, QAccessible::Description).contains(shown))
+        << spoken(w->CvPreview, QAccessible::Description).toStdString();
 }
 
 // A first start, with no preferences at all: the window opens at its least

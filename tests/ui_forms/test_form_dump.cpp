@@ -8,6 +8,7 @@
 #include "tests/ui_forms/FormWindows.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -56,5 +57,31 @@ TEST_P(FormDump, TheBuiltWindowIsTheKeptOne) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, FormDump, ::testing::ValuesIn(FormWindows::All()),
                          TestSupport::NameOfCase());
+
+// The names the first column of the windows table of docs/names.md gives,
+// each in code marks.
+QStringList WindowsOfTheNamesPage() {
+    const QString page =
+        QString::fromUtf8(TestSupport::ReadFile(TestSupport::SourceDir() + "/docs/names.md"));
+    const qsizetype start = page.indexOf(QStringLiteral("\n## Windows\n"));
+    const qsizetype end = page.indexOf(QStringLiteral("\n## "), start + 1);
+    static const QRegularExpression marked(QStringLiteral("`([^`]+)`"));
+    QStringList names;
+    for (const QString &line : page.mid(start, end - start).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char('|')))
+            continue;
+        auto matches = marked.globalMatch(line.section(QLatin1Char('|'), 1, 1));
+        while (matches.hasNext())
+            names << matches.next().captured(1);
+    }
+    return names;
+}
+
+TEST(FormWindowNames, TheNamesPageListsEveryWindow) {
+    const QStringList listed = WindowsOfTheNamesPage();
+    for (const Case &c : FormWindows::All())
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(c.windowName)))
+            << "docs/names.md does not list the window " << c.windowName;
+}
 
 } // namespace

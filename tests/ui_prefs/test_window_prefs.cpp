@@ -5,17 +5,15 @@
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
-#include "framework/files/FileTypes.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/TabPanel.h"
-#include "persistence/FileTypeSetup.h"
-#include "persistence/Preferences.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/PreferencesSetup.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 #include "ui/prefs/WindowPrefs.h"
@@ -38,20 +36,10 @@ class UnfilledPrefs : public WindowPrefsWindow {
     void Event_Open() override {}
 };
 
-class PreferencesWindow : public ::testing::Test {
+class PreferencesWindow : public TestSupport::WithPreferences<> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(config_.isValid());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        ZuvuroFichiers::RegisterFileTypes();
-        // The application declares the preferences file's type at start.
-        FileTypes::Register({QStringLiteral("preference"),
-                             QStringLiteral("VgNp"),
-                             QStringLiteral("VgNa"),
-                             {},
-                             false});
-        ZuvuroFichiers::PrefsParDefaut();
-        ZuvuroFichiers::OpenPreferences();
+        ASSERT_NO_FATAL_FAILURE(WithPreferences::SetUp());
         ZuvuroInterface::SelectedPrefTab = 0;
         // The confirmations are answered Yes unless a test says otherwise.
         ZuvuroInterface::SetQuestionAnswerer([this](const ZuvuroInterface::Question &q) {
@@ -84,7 +72,6 @@ class PreferencesWindow : public ::testing::Test {
         return QJsonDocument::fromJson(out).object();
     }
 
-    QTemporaryDir config_;
     int answer_ = 1;
     QStringList questions_;
 };

@@ -3,41 +3,21 @@
 #include "GuiHarness.h"
 #include "ModalSteps.h"
 #include "ViewerTestSupport.h"
-#include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
-#include "framework/files/FileTypes.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/PushButton.h"
-#include "persistence/FileTypeSetup.h"
-#include "persistence/Preferences.h"
+#include "tests/support/PreferencesSetup.h"
 #include "tests/support/host/TestHost.h"
 #include "ui/prefs/WindowPrefs.h"
 #include "ui/viewer/DialogFullPreview.h"
 
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 using namespace ViewerTest;
 
 namespace {
 
-class ViewerAndPreferences : public Fixture {
-  protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        ASSERT_TRUE(config_.isValid());
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        ZuvuroFichiers::RegisterFileTypes();
-        FileTypes::Register({QStringLiteral("preference"),
-                             QStringLiteral("VgNp"),
-                             QStringLiteral("VgNa"),
-                             {},
-                             false});
-        ZuvuroFichiers::PrefsParDefaut();
-        ZuvuroFichiers::OpenPreferences();
-    }
-    QTemporaryDir config_;
-};
+class ViewerAndPreferences : public TestSupport::WithPreferences<Fixture> {};
 
 TEST_F(ViewerAndPreferences, SaveWithFitIfBiggerChangedFitsTheShownPictureAgain) {
     ZuvuroInterface::ShowDiaporamaFitToScreen = true;

@@ -1,16 +1,51 @@
 #include "ui/browser/DialogPrev.h"
 
+#include "framework/core/LocalizedText.h"
 #include "framework/forms/FormBuilder.h"
 
 #include <QTabBar>
 #include <QTreeWidget>
+#include <concepts>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+using W = DialogPrevWindow;
+
+// A handler of one of the window's parts, called on the part the window
+// owns: the form binds the controls' events to the parts as it binds others
+// to the window.
+template <auto Part, class H> struct OfPart {
+    using PartType = std::remove_reference_t<decltype(std::declval<W &>().*Part)>;
+    H handler;
+    template <class... A>
+    requires std::invocable<const H &, PartType &, A...>
+    decltype(auto) operator()(W &w, A &&...args) const {
+        return std::invoke(handler, w.*Part, std::forward<A>(args)...);
+    }
+};
+
+template <auto Part, class C, class Sig, class H>
+FormHandler OnPart(Event<Sig> C::*event, H handler) {
+    return Forms::On<W>(event, OfPart<Part, H>{handler});
+}
+
+} // namespace
 
 FormTable DialogPrevWindow::Table() {
     using Forms::Key;
     using Forms::Kind;
     using Forms::Member;
     using Forms::On;
-    using W = DialogPrevWindow;
+    // The parts that answer the controls' events.
+    using F = BrowserFolderPane;
+    using P = BrowserPictureList;
+    using V = BrowserPreviewPane;
+    constexpr auto Folders = &W::Folders;
+    constexpr auto Pictures = &W::Pictures;
+    constexpr auto Preview = &W::Preview;
     const FormFont small{.Family = "System", .Size = 10};
     // The sound player and the movie player share their settings; a movie
     // player is placed over the canvas when a movie is shown.
@@ -65,7 +100,7 @@ FormTable DialogPrevWindow::Table() {
          .Rows = {Key("ZuvuroStrings.StaticFiles", "Files"),
                   Key("ZuvuroStrings.StaticFavorites", "Favorites")},
          .TabIndex = 2,
-         .Value = 0,
+         .Value = int(F::Page::Files),
          .Member = Member(&W::TabPanelFilesFavorites),
          // The pages are chosen by a click; the keyboard goes from list to
          // list, the lists on the pages first.
@@ -78,34 +113,35 @@ FormTable DialogPrevWindow::Table() {
          .Kind = Kind<FilesBox>(),
          .Place = {13, 38, 167, 585},
          .Parent = "TabPanelFilesFavorites",
-         .Page = 0,
+         .Page = int(F::Page::Files),
          .Locks = {.Top = true, .Bottom = true},
          .Font = small,
          .TabIndex = 0,
-         .Handlers = {On(&ListBox::CellAction, &W::ListBoxFolder_CellAction),
-                      On(&ListBox::KeyDown, &W::ListBoxFolder_KeyDown),
-                      On(&::Control::Open, &W::ListBoxFolder_Open),
-                      On(&FilesBox::FileChosen, &W::ListBoxFolder_FileChosen),
-                      On(&::Control::ContextualMenuAction, &W::ListBoxFolder_ContextualMenuAction),
-                      On(&::Control::ConstructContextualMenu,
-                         &W::ListBoxFolder_ConstructContextualMenu)},
+         .Handlers = {OnPart<Folders>(&ListBox::CellAction, &F::ListBoxFolder_CellAction),
+                      OnPart<Folders>(&ListBox::KeyDown, &F::ListBoxFolder_KeyDown),
+                      OnPart<Folders>(&::Control::Open, &F::ListBoxFolder_Open),
+                      OnPart<Folders>(&FilesBox::FileChosen, &F::ListBoxFolder_FileChosen),
+                      OnPart<Folders>(&::Control::ContextualMenuAction,
+                                      &F::ListBoxFolder_ContextualMenuAction),
+                      OnPart<Folders>(&::Control::ConstructContextualMenu,
+                                      &F::ListBoxFolder_ConstructContextualMenu)},
          .Member = Member(&W::ListBoxFolder),
          .Setup = folderList(true)},
         {.Name = "ListBoxFavorites",
          .Kind = Kind<ListBox>(),
          .Place = {13, 38, 167, 585},
          .Parent = "TabPanelFilesFavorites",
-         .Page = 1,
+         .Page = int(F::Page::Favorites),
          .Locks = {.Top = true, .Bottom = true},
          .Font = small,
          .TabIndex = 1,
-         .Handlers = {On(&ListBox::CellAction, &W::ListBoxFavorites_CellAction),
-                      On(&::Control::Open, &W::ListBoxFavorites_Open),
-                      On(&ListBox::DoubleClick, &W::ListBoxFavorites_DoubleClick),
-                      On(&::Control::ContextualMenuAction,
-                         &W::ListBoxFavorites_ContextualMenuAction),
-                      On(&::Control::ConstructContextualMenu,
-                         &W::ListBoxFavorites_ConstructContextualMenu)},
+         .Handlers = {OnPart<Folders>(&ListBox::CellAction, &F::ListBoxFavorites_CellAction),
+                      OnPart<Folders>(&::Control::Open, &F::ListBoxFavorites_Open),
+                      OnPart<Folders>(&ListBox::DoubleClick, &F::ListBoxFavorites_DoubleClick),
+                      OnPart<Folders>(&::Control::ContextualMenuAction,
+                                      &F::ListBoxFavorites_ContextualMenuAction),
+                      OnPart<Folders>(&::Control::ConstructContextualMenu,
+                                      &F::ListBoxFavorites_ConstructContextualMenu)},
          .Member = Member(&W::ListBoxFavorites),
          .Setup = folderList(false)},
         {.Name = "CvPreview",
@@ -114,11 +150,11 @@ FormTable DialogPrevWindow::Table() {
          .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
          .TabIndex = 0,
          .Visible = false,
-         .Handlers = {On(&Canvas::Paint, &W::CvPreview_Paint),
-                      On(&Canvas::MouseMove, &W::CvPreview_MouseMove),
-                      On(&Canvas::MouseDown, &W::CvPreview_MouseDown),
-                      On(&Canvas::MouseDrag, &W::CvPreview_MouseDrag),
-                      On(&Canvas::DoubleClick, &W::CvPreview_DoubleClick)},
+         .Handlers = {OnPart<Preview>(&Canvas::Paint, &V::CvPreview_Paint),
+                      OnPart<Preview>(&Canvas::MouseMove, &V::CvPreview_MouseMove),
+                      OnPart<Preview>(&Canvas::MouseDown, &V::CvPreview_MouseDown),
+                      OnPart<Preview>(&Canvas::MouseDrag, &V::CvPreview_MouseDrag),
+                      OnPart<Preview>(&Canvas::DoubleClick, &V::CvPreview_DoubleClick)},
          .Member = Member(&W::CvPreview),
          .Setup = Forms::Setup<Canvas>([](Canvas &c) {
              c.SetAcceptFocus(false);
@@ -129,16 +165,17 @@ FormTable DialogPrevWindow::Table() {
          .Place = {201, 9, 171, 615},
          .Locks = {.Top = true, .Bottom = true},
          .TabIndex = 3,
-         .Handlers = {On(&ListBox::KeyDown, &W::ListPreview_KeyDown),
-                      On(&ListBox::SortColumn, &W::ListPreview_SortColumn),
-                      On(&ListBox::DragReorderRows, &W::ListPreview_DragReorderRows),
-                      On(&ListBox::DoubleClick, &W::ListPreview_DoubleClick),
-                      On(&ListBox::CellAction, &W::ListPreview_CellAction),
-                      On(&::Control::Open, &W::ListPreview_Open),
-                      On(&ListBox::Change, &W::ListPreview_Change),
-                      On(&::Control::ContextualMenuAction, &W::ListPreview_ContextualMenuAction),
-                      On(&::Control::ConstructContextualMenu,
-                         &W::ListPreview_ConstructContextualMenu)},
+         .Handlers = {OnPart<Pictures>(&ListBox::KeyDown, &P::ListPreview_KeyDown),
+                      OnPart<Pictures>(&ListBox::SortColumn, &P::ListPreview_SortColumn),
+                      OnPart<Pictures>(&ListBox::DragReorderRows, &P::ListPreview_DragReorderRows),
+                      OnPart<Pictures>(&ListBox::DoubleClick, &P::ListPreview_DoubleClick),
+                      OnPart<Pictures>(&ListBox::CellAction, &P::ListPreview_CellAction),
+                      OnPart<Pictures>(&::Control::Open, &P::ListPreview_Open),
+                      OnPart<Pictures>(&ListBox::Change, &P::ListPreview_Change),
+                      OnPart<Pictures>(&::Control::ContextualMenuAction,
+                                       &P::ListPreview_ContextualMenuAction),
+                      OnPart<Pictures>(&::Control::ConstructContextualMenu,
+                                       &P::ListPreview_ConstructContextualMenu)},
          .Member = Member(&W::ListPreview),
          // The publish check, the file name and the description; the
          // column types and headings are set when the list opens.
@@ -188,12 +225,18 @@ FormTable DialogPrevWindow::Table() {
     return form;
 }
 
-void DialogPrevWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
 void DialogPrevWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
+    FormWindow::CreateControls();
+    // The folder browser shows only folder names, the picture list only
+    // file names and the canvas only a picture: a listener hears what each
+    // one is. The canvas's help tag, its caption, says what it shows.
+    const auto name = [](::Control *control, const char *key, const char *builtIn) {
+        control->Widget()->setAccessibleName(
+            Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(builtIn)));
+    };
+    name(ListBoxFolder, "ZuvuroStrings.StaticSettingsFolders", "Folders");
+    name(ListPreview, "DialogPrev.SpokenPictureList", "Pictures of the folder");
+    name(CvPreview, "DialogPrev.SpokenPreview", "Preview of the selected picture");
 }
 
 Ref<DialogPrevWindow> DialogPrev() {

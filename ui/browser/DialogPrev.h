@@ -1,27 +1,23 @@
 #pragma once
 #include "framework/core/Ref.h"
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/ProgressBar.h"
 #include "framework/ui/TabPanel.h"
-#include "framework/ui/Window.h"
+#include "ui/browser/BrowserFolderPane.h"
+#include "ui/browser/BrowserPictureList.h"
+#include "ui/browser/BrowserPreviewPane.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/FilesBox.h"
-#include "ui/browser/PreviewFit.h"
+#include "ui/browser/MainToolbar.h"
 #include "widgets/SmartSplitter.h"
 
 #include <QMargins>
-#include <functional>
-#include <vector>
 
 class FolderItem;
-class HIToolbar;
-class HIToolbarItem;
 class MenuItem;
-class Movie;
-class Picture;
 
 // The browser window, the program's one document window. From left to
 // right: the folder pane (a tab panel with the folder browser and the
@@ -32,17 +28,19 @@ class Picture;
 // "ListPreview", "ListBoxFolder", "ProgressAvanc", "CvPreview" and the
 // toolbar "HIToolbarMain".
 //
-// Row r of ListPreview always shows item r of ZuvuroFichiers::MyImageFiles;
-// the list keeps no link of its own from a row to its item.
-class DialogPrevWindow : public Window {
+// The window is the frame of its parts: it owns the controls (its form
+// binds each control's events to the part that answers them), the pane
+// splitters, its place on the screen, the menu items it serves and the
+// questions before it closes.
+class DialogPrevWindow : public FormWindow {
   public:
     // The controls, in creation order.
     MoviePlayer *WavePlayerPreview = nullptr;
-    TabPanel *TabPanelFilesFavorites = nullptr;
+    TabPanel *TabPanelFilesFavorites = nullptr; // pages: BrowserFolderPane::Page
     FilesBox *ListBoxFolder = nullptr;
     ListBox *ListBoxFavorites = nullptr;
     CvDblClk *CvPreview = nullptr;
-    ListBox *ListPreview = nullptr; // 0 publish check, 1 file name, 2 description
+    ListBox *ListPreview = nullptr; // columns: BrowserPictureList::Column
     MoviePlayer *MoviePlayerPreview = nullptr;
     SmartSplitter *CanvasSplitter = nullptr;        // between the picture list and the preview
     SmartSplitter *CanvasSplitterFolders = nullptr; // between the folder pane and the list
@@ -50,71 +48,36 @@ class DialogPrevWindow : public Window {
 
     // The window's form: its properties and controls.
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
-    // --- the picture list and the preview
+    // The window's parts.
+    BrowserFolderPane Folders{*this};
+    BrowserPictureList Pictures{*this};
+    BrowserPreviewPane Preview{*this};
+    MainToolbar Tools{*this};
+
+    // --- what the rest of the program asks of the window
     // Refills the picture list and shows the window.
     void ShowPreview();
-    // Rebuilds the picture list from the image list: an unsaved edit is
-    // dropped, items whose file has gone leave the image list, the first
-    // picture is selected and shown, the title follows the document.
-    void RefreshPreview();
-    // The shown picture has unsaved edits (true) or none (false).
-    void MakeDirty(bool dirty);
-    // Writes the edited picture over its file, as a JPEG of the name's body,
-    // the untouched file moved into the originals folder first (unless
-    // backups are off). True when the file holds the picture; otherwise an
-    // alert said why and the picture stays modified.
-    bool SavePreviewImage();
-    // Loads the picture or movie of the selected row and clears the edit
-    // state; shows it again.
-    void ChargerImage();
-    void ReChargerImage();
-    // Refits the shown picture to the preview and redraws it.
-    void ResizeThenRefreshPicture();
+    void RefreshPreview() { Pictures.RefreshPreview(); }
+    void CheckAll(bool checked) { Pictures.CheckAll(checked); }
+    void DeleteThisPicture() { Pictures.DeleteThisPicture(); }
+    void MakeDirty(bool dirty) { Preview.Edits.MakeDirty(dirty); }
+    bool SavePreviewImage() { return Preview.Edits.SavePreviewImage(); }
+    void ResizeThenRefreshPicture() { Preview.ResizeThenRefreshPicture(); }
     // Runs the toolbar's picture-edit item named name ("cancel", "save",
     // "restore", "crop", "resize", "resizecanvas", "rotate90", "rotate270",
     // "horizontal", "vertical", "zoom", "contrast", "bw", "sepia"); false
     // when name is none of them. Failures reach the caller, whose one
     // handler reports them.
-    bool RunEditItem(const QString &name);
-
-    // One item of the toolbar "HIToolbarMain", as it is offered, looks and
-    // runs: its name (the end of its identifier), caption and help tag, its
-    // picture and the picture drawn into its mask, whether it edits the
-    // shown picture, and what a click runs. "delete" has no caption nor
-    // picture of its own: it shows the desktop's delete icon.
-    struct ToolbarRow {
-        const char *name;
-        QString (*caption)();
-        QString (*help)();
-        Ref<Picture> (*picture)();
-        Ref<Picture> (*mask)();
-        bool edit;
-        void (*run)(DialogPrevWindow &window);
-    };
-    // The items in the order they are offered.
-    static const std::vector<ToolbarRow> &ToolbarRows();
-
-    // --- the pictures on disk
-    // Publishes or skips the picture of row as its check box says: the file
-    // moves between the source folder and the skipped folder. A move that
-    // fails leaves the file and the item where they were, puts the check
-    // back and alerts.
-    void ActionCell(int row);
-    // With a source folder open: sets every row's check box to checked and
-    // moves the pictures to match, giving way after each row, then rewrites
-    // the descriptions file. A failure stops it; what moved stays moved.
-    void CheckAll(bool checked);
-    // Moves the picture of the selected row to the Trash, its thumbnail
-    // deleted; the next picture is shown.
-    void DeleteThisPicture();
-
-    // --- the favourites
-    void AddThisFolderToFavorites(const Ref<FolderItem> &folder);
-    void RemoveFromFavorites(int index);
-    // Fills the favourites list again from ZuvuroInterface::Favorites (after
-    // the preferences were read again).
-    void FillFavorites();
+    bool RunEditItem(const QString &name) { return Tools.RunEditItem(name); }
+    void AddThisFolderToFavorites(const Ref<FolderItem> &folder) {
+        Folders.AddThisFolderToFavorites(folder);
+    }
+    void FillFavorites() { Folders.FillFavorites(); }
+    // Places the window's top from the stored frame, within the screen;
+    // again once the toolbar came above the content.
+    void PlaceTopFromPreferences();
 
     // --- menu handlers
     bool _FileClose_Action();
@@ -126,8 +89,12 @@ class DialogPrevWindow : public Window {
     bool _ViewCustomize_Action();
     bool _WindowFloatSettings_Action();
 
+    // Tick count (60 a second) of the last quarter turn made with "®".
+    int PreviousTicks = 0;
+
   protected:
-    void Layout() override;
+    // The form's controls, then the names a screen reader says for those
+    // that show no words of their own.
     void CreateControls() override;
     void AddMenuHandlers();
 
@@ -144,145 +111,7 @@ class DialogPrevWindow : public Window {
     void Event_Close() override;
     void Event_EnableMenuItems() override;
 
-    // The selected item opened as a movie; nil for a picture or nothing.
-    Ref<::Movie> MoviePreview;
-    // Full-size copy of the shown picture, framed with a one-pixel outline:
-    // what the canvas paints, scaled.
-    Ref<Picture> PictureSrc;
-    bool Cropping = false;
-
-    // --- the preview, its canvas and the picture edits
-    // The fit of the shown picture at the last ResizePicture.
-    PreviewFit::Fit Fit;
-    // The crop veil, of the shown size.
-    Ref<Picture> PictureMask;
-    // The caption and help tag; empty when nothing is shown.
-    QString stg;
-    QString MyPictureOrMovieSize;
-    // The movie player's scale.
-    double zoomratio = 1.0;
-    Ref<FolderItem> MyWavFile;
-    Ref<::Movie> WavePreview;
-    // The crop selection on the canvas: the anchor (the press) and the
-    // moving corner, kept on the shown picture.
-    int StartX = 0, StartY = 0, LastX = 0, LastY = 0;
-    // After an undo: the picture of the file is shown and the edit waits in
-    // ZuvuroStrings::PicTravail, with the modified state it had.
-    bool CancelState = false;
-    bool DirtyBeforeUndo = false;
-
-    void ResizePicture();
-    void ResizeMoviePlayer();
-    void DrawMask();
-    // Crop mode ends without cropping (another picture is shown).
-    void EndCropMode();
-    // Where the background was pressed, from the window's top-left corner.
-    int offsetX = 0, offsetY = 0;
-
-  public:
-    // Tick count (60 a second) of the last quarter turn made with "®".
-    int PreviousTicks = 0;
-
   private:
-    // The folder pane.
-    void ListBoxFolder_Open();
-    void ListBoxFolder_FileChosen(const Ref<FolderItem> &item, bool isFile);
-    bool ListBoxFolder_KeyDown(const QString &key);
-    void ListBoxFolder_CellAction(int row, int column);
-    bool ListBoxFolder_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
-    bool ListBoxFolder_ContextualMenuAction(const Ref<MenuItem> &item);
-    void ListBoxFavorites_Open();
-    void ListBoxFavorites_CellAction(int row, int column);
-    void ListBoxFavorites_DoubleClick();
-    bool ListBoxFavorites_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
-    bool ListBoxFavorites_ContextualMenuAction(const Ref<MenuItem> &item);
-    // Opens folder as the source folder, once the user agreed to leave the
-    // edited picture and the modified document.
-    void OpenSourceFolder(const Ref<FolderItem> &folder);
-    void RenameFolderRow(int row);
-
-    // The picture list.
-    void ListPreview_Open();
-    void ListPreview_Change();
-    void ListPreview_CellAction(int row, int column);
-    void ListPreview_DoubleClick();
-    bool ListPreview_SortColumn(int column);
-    bool ListPreview_DragReorderRows(int position, int parentRow);
-    bool ListPreview_KeyDown(const QString &key);
-    bool ListPreview_ConstructContextualMenu(const Ref<MenuItem> &base, int x, int y);
-    bool ListPreview_ContextualMenuAction(const Ref<MenuItem> &item);
-
-    // The pictures on disk.
-    bool UnpublishMove(int row);
-    bool PublishMove(int row);
-    void RenamePicture(int row);
-    // Moves the picture of row into folder; false, with the check box put
-    // back and an alert, when the move failed.
-    bool MovePicture(int row, const Ref<FolderItem> &folder, const QString &refusal);
-
-    // The preview canvas.
-    void CvPreview_Paint(Graphics &g);
-    void CvPreview_MouseMove(int x, int y);
-    bool CvPreview_MouseDown(int x, int y);
-    void CvPreview_MouseDrag(int x, int y);
-    void CvPreview_DoubleClick(int x, int y);
-    // The canvas's cursor while the magnifier is shown.
-    void ShowMagnifierCursor(bool zoomOut);
-    // The shown picture scaled into its place, as the canvas paints it.
-    void DrawShownPicture(Graphics &g);
-    void DrawCropSelection(Graphics &g);
-
-    // The picture edits.
-    void UndoToggle(bool fromMenu);
-    void SaveItem();
-    void RestoreItem();
-    void CropItem();
-    void ZoomItem();
-    void TransformItem(Ref<Picture> (*transform)(const Ref<Picture> &));
-    enum class Sheet { Size, Canvas, Contrast };
-    void SheetItem(Sheet sheet);
-    // Saves at once (automatic saving) or marks the picture modified.
-    void MarkEdit();
-    // What every edit ends with: saved and read again, or marked modified
-    // and shown again.
-    void EndOfEdit();
-    // The edit's result replaces the shown picture; a transform that could
-    // not make one leaves the picture as it was and says so.
-    void TakeEditedPicture(const Ref<Picture> &picture);
-    // Set while the selection goes back to the edited picture after the
-    // question about it was cancelled.
-    bool puttingSelectionBack_ = false;
-
-    // The question about the edited picture shown so far: Yes saves it, No
-    // gives the edits up; answers 1, 0 or -1 for Cancel.
-    int SettleEditedPicture();
-    // The full-screen viewer (or slideshow) on the shown picture or movie.
-    void ShowInViewer(const std::function<void(int index)> &viewer);
-
-    // --- the toolbar "HIToolbarMain" (DialogPrevToolbar.cpp)
-    // Made last in the window's Open: the toolbar with its allowed items,
-    // customisable; nothing when it cannot be made.
-    void CreateToolbar();
-    void KeepPlaceUnderToolbar();
-    void HIToolbarMain_DefaultItems(QStringList &items);
-    bool HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item);
-    void HIToolbarMain_Error(int32_t code);
-    // Runs the clicked item's command; a failure of any command ends here.
-    void HIToolbarMain_ItemClicked(const QString &identifier);
-    // The commands of the work steps, the windows and the picture list.
-    void ToolbarPreferences();
-    void ToolbarSettings();
-    void ToolbarStep1();
-    void ToolbarStep2();
-    void ToolbarStep3();
-    void ToolbarSlideshow();
-    void ToolbarBack();
-    void ToolbarNext();
-    void ToolbarDelete();
-    void ToolbarCheckAll();
-    void ToolbarUncheckAll();
-    Ref<HIToolbar> toolbar_;
-
     // --- the pane splitters
     void CanvasSplitter_Open();
     void CanvasSplitter_Moved(int distance);
@@ -291,8 +120,6 @@ class DialogPrevWindow : public Window {
     // Keeps the bars 100 pixels apart and the pane bar 100 pixels short of
     // the preview's right edge, once either bar has really moved.
     void LimitSplitters();
-    // The shown picture or movie fitted again to the canvas's size.
-    void FitPreviewToCanvas();
     // Both bars recompute their state for the window's size.
     void BehaveSplitters();
     void StoreSplitters();
@@ -302,11 +129,12 @@ class DialogPrevWindow : public Window {
 
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();
-    void PlaceTopFromPreferences();
     // The frame's parts beside the content: title bar and toolbar above,
     // the borders (none before the window has been shown).
     QMargins FrameAroundContent() const;
     void StoreFrame();
+    // Where the background was pressed, from the window's top-left corner.
+    int offsetX = 0, offsetY = 0;
 };
 
 // The single browser window, made when none exists.

@@ -118,7 +118,7 @@ void DialogPrevWindow::Event_Open() {
     // The editor's saver: the document commands ask about the edited picture
     // through it.
     ZuvuroInterface::SetPreviewImageSaver([] { DialogPrev()->SavePreviewImage(); });
-    CreateToolbar();
+    Tools.Create();
 }
 
 void DialogPrevWindow::BehaveSplitters() {
@@ -144,7 +144,7 @@ void DialogPrevWindow::CanvasSplitter_Moved(int distance) {
     ZuvuroInterface::DialogPrevFilesSlider = CanvasSplitter->Left();
     // The canvas changed size: the picture and the movie are fitted to it
     // again.
-    FitPreviewToCanvas();
+    Preview.FitPreviewToCanvas();
     splitterMoved_ |= distance != 0;
     LimitSplitters();
 }
@@ -154,14 +154,6 @@ void DialogPrevWindow::CanvasSplitterFolders_Moved(int distance) {
     ZuvuroInterface::DialogPrevFoldersSlider = CanvasSplitterFolders->Left();
     splitterMoved_ |= distance != 0;
     LimitSplitters();
-}
-
-void DialogPrevWindow::FitPreviewToCanvas() {
-    // A movie hides the canvas: each is fitted only while it is shown.
-    if (CvPreview->Visible())
-        ResizeThenRefreshPicture();
-    if (MoviePlayerPreview->Visible())
-        ResizeMoviePlayer();
 }
 
 void DialogPrevWindow::LimitSplitters() {
@@ -181,7 +173,7 @@ void DialogPrevWindow::Event_Moved() {
 
 void DialogPrevWindow::Event_Resizing() {
     if (!ZuvuroStrings::Quitting)
-        FitPreviewToCanvas();
+        Preview.FitPreviewToCanvas();
     BehaveSplitters();
 }
 
@@ -227,7 +219,7 @@ bool DialogPrevWindow::Event_CancelClose(bool) {
         ZuvuroStrings::Quitting = false;
         return true;
     };
-    if (ZuvuroStrings::Dirty && SettleEditedPicture() < 0)
+    if (ZuvuroStrings::Dirty && Preview.Edits.SettleEditedPicture() < 0)
         return stay();
     bool reset = false;
     if (ZuvuroStrings::DirtyDoc && !ZuvuroStrings::Quitting && !ZuvuroStrings::NeverSaveVNPDocs) {
@@ -268,6 +260,15 @@ void DialogPrevWindow::Event_EnableMenuItems() {
         EnableItem("MenuWindowMenuBringAllToFront");
 }
 
+void DialogPrevWindow::ShowPreview() {
+    Pictures.RefreshPreview();
+    DialogPrev()->Show();
+}
+
+void DialogPrevWindow::Event_Close() {
+    Tools.Destroy();
+}
+
 void DialogPrevWindow::AddMenuHandlers() {
     auto add = [this](const char *name, bool (DialogPrevWindow::*handler)()) {
         AddMenuHandler(QString::fromLatin1(name),
@@ -298,41 +299,23 @@ bool DialogPrevWindow::_FileSaveAs_Action() {
     return true;
 }
 
-int DialogPrevWindow::SettleEditedPicture() {
-    const int answer = ZuvuroFichiers::AskSaveEditedPicture();
-    if (answer == 1) {
-        // A save that was refused keeps the edits, and the picture with
-        // them: as if the question had been cancelled.
-        if (!SavePreviewImage())
-            return -1;
-    } else if (answer == 0)
-        // The edits are given up: nothing may save them later over
-        // whatever picture the list shows then.
-        MakeDirty(false);
-    return answer;
-}
-
-void DialogPrevWindow::ShowInViewer(const std::function<void(int index)> &viewer) {
-    if (!ZuvuroStrings::PicPreview && !MoviePreview)
-        return;
-    if (MoviePreview)
-        MoviePlayerPreview->Stop();
-    BrowserHooks::Call(viewer, ZuvuroStrings::LastIndex);
+bool DialogPrevWindow::_EditUndo_Action() {
+    Preview.Edits.UndoToggle(true);
+    return true;
 }
 
 bool DialogPrevWindow::_FileDiaporama_Action() {
-    ShowInViewer(BrowserHooks::WindowTargets().ShowFullPreview);
+    Preview.ShowInViewer(BrowserHooks::WindowTargets().ShowFullPreview);
     return true;
 }
 
 bool DialogPrevWindow::_FileTimedSlideshow_Action() {
-    ShowInViewer(BrowserHooks::WindowTargets().ShowTimedSlideshow);
+    Preview.ShowInViewer(BrowserHooks::WindowTargets().ShowTimedSlideshow);
     return true;
 }
 
 bool DialogPrevWindow::_ViewCustomize_Action() {
-    if (toolbar_)
-        toolbar_->ShowCustomizationSheet();
+    Tools.ShowCustomizationSheet();
     return true;
 }
 

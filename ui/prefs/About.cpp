@@ -2,7 +2,6 @@
 
 #include "core/host/AppInfo.h"
 #include "core/settings/InterfacePictures.h"
-#include "framework/forms/FormBuilder.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/ShowURL.h"
 #include "framework/ui/StaticText.h"
@@ -54,6 +53,7 @@ FormTable AboutWindow::Table() {
         {.Name = canvas,
          .Kind = Kind<Canvas>(),
          .Place = {0, 0, 597, 315},
+         .Spoken = Forms::Key("ZuvuroStrings.AboutVignora", "About Vignora Pro"),
          .Handlers = {On(&Canvas::MouseDown, &W::Event_MouseDown)},
          .Setup =
              Setup<Canvas>([](Canvas &c) { c.SetBackdrop(InterfacePictures::aboutwindow()); })},
@@ -86,14 +86,6 @@ FormTable AboutWindow::Table() {
          .Setup = label(StaticText::AlignCenter, true, std::nullopt)},
     };
     return form;
-}
-
-void AboutWindow::Layout() {
-    Forms::ApplyLayout(*this, Table().Properties);
-}
-
-void AboutWindow::CreateControls() {
-    Forms::BuildControls(*this, Table().Rows);
 }
 
 void AboutWindow::StaticVNP_Open() {

@@ -1,21 +1,19 @@
 #pragma once
 #include "framework/core/Ref.h"
-#include "framework/forms/Form.h"
-#include "framework/ui/Window.h"
+#include "framework/forms/FormWindow.h"
 
 // The about box: the about picture with two links, the maker's web page and
 // a mail to its support address, opened in the desktop's browser and mail
 // program. A press anywhere else closes the box.
-class AboutWindow : public Window {
+class AboutWindow : public FormWindow {
   public:
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
     static QString WebAddress();
     static QString SupportAddress();
 
   protected:
-    void Layout() override;
-    void CreateControls() override;
     bool Event_MouseDown(int x, int y) override;
 
   private:

@@ -1,7 +1,6 @@
 #pragma once
 #include "framework/core/Ref.h"
-#include "framework/forms/Form.h"
-#include "framework/ui/Window.h"
+#include "framework/forms/FormWindow.h"
 
 class CheckBox;
 class Graphics;
@@ -14,7 +13,7 @@ class StaticText;
 // (Finish on the last page) and a check box that turns it off for the next
 // starts. The check box writes its flag at once; the preferences file keeps
 // it when the program next writes them.
-class AssistantWindow : public Window {
+class AssistantWindow : public FormWindow {
   public:
     PushButton *PushButtonNext = nullptr;
     PushButton *PushButtonPrevious = nullptr;
@@ -23,12 +22,12 @@ class AssistantWindow : public Window {
     PagePanel *PagePanelAssistant = nullptr;
 
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
 
   protected:
     int NumberOfSteps = 0;
 
     void Layout() override;
-    void CreateControls() override;
     void Event_Open() override;
 
   private:

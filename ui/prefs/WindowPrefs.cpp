@@ -13,7 +13,7 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
-#include "framework/forms/FormBuilder.h"
+#include "framework/forms/FormRows.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
@@ -48,11 +48,6 @@ void AssignCode(const char *setting, const QString &code) {
 const QStringList kBrowserCodes = {"sfri", "MSIE", "MOSS", "OWEB", "MOZB"};
 const QStringList kProgramCodes = {"prvw", "GKON", "ogle", "8BIM"};
 
-const FormTable &CachedTable() {
-    static const FormTable table = WindowPrefsWindow::Table();
-    return table;
-}
-
 // The thumbnail affix goes into file names: it must stay within one name,
 // and even the shortest picture name must keep within the name limit with it.
 bool AffixFits(const QString &affix) {
@@ -74,13 +69,22 @@ QString WindowPrefsWindow::RowCode(const QString &rowText) {
 }
 
 FormTable WindowPrefsWindow::Table() {
+    using Forms::CheckRow;
     using Forms::Key;
     using Forms::Kind;
+    using Forms::LabelRow;
     using Forms::Member;
     using Forms::On;
+    using Forms::Run;
+    using Forms::Setting;
     using Forms::Setup;
+    using Forms::With;
     using W = WindowPrefsWindow;
     const QString tab = QStringLiteral("TabPanelSection");
+    const QString html = QStringLiteral("GroupBoxHTMLType");
+    const QString gen = QStringLiteral("GroupBoxGenImage");
+    const QString types = QStringLiteral("GroupBoxFileTypes");
+    const QString zoom = QStringLiteral("GroupBoxSlideShowZoom");
     const FormFont small10{.Family = QStringLiteral("System"), .Size = 10};
     const auto limit4 = Setup<edit>([](edit &e) { e.SetLimitText(4); });
     auto editHandlers = [] {
@@ -88,49 +92,52 @@ FormTable WindowPrefsWindow::Table() {
                                         On(&EditField::Open, &W::edit_Open),
                                         On(&EditField::TextChange, &W::edit_TextChange)};
     };
-    auto setting = [](const char *name, SettingEncoding e = SettingEncoding::Direct) {
-        return FormSetting{.Name = QString::fromLatin1(name), .Encoding = e};
-    };
-    auto check = [&](const char *name, FormPlace place, QString parent, int page, FormText text,
-                     const char *settingName,
-                     SettingEncoding e = SettingEncoding::Direct) -> FormRow {
-        return {.Name = QString::fromLatin1(name),
-                .Kind = Kind<CheckBox>(),
-                .Place = place,
-                .Parent = parent,
-                .Page = page,
-                .Text = text,
-                .Value = 0,
-                .Setting = setting(settingName, e)};
-    };
-    auto label = [&](const char *name, FormPlace place, QString parent, int page,
-                     FormText text) -> FormRow {
-        return {.Name = QString::fromLatin1(name),
-                .Kind = Kind<StaticText>(),
-                .Place = place,
-                .Parent = parent,
-                .Page = page,
-                .Text = text};
-    };
     // A frame built after controls that lie within it but belong to the
     // page goes below them, so that it covers neither their look nor their
     // clicks.
-    auto group = [&](const char *name, FormPlace place, int page, FormText text) -> FormRow {
-        return {.Name = QString::fromLatin1(name),
+    auto group = [](const QString &name, FormPlace place, FormText text) -> FormRow {
+        return {.Name = name,
                 .Kind = Kind<GroupBox>(),
                 .Place = place,
-                .Parent = tab,
-                .Page = page,
-                .Text = text,
+                .Text = std::move(text),
                 .Setup = Setup<GroupBox>([](GroupBox &g) {
                     if (QWidget *w = g.Widget())
                         w->lower();
                 })};
     };
-    auto withAction = [](FormRow row, FormHandler h) {
-        row.Handlers.push_back(std::move(h));
+    // The members of the control arrays that pick a code: a radio button
+    // between the pop-up and the field for a code typed in, the field.
+    auto codeRadio = [](const char *name, int index, ControlKind kind, FormPlace place,
+                        FormText spoken, FormSetting setting, FormHandler action) -> FormRow {
+        return {.Name = QString::fromLatin1(name),
+                .Index = index,
+                .Kind = std::move(kind),
+                .Place = place,
+                .Spoken = std::move(spoken),
+                .Value = 0,
+                .Setting = std::move(setting),
+                .Handlers = {std::move(action)}};
+    };
+    auto codeField = [&](int index, FormPlace place, FormText spoken,
+                         FormSetting setting) -> FormRow {
+        return {.Name = "edit",
+                .Index = index,
+                .Kind = Kind<edit>(),
+                .Place = place,
+                .Spoken = std::move(spoken),
+                .Enabled = false,
+                .Setting = std::move(setting),
+                .Handlers = editHandlers()};
+    };
+    // The check boxes without a caption say what their field holds.
+    auto spoken = [](FormRow row, FormText text) {
+        row.Spoken = std::move(text);
         return row;
     };
+    const FormText otherType = Key("ZuvuroStrings.SpokenOtherType", "Another Mac type");
+    const FormText otherExtension = Key("ZuvuroStrings.SpokenOtherExtension", "Another extension");
+    const FormSetting brows = Setting("ZuvuroStrings.Brows", SettingEncoding::Custom);
+    const FormSetting imagesKind = Setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom);
 
     FormTable form;
     form.Properties = {.Name = "WindowPrefs",
@@ -142,304 +149,301 @@ FormTable WindowPrefsWindow::Table() {
                        .CloseBox = true,
                        .MinimizeBox = true,
                        .MaximizeBox = false};
-    const QString html = QStringLiteral("GroupBoxHTMLType");
-    const QString gen = QStringLiteral("GroupBoxGenImage");
-    const QString types = QStringLiteral("GroupBoxFileTypes");
-    const QString zoom = QStringLiteral("GroupBoxSlideShowZoom");
+    // The rows of a run on a page of the tab panel, or inside a frame.
+    auto onPage = [&](int page, std::vector<FormRow> rows) {
+        Forms::Append(form.Rows, Run({.Parent = tab, .Page = page}, std::move(rows)));
+    };
+    auto inFrame = [&](const QString &frame, std::vector<FormRow> rows) {
+        Forms::Append(form.Rows, Run({.Parent = frame, .Page = 0}, std::move(rows)));
+    };
     form.Rows = {
         {.Name = tab,
          .Kind = Kind<TabPanel>(),
          .Place = {13, 11, 393, 286},
          .Locks = {.Left = true, .Right = true},
+         .Spoken = Key("ZuvuroStrings.SpokenPrefPages", "Preference pages"),
          .Rows = {"General", "Types", "Images", "SlideShow", "Errors"},
          .Value = 0,
-         .Setting = setting("ZuvuroInterface.SelectedPrefTab"),
+         .Setting = Setting("ZuvuroInterface.SelectedPrefTab"),
          .Handlers = {On(&TabPanel::Open, &W::TabPanelSection_Open),
                       On(&TabPanel::Change, &W::TabPanelSection_Change)},
          .Member = Member(&W::TabPanelSection)},
-        // Page 0: the web browser and the picture program.
-        group("GroupBoxHTMLType", {24, 49, 369, 76}, 0,
-              Key("ZuvuroStrings.selectbrowser", "Select the generated html file's type")),
-        {.Name = "RadioBrowser",
-         .Index = 0,
-         .Kind = Kind<RadioBrowser>(),
-         .Place = {41, 88, 19, 20},
-         .Parent = html,
-         .Value = 0,
-         .Setting = setting("ZuvuroStrings.Brows", SettingEncoding::Custom),
-         .Handlers = {On(&RadioButton::Action, &W::RadioBrowser_Action)}},
-        {.Name = "Browser",
-         .Kind = Kind<Canvas>(),
-         .Place = {343, 82, 32, 32},
-         .Parent = html,
-         .Member = Member(&W::Browser)},
-        {.Name = "edit",
-         .Index = 2,
-         .Kind = Kind<edit>(),
-         .Place = {267, 88, 45, 20},
-         .Parent = html,
-         .Font = small10,
-         .Enabled = false,
-         .Setting = setting("ZuvuroStrings.Brows", SettingEncoding::Custom),
-         .Handlers = editHandlers(),
-         .Setup = limit4},
-        {.Name = "PopupMenuBrowser",
-         .Kind = Kind<PopupMenu>(),
-         .Place = {67, 89, 157, 19},
-         .Parent = html,
-         .Rows = {"Safari (sfri)", "Internet Explorer (MSIE)", "Netscape (MOSS)", "Omniweb (OWEB)",
-                  "Firefox (MOZB)"},
-         .Value = 0,
-         .Setting = setting("ZuvuroStrings.Brows", SettingEncoding::Custom),
-         .Handlers = {On(&PopupMenu::Change, &W::PopupMenuBrowser_Change)},
-         .Member = Member(&W::PopupMenuBrowser)},
-        {.Name = "RadioBrowser",
-         .Index = 1,
-         .Kind = Kind<RadioBrowser>(),
-         .Place = {241, 88, 19, 20},
-         .Parent = html,
-         .Value = 0,
-         .Setting = setting("ZuvuroStrings.Brows", SettingEncoding::Custom),
-         .Handlers = {On(&RadioButton::Action, &W::RadioBrowser_Action)}},
-        // Page 1: the Mac types and the extensions that count.
-        group("GroupBoxFileTypes", {26, 52, 365, 103}, 1,
-              Key("ZuvuroStrings.TextImagesTypes", "Select the file types you want to work with")),
-        check("CheckGIFf", {105, 82, 60, 18}, types, 0, "GIFf", "ZuvuroStrings.TypeGif"),
-        check("CheckJPEG", {169, 82, 60, 18}, types, 0, "JPEG", "ZuvuroStrings.TypeJPG"),
-        withAction(
-            check("CheckTypeSup", {305, 101, 19, 19}, types, 0, {}, "ZuvuroStrings.BoolTypeSup"),
-            On(&CheckBox::Action, &W::CheckTypeSup_Action)),
-        {.Name = "edit",
-         .Index = 0,
-         .Kind = Kind<edit>(),
-         .Place = {324, 101, 45, 20},
-         .Parent = types,
-         .Enabled = false,
-         .Setting = setting("ZuvuroStrings.TypeSup"),
-         .Handlers = editHandlers(),
-         .Setup = Setup<edit>([](edit &e) {
-             e.SetLimitText(4);
-             e.SetAcceptTabs(true);
-         })},
-        check("CheckPNGf", {237, 82, 60, 18}, types, 0, "PNGf", "ZuvuroStrings.TypePNG"),
-        check("CheckMooV", {105, 120, 60, 18}, types, 0, "MooV", "ZuvuroStrings.TypeMooV"),
-        check("CheckMPEG", {169, 120, 60, 18}, types, 0, "MPEG", "ZuvuroStrings.typeMPEG"),
-        check("CheckDAVI", {237, 120, 60, 18}, types, 0, "DAVI", "ZuvuroStrings.typeDAVI"),
-        label("StaticMacType", {33, 101, 60, 16}, types, 0,
-              Key("ZuvuroStrings.filetype", "Mac Type")),
-        // Page 2: renaming, the quality of saved pictures, the thumbnail affix.
-        {.Name = "PopNumChiffres",
-         .Kind = Kind<PopupMenu>(),
-         .Place = {316, 65, 75, 20},
-         .Parent = tab,
-         .Page = 2,
-         .Rows = {"1", "2", "3", "4", "5"},
-         .Value = 0,
-         .Setting = setting("ZuvuroStrings.NumChiffres", SettingEncoding::RowPlusOne)},
-        label("StaticNumberDigits", {24, 61, 284, 24}, tab, 2,
-              Key("ZuvuroStrings.TextNumChiffres", "Number of digits to rename images")),
-        {.Name = "PopupImageQualitySave",
-         .Kind = Kind<PopupMenu>(),
-         .Place = {235, 146, 156, 20},
-         .Parent = tab,
-         .Page = 2,
-         .Rows = {Key("ZuvuroStrings.TextQualityLeast", "Least"),
-                  Key("ZuvuroStrings.TextQualityLow", "Low"),
-                  Key("ZuvuroStrings.TextQualityMiddle", "Middle"),
-                  Key("ZuvuroStrings.TextQualityHigh", "High"),
-                  Key("ZuvuroStrings.TextQualityBest", "Best")},
-         .Value = 0,
-         .Setting = setting("ZuvuroFichiers.ImageQualitySave", SettingEncoding::RowTimes256)},
-        label("StaticImageQuality", {24, 148, 213, 18}, tab, 2,
-              Key("ZuvuroStrings.TextImageQualitySave", "Modified images' quality")),
-        // Page 1 again: the extensions, inside the frame of GroupBox1.
-        check("CheckGif", {105, 195, 60, 18}, tab, 1, ".gif", "ZuvuroStrings.ExtGif"),
-        check("CheckJpg", {169, 195, 60, 18}, tab, 1, ".jpg", "ZuvuroStrings.ExtJPG"),
-        label("StaticExtension", {33, 214, 60, 16}, tab, 1,
-              Key("ZuvuroStrings.extension", "Extension")),
-        withAction(check("CheckExtSup", {305, 214, 19, 20}, tab, 1, {}, "ZuvuroStrings.BoolExtSup"),
-                   On(&CheckBox::Action, &W::CheckExtSup_Action)),
-        {.Name = "edit",
-         .Index = 1,
-         .Kind = Kind<edit>(),
-         .Place = {325, 214, 45, 20},
-         .Parent = tab,
-         .Page = 1,
-         .Enabled = false,
-         .Setting = setting("ZuvuroStrings.ExtSup"),
-         .Handlers = editHandlers()},
-        {.Name = "EditSmall",
-         .Kind = Kind<EditField>(),
-         .Place = {291, 192, 100, 22},
-         .Parent = tab,
-         .Page = 2,
-         .Setting = setting("ZuvuroStrings.small")},
-        // Page 4: confirmations and questions.
-        withAction(check("CheckBoxBackupImages", {25, 53, 368, 30}, tab, 4,
-                         Key("ZuvuroInterface.TextBackupMyOriginals",
-                             "Always backup the original images when modified"),
-                         "ZuvuroStrings.BackupImages", SettingEncoding::Inverse),
-                   On(&CheckBox::Action, &W::CheckBoxBackupImages_Action)),
-        withAction(check("CheckBoxAlwaysSaveWithoutPrompting", {25, 96, 370, 20}, tab, 4,
-                         Key("ZuvuroInterface.TextAlwaysSaveWithoutPrompting",
-                             "Always save modified images without prompting"),
-                         "ZuvuroStrings.AutomaticSaving"),
-                   On(&CheckBox::Action, &W::CheckBoxAlwaysSaveWithoutPrompting_Action)),
-        check("Checkpng", {237, 195, 60, 18}, tab, 1, ".png", "ZuvuroStrings.ExtPNG"),
-        check("Checkmov", {105, 235, 60, 18}, tab, 1, ".mov", "ZuvuroStrings.ExtMOV"),
-        group("GroupBoxGenImage", {24, 140, 371, 76}, 0,
-              Key("ZuvuroStrings.SelectThumbProg", "Select the generated images's type")),
-        {.Name = "RadioProgram",
-         .Index = 0,
-         .Kind = Kind<RadioProgram>(),
-         .Place = {34, 170, 21, 26},
-         .Parent = gen,
-         .HelpTag = "Picture Viewer",
-         .Value = 0,
-         .Setting = setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom),
-         .Handlers = {On(&RadioButton::Action, &W::RadioProgram_Action)}},
-        {.Name = "RadioProgram",
-         .Index = 1,
-         .Kind = Kind<RadioProgram>(),
-         .Place = {241, 173, 19, 20},
-         .Parent = gen,
-         .Value = 0,
-         .Setting = setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom),
-         .Handlers = {On(&RadioButton::Action, &W::RadioProgram_Action)}},
-        {.Name = "CvImagesKind",
-         .Kind = Kind<Canvas>(),
-         .Place = {343, 167, 32, 32},
-         .Parent = gen,
-         .Member = Member(&W::CvImagesKind)},
-        {.Name = "edit",
-         .Index = 3,
-         .Kind = Kind<edit>(),
-         .Place = {267, 173, 45, 20},
-         .Parent = gen,
-         .Font = small10,
-         .Enabled = false,
-         .Setting = setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom),
-         .Handlers = editHandlers(),
-         .Setup = limit4},
-        {.Name = "PopupMenuProgram",
-         .Kind = Kind<PopupMenu>(),
-         .Place = {67, 172, 157, 19},
-         .Parent = gen,
-         .Rows = {"Preview (prvw)", "Graphic Converter (GKON)", "Quicktime Viewer (ogle)",
-                  "Photoshop (8BIM)"},
-         .Value = 0,
-         .Setting = setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom),
-         .Handlers = {On(&PopupMenu::Change, &W::PopupMenuProgram_Change)},
-         .Member = Member(&W::PopupMenuProgram)},
-        {.Name = "PopupMenuThumbsPrefixSuffix",
-         .Kind = Kind<PopupMenu>(),
-         .Place = {24, 193, 255, 20},
-         .Parent = tab,
-         .Page = 2,
-         .Rows = {Key("ZuvuroStrings.TextPopupMenuThumbsPrefix",
-                      "Add at the beginning of thumbs names"),
-                  Key("ZuvuroStrings.TextPopupMenuThumbsSuffix",
-                      "Add at the end of thumbnails names")},
-         .Value = 0,
-         .Setting = setting("ZuvuroStrings.after")},
-        withAction(check("CheckBoxAlwaysAskToSaveVNPDocuments", {25, 131, 370, 33}, tab, 4,
-                         Key("ZuvuroInterface.TextAlwaysSaveVNPDocuments",
-                             "Always ask to save Vignora' documents"),
-                         "ZuvuroStrings.NeverSaveVNPDocs", SettingEncoding::Inverse),
-                   On(&CheckBox::Action, &W::CheckBoxAlwaysAskToSaveVNPDocuments_Action)),
-        check("CheckBoxDoNotShowAssistantAtStartup", {25, 176, 370, 33}, tab, 4,
-              Key("ZuvuroInterface.TextDoNotShowAgainAssistantPrefs",
-                  "Do not show again the wizard at startup"),
-              "ZuvuroInterface.DoNotShowAssistantAtStartup"),
-        // Page 3: how the viewer presents the pictures.
-        {.Name = "RadioShowDiaporama100pourcent",
-         .Kind = Kind<RadioButton>(),
-         .Place = {55, 80, 304, 20},
-         .Parent = tab,
-         .Page = 3,
-         .Text = Key("ZuvuroInterface.TextShowDiaporama100pourcent", "Original size"),
-         .Value = 1,
-         .Setting = setting("ZuvuroInterface.ShowDiaporamaFitToScreen", SettingEncoding::Custom),
-         .Handlers = {On(&RadioButton::Action, &W::RadioShowDiaporama100pourcent_Action)}},
-        {.Name = "RadioShowDiaporamaFitToScreen",
-         .Kind = Kind<RadioButton>(),
-         .Place = {55, 110, 304, 23},
-         .Parent = tab,
-         .Page = 3,
-         .Text = Key("ZuvuroInterface.TextShowDiaporamaFitToScreen", "Fit to screen"),
-         .Value = 0,
-         .Setting = setting("ZuvuroInterface.ShowDiaporamaFitToScreen"),
-         .Handlers = {On(&RadioButton::Action, &W::RadioShowDiaporamaFitToScreen_Action)}},
-        label("StaticAutomaticDiaporamaPeriode", {34, 239, 212, 20}, tab, 3,
-              Key("ZuvuroInterface.TextAutomaticDiaporamaPeriod", "Automatic slideshow period")),
-        group("GroupBoxSlideShowZoom", {33, 53, 353, 166}, 3,
-              Key("ZuvuroInterface.TextSlideShowZoom", "Images presentation")),
-        withAction(check("CheckFitifBigger", {72, 145, 287, 19}, zoom, 0,
-                         Key("ZuvuroInterface.TextFitifBigger", "Bigger images"),
-                         "ZuvuroInterface.FitIfBigger"),
-                   On(&CheckBox::Action, &W::CheckFitifBigger_Action)),
-        withAction(check("CheckFitifSmaller", {72, 180, 287, 19}, zoom, 0,
-                         Key("ZuvuroInterface.TextFitifSmaller", "Smaller images"),
-                         "ZuvuroInterface.FitIfSmaller"),
-                   On(&CheckBox::Action, &W::CheckFitifSmaller_Action)),
-        {.Name = "PopupAutomaticDiaporamaPeriod",
-         .Kind = Kind<PopupMenu>(),
-         .Place = {284, 239, 80, 20},
-         .Parent = tab,
-         .Page = 3,
-         .Rows = {"1 sec", "2 sec", "3 sec", "4 sec", "5 sec", "10 sec", "20 sec"},
-         .Value = 0,
-         .Setting = setting("ZuvuroInterface.DiaporamaPeriod", SettingEncoding::RowPlusOne)},
-        check("Checkmpg", {169, 235, 60, 18}, tab, 1, ".mpg", "ZuvuroStrings.extMPG"),
-        check("Checkavi", {237, 235, 60, 18}, tab, 1, ".avi", "ZuvuroStrings.extAVI"),
-        group("GroupBox1", {26, 167, 365, 103}, 1,
-              Key("ZuvuroStrings.TextImagesExtensions",
-                  "Select the files extensions you want to work with")),
-        // Built second: outside the pages, and the last controls of page 0.
-        check(
-            "CheckSupport", {26, 235, 370, 18}, tab, 0,
-            Key("ZuvuroFichiers.StaticSupport", "Put an icon \"Made with Vignora\" in each index"),
-            "ZuvuroHTML.Support"),
-        label("StaticText1", {24, 104, 284, 24}, tab, 2,
-              Key("ZuvuroStrings.TextStartNumChiffres", "Start numbering with")),
-        {.Name = "EditFieldStartNumbering",
-         .Kind = Kind<EditFieldChiifres>(),
-         .Place = {311, 104, 80, 22},
-         .Parent = tab,
-         .Page = 2,
-         .Text = "0",
-         .Setting = setting("ZuvuroStrings.StartNumbering")},
-        check("CheckBoxDoNotShowFullscreenHelp", {25, 222, 370, 33}, tab, 4,
-              Key("ZuvuroStrings.TextDoNotShowFullscreenHelp"),
-              "ZuvuroInterface.DoNotShowFullscreenHelp"),
-        {.Name = "PushSave",
-         .Kind = Kind<PushButton>(),
-         .Place = {237, 314, 100, 20},
-         .Text = Key("ZuvuroInterface.ButtonSave", "Save"),
-         .Handlers = {On(&PushButton::Action, &W::PushSave_Action)},
-         .Member = Member(&W::PushSave),
-         .Setup = Setup<PushButton>([](PushButton &b) { b.SetDefault(true); })},
-        {.Name = "PushCancel",
-         .Kind = Kind<PushButton>(),
-         .Place = {74, 314, 100, 20},
-         .Text = Key("ZuvuroInterface.cancel", "Cancel"),
-         .Handlers = {On(&PushButton::Action, &W::PushCancel_Action)},
-         .Member = Member(&W::PushCancel),
-         .Setup = Setup<PushButton>([](PushButton &b) { b.SetCancel(true); })},
     };
+    // Page 0: the web browser and the picture program.
+    onPage(0, {group(html, {24, 49, 369, 76},
+                     Key("ZuvuroStrings.selectbrowser", "Select the generated html file's type"))});
+    inFrame(html,
+            {
+                codeRadio("RadioBrowser", 0, Kind<RadioBrowser>(), {41, 88, 19, 20},
+                          Key("ZuvuroStrings.SpokenBrowserFromList", "A browser from the list"),
+                          brows, On(&RadioButton::Action, &W::RadioBrowser_Action)),
+                {.Name = "Browser",
+                 .Kind = Kind<Canvas>(),
+                 .Place = {343, 82, 32, 32},
+                 .Member = Member(&W::Browser)},
+                [&] {
+                    FormRow row = codeField(
+                        2, {267, 88, 45, 20},
+                        Key("ZuvuroStrings.SpokenBrowserCode", "Browser creator code"), brows);
+                    row.Font = small10;
+                    row.Setup = limit4;
+                    return row;
+                }(),
+                {.Name = "PopupMenuBrowser",
+                 .Kind = Kind<PopupMenu>(),
+                 .Place = {67, 89, 157, 19},
+                 .Rows = {"Safari (sfri)", "Internet Explorer (MSIE)", "Netscape (MOSS)",
+                          "Omniweb (OWEB)", "Firefox (MOZB)"},
+                 .Value = 0,
+                 .Setting = brows,
+                 .Handlers = {On(&PopupMenu::Change, &W::PopupMenuBrowser_Change)},
+                 .Member = Member(&W::PopupMenuBrowser)},
+                codeRadio("RadioBrowser", 1, Kind<RadioBrowser>(), {241, 88, 19, 20},
+                          Key("ZuvuroStrings.SpokenBrowserByCode",
+                              "Another browser, by its creator code"),
+                          brows, On(&RadioButton::Action, &W::RadioBrowser_Action)),
+            });
+    // Page 1: the Mac types and the extensions that count.
+    onPage(1, {group(types, {26, 52, 365, 103},
+                     Key("ZuvuroStrings.TextImagesTypes",
+                         "Select the file types you want to work with"))});
+    inFrame(
+        types,
+        {
+            CheckRow("CheckGIFf", {105, 82, 60, 18}, "GIFf", Setting("ZuvuroStrings.TypeGif")),
+            CheckRow("CheckJPEG", {169, 82, 60, 18}, "JPEG", Setting("ZuvuroStrings.TypeJPG")),
+            With(spoken(CheckRow("CheckTypeSup", {305, 101, 19, 19}, {},
+                                 Setting("ZuvuroStrings.BoolTypeSup")),
+                        otherType),
+                 On(&CheckBox::Action, &W::CheckTypeSup_Action)),
+            [&] {
+                FormRow row =
+                    codeField(0, {324, 101, 45, 20}, otherType, Setting("ZuvuroStrings.TypeSup"));
+                row.Setup = Setup<edit>([](edit &e) {
+                    e.SetLimitText(4);
+                    e.SetAcceptTabs(true);
+                });
+                return row;
+            }(),
+            CheckRow("CheckPNGf", {237, 82, 60, 18}, "PNGf", Setting("ZuvuroStrings.TypePNG")),
+            CheckRow("CheckMooV", {105, 120, 60, 18}, "MooV", Setting("ZuvuroStrings.TypeMooV")),
+            CheckRow("CheckMPEG", {169, 120, 60, 18}, "MPEG", Setting("ZuvuroStrings.typeMPEG")),
+            CheckRow("CheckDAVI", {237, 120, 60, 18}, "DAVI", Setting("ZuvuroStrings.typeDAVI")),
+            LabelRow("StaticMacType", {33, 101, 60, 16}, Key("ZuvuroStrings.filetype", "Mac Type")),
+        });
+    // Page 2: renaming, the quality of saved pictures, the thumbnail affix.
+    onPage(
+        2,
+        {
+            {.Name = "PopNumChiffres",
+             .Kind = Kind<PopupMenu>(),
+             .Place = {316, 65, 75, 20},
+             .Rows = {"1", "2", "3", "4", "5"},
+             .Value = 0,
+             .Setting = Setting("ZuvuroStrings.NumChiffres", SettingEncoding::RowPlusOne)},
+            LabelRow("StaticNumberDigits", {24, 61, 284, 24},
+                     Key("ZuvuroStrings.TextNumChiffres", "Number of digits to rename images")),
+            {.Name = "PopupImageQualitySave",
+             .Kind = Kind<PopupMenu>(),
+             .Place = {235, 146, 156, 20},
+             .Rows = {Key("ZuvuroStrings.TextQualityLeast", "Least"),
+                      Key("ZuvuroStrings.TextQualityLow", "Low"),
+                      Key("ZuvuroStrings.TextQualityMiddle", "Middle"),
+                      Key("ZuvuroStrings.TextQualityHigh", "High"),
+                      Key("ZuvuroStrings.TextQualityBest", "Best")},
+             .Value = 0,
+             .Setting = Setting("ZuvuroFichiers.ImageQualitySave", SettingEncoding::RowTimes256)},
+            LabelRow("StaticImageQuality", {24, 148, 213, 18},
+                     Key("ZuvuroStrings.TextImageQualitySave", "Modified images' quality")),
+        });
+    // Page 1 again: the extensions, inside the frame of GroupBox1.
+    onPage(1, {
+                  CheckRow("CheckGif", {105, 195, 60, 18}, ".gif", Setting("ZuvuroStrings.ExtGif")),
+                  CheckRow("CheckJpg", {169, 195, 60, 18}, ".jpg", Setting("ZuvuroStrings.ExtJPG")),
+                  LabelRow("StaticExtension", {33, 214, 60, 16},
+                           Key("ZuvuroStrings.extension", "Extension")),
+                  With(spoken(CheckRow("CheckExtSup", {305, 214, 19, 20}, {},
+                                       Setting("ZuvuroStrings.BoolExtSup")),
+                              otherExtension),
+                       On(&CheckBox::Action, &W::CheckExtSup_Action)),
+                  codeField(1, {325, 214, 45, 20}, otherExtension, Setting("ZuvuroStrings.ExtSup")),
+              });
+    onPage(2, {{.Name = "EditSmall",
+                .Kind = Kind<EditField>(),
+                .Place = {291, 192, 100, 22},
+                .Spoken = Key("ZuvuroStrings.SpokenThumbAffix", "Thumbnail name affix"),
+                .Setting = Setting("ZuvuroStrings.small")}});
+    // Page 4: confirmations and questions.
+    onPage(4, {
+                  With(CheckRow("CheckBoxBackupImages", {25, 53, 368, 30},
+                                Key("ZuvuroInterface.TextBackupMyOriginals",
+                                    "Always backup the original images when modified"),
+                                Setting("ZuvuroStrings.BackupImages", SettingEncoding::Inverse)),
+                       On(&CheckBox::Action, &W::CheckBoxBackupImages_Action)),
+                  With(CheckRow("CheckBoxAlwaysSaveWithoutPrompting", {25, 96, 370, 20},
+                                Key("ZuvuroInterface.TextAlwaysSaveWithoutPrompting",
+                                    "Always save modified images without prompting"),
+                                Setting("ZuvuroStrings.AutomaticSaving")),
+                       On(&CheckBox::Action, &W::CheckBoxAlwaysSaveWithoutPrompting_Action)),
+              });
+    onPage(1, {
+                  CheckRow("Checkpng", {237, 195, 60, 18}, ".png", Setting("ZuvuroStrings.ExtPNG")),
+                  CheckRow("Checkmov", {105, 235, 60, 18}, ".mov", Setting("ZuvuroStrings.ExtMOV")),
+              });
+    onPage(0, {group(gen, {24, 140, 371, 76},
+                     Key("ZuvuroStrings.SelectThumbProg", "Select the generated images's type"))});
+    inFrame(gen, {
+                     [&] {
+                         FormRow row = codeRadio(
+                             "RadioProgram", 0, Kind<RadioProgram>(), {34, 170, 21, 26},
+                             Key("ZuvuroStrings.SpokenProgramFromList", "A program from the list"),
+                             imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action));
+                         row.HelpTag = "Picture Viewer";
+                         return row;
+                     }(),
+                     codeRadio("RadioProgram", 1, Kind<RadioProgram>(), {241, 173, 19, 20},
+                               Key("ZuvuroStrings.SpokenProgramByCode",
+                                   "Another program, by its creator code"),
+                               imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action)),
+                     {.Name = "CvImagesKind",
+                      .Kind = Kind<Canvas>(),
+                      .Place = {343, 167, 32, 32},
+                      .Member = Member(&W::CvImagesKind)},
+                     [&] {
+                         FormRow row = codeField(
+                             3, {267, 173, 45, 20},
+                             Key("ZuvuroStrings.SpokenProgramCode", "Program creator code"),
+                             imagesKind);
+                         row.Font = small10;
+                         row.Setup = limit4;
+                         return row;
+                     }(),
+                     {.Name = "PopupMenuProgram",
+                      .Kind = Kind<PopupMenu>(),
+                      .Place = {67, 172, 157, 19},
+                      .Rows = {"Preview (prvw)", "Graphic Converter (GKON)",
+                               "Quicktime Viewer (ogle)", "Photoshop (8BIM)"},
+                      .Value = 0,
+                      .Setting = imagesKind,
+                      .Handlers = {On(&PopupMenu::Change, &W::PopupMenuProgram_Change)},
+                      .Member = Member(&W::PopupMenuProgram)},
+                 });
+    onPage(2, {{.Name = "PopupMenuThumbsPrefixSuffix",
+                .Kind = Kind<PopupMenu>(),
+                .Place = {24, 193, 255, 20},
+                .Rows = {Key("ZuvuroStrings.TextPopupMenuThumbsPrefix",
+                             "Add at the beginning of thumbs names"),
+                         Key("ZuvuroStrings.TextPopupMenuThumbsSuffix",
+                             "Add at the end of thumbnails names")},
+                .Value = 0,
+                .Setting = Setting("ZuvuroStrings.after")}});
+    onPage(4,
+           {
+               With(CheckRow("CheckBoxAlwaysAskToSaveVNPDocuments", {25, 131, 370, 33},
+                             Key("ZuvuroInterface.TextAlwaysSaveVNPDocuments",
+                                 "Always ask to save Vignora' documents"),
+                             Setting("ZuvuroStrings.NeverSaveVNPDocs", SettingEncoding::Inverse)),
+                    On(&CheckBox::Action, &W::CheckBoxAlwaysAskToSaveVNPDocuments_Action)),
+               CheckRow("CheckBoxDoNotShowAssistantAtStartup", {25, 176, 370, 33},
+                        Key("ZuvuroInterface.TextDoNotShowAgainAssistantPrefs",
+                            "Do not show again the wizard at startup"),
+                        Setting("ZuvuroInterface.DoNotShowAssistantAtStartup")),
+           });
+    // Page 3: how the viewer presents the pictures.
+    onPage(3,
+           {
+               {.Name = "RadioShowDiaporama100pourcent",
+                .Kind = Kind<RadioButton>(),
+                .Place = {55, 80, 304, 20},
+                .Text = Key("ZuvuroInterface.TextShowDiaporama100pourcent", "Original size"),
+                .Value = 1,
+                .Setting =
+                    Setting("ZuvuroInterface.ShowDiaporamaFitToScreen", SettingEncoding::Custom),
+                .Handlers = {On(&RadioButton::Action, &W::RadioShowDiaporama100pourcent_Action)}},
+               {.Name = "RadioShowDiaporamaFitToScreen",
+                .Kind = Kind<RadioButton>(),
+                .Place = {55, 110, 304, 23},
+                .Text = Key("ZuvuroInterface.TextShowDiaporamaFitToScreen", "Fit to screen"),
+                .Value = 0,
+                .Setting = Setting("ZuvuroInterface.ShowDiaporamaFitToScreen"),
+                .Handlers = {On(&RadioButton::Action, &W::RadioShowDiaporamaFitToScreen_Action)}},
+               LabelRow("StaticAutomaticDiaporamaPeriode", {34, 239, 212, 20},
+                        Key("ZuvuroInterface.TextAutomaticDiaporamaPeriod",
+                            "Automatic slideshow period")),
+               group(zoom, {33, 53, 353, 166},
+                     Key("ZuvuroInterface.TextSlideShowZoom", "Images presentation")),
+           });
+    inFrame(zoom, {
+                      With(CheckRow("CheckFitifBigger", {72, 145, 287, 19},
+                                    Key("ZuvuroInterface.TextFitifBigger", "Bigger images"),
+                                    Setting("ZuvuroInterface.FitIfBigger")),
+                           On(&CheckBox::Action, &W::CheckFitifBigger_Action)),
+                      With(CheckRow("CheckFitifSmaller", {72, 180, 287, 19},
+                                    Key("ZuvuroInterface.TextFitifSmaller", "Smaller images"),
+                                    Setting("ZuvuroInterface.FitIfSmaller")),
+                           On(&CheckBox::Action, &W::CheckFitifSmaller_Action)),
+                  });
+    onPage(3,
+           {{.Name = "PopupAutomaticDiaporamaPeriod",
+             .Kind = Kind<PopupMenu>(),
+             .Place = {284, 239, 80, 20},
+             .Rows = {"1 sec", "2 sec", "3 sec", "4 sec", "5 sec", "10 sec", "20 sec"},
+             .Value = 0,
+             .Setting = Setting("ZuvuroInterface.DiaporamaPeriod", SettingEncoding::RowPlusOne)}});
+    onPage(1, {
+                  CheckRow("Checkmpg", {169, 235, 60, 18}, ".mpg", Setting("ZuvuroStrings.extMPG")),
+                  CheckRow("Checkavi", {237, 235, 60, 18}, ".avi", Setting("ZuvuroStrings.extAVI")),
+                  group(QStringLiteral("GroupBox1"), {26, 167, 365, 103},
+                        Key("ZuvuroStrings.TextImagesExtensions",
+                            "Select the files extensions you want to work with")),
+              });
+    // Built second: outside the pages, and the last controls of page 0.
+    onPage(0, {CheckRow("CheckSupport", {26, 235, 370, 18},
+                        Key("ZuvuroFichiers.StaticSupport",
+                            "Put an icon \"Made with Vignora\" in each index"),
+                        Setting("ZuvuroHTML.Support"))});
+    onPage(2, {
+                  LabelRow("StaticText1", {24, 104, 284, 24},
+                           Key("ZuvuroStrings.TextStartNumChiffres", "Start numbering with")),
+                  {.Name = "EditFieldStartNumbering",
+                   .Kind = Kind<EditFieldChiifres>(),
+                   .Place = {311, 104, 80, 22},
+                   .Text = "0",
+                   .Setting = Setting("ZuvuroStrings.StartNumbering")},
+              });
+    onPage(4, {CheckRow("CheckBoxDoNotShowFullscreenHelp", {25, 222, 370, 33},
+                        Key("ZuvuroStrings.TextDoNotShowFullscreenHelp"),
+                        Setting("ZuvuroInterface.DoNotShowFullscreenHelp"))});
+    Forms::Append(form.Rows,
+                  {
+                      {.Name = "PushSave",
+                       .Kind = Kind<PushButton>(),
+                       .Place = {237, 314, 100, 20},
+                       .Text = Key("ZuvuroInterface.ButtonSave", "Save"),
+                       .Handlers = {On(&PushButton::Action, &W::PushSave_Action)},
+                       .Member = Member(&W::PushSave),
+                       .Setup = Setup<PushButton>([](PushButton &b) { b.SetDefault(true); })},
+                      {.Name = "PushCancel",
+                       .Kind = Kind<PushButton>(),
+                       .Place = {74, 314, 100, 20},
+                       .Text = Key("ZuvuroInterface.cancel", "Cancel"),
+                       .Handlers = {On(&PushButton::Action, &W::PushCancel_Action)},
+                       .Member = Member(&W::PushCancel),
+                       .Setup = Setup<PushButton>([](PushButton &b) { b.SetCancel(true); })},
+                  });
     return form;
 }
 
-void WindowPrefsWindow::Layout() {
-    Forms::ApplyLayout(*this, CachedTable().Properties);
-}
-
-void WindowPrefsWindow::CreateControls() {
+FormOptions WindowPrefsWindow::Options() {
     FormOptions options;
     options.Bind = [this](Window &, ::Control &control, const FormRow &row) {
         binder_.Bind(control, row);
     };
-    Forms::BuildControls(*this, CachedTable().Rows, options);
+    return options;
+}
+
+void WindowPrefsWindow::CreateControls() {
+    FormWindow::CreateControls();
     AddMenuHandlers();
     following_ = binder_.Follow([this](const QString &name) {
         if (name == QLatin1String(SettingsRegistry::Reloaded))

@@ -1,9 +1,8 @@
 #pragma once
 #include "framework/core/Ref.h"
-#include "framework/forms/Form.h"
+#include "framework/forms/FormWindow.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/RadioButton.h"
-#include "framework/ui/Window.h"
 #include "widgets/SettingsBinder.h"
 
 class Canvas;
@@ -18,7 +17,7 @@ class TabPanel;
 // registry on Save. The web
 // browser and picture-program codes follow their controls at once (the pages
 // written meanwhile already carry them); Cancel puts them back.
-class WindowPrefsWindow : public Window {
+class WindowPrefsWindow : public FormWindow {
   public:
     // The control arrays, one class each, as the form builds them.
     class RadioBrowser : public RadioButton {
@@ -58,12 +57,14 @@ class WindowPrefsWindow : public Window {
     // The window's form: its properties and controls, with the setting each
     // control shows.
     static FormTable Table();
+    FormTable Form() const override { return Table(); }
+    // Binds the controls that name a setting to the window's binder.
+    FormOptions Options() override;
 
     // The creator code a pop-up row names: "Safari (sfri)" gives "sfri".
     static QString RowCode(const QString &rowText);
 
   protected:
-    void Layout() override;
     void CreateControls() override;
     void Event_Open() override;
     void Event_EnableMenuItems() override;

@@ -13,6 +13,7 @@
 #include "framework/ui/Canvas.h"
 #include "framework/ui/Cursors.h"
 #include "framework/ui/InputState.h"
+#include "framework/ui/KeyCodes.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/MoviePlayer.h"
@@ -302,85 +303,77 @@ void DialogFullPreviewWindow::LireImage() {
 
 // --- Keys, clicks on the black, menus ----------------------------------------
 
+namespace {
+
+using ViewerAction = void (DialogFullPreviewWindow::*)();
+
+// The registered sign: Option-R types it on the keyboards the viewer was
+// first made for.
+constexpr char16_t kRegisteredSign = 0xAE;
+
+struct KeyAction {
+    char16_t Key;
+    ViewerAction Run;
+};
+
+// What each key does in the viewer; a letter answers in either case. The
+// keypad's digits move and zoom as the keys printed on them do.
+constexpr KeyAction kKeyActions[] = {
+    {KeyCode::Return, &DialogFullPreviewWindow::Increment},
+    {KeyCode::Enter, &DialogFullPreviewWindow::Increment},
+    {u' ', &DialogFullPreviewWindow::Increment},
+    {KeyCode::Backspace, &DialogFullPreviewWindow::Decrement},
+    {KeyCode::LeftArrow, &DialogFullPreviewWindow::MoveLeft},
+    {KeyCode::RightArrow, &DialogFullPreviewWindow::MoveRight},
+    {KeyCode::UpArrow, &DialogFullPreviewWindow::MoveUp},
+    {KeyCode::DownArrow, &DialogFullPreviewWindow::MoveDown},
+    {KeyCode::Home, &DialogFullPreviewWindow::GoHome},
+    {u'4', &DialogFullPreviewWindow::GoHome},
+    {KeyCode::End, &DialogFullPreviewWindow::GoEnd},
+    {u'6', &DialogFullPreviewWindow::GoEnd},
+    {KeyCode::PageUp, &DialogFullPreviewWindow::GoPageUp},
+    {u'8', &DialogFullPreviewWindow::GoPageUp},
+    {KeyCode::PageDown, &DialogFullPreviewWindow::GoPageDown},
+    {u'2', &DialogFullPreviewWindow::GoPageDown},
+    {u'+', &DialogFullPreviewWindow::ZoomPlus},
+    {u'-', &DialogFullPreviewWindow::ZoomMoins},
+    {u'5', &DialogFullPreviewWindow::ZoomZero},
+    {u'f', &DialogFullPreviewWindow::ZoomFull},
+    {u'h', &DialogFullPreviewWindow::ShowHideHelp},
+    {u'p', &DialogFullPreviewWindow::StartStopDiaporama},
+    {u'r', &DialogFullPreviewWindow::Rotation},
+    {kRegisteredSign, &DialogFullPreviewWindow::RotationBack},
+    {KeyCode::Escape, &DialogFullPreviewWindow::CloseTheWindow},
+};
+
+char16_t LowerCaseLetter(char16_t key) {
+    return key >= u'A' && key <= u'Z' ? char16_t(key - u'A' + u'a') : key;
+}
+
+// The key as the table knows it. Option-R arrives here as the letter with
+// Alt held, and turns back as the registered sign does.
+char16_t TableKey(char16_t key) {
+    key = LowerCaseLetter(key);
+    if (key == u'r' && Keyboard::AsyncOptionKey())
+        return kRegisteredSign;
+    return key;
+}
+
+ViewerAction ActionOfKey(char16_t key) {
+    const char16_t tableKey = TableKey(key);
+    for (const KeyAction &row : kKeyActions)
+        if (row.Key == tableKey)
+            return row.Run;
+    return nullptr;
+}
+
+} // namespace
+
 bool DialogFullPreviewWindow::Event_KeyDown(const QString &key) {
     if (key.isEmpty())
         return false;
-    switch (key.at(0).unicode()) {
-    case 3:
-    case 13:
-    case 32:
-        Increment();
-        break;
-    case 8:
-        Decrement();
-        break;
-    case 28:
-        MoveLeft();
-        break;
-    case 29:
-        MoveRight();
-        break;
-    case 30:
-        MoveUp();
-        break;
-    case 31:
-        MoveDown();
-        break;
-    case '4':
-    case 1:
-        GoHome();
-        break;
-    case '6':
-    case 4:
-        GoEnd();
-        break;
-    case '8':
-    case 11:
-        GoPageUp();
-        break;
-    case '2':
-    case 12:
-        GoPageDown();
-        break;
-    case '+':
-        ZoomPlus();
-        break;
-    case '-':
-        ZoomMoins();
-        break;
-    case '5':
-        ZoomZero();
-        break;
-    case 27:
-        HandBackAndClose();
-        break;
-    case 'h':
-    case 'H':
-        ShowHideHelp();
-        break;
-    case 'f':
-    case 'F':
-        ZoomFull();
-        break;
-    case 'p':
-    case 'P':
-        StartStopDiaporama();
-        break;
-    case 'r':
-    case 'R':
-        // Option-R types the registered sign on the keyboards the viewer was
-        // first made for; here it arrives as the letter with Alt held.
-        if (Keyboard::AsyncOptionKey())
-            RotationBack();
-        else
-            Rotation();
-        break;
-    case 174: // the registered sign
-        RotationBack();
-        break;
-    default:
-        break;
-    }
+    if (ViewerAction run = ActionOfKey(key.at(0).unicode()))
+        (this->*run)();
     return false;
 }
 

@@ -1,6 +1,5 @@
-// The browser window's toolbar: the items it offers and the look each gets
-// when the toolbar asks for it, and the one handler of their clicks, which
-// runs the work steps, opens the windows and walks the picture list.
+#include "ui/browser/MainToolbar.h"
+
 #include "core/host/AppInfo.h"
 #include "core/host/CommandSender.h"
 #include "core/host/ProgressHelpers.h"
@@ -43,10 +42,10 @@ QString ItemId(const char *name) {
     return ItemPrefix() + QString::fromLatin1(name);
 }
 
-using Row = DialogPrevWindow::ToolbarRow;
+using Row = MainToolbar::Row;
 
 const Row *FindItem(const QString &identifier) {
-    for (const Row &item : DialogPrevWindow::ToolbarRows())
+    for (const Row &item : MainToolbar::Rows())
         if (identifier == ItemId(item.name))
             return &item;
     return nullptr;
@@ -56,7 +55,7 @@ const Row *FindItem(const QString &identifier) {
 // with the separator and the spaces after the first two.
 QStringList AllowedIdentifiers() {
     QStringList ids = {StandardToolbarItem::Customize};
-    for (const Row &item : DialogPrevWindow::ToolbarRows()) {
+    for (const Row &item : MainToolbar::Rows()) {
         ids << ItemId(item.name);
         if (QLatin1String(item.name) == QLatin1String("settings"))
             ids << StandardToolbarItem::Separator << StandardToolbarItem::Space
@@ -79,68 +78,72 @@ Ref<Picture> ComposeImage(const Row &item) {
 
 } // namespace
 
-const std::vector<DialogPrevWindow::ToolbarRow> &DialogPrevWindow::ToolbarRows() {
+const std::vector<MainToolbar::Row> &MainToolbar::Rows() {
     namespace IP = InterfacePictures;
     namespace I = ZuvuroInterface;
     namespace S = ZuvuroStrings;
     using W = DialogPrevWindow;
-    static const std::vector<ToolbarRow> rows = {
+    static const std::vector<Row> rows = {
         {"preferences", I::CaptionPreferences, S::HelpPrefs, IP::preferences, IP::preferencesmask,
-         false, [](W &w) { w.ToolbarPreferences(); }},
+         false, [](W &w) { w.Tools.ToolbarPreferences(); }},
         {"settings", I::CaptionDrawer, S::HelpSettings, IP::settings, IP::settingsmask, false,
-         [](W &w) { w.ToolbarSettings(); }},
+         [](W &w) { w.Tools.ToolbarSettings(); }},
         {"step1", I::CaptionSelect, S::HelpSelectOrigin, IP::step1, IP::step1mask, false,
-         [](W &w) { w.ToolbarStep1(); }},
+         [](W &w) { w.Tools.ToolbarStep1(); }},
         {"step2", I::CaptionCreate, S::HelpCreateIndexHtml, IP::step2, IP::step2mask, false,
-         [](W &w) { w.ToolbarStep2(); }},
+         [](W &w) { w.Tools.ToolbarStep2(); }},
         {"step3", I::CaptionView, S::HelpShowPages, IP::step3, IP::step3mask, false,
-         [](W &w) { w.ToolbarStep3(); }},
+         [](W &w) { w.Tools.ToolbarStep3(); }},
         {"slideshow", I::CaptionSlideshow, S::HelpBevelDiaporama, IP::slideshow, IP::slideshowmask,
-         false, [](W &w) { w.ToolbarSlideshow(); }},
+         false, [](W &w) { w.Tools.ToolbarSlideshow(); }},
         {"back", I::CaptionPrevious, S::HelpBevelPrevious, IP::back, IP::backmask, false,
-         [](W &w) { w.ToolbarBack(); }},
+         [](W &w) { w.Tools.ToolbarBack(); }},
         {"next", I::CaptionNext, S::HelpBevelNext, IP::forward, IP::forwardmask, false,
-         [](W &w) { w.ToolbarNext(); }},
+         [](W &w) { w.Tools.ToolbarNext(); }},
         {"delete", nullptr, S::HelpBevelRemove, nullptr, nullptr, false,
-         [](W &w) { w.ToolbarDelete(); }},
+         [](W &w) { w.Tools.ToolbarDelete(); }},
         {"checkall", I::CaptionCheckAll, S::HelpBevelCheckAll, IP::checkall, IP::checkallmask,
-         false, [](W &w) { w.ToolbarCheckAll(); }},
+         false, [](W &w) { w.Tools.ToolbarCheckAll(); }},
         {"uncheckall", I::CaptionUncheckAll, S::HelpBevelUncheckAll, IP::uncheckall,
-         IP::uncheckallmask, false, [](W &w) { w.ToolbarUncheckAll(); }},
+         IP::uncheckallmask, false, [](W &w) { w.Tools.ToolbarUncheckAll(); }},
         {"cancel", I::CaptionCancel, S::HelpBevelCancel, IP::cancelpic, IP::cancelmask, true,
-         [](W &w) { w.UndoToggle(false); }},
+         [](W &w) { w.Preview.Edits.UndoToggle(false); }},
         {"save", I::CaptionSave, S::HelpBevelSave, IP::save, IP::savemask, true,
-         [](W &w) { w.SaveItem(); }},
+         [](W &w) { w.Preview.Edits.SaveItem(); }},
         {"restore", I::CaptionRestore, S::HelpBevelRevertFromOriginal, IP::restore, IP::restoremask,
-         true, [](W &w) { w.RestoreItem(); }},
+         true, [](W &w) { w.Preview.Edits.RestoreItem(); }},
         {"crop", I::CaptionCrop, S::HelpBevelCrop, IP::crop, IP::cropmask, true,
-         [](W &w) { w.CropItem(); }},
+         [](W &w) { w.Preview.Edits.CropItem(); }},
         {"resize", I::CaptionResize, S::HelpBevelResize, IP::resize, IP::resizemask, true,
-         [](W &w) { w.SheetItem(Sheet::Size); }},
+         [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Size); }},
         {"resizecanvas", I::CaptionCanvas, S::HelpBevelResizeCanvas, IP::resizecanvas, IP::bwmask,
-         true, [](W &w) { w.SheetItem(Sheet::Canvas); }},
+         true, [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Canvas); }},
         // The item turns clockwise, the way its picture shows.
         {"rotate90", I::CaptionRotate90, S::HelpBevelRotateClockwise, IP::rotate90,
-         IP::rotate90mask, true, [](W &w) { w.TransformItem(&PictureFilters::Rotate270); }},
+         IP::rotate90mask, true,
+         [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::Rotate270); }},
         {"rotate270", I::CaptionRotate270, S::HelpBevelRotateCounterClockwise, IP::rotate270,
-         IP::rotate270mask, true, [](W &w) { w.TransformItem(&PictureFilters::Rotate90); }},
+         IP::rotate270mask, true,
+         [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::Rotate90); }},
         {"horizontal", I::CaptionHorizontal, S::HelpBevelFlipHorizontal, IP::horizontal,
-         IP::horizontalmask, true, [](W &w) { w.TransformItem(&PictureFilters::HMirror); }},
+         IP::horizontalmask, true,
+         [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::HMirror); }},
         {"vertical", I::CaptionVertical, S::HelpBevelFlipVertical, IP::vertical, IP::verticalmask,
-         true, [](W &w) { w.TransformItem(&PictureFilters::VMirror); }},
+         true, [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::VMirror); }},
         {"zoom", I::CaptionZoom, S::HelpBevelZoom, IP::zoompic, IP::zoommask, true,
-         [](W &w) { w.ZoomItem(); }},
+         [](W &w) { w.Preview.Edits.ZoomItem(); }},
         {"contrast", I::CaptionBrightnessContrast, S::HelpBevelContrastBrightness, IP::contrast,
-         IP::contrastmask, true, [](W &w) { w.SheetItem(Sheet::Contrast); }},
+         IP::contrastmask, true,
+         [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Contrast); }},
         {"bw", I::CaptionBW, S::HelpBevelBW, IP::bw, IP::bwmask, true,
-         [](W &w) { w.TransformItem(&ZuvuroFichiers::MakeBW); }},
+         [](W &w) { w.Preview.Edits.TransformItem(&ZuvuroFichiers::MakeBW); }},
         {"sepia", I::CaptionSepia, S::HelpBevelSepia, IP::sepia, IP::bwmask, true,
-         [](W &w) { w.TransformItem(&ZuvuroFichiers::MakeSepia); }},
+         [](W &w) { w.Preview.Edits.TransformItem(&ZuvuroFichiers::MakeSepia); }},
     };
     return rows;
 }
 
-void DialogPrevWindow::CreateToolbar() {
+void MainToolbar::Create() {
     auto toolbar = MakeRef<HIToolbar>(QStringLiteral("HIToolbarMain"));
     toolbar->DefaultItems = [this](QStringList &items) { HIToolbarMain_DefaultItems(items); };
     toolbar->ItemCreated = [this](const Ref<HIToolbarItem> &item) {
@@ -151,37 +154,50 @@ void DialogPrevWindow::CreateToolbar() {
         HIToolbarMain_ItemClicked(identifier);
     };
     toolbar_ = toolbar;
-    if (!toolbar->Create(this, AppInfo::Identifier() + QStringLiteral(".maintoolbar"),
+    if (!toolbar->Create(&w_, AppInfo::Identifier() + QStringLiteral(".maintoolbar"),
                          AppInfo::Identifier()))
         return;
     toolbar->SetIsCustomizable(true);
-    HIToolbarModule::HasNoMetalSeparator(this, true);
+    HIToolbarModule::HasNoMetalSeparator(&w_, true);
     for (const QString &identifier : AllowedIdentifiers())
         toolbar->RegisterToolbarItem(identifier);
     KeepPlaceUnderToolbar();
 }
 
-void DialogPrevWindow::KeepPlaceUnderToolbar() {
+void MainToolbar::KeepPlaceUnderToolbar() {
     // The toolbar takes its height above the content; laid out now, the
     // frame grows by it and the content stays at the stored place (else
     // every run would open the window lower by the toolbar's height).
     toolbar_->Items(); // the items are made now, not when the event loop next runs
-    if (QMainWindow *native = NativeWindow(); native && native->layout()) {
+    if (QMainWindow *native = w_.NativeWindow(); native && native->layout()) {
         native->ensurePolished();
         native->layout()->activate();
     }
-    SetSize(Width(), Height());
-    PlaceTopFromPreferences();
+    w_.SetSize(w_.Width(), w_.Height());
+    w_.PlaceTopFromPreferences();
 }
 
-void DialogPrevWindow::Event_Close() {
-    // The toolbar keeps the user's arrangement and leaves the registry with
-    // its window; a new window makes its own.
+void MainToolbar::Destroy() {
+    // A new window makes its own.
     if (toolbar_)
         toolbar_->Destroy();
 }
 
-void DialogPrevWindow::HIToolbarMain_DefaultItems(QStringList &items) {
+void MainToolbar::ShowCustomizationSheet() {
+    if (toolbar_)
+        toolbar_->ShowCustomizationSheet();
+}
+
+bool MainToolbar::RunEditItem(const QString &name) {
+    for (const Row &row : Rows())
+        if (row.edit && name == QLatin1String(row.name)) {
+            row.run(w_);
+            return true;
+        }
+    return false;
+}
+
+void MainToolbar::HIToolbarMain_DefaultItems(QStringList &items) {
     items << StandardToolbarItem::Customize << StandardToolbarItem::Separator;
     for (const char *name : {"step1", "step2", "step3"})
         items << ItemId(name);
@@ -192,7 +208,7 @@ void DialogPrevWindow::HIToolbarMain_DefaultItems(QStringList &items) {
     items << StandardToolbarItem::FlexibleSpace << ItemId("preferences") << ItemId("settings");
 }
 
-bool DialogPrevWindow::HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item) {
+bool MainToolbar::HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item) {
     const QString identifier = item->Identifier();
     if (const Row *own = FindItem(identifier)) {
         const QString name = QString::fromLatin1(own->name);
@@ -217,18 +233,18 @@ bool DialogPrevWindow::HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item)
     return identifier.startsWith(ItemPrefix());
 }
 
-void DialogPrevWindow::HIToolbarMain_Error(int32_t) {
+void MainToolbar::HIToolbarMain_Error(int32_t) {
     // A toolbar the desktop cannot make or keep leaves the window usable
     // through its menus; there is nothing the user could do about it.
 }
 
-void DialogPrevWindow::HIToolbarMain_ItemClicked(const QString &identifier) {
+void MainToolbar::HIToolbarMain_ItemClicked(const QString &identifier) {
     // One handler for every command, the picture edits included: a failure
     // ends the command where it stands (what it did stays done) and leaves
     // no progress bar behind.
     const bool ran = ZuvuroErreurs::Guard(kPlace, [&] {
         if (const Row *row = FindItem(identifier))
-            row->run(*this);
+            row->run(w_);
         else
             MsgBox(identifier);
     });
@@ -236,21 +252,21 @@ void DialogPrevWindow::HIToolbarMain_ItemClicked(const QString &identifier) {
         ZuvuroInterface::FixNullProgress();
 }
 
-void DialogPrevWindow::ToolbarPreferences() {
+void MainToolbar::ToolbarPreferences() {
     BrowserHooks::Call(BrowserHooks::WindowTargets().ShowPreferencesSheet);
 }
 
-void DialogPrevWindow::ToolbarSettings() {
+void MainToolbar::ToolbarSettings() {
     // The View menu's toggle, as the window serves it now (the shell may
     // have put its own in place of the window's).
-    MenuHandlers().HandleMenuItem(QStringLiteral("WindowFloatSettings"));
+    w_.MenuHandlers().HandleMenuItem(QStringLiteral("WindowFloatSettings"));
 }
 
-void DialogPrevWindow::ToolbarStep1() {
+void MainToolbar::ToolbarStep1() {
     ZuvuroFichiers::SelectOrigin();
 }
 
-void DialogPrevWindow::ToolbarStep2() {
+void MainToolbar::ToolbarStep2() {
     if (!ZuvuroFichiers::SelectedFolder)
         return;
     // The click does not wait: the command runs from the event loop, and
@@ -260,35 +276,36 @@ void DialogPrevWindow::ToolbarStep2() {
                                kPlace);
 }
 
-void DialogPrevWindow::ToolbarStep3() {
+void MainToolbar::ToolbarStep3() {
     const Ref<FolderItem> page = ZuvuroFichiers::index;
     if (page && page->Exists())
         ZuvuroFichiers::LaunchFolderItem(page);
 }
 
-void DialogPrevWindow::ToolbarSlideshow() {
+void MainToolbar::ToolbarSlideshow() {
     const auto &hooks = BrowserHooks::WindowTargets();
-    ShowInViewer(Keyboard::AsyncOptionKey() ? hooks.ShowTimedSlideshow : hooks.ShowFullPreview);
+    w_.Preview.ShowInViewer(Keyboard::AsyncOptionKey() ? hooks.ShowTimedSlideshow
+                                                       : hooks.ShowFullPreview);
 }
 
 // From the shown picture, not from the row the list has selected; a row the
 // list does not have is refused as out of range.
-void DialogPrevWindow::ToolbarBack() {
-    ListPreview->SetListIndex(ZuvuroStrings::LastIndex - 1);
+void MainToolbar::ToolbarBack() {
+    w_.ListPreview->SetListIndex(ZuvuroStrings::LastIndex - 1);
 }
 
-void DialogPrevWindow::ToolbarNext() {
-    ListPreview->SetListIndex(ZuvuroStrings::LastIndex + 1);
+void MainToolbar::ToolbarNext() {
+    w_.ListPreview->SetListIndex(ZuvuroStrings::LastIndex + 1);
 }
 
-void DialogPrevWindow::ToolbarDelete() {
-    DeleteThisPicture();
+void MainToolbar::ToolbarDelete() {
+    w_.Pictures.DeleteThisPicture();
 }
 
-void DialogPrevWindow::ToolbarCheckAll() {
-    CheckAll(true);
+void MainToolbar::ToolbarCheckAll() {
+    w_.Pictures.CheckAll(true);
 }
 
-void DialogPrevWindow::ToolbarUncheckAll() {
-    CheckAll(false);
+void MainToolbar::ToolbarUncheckAll() {
+    w_.Pictures.CheckAll(false);
 }

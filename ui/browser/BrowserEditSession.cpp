@@ -1,6 +1,5 @@
-// The edits of the shown picture: the modified state, the one-step undo,
-// saving over the file with a backup, restoring the backup, and the
-// toolbar's crop, turns, mirrors, tones, sheets and magnifier.
+#include "ui/browser/BrowserEditSession.h"
+
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
@@ -14,10 +13,13 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/graphics/PictureFilters.h"
+#include "persistence/DocumentCommands.h"
 #include "ui/browser/BrowserHooks.h"
+#include "ui/browser/BrowserPictureList.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/viewer/PictureSheets.h"
 #include "ui/viewer/ZoomWindow.h"
@@ -96,14 +98,14 @@ Ref<FolderItem> BackUpByMoving(const Ref<FolderItem> &file, bool &ok) {
 
 } // namespace
 
-void DialogPrevWindow::MakeDirty(bool dirty) {
+void BrowserEditSession::MakeDirty(bool dirty) {
     ZuvuroStrings::Dirty = dirty;
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("save"), dirty);
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("cancel"), dirty);
     CancelState = false;
 }
 
-bool DialogPrevWindow::SavePreviewImage() {
+bool BrowserEditSession::SavePreviewImage() {
     bool saved = false;
     ZuvuroErreurs::Guard(kSaveCode, [this, &saved] {
         const Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(ZuvuroStrings::LastIndex);
@@ -152,8 +154,9 @@ bool DialogPrevWindow::SavePreviewImage() {
         }
         item->Chemin = written;
         // The list names the file the picture now lies in.
-        if (ZuvuroStrings::LastIndex < ListPreview->ListCount())
-            ListPreview->SetCell(ZuvuroStrings::LastIndex, 1, written->Name());
+        if (ZuvuroStrings::LastIndex < w_.ListPreview->ListCount())
+            w_.ListPreview->SetCell(ZuvuroStrings::LastIndex, BrowserPictureList::NameColumn,
+                                    written->Name());
         ZuvuroStrings::ThumbsAvailable = false;
         ZuvuroStrings::Dirty = false;
         saved = true;
@@ -161,31 +164,45 @@ bool DialogPrevWindow::SavePreviewImage() {
     return saved;
 }
 
-void DialogPrevWindow::MarkEdit() {
+int BrowserEditSession::SettleEditedPicture() {
+    const int answer = ZuvuroFichiers::AskSaveEditedPicture();
+    if (answer == 1) {
+        // A save that was refused keeps the edits, and the picture with
+        // them: as if the question had been cancelled.
+        if (!SavePreviewImage())
+            return -1;
+    } else if (answer == 0)
+        // The edits are given up: nothing may save them later over
+        // whatever picture the list shows then.
+        MakeDirty(false);
+    return answer;
+}
+
+void BrowserEditSession::MarkEdit() {
     if (ZuvuroStrings::AutomaticSaving && SavePreviewImage())
         MakeDirty(false);
     else
         MakeDirty(true);
 }
 
-void DialogPrevWindow::EndOfEdit() {
+void BrowserEditSession::EndOfEdit() {
     if (ZuvuroStrings::AutomaticSaving && SavePreviewImage()) {
         MakeDirty(false);
-        ChargerImage();
+        w_.Preview.ChargerImage();
     } else {
         // Also when the save was refused: the edit stays, shown as such.
         MakeDirty(true);
-        ReChargerImage();
+        w_.Preview.ReChargerImage();
     }
 }
 
-void DialogPrevWindow::TakeEditedPicture(const Ref<Picture> &picture) {
+void BrowserEditSession::TakeEditedPicture(const Ref<Picture> &picture) {
     if (!picture)
         throw NilObjectException(QStringLiteral("the edited picture could not be made"));
     ZuvuroStrings::PicPreview = picture;
 }
 
-void DialogPrevWindow::UndoToggle(bool fromMenu) {
+void BrowserEditSession::UndoToggle(bool fromMenu) {
     if (!fromMenu && !ZuvuroStrings::PicPreview)
         return;
     bool swapped = false;
@@ -208,24 +225,19 @@ void DialogPrevWindow::UndoToggle(bool fromMenu) {
             swapped = true;
         }
     }
-    ResizeThenRefreshPicture();
+    w_.Preview.ResizeThenRefreshPicture();
     // Only a real swap turns the toggle: a turn without one would later
     // bring back a set-aside picture of another item.
     if (swapped)
         CancelState = !CancelState;
 }
 
-bool DialogPrevWindow::_EditUndo_Action() {
-    UndoToggle(true);
-    return true;
-}
-
-void DialogPrevWindow::SaveItem() {
+void BrowserEditSession::SaveItem() {
     if (ZuvuroStrings::PicPreview && SavePreviewImage())
         MakeDirty(false);
 }
 
-void DialogPrevWindow::RestoreItem() {
+void BrowserEditSession::RestoreItem() {
     if (!ZuvuroStrings::PicPreview)
         return;
     const Ref<FolderItem> file = ShownFile();
@@ -242,14 +254,14 @@ void DialogPrevWindow::RestoreItem() {
     ZuvuroStrings::PicTravail = ZuvuroStrings::PicPreview;
     ZuvuroStrings::PicPreview = original;
     MarkEdit();
-    ResizeThenRefreshPicture();
+    w_.Preview.ResizeThenRefreshPicture();
 }
 
-void DialogPrevWindow::CropItem() {
-    if (!Cropping) {
+void BrowserEditSession::CropItem() {
+    if (!cropping_) {
         if (!ZuvuroStrings::PicPreview)
             return;
-        Cropping = true;
+        cropping_ = true;
         SelectToolbarItem("crop", true);
         StartX = StartY = LastX = LastY = 0;
         return;
@@ -258,7 +270,7 @@ void DialogPrevWindow::CropItem() {
     // Mapped with the fit of now: a turn since the drag may leave part of
     // the selection off the picture, which the mapping drops.
     const QRect selection = PreviewFit::Selection(QPoint(StartX, StartY), QPoint(LastX, LastY));
-    const QRect pixels = PreviewFit::PictureRect(selection, Fit);
+    const QRect pixels = PreviewFit::PictureRect(selection, w_.Preview.Fit);
     const bool changes =
         picture && !pixels.isEmpty() && pixels != QRect(0, 0, picture->Width(), picture->Height());
     if (changes) {
@@ -273,68 +285,121 @@ void DialogPrevWindow::CropItem() {
         EndOfEdit();
     } else {
         // No selection, or all of it: the picture is as it was.
-        CvPreview->Refresh();
+        w_.CvPreview->Refresh();
     }
     EndCropMode();
 }
 
-void DialogPrevWindow::EndCropMode() {
-    if (!Cropping)
+void BrowserEditSession::EndCropMode() {
+    if (!cropping_)
         return;
-    Cropping = false;
+    cropping_ = false;
     SelectToolbarItem("crop", false);
 }
 
-void DialogPrevWindow::ZoomItem() {
+void BrowserEditSession::ZoomItem() {
     if (!ZuvuroStrings::PicPreview) {
         ZuvuroInterface::ZoomWindowVisible = false;
         return;
     }
     if (ZuvuroInterface::ZoomWindowVisible) {
         Magnifier::Close();
-        CvPreview->SetMouseCursor(QCursor(Qt::ArrowCursor));
+        w_.CvPreview->SetMouseCursor(QCursor(Qt::ArrowCursor));
     } else {
         Magnifier::Open();
-        ShowMagnifierCursor(false);
+        w_.Preview.ShowMagnifierCursor(false);
     }
 }
 
-void DialogPrevWindow::TransformItem(Ref<Picture> (*transform)(const Ref<Picture> &)) {
+void BrowserEditSession::TransformItem(Ref<Picture> (*transform)(const Ref<Picture> &)) {
     if (!ZuvuroStrings::PicPreview)
         return;
     TakeEditedPicture(transform(ZuvuroStrings::PicPreview));
     EndOfEdit();
 }
 
-void DialogPrevWindow::SheetItem(Sheet sheet) {
+void BrowserEditSession::SheetItem(Sheet sheet) {
     using PictureSheets::SheetEnd;
     if (!ZuvuroStrings::PicPreview)
         return;
     SheetEnd end = SheetEnd::Cancelled;
     switch (sheet) {
     case Sheet::Size:
-        end = PictureSheets::OpenSizeDialog(*this);
+        end = PictureSheets::OpenSizeDialog(w_);
         break;
     case Sheet::Canvas:
-        end = PictureSheets::OpenCanvasDialog(*this);
+        end = PictureSheets::OpenCanvasDialog(w_);
         break;
     case Sheet::Contrast:
-        end = PictureSheets::OpenContrastDialog(*this);
+        end = PictureSheets::OpenContrastDialog(w_);
         break;
     }
     // Read back from the file only when the sheet wrote it; a sheet dropped
     // because the preview moved on leaves that other picture alone.
     if (end == SheetEnd::Saved)
-        ChargerImage();
+        w_.Preview.ChargerImage();
     else if (end != SheetEnd::Dropped)
-        ReChargerImage();
+        w_.Preview.ReChargerImage();
 }
 
-bool DialogPrevWindow::RunEditItem(const QString &name) {
-    for (const ToolbarRow &row : ToolbarRows())
-        if (row.edit && name == QLatin1String(row.name)) {
-            row.run(*this);
-            return true;
-        }
-    return false;
+bool BrowserEditSession::PressCrop(int x, int y) {
+    const PreviewFit::Fit &fit = w_.Preview.Fit;
+    const bool onPicture = fit.l <= x && x <= fit.l + fit.ww && fit.t <= y && y <= fit.t + fit.hh;
+    if (!onPicture)
+        return false;
+    StartX = LastX = x;
+    StartY = LastY = y;
+    DrawMask();
+    return true;
+}
+
+void BrowserEditSession::DragCrop(int x, int y) {
+    if (!cropping_ || (x == LastX && y == LastY))
+        return;
+    const QPoint corner = PreviewFit::OnPicture(w_.Preview.Fit, x, y);
+    LastX = corner.x();
+    LastY = corner.y();
+    // Drawn over the canvas, not painted: the next repaint shows the picture
+    // without the selection, which lives on in StartX ... LastY. Drawing a
+    // selection changes no pixel of the picture, so it leaves the modified
+    // state alone; the crop itself marks the edit.
+    w_.CvPreview->DrawOver([this](Graphics &g) {
+        w_.Preview.DrawShownPicture(g);
+        DrawCropSelection(g);
+    });
+}
+
+void BrowserEditSession::DrawCropSelection(Graphics &g) {
+    const std::optional<QRect> drawn =
+        PreviewFit::DrawnSelection(QPoint(StartX, StartY), QPoint(LastX, LastY));
+    if (!drawn)
+        return;
+    const PreviewFit::Fit &fit = w_.Preview.Fit;
+    const Ref<Picture> &shown = w_.Preview.PictureSrc;
+    const int rx = drawn->x(), ry = drawn->y(), rw = drawn->width(), rh = drawn->height();
+    if (PictureMask)
+        g.DrawPicture(*PictureMask, fit.l, fit.t);
+    if (shown && rw > 1 && rh > 1)
+        g.DrawPicture(*shown, rx + 1, ry + 1, rw - 1, rh - 1, int((rx - fit.l + 1) * fit.dratio),
+                      int((ry - fit.t + 1) * fit.dratio), int((rw - 1) * fit.dratio),
+                      int((rh - 1) * fit.dratio));
+    // The outline last, so that neither the veil nor the inside covers a
+    // side of it.
+    g.ForeColor = Color(200, 200, 200);
+    g.DrawRect(rx, ry, rw, rh);
+}
+
+void BrowserEditSession::DrawMask() {
+    // A dark layer about a quarter opaque: grey 192 of the mask lets a
+    // quarter of the veil's colour through.
+    const PreviewFit::Fit &fit = w_.Preview.Fit;
+    PictureMask = NewPicture(fit.ww, fit.hh, 32);
+    if (!PictureMask)
+        return;
+    Graphics &g = PictureMask->Graphics();
+    g.ForeColor = Color(20, 20, 20);
+    g.FillRect(0, 0, fit.ww, fit.hh);
+    Graphics &mask = PictureMask->Mask(true)->Graphics();
+    mask.ForeColor = Color(192, 192, 192);
+    mask.FillRect(0, 0, fit.ww, fit.hh);
 }

@@ -1,4 +1,5 @@
-// The folder pane: the folder browser and the favourites.
+#include "ui/browser/BrowserFolderPane.h"
+
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/FileIcons.h"
 #include "core/images/FolderLoader.h"
@@ -40,11 +41,11 @@ QString MovedPath(const QString &path, const QString &before, const QString &aft
 
 } // namespace
 
-void DialogPrevWindow::ListBoxFolder_Open() {
-    ListBoxFolder->ListVolumes();
+void BrowserFolderPane::ListBoxFolder_Open() {
+    w_.ListBoxFolder->ListVolumes();
 }
 
-void DialogPrevWindow::OpenSourceFolder(const Ref<FolderItem> &folder) {
+void BrowserFolderPane::OpenSourceFolder(const Ref<FolderItem> &folder) {
     // Opening another folder drops the shown picture's edits and starts a
     // new document: the user says first what becomes of them.
     if (!ZuvuroFichiers::AskBeforeLeavingDocument(QStringLiteral(" ?")))
@@ -52,29 +53,29 @@ void DialogPrevWindow::OpenSourceFolder(const Ref<FolderItem> &folder) {
     ZuvuroFichiers::SaveOrigin(folder);
 }
 
-void DialogPrevWindow::ListBoxFolder_FileChosen(const Ref<FolderItem> &item, bool isFile) {
+void BrowserFolderPane::ListBoxFolder_FileChosen(const Ref<FolderItem> &item, bool isFile) {
     if (isFile)
         ZuvuroFichiers::LaunchFolderItem(item);
     else
         OpenSourceFolder(item);
 }
 
-bool DialogPrevWindow::ListBoxFolder_KeyDown(const QString &key) {
-    const int row = ListBoxFolder->ListIndex();
+bool BrowserFolderPane::ListBoxFolder_KeyDown(const QString &key) {
+    const int row = w_.ListBoxFolder->ListIndex();
     if (row < 0 || key.isEmpty())
         return false;
     switch (key.at(0).unicode()) {
     case 3:
     case 13:
-        OpenSourceFolder(ListBoxFolder->paths.at(size_t(row)));
+        OpenSourceFolder(w_.ListBoxFolder->paths.at(size_t(row)));
         break;
     case 29:
-        if (!ListBoxFolder->Expanded(row))
-            ListBoxFolder->SetExpanded(row, true);
+        if (!w_.ListBoxFolder->Expanded(row))
+            w_.ListBoxFolder->SetExpanded(row, true);
         break;
     case 28:
-        if (ListBoxFolder->Expanded(row))
-            ListBoxFolder->SetExpanded(row, false);
+        if (w_.ListBoxFolder->Expanded(row))
+            w_.ListBoxFolder->SetExpanded(row, false);
         break;
     default:
         break;
@@ -82,8 +83,8 @@ bool DialogPrevWindow::ListBoxFolder_KeyDown(const QString &key) {
     return false;
 }
 
-bool DialogPrevWindow::ListBoxFolder_ConstructContextualMenu(const Ref<MenuItem> &base, int, int) {
-    if (ListBoxFolder->ListIndex() < 0)
+bool BrowserFolderPane::ListBoxFolder_ConstructContextualMenu(const Ref<MenuItem> &base, int, int) {
+    if (w_.ListBoxFolder->ListIndex() < 0)
         return false;
     base->Append(NewItem(ZuvuroStrings::TextSelectThisFolder()));
     base->Append(NewItem(ZuvuroInterface::TextRevealInFinder()));
@@ -92,35 +93,35 @@ bool DialogPrevWindow::ListBoxFolder_ConstructContextualMenu(const Ref<MenuItem>
     return true;
 }
 
-bool DialogPrevWindow::ListBoxFolder_ContextualMenuAction(const Ref<MenuItem> &item) {
-    const int row = ListBoxFolder->ListIndex();
+bool BrowserFolderPane::ListBoxFolder_ContextualMenuAction(const Ref<MenuItem> &item) {
+    const int row = w_.ListBoxFolder->ListIndex();
     if (row < 0)
         return false;
-    const Ref<FolderItem> folder = ListBoxFolder->paths.at(size_t(row));
+    const Ref<FolderItem> folder = w_.ListBoxFolder->paths.at(size_t(row));
     const QString text = item->Text;
     if (text == ZuvuroInterface::TextRevealInFinder()) {
         BrowserHooks::Call(BrowserHooks::WindowTargets().RevealItem, folder);
     } else if (text == ZuvuroStrings::TextSelectThisFolder()) {
         OpenSourceFolder(folder);
     } else if (text == ZuvuroStrings::TextRenameThisFolder()) {
-        ListBoxFolder->SetCellType(row, 0, ListBox::TypeEditable);
-        ListBoxFolder->EditCell(row, 0);
+        w_.ListBoxFolder->SetCellType(row, 0, ListBox::TypeEditable);
+        w_.ListBoxFolder->EditCell(row, 0);
     } else if (text == ZuvuroStrings::TextAddToFavorites()) {
         AddThisFolderToFavorites(folder);
     }
     return false;
 }
 
-void DialogPrevWindow::ListBoxFolder_CellAction(int row, int) {
+void BrowserFolderPane::ListBoxFolder_CellAction(int row, int) {
     RenameFolderRow(row);
-    ListBoxFolder->SetCellType(row, 0, ListBox::TypeNormal);
-    ListBoxFolder->Refresh();
+    w_.ListBoxFolder->SetCellType(row, 0, ListBox::TypeNormal);
+    w_.ListBoxFolder->Refresh();
 }
 
-void DialogPrevWindow::RenameFolderRow(int row) {
-    const Ref<FolderItem> folder = ListBoxFolder->paths.at(size_t(row));
+void BrowserFolderPane::RenameFolderRow(int row) {
+    const Ref<FolderItem> folder = w_.ListBoxFolder->paths.at(size_t(row));
     const QString oldName = folder->Name();
-    const QString newName = ListBoxFolder->Cell(row, 0);
+    const QString newName = w_.ListBoxFolder->Cell(row, 0);
     if (newName == oldName || oldName.isEmpty())
         return;
     const QString before = folder->AbsolutePath();
@@ -129,85 +130,90 @@ void DialogPrevWindow::RenameFolderRow(int row) {
     // The open folder's pictures are known by their paths: renaming a folder
     // on its way moves them all, so the folder is read again afterwards, and
     // an edited picture is settled first.
-    if (holdsSource && ZuvuroStrings::Dirty && SettleEditedPicture() < 0) {
-        ListBoxFolder->SetCell(row, 0, oldName);
+    if (holdsSource && ZuvuroStrings::Dirty && w_.Preview.Edits.SettleEditedPicture() < 0) {
+        w_.ListBoxFolder->SetCell(row, 0, oldName);
         return;
     }
     if (!Files::IsOneComponent(newName) || !folder->SetName(newName)) {
-        ListBoxFolder->SetCell(row, 0, oldName);
+        w_.ListBoxFolder->SetCell(row, 0, oldName);
         ZuvuroErreurs::Message(AlertLevel::Stop, FolderRenameRefused(), QStringLiteral("FLDRNM"));
         return;
     }
     // The rows listed under the folder still name the old paths.
-    if (ListBoxFolder->Expanded(row)) {
-        ListBoxFolder->SetExpanded(row, false);
-        ListBoxFolder->SetExpanded(row, true);
+    if (w_.ListBoxFolder->Expanded(row)) {
+        w_.ListBoxFolder->SetExpanded(row, false);
+        w_.ListBoxFolder->SetExpanded(row, true);
     }
     if (holdsSource) {
-        MakeDirty(false);
+        w_.Preview.Edits.MakeDirty(false);
         ZuvuroFichiers::SelectedFolder =
             GetFolderItem(MovedPath(source->AbsolutePath(), before, folder->AbsolutePath()));
         ZuvuroInterface::LoadOrigin();
     }
 }
 
-void DialogPrevWindow::FillFavorites() {
-    ListBoxFavorites->DeleteAllRows();
+void BrowserFolderPane::ShowPage(Page page) {
+    w_.TabPanelFilesFavorites->SetValue(int(page));
+}
+
+void BrowserFolderPane::FillFavorites() {
+    w_.ListBoxFavorites->DeleteAllRows();
     const auto &favorites = ZuvuroInterface::Favorites;
     for (size_t i = 0; i + 1 < favorites.size(); ++i) {
         const Ref<FolderItem> &folder = favorites[i];
-        ListBoxFavorites->AddRow(folder.get().Name());
-        ListBoxFavorites->SetRowPicture(ListBoxFavorites->LastIndex(),
-                                        ZuvuroFichiers::fileicon(folder, 16));
+        w_.ListBoxFavorites->AddRow(folder.get().Name());
+        w_.ListBoxFavorites->SetRowPicture(w_.ListBoxFavorites->LastIndex(),
+                                           ZuvuroFichiers::fileicon(folder, 16));
         Yield();
     }
 }
 
-void DialogPrevWindow::ListBoxFavorites_Open() {
+void BrowserFolderPane::ListBoxFavorites_Open() {
     FillFavorites();
 }
 
-void DialogPrevWindow::ListBoxFavorites_CellAction(int, int) {}
+void BrowserFolderPane::ListBoxFavorites_CellAction(int, int) {}
 
-void DialogPrevWindow::ListBoxFavorites_DoubleClick() {
-    const int row = ListBoxFavorites->ListIndex();
+void BrowserFolderPane::ListBoxFavorites_DoubleClick() {
+    const int row = w_.ListBoxFavorites->ListIndex();
     if (row < 0)
         return;
-    TabPanelFilesFavorites->SetValue(0);
+    ShowPage(Page::Files);
     ZuvuroStrings::LastIndex = -1;
-    ListBoxFolder->Go2Folder(ZuvuroInterface::Favorites.at(size_t(row)).get().AbsolutePath(), true);
+    w_.ListBoxFolder->Go2Folder(ZuvuroInterface::Favorites.at(size_t(row)).get().AbsolutePath(),
+                                true);
 }
 
-bool DialogPrevWindow::ListBoxFavorites_ConstructContextualMenu(const Ref<MenuItem> &base, int,
-                                                                int) {
-    if (ListBoxFavorites->ListIndex() < 0)
+bool BrowserFolderPane::ListBoxFavorites_ConstructContextualMenu(const Ref<MenuItem> &base, int,
+                                                                 int) {
+    if (w_.ListBoxFavorites->ListIndex() < 0)
         return false;
     base->Append(NewItem(ZuvuroStrings::TextRemoveFromFavorites()));
     return true;
 }
 
-bool DialogPrevWindow::ListBoxFavorites_ContextualMenuAction(const Ref<MenuItem> &item) {
-    const int row = ListBoxFavorites->ListIndex();
+bool BrowserFolderPane::ListBoxFavorites_ContextualMenuAction(const Ref<MenuItem> &item) {
+    const int row = w_.ListBoxFavorites->ListIndex();
     if (row >= 0 && item->Text == ZuvuroStrings::TextRemoveFromFavorites())
         RemoveFromFavorites(row);
     return false;
 }
 
-void DialogPrevWindow::AddThisFolderToFavorites(const Ref<FolderItem> &folder) {
+void BrowserFolderPane::AddThisFolderToFavorites(const Ref<FolderItem> &folder) {
     auto &favorites = ZuvuroInterface::Favorites;
     if (favorites.empty())
         favorites.emplace_back();
     // The spare slot at the end takes the folder, and a new spare follows.
     favorites.back() = folder;
     favorites.emplace_back();
-    ListBoxFavorites->AddRow(folder.get().Name());
-    ListBoxFavorites->SetRowPicture(ListBoxFavorites->LastIndex(),
-                                    ZuvuroFichiers::fileicon(folder, 16));
-    TabPanelFilesFavorites->SetValue(1);
+    w_.ListBoxFavorites->AddRow(folder.get().Name());
+    w_.ListBoxFavorites->SetRowPicture(w_.ListBoxFavorites->LastIndex(),
+                                       ZuvuroFichiers::fileicon(folder, 16));
+    ShowPage(Page::Favorites);
 }
 
-void DialogPrevWindow::RemoveFromFavorites(int index) {
-    ListBoxFavorites->RemoveRow(index);
+void BrowserFolderPane::RemoveFromFavorites(int index) {
+    w_.ListBoxFavorites->RemoveRow(index);
     auto &favorites = ZuvuroInterface::Favorites;
     if (index >= 0 && size_t(index) + 1 < favorites.size())
         favorites.erase(favorites.begin() + index);
