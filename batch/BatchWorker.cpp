@@ -80,6 +80,12 @@ bool BatchWorker::IsSelectedFolder() const {
 
 void BatchWorker::GiveWay() {
     ::GiveWay();
+    CheckFolderStays();
+}
+
+void BatchWorker::CheckFolderStays() const {
+    if (folder_.IsSet() && !folder_.StillThere())
+        throw FolderGoneException(folder_.Path());
 }
 
 std::vector<Ref<FolderItem>> BatchWorker::GatherWorkList() {
@@ -139,6 +145,8 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
 
 void BatchWorker::EndOfRun(const EndOptions &options, const QString &notification,
                            const QString &title, const QString &description) {
+    // A folder that went away meanwhile is told instead of the end.
+    CheckFolderStays();
     ZuvuroInterface::FixNullProgress();
     if (options.Refresh || options.Reload)
         BatchTools::RefreshDialogPrev(MyImagesFolder, options.Refresh, options.Reload);
@@ -156,7 +164,9 @@ void BatchWorker::RunGuarded(const QString &placeCode, const std::function<void(
     placeCode_ = placeCode;
     // The run looks up many files of few folders, and changes them itself.
     const Files::ListingScope keptListings;
-    if (!ZuvuroErreurs::Guard(placeCode, body))
+    if (MyImagesFolder)
+        folder_ = Files::FolderIdentity(MyImagesFolder->NativePath());
+    if (!ZuvuroErreurs::Guard(placeCode, body, {.ReportsFolderGone = true}))
         ZuvuroInterface::FixNullProgress();
 }
 

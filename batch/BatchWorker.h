@@ -1,6 +1,7 @@
 #pragma once
 #include "core/images/PicturePipeline.h"
 #include "framework/core/Ref.h"
+#include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 
 #include <QString>
@@ -82,15 +83,20 @@ class BatchWorker : public Thread {
     // Some file was noted as left alone or unreadable.
     bool HasProblems() const { return !unreadable_.isEmpty() || !leftAlone_.isEmpty(); }
 
-    // The background-task yield of every pass.
-    static void GiveWay();
+    // The background-task yield of every pass; then the run's folder must
+    // still be where the run found it (FolderGoneException).
+    void GiveWay();
+    // The run's folder is still where the run found it, else the run stops
+    // (FolderGoneException, reported by RunGuarded).
+    void CheckFolderStays() const;
 
   private:
     // The walk of both passes; gathering shows the count gathered so far,
     // the single pass the position.
     void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);
     int walked_ = 0;
-    QString placeCode_; // of the run, for its alerts
+    Files::FolderIdentity folder_; // as the run found it
+    QString placeCode_;            // of the run, for its alerts
     QStringList unreadable_;
     QStringList leftAlone_;
 };

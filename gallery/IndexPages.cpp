@@ -169,7 +169,7 @@ void MakeAllHTML::WriteThumbnailTable(IndexPage &page) {
     table.RowStart = [](int itemIndex) { ZuvuroInterface::FixValueProgress(itemIndex); };
     table.Cell = [&](int itemIndex) { WriteFramedCell(page, itemIndex); };
     table.Caption = [&](int itemIndex) { WriteCaptionCell(page, itemIndex); };
-    table.GiveWay = GiveWay;
+    table.GiveWay = [this] { GiveWay(); };
     PageLines::WriteThumbnailTable([&](const QString &line) { out->WriteLine(line); },
                                    page.PageFirstItem, page.PageLastItem,
                                    ZuvuroStrings::NumberColumns, captions, table);

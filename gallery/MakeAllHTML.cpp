@@ -127,6 +127,16 @@ QString MakeAllHTML::EventDescriptionResize() {
     return Localization::GetLocalizedString(QStringLiteral("MakeAllHTML.EventDescriptionResize"));
 }
 
+void MakeAllHTML::GiveWay() {
+    ::GiveWay();
+    CheckFolderStays();
+}
+
+void MakeAllHTML::CheckFolderStays() const {
+    if (folder_.IsSet() && !folder_.StillThere())
+        throw FolderGoneException(folder_.Path());
+}
+
 bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
     return ZuvuroFichiers::IsOpenFolder(folder);
 }
@@ -135,6 +145,9 @@ void MakeAllHTML::Event_Run() {
     // Every page looks up files of the same few folders, which the run itself
     // fills: what it learns of them serves it to the end.
     const Files::ListingScope keptListings;
+    if (MyImagesFolder)
+        folder_ = Files::FolderIdentity(MyImagesFolder->NativePath());
+    const auto undo = ZuvuroInterface::FixNullProgress;
     ZuvuroErreurs::Guard(QStringLiteral("MKALHT"),
                          [&] {
                              // 1-3. The entries are taken once: the counts and the walk of another
@@ -179,6 +192,7 @@ void MakeAllHTML::Event_Run() {
                                  // The pictures' sizes and thumbnails may be new.
                                  ZuvuroInterface::RefreshHTMLPreview();
                              }
+                             CheckFolderStays();
                              ZuvuroErreurs::StartNotify(Notifications::MakeAllCompleted,
                                                         EventTitle(), EventDescription());
                              // Named once, after the notice of what did work.
@@ -189,7 +203,7 @@ void MakeAllHTML::Event_Run() {
                                          QStringLiteral("\n") + unreadable_.join(QLatin1Char('\n')),
                                      QStringLiteral("MKALHT"));
                          },
-                         {.AfterFailure = ZuvuroInterface::FixNullProgress});
+                         {.ReportsFolderGone = true, .AfterFailure = undo});
 }
 
 void MakeAllHTML::NoteUnreadable(const Ref<FolderItem> &file, const QString &why) {
@@ -347,7 +361,7 @@ QString MakeAllHTML::RelativeAddress(const QString &fromFolder, const QString &t
     int common = 0;
     while (common < a.size() && common < b.size() && SameFolderElement(a, b, common + 1)) {
         ++common;
-        GiveWay();
+        ::GiveWay();
     }
     QString r = ZuvuroStrings::StringOf(QStringLiteral("../"), int(a.size()) - common);
     for (int i = common; i < b.size(); ++i)

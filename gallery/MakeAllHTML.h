@@ -2,14 +2,21 @@
 #include "core/images/ImageList.h"
 #include "core/settings/SettingsModes.h"
 #include "framework/core/Ref.h"
+#include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 
 class FolderItem;
+class QByteArray;
 class TextOutputStream;
+namespace ZuvuroFichiers {
+struct PreparedPicture;
+}
 
 // The make-all worker: builds the whole web site of one picture folder on a
 // cooperative thread. The make-pages starter creates one, sets
@@ -68,6 +75,23 @@ class MakeAllHTML : public Thread {
     // ResizeImagesWhileAll), the thumbnails (when MakesThumbnails), and the
     // check that finds the pictures that cannot be read (NoteUnreadable).
     void ResizeAllImages();
+    // Its steps, in order: the originals and thumbnails folders made; what
+    // each item needs; its reading and reductions on the pool; what is done
+    // with each prepared picture (a JPEG replaced behind the run, another
+    // kind replaced by its JPEG, the thumbnail written); the items following
+    // pictures that took new names; the step's alerts and notices.
+    struct ResizePass;
+    void RunResizePass(ResizePass &pass);
+    void MakeResizeFolders(ResizePass &pass);
+    void PlanResizePass(ResizePass &pass);
+    std::function<ZuvuroFichiers::PreparedPicture()> PreparationOf(const ResizePass &pass,
+                                                                   size_t i);
+    void TakePrepared(ResizePass &pass, size_t i, const ZuvuroFichiers::PreparedPicture &made);
+    void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
+                           const QByteArray &data);
+    void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
+    void FollowRenamedPictures(ResizePass &pass);
+    void EndResizePass(ResizePass &pass);
     // The end of the thumbnails made by the run, as the thumbnail worker ends.
     void EndThumbnails();
     // DifFold between two folders that the site uses as folders, made or
@@ -93,6 +117,15 @@ class MakeAllHTML : public Thread {
     QString Dif_IdxF_PictF;
     QString Dif_HTMLF_OrigF;
     QString Dif_HTMLF_ImgF;
+
+    // The yield of the run's loops; then the picture folder must still be
+    // where the run found it.
+    void GiveWay();
+    // The picture folder is still where the run found it, else the run stops
+    // (FolderGoneException, reported by the run's handler). Outside a run
+    // (the preview's use of the page writers) there is nothing to check.
+    void CheckFolderStays() const;
+    Files::FolderIdentity folder_;
 
     // --- steps of the run
     // True when folder is the folder open in the browser window.

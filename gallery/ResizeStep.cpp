@@ -74,214 +74,254 @@ QString SystemWords(int error) {
 
 } // namespace
 
+// What the pass knows from its start to its end.
+struct MakeAllHTML::ResizePass {
+    bool resize = false;
+    bool thumbnails = false;
+    bool backups = false;
+    QString code; // of the step's alerts
+    Ref<FolderItem> originals;
+    Ref<FolderItem> minis;
+    std::vector<ItemPlan> plans;
+    // The names that pictures of other kinds are to take, as far as can be
+    // told beforehand: their thumbnails are named as the next run will find
+    // them.
+    QHash<QString, QString> future;
+    QList<QPair<QString, QString>> renamed;
+    int withoutBackup = 0;
+    QString firstFailure; // the file and the cause, said once for the run
+    ZuvuroFichiers::WriteFailures thumbnailFailures;
+    // Last, so that it goes first: its follow-ups write into the above.
+    PixelWriteBehind writes;
+};
+
 void MakeAllHTML::ResizeAllImages() {
-    const bool resize = ZuvuroStrings::ResizeImagesWhileAll;
-    const bool thumbnails = MakesThumbnails;
-    const QString code = resize ? QStringLiteral("RSZIMG") : QStringLiteral("MKALHT");
-    ZuvuroErreurs::Guard(
-        code,
-        [&] {
-            const bool backups = !ZuvuroStrings::BackupImages;
-            Ref<FolderItem> originals = ZuvuroFichiers::CalculerDossierSpecial(
-                ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-            if (resize && backups && originals && !originals->Exists())
-                originals->CreateAsFolder();
-            Ref<FolderItem> minis;
-            if (thumbnails) {
-                minis =
-                    ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
-                if (minis && !minis->Exists())
-                    minis->CreateAsFolder();
-            }
+    ResizePass pass;
+    pass.resize = ZuvuroStrings::ResizeImagesWhileAll;
+    pass.thumbnails = MakesThumbnails;
+    pass.code = pass.resize ? QStringLiteral("RSZIMG") : QStringLiteral("MKALHT");
+    ZuvuroErreurs::Guard(pass.code, [&] { RunResizePass(pass); },
+                         {.PassDiskFull = true, .AfterFailure = ZuvuroInterface::FixNullProgress});
+}
 
-            std::vector<ItemPlan> plans(size_t(z + 1));
-            // The names that pictures of other kinds are to take, as far as can
-            // be told beforehand: their thumbnails are named as the next run
-            // will find them.
-            QHash<QString, QString> future;
-            QSet<QString> claimed;
-            for (int i = 0; i <= z; ++i) {
-                const Ref<FolderItem> picture = MyImgFiles(i)->Chemin;
-                const bool movie = ZuvuroFichiers::FiltrerMovie(picture);
-                plans[i].check = !movie;
-                plans[i].thumbnail = thumbnails;
-                // Without a backup a picture of another kind stays as it is.
-                plans[i].resize = resize && !movie && (backups || IsJPEG(picture));
-                if (plans[i].resize && !IsJPEG(picture)) {
-                    const QString jpeg = ZuvuroFichiers::ExportTarget(picture)->Name();
-                    if (!ZuvuroFichiers::ExportNameTaken(picture, picture) &&
-                        !claimed.contains(jpeg.toCaseFolded())) {
-                        future.insert(picture->Name(), jpeg);
-                        claimed.insert(jpeg.toCaseFolded());
-                    }
-                }
-                GiveWay();
-            }
+void MakeAllHTML::RunResizePass(ResizePass &pass) {
+    pass.backups = !ZuvuroStrings::BackupImages;
+    MakeResizeFolders(pass);
+    PlanResizePass(pass);
+    OrderedPixelWork<PreparedPicture> prepared(pass.plans.size(),
+                                               [&](size_t i) { return PreparationOf(pass, i); });
+    ZuvuroInterface::FixMaxProgress(z);
+    for (size_t i = 0; i < pass.plans.size(); ++i) {
+        ZuvuroInterface::FixValueProgress(int(i));
+        TakePrepared(pass, i, prepared.Next());
+        GiveWay();
+    }
+    pass.writes.Finish();
+    // What the step would announce is gone with a folder that went.
+    CheckFolderStays();
+    ZuvuroInterface::FixNullProgress();
+    FollowRenamedPictures(pass);
+    EndResizePass(pass);
+}
 
-            OrderedPixelWork<PreparedPicture> prepared(plans.size(), [&](size_t i) {
-                const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
-                const QString path = picture->NativePath();
-                const bool movie = !plans[i].check;
-                std::vector<Reduction> reductions;
-                if (plans[i].thumbnail)
-                    reductions.push_back({ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs,
-                                          ZuvuroFichiers::ImageQuality});
-                if (plans[i].resize)
-                    reductions.push_back({ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics,
-                                          ZuvuroFichiers::ImageQualityAll});
-                const bool verify = plans[i].check;
-                // A picture that an earlier run reduced is made again from its
-                // first state (thumbnail and all), not reduced once more.
-                const Ref<FolderItem> backup =
-                    plans[i].resize && originals && !originals->SameItem(*MyImagesFolder)
-                        ? ZuvuroFichiers::BackupOf(picture, originals)
-                        : Ref<FolderItem>();
-                const QString first = backup ? backup->NativePath() : QString();
-                const size_t again = plans[i].thumbnail ? 1 : 0;
-                return [path, movie, reductions, verify, first, again] {
-                    if (!first.isEmpty())
-                        return ZuvuroFichiers::PrepareFromBackup(path, first, path, reductions,
-                                                                 again);
-                    return ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
-                };
-            });
-            PixelWriteBehind writes;
-            QList<QPair<QString, QString>> renamed;
-            int withoutBackup = 0;
-            QString firstFailure; // the file and the cause, said once for the run
-            ZuvuroFichiers::WriteFailures thumbnailFailures;
-            ZuvuroInterface::FixMaxProgress(z);
-            for (size_t i = 0; i < plans.size(); ++i) {
-                ZuvuroInterface::FixValueProgress(int(i));
-                const Ref<MyImageItemType> item = MyImgFiles(int(i));
-                const Ref<FolderItem> picture = item->Chemin;
-                const PreparedPicture made = prepared.Next();
-                future.remove(picture->Name());
-                if (plans[i].check && !made.Opened()) {
-                    NoteUnreadable(picture, made.Why);
-                    GiveWay();
-                    continue;
-                }
-                const size_t jpeg = plans[i].thumbnail ? 1 : 0;
-                if (plans[i].resize && !made.Unchanged && jpeg < made.JPEGs.size() &&
-                    !made.JPEGs[jpeg].Data.isEmpty()) {
-                    const QByteArray data = made.JPEGs[jpeg].Data;
-                    if (IsJPEG(picture)) {
-                        // The backup and then the new version, one after the
-                        // other on the pool behind the run: the picture is
-                        // replaced only once its backup is whole. The job works
-                        // on items of its own.
-                        const QString path = picture->NativePath();
-                        const QString keep = backups ? originals->NativePath() : QString();
-                        // Set by the job, read once it is done: why it failed.
-                        auto why = std::make_shared<QString>();
-                        writes.Add(
-                            [path, keep, data, why] {
-                                errno = 0;
-                                if (!keep.isEmpty()) {
-                                    const auto backup = ZuvuroFichiers::BackUpPicture(
-                                        MakeRef<FolderItem>(path), MakeRef<FolderItem>(keep));
-                                    if (backup == ZuvuroFichiers::BackupState::Failed ||
-                                        backup == ZuvuroFichiers::BackupState::Itself) {
-                                        *why = keep + QStringLiteral(": ") + SystemWords(errno);
-                                        return false;
-                                    }
-                                }
-                                const bool written = WriteFileData(path, data);
-                                if (!written)
-                                    *why = SystemWords(errno);
-                                return written;
-                            },
-                            [&withoutBackup, &firstFailure, path, why](bool written) {
-                                if (!written && withoutBackup++ == 0)
-                                    firstFailure =
-                                        path + QStringLiteral(" (") + *why + QStringLiteral(")");
-                            });
-                    } else {
-                        const auto backup = backups
-                                                ? ZuvuroFichiers::BackUpPicture(picture, originals)
-                                                : ZuvuroFichiers::BackupState::Kept;
-                        if (backup == ZuvuroFichiers::BackupState::Failed ||
-                            backup == ZuvuroFichiers::BackupState::Itself) {
-                            if (withoutBackup++ == 0)
-                                firstFailure = picture->NativePath() + QStringLiteral(" (") +
-                                               originals->NativePath() + QStringLiteral(")");
-                        } else if (!ZuvuroFichiers::ExportNameTaken(picture, picture)) {
-                            // The original is safe in the originals folder: its
-                            // JPEG takes its place, and the item follows it.
-                            Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
-                            const QString path = target->NativePath();
-                            if (AwaitPixelWork(
-                                    [path, data] { return WriteFileData(path, data); })) {
-                                ZuvuroFichiers::MarkExportedJPEG(target);
-                                if (!target->SameItem(*picture) && picture->Delete()) {
-                                    renamed << qMakePair(picture->Name(), target->Name());
-                                    item->Chemin = target;
-                                }
-                            }
-                        }
-                    }
-                }
-                if (plans[i].thumbnail) {
-                    const Ref<FolderItem> now = item->Chemin;
-                    const QString name = ZuvuroFichiers::TheMiniNameAfter(now, future);
-                    // The thumbnails folder is needed from the first entry on.
-                    if (!name.isEmpty())
-                        ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), now, made, 0,
-                                                          nullptr, &thumbnailFailures);
-                }
-                GiveWay();
+void MakeAllHTML::MakeResizeFolders(ResizePass &pass) {
+    pass.originals =
+        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+    if (pass.resize && pass.backups && pass.originals && !pass.originals->Exists())
+        pass.originals->CreateAsFolder();
+    if (pass.thumbnails) {
+        pass.minis = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
+        if (pass.minis && !pass.minis->Exists())
+            pass.minis->CreateAsFolder();
+    }
+}
+
+void MakeAllHTML::PlanResizePass(ResizePass &pass) {
+    pass.plans.assign(size_t(z + 1), ItemPlan{});
+    QSet<QString> claimed;
+    for (int i = 0; i <= z; ++i) {
+        const Ref<FolderItem> picture = MyImgFiles(i)->Chemin;
+        const bool movie = ZuvuroFichiers::FiltrerMovie(picture);
+        ItemPlan &plan = pass.plans[size_t(i)];
+        plan.check = !movie;
+        plan.thumbnail = pass.thumbnails;
+        // Without a backup a picture of another kind stays as it is.
+        plan.resize = pass.resize && !movie && (pass.backups || IsJPEG(picture));
+        if (plan.resize && !IsJPEG(picture)) {
+            const QString jpeg = ZuvuroFichiers::ExportTarget(picture)->Name();
+            if (!ZuvuroFichiers::ExportNameTaken(picture, picture) &&
+                !claimed.contains(jpeg.toCaseFolded())) {
+                pass.future.insert(picture->Name(), jpeg);
+                claimed.insert(jpeg.toCaseFolded());
             }
-            writes.Finish();
-            ZuvuroInterface::FixNullProgress();
-            if (!renamed.isEmpty() && !IsOpenFolder(MyImagesFolder)) {
-                // Another folder is published in its own order, which the new
-                // names may have changed; the next run finds it so.
-                std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());
-                std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
-                    return Files::CompareNames(a->Chemin->Name(), b->Chemin->Name()) < 0;
-                });
-                MyImgFiles.Clear();
-                for (const auto &item : items)
-                    MyImgFiles.Append(item);
+        }
+        GiveWay();
+    }
+}
+
+std::function<PreparedPicture()> MakeAllHTML::PreparationOf(const ResizePass &pass, size_t i) {
+    const ItemPlan &plan = pass.plans[i];
+    const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
+    const QString path = picture->NativePath();
+    const bool movie = !plan.check;
+    std::vector<Reduction> reductions;
+    if (plan.thumbnail)
+        reductions.push_back(
+            {ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs, ZuvuroFichiers::ImageQuality});
+    if (plan.resize)
+        reductions.push_back(
+            {ZuvuroStrings::TailleAll, ZuvuroStrings::Size4Pics, ZuvuroFichiers::ImageQualityAll});
+    const bool verify = plan.check;
+    // A picture that an earlier run reduced is made again from its first
+    // state (thumbnail and all), not reduced once more.
+    const Ref<FolderItem> backup =
+        plan.resize && pass.originals && !pass.originals->SameItem(*MyImagesFolder)
+            ? ZuvuroFichiers::BackupOf(picture, pass.originals)
+            : Ref<FolderItem>();
+    const QString first = backup ? backup->NativePath() : QString();
+    const size_t again = plan.thumbnail ? 1 : 0;
+    return [path, movie, reductions, verify, first, again] {
+        if (!first.isEmpty())
+            return ZuvuroFichiers::PrepareFromBackup(path, first, path, reductions, again);
+        return ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
+    };
+}
+
+void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PreparedPicture &made) {
+    const ItemPlan &plan = pass.plans[i];
+    const Ref<MyImageItemType> item = MyImgFiles(int(i));
+    const Ref<FolderItem> picture = item->Chemin;
+    pass.future.remove(picture->Name());
+    if (plan.check && !made.Opened()) {
+        NoteUnreadable(picture, made.Why);
+        return;
+    }
+    const size_t jpeg = plan.thumbnail ? 1 : 0;
+    if (plan.resize && !made.Unchanged && jpeg < made.JPEGs.size() &&
+        !made.JPEGs[jpeg].Data.isEmpty()) {
+        if (IsJPEG(picture))
+            ReplaceJPEGBehind(pass, picture, made.JPEGs[jpeg].Data);
+        else
+            ReplaceByJPEG(pass, *item, made.JPEGs[jpeg].Data);
+    }
+    if (plan.thumbnail) {
+        const Ref<FolderItem> now = item->Chemin;
+        const QString name = ZuvuroFichiers::TheMiniNameAfter(now, pass.future);
+        // The thumbnails folder is needed from the first entry on.
+        if (!name.isEmpty())
+            ZuvuroFichiers::WritePreparedJPEG(pass.writes, pass.minis->Child(name), now, made, 0,
+                                              nullptr, &pass.thumbnailFailures);
+    }
+}
+
+void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
+                                    const QByteArray &data) {
+    // The backup and then the new version, one after the other on the pool
+    // behind the run: the picture is replaced only once its backup is whole.
+    // The job works on items of its own.
+    const QString path = picture->NativePath();
+    const QString keep = pass.backups ? pass.originals->NativePath() : QString();
+    // Set by the job, read once it is done: why it failed.
+    auto why = std::make_shared<QString>();
+    pass.writes.Add(
+        [path, keep, data, why] {
+            errno = 0;
+            if (!keep.isEmpty()) {
+                const auto backup = ZuvuroFichiers::BackUpPicture(MakeRef<FolderItem>(path),
+                                                                  MakeRef<FolderItem>(keep));
+                if (backup == ZuvuroFichiers::BackupState::Failed ||
+                    backup == ZuvuroFichiers::BackupState::Itself) {
+                    *why = keep + QStringLiteral(": ") + SystemWords(errno);
+                    return false;
+                }
             }
-            if (!renamed.isEmpty() && IsOpenFolder(MyImagesFolder))
-                ZuvuroFichiers::ShowListedNames();
-            if (!renamed.isEmpty() &&
-                !ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, renamed))
-                ZuvuroErreurs::Message(
-                    AlertLevel::Stop,
-                    ZuvuroFichiers::DescriptionsNotWrittenText(
-                        MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
-                    code);
-            // A step that wrote nothing or failed part-way says what failed,
-            // and announces nothing.
-            if (thumbnails && thumbnailFailures.count > 0)
-                ZuvuroErreurs::Message(AlertLevel::Stop,
-                                       ZuvuroErreurs::ErreurUnableCreateFile() +
-                                           QStringLiteral("\n") + thumbnailFailures.Text(),
-                                       code);
-            else if (thumbnails)
-                EndThumbnails();
-            if (!resize)
-                return;
-            ZuvuroStrings::DirtyDoc = true;
-            ZuvuroInterface::SetTheDocWindowModified(true);
-            // The pages announce the pictures as they now are.
-            RemeasureItems();
-            if (withoutBackup > 0) {
-                ZuvuroErreurs::Message(
-                    AlertLevel::Stop,
-                    ZuvuroErreurs::ErreurUnableCreateFile() + QStringLiteral("\n") + firstFailure +
-                        (withoutBackup > 1 ? QStringLiteral(" (+%1)").arg(withoutBackup - 1)
-                                           : QString()),
-                    code);
-                return;
-            }
-            ZuvuroErreurs::StartNotify(Notifications::AllImagesResized, EventTitleResize(),
-                                       EventDescriptionResize());
+            const bool written = WriteFileData(path, data);
+            if (!written)
+                *why = SystemWords(errno);
+            return written;
         },
-        {.PassDiskFull = true, .AfterFailure = ZuvuroInterface::FixNullProgress});
+        [&pass, path, why](bool written) {
+            if (!written && pass.withoutBackup++ == 0)
+                pass.firstFailure = path + QStringLiteral(" (") + *why + QStringLiteral(")");
+        });
+}
+
+void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data) {
+    const Ref<FolderItem> picture = item.Chemin;
+    const auto backup = pass.backups ? ZuvuroFichiers::BackUpPicture(picture, pass.originals)
+                                     : ZuvuroFichiers::BackupState::Kept;
+    if (backup == ZuvuroFichiers::BackupState::Failed ||
+        backup == ZuvuroFichiers::BackupState::Itself) {
+        if (pass.withoutBackup++ == 0)
+            pass.firstFailure = picture->NativePath() + QStringLiteral(" (") +
+                                pass.originals->NativePath() + QStringLiteral(")");
+        return;
+    }
+    if (ZuvuroFichiers::ExportNameTaken(picture, picture))
+        return;
+    // The original is safe in the originals folder: its JPEG takes its
+    // place, and the item follows it.
+    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
+    const QString path = target->NativePath();
+    if (!AwaitPixelWork([path, data] { return WriteFileData(path, data); }))
+        return;
+    ZuvuroFichiers::MarkExportedJPEG(target);
+    if (!target->SameItem(*picture) && picture->Delete()) {
+        pass.renamed << qMakePair(picture->Name(), target->Name());
+        item.Chemin = target;
+    }
+}
+
+void MakeAllHTML::FollowRenamedPictures(ResizePass &pass) {
+    if (pass.renamed.isEmpty())
+        return;
+    if (!IsOpenFolder(MyImagesFolder)) {
+        // Another folder is published in its own order, which the new names
+        // may have changed; the next run finds it so.
+        std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());
+        std::stable_sort(items.begin(), items.end(), [](const auto &a, const auto &b) {
+            return Files::CompareNames(a->Chemin->Name(), b->Chemin->Name()) < 0;
+        });
+        MyImgFiles.Clear();
+        for (const auto &item : items)
+            MyImgFiles.Append(item);
+    } else {
+        ZuvuroFichiers::ShowListedNames();
+    }
+    if (!ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, pass.renamed))
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroFichiers::DescriptionsNotWrittenText(
+                                   MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
+                               pass.code);
+}
+
+void MakeAllHTML::EndResizePass(ResizePass &pass) {
+    // A step that wrote nothing or failed part-way says what failed, and
+    // announces nothing.
+    if (pass.thumbnails && pass.thumbnailFailures.count > 0)
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroErreurs::ErreurUnableCreateFile() + QStringLiteral("\n") +
+                                   pass.thumbnailFailures.Text(),
+                               pass.code);
+    else if (pass.thumbnails)
+        EndThumbnails();
+    if (!pass.resize)
+        return;
+    ZuvuroStrings::DirtyDoc = true;
+    ZuvuroInterface::SetTheDocWindowModified(true);
+    // The pages announce the pictures as they now are.
+    RemeasureItems();
+    if (pass.withoutBackup > 0) {
+        ZuvuroErreurs::Message(
+            AlertLevel::Stop,
+            ZuvuroErreurs::ErreurUnableCreateFile() + QStringLiteral("\n") + pass.firstFailure +
+                (pass.withoutBackup > 1 ? QStringLiteral(" (+%1)").arg(pass.withoutBackup - 1)
+                                        : QString()),
+            pass.code);
+        return;
+    }
+    ZuvuroErreurs::StartNotify(Notifications::AllImagesResized, EventTitleResize(),
+                               EventDescriptionResize());
 }
 
 void MakeAllHTML::EndThumbnails() {

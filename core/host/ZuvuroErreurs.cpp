@@ -124,6 +124,12 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
             throw;
         }
         DiskFullMessage(e, code);
+    } catch (FolderGoneException &e) {
+        if (!rules.ReportsFolderGone) {
+            failed();
+            throw;
+        }
+        Message(AlertLevel::Stop, ErreurFolderGone().arg(e.Path()), code);
     } catch (NilObjectException &) {
         Message(AlertLevel::Stop, rules.NilText.isEmpty() ? ErreurNil() : rules.NilText, code);
     } catch (OutOfBoundsException &) {

@@ -47,6 +47,10 @@ struct GuardRules {
     // be written or read) is reported too: this text, then the failure's own
     // message on a line of its own.
     QString OtherFailureText;
+    // The routine is a whole run, whose folder the run watches: a folder
+    // that went away meanwhile is reported here. Inside a run it is passed
+    // on to the run's handler, which stops the run.
+    bool ReportsFolderGone = false;
     // Runs after any failure, reported or not, before Guard answers (the
     // progress bar put back, the routine's own state undone); not for a
     // killed thread, which goes on unwinding past Guard.

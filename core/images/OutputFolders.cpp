@@ -20,13 +20,16 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace ZuvuroFichiers {
 
 namespace {
 
+using SettingNames = std::vector<const char *>;
+
 // Every setting that places something the commands write.
-const char *const kFolderSettings[] = {
+const SettingNames kFolderSettings = {
     "ZuvuroFichiers.IndexFolder",
     "ZuvuroStrings.htmldir",
     "ZuvuroStrings.minidir",
@@ -35,6 +38,8 @@ const char *const kFolderSettings[] = {
     "ZuvuroFichiers.SkippedFolderName",
     "ZuvuroFichiers.MovieDir",
 };
+// Where a save in the browser window puts the original it replaces.
+const SettingNames kBackupSettings = {"ZuvuroFichiers.OriginalsFolderName"};
 
 // path with its links resolved as far as it exists, and the rest of it
 // cleaned of "." and "..": what a write to it would reach.
@@ -122,11 +127,14 @@ bool InHiddenHomeFolder(const QString &path) {
     return p.mid(home.size() + 1).startsWith(QLatin1Char('.'));
 }
 
-QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
+namespace {
+
+QStringList OutsideAmong(const Ref<FolderItem> &base, bool onlyFromFiles,
+                         const SettingNames &names) {
     QStringList outside;
     if (!base)
         return outside;
-    for (const char *name : kFolderSettings) {
+    for (const char *name : names) {
         const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
         if (!row)
             continue;
@@ -141,12 +149,15 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
     return outside;
 }
 
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
+// OutputFoldersAllowed for the folders that names place; pages: the index
+// page is written too.
+bool FoldersAllowed(const Ref<FolderItem> &base, const QString &code, const SettingNames &names,
+                    bool pages) {
     if (!base)
         return true; // the command's own check names the missing folder
     // Whoever chose them, hidden folders of the home are no place for pages
     // and pictures: they hold keys, settings and the desktop's own files.
-    for (const char *name : kFolderSettings) {
+    for (const char *name : names) {
         const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
         if (!row)
             continue;
@@ -161,13 +172,13 @@ bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
             return false;
         }
     }
-    if (!IsPageName(IndexName)) {
+    if (pages && !IsPageName(IndexName)) {
         ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNotPageName().arg(IndexName),
                                code);
         return false;
     }
     QStringList asked;
-    for (const QString &line : FoldersOutside(base, true))
+    for (const QString &line : OutsideAmong(base, true, names))
         if (!Accepted().contains(line))
             asked << line;
     if (!asked.isEmpty()) {
@@ -191,7 +202,7 @@ bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
     // A folder that takes nothing (read-only, not the user's) is said once,
     // with the system's words, before any step writes or announces anything.
     QStringList places{base->NativePath()};
-    for (const char *name : kFolderSettings) {
+    for (const char *name : names) {
         const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
         const Ref<FolderItem> folder =
             row ? CalculerDossierSpecial(std::get<QString>(SettingsRegistry::Current(*row)), base)
@@ -206,7 +217,8 @@ bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
             return false;
         }
     // An index page outside the folder replaces only a page of ours.
-    const Ref<FolderItem> index = CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, base);
+    const Ref<FolderItem> index =
+        pages ? CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, base) : Ref<FolderItem>();
     if (index && !IsWithin(index->NativePath(), base->NativePath())) {
         const QString page = index->NativePath() + QLatin1Char('/') + IndexName;
         if (QFileInfo(page).exists() || QFileInfo(page).isSymLink())
@@ -217,6 +229,20 @@ bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
             }
     }
     return true;
+}
+
+} // namespace
+
+QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
+    return OutsideAmong(base, onlyFromFiles, kFolderSettings);
+}
+
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
+    return FoldersAllowed(base, code, kFolderSettings, true);
+}
+
+bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code) {
+    return FoldersAllowed(base, code, kBackupSettings, false);
 }
 
 } // namespace ZuvuroFichiers

@@ -36,4 +36,8 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles);
 // the command may go on.
 bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code);
 
+// The same rules for the originals folder alone, where a save of an edited
+// picture puts the original it replaces.
+bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code);
+
 } // namespace ZuvuroFichiers

@@ -46,6 +46,19 @@ class DiskFullException : public IOException {
     QString path_;
 };
 
+// The folder a run works in is no longer where the run found it: removed,
+// or moved away. Every later write would land nowhere or elsewhere, so the
+// run stops; the handlers inside the run pass it on to the run's own.
+class FolderGoneException : public RuntimeException {
+  public:
+    explicit FolderGoneException(QString path) : RuntimeException(path), path_(std::move(path)) {}
+    // The folder's path as the run knew it.
+    const QString &Path() const { return path_; }
+
+  private:
+    QString path_;
+};
+
 // Input that does not follow its format (garbled resource map, bad plist...).
 class FormatException : public RuntimeException {
   public:

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
 #include <csignal>
@@ -148,6 +149,21 @@ CheckedPath::~CheckedPath() {
         ::close(fd_);
 }
 
+FolderIdentity::FolderIdentity(const QString &path) : path_(path) {
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    device_ = quint64(st.st_dev);
+    inode_ = quint64(st.st_ino);
+    set_ = true;
+}
+
+bool FolderIdentity::StillThere() const {
+    struct stat st {};
+    return set_ && ::stat(native(path_).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           quint64(st.st_dev) == device_ && quint64(st.st_ino) == inode_;
+}
+
 bool IsDiskFullError(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
@@ -158,21 +174,38 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
     : target_(links == Links::Follow ? FollowLinks(path) : path) {
     const QFileInfo info(target_);
     QByteArray name = native(info.fileName());
+    targetName_ = name;
+    folderPath_ = native(info.absolutePath());
     // The new file's name must stay within the file system's limit. It
     // names the process that writes it, so that one left by a process that
     // died meanwhile can be told from one being written (see
     // RemoveStaleReplacements).
     if (name.size() > 220)
         name.truncate(220);
-    QByteArray pattern = native(info.absolutePath()) + "/." + name + kNewMark +
-                         QByteArray::number(qint64(::getpid())) + "-XXXXXX";
+    const QByteArray stem = "." + name + kNewMark + QByteArray::number(qint64(::getpid())) + "-";
     Files::EntryChange change{target_};
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    folderFd_ = ::open(folderPath_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        QByteArray candidate = stem;
+        for (int i = 0; i < 6; ++i)
+            candidate += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        fd_ =
+            ::openat(folderFd_, candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            tempName_ = candidate;
+        else if (errno != EEXIST)
+            break;
+    }
     if (fd_ < 0) {
         error_ = errno;
         return;
     }
-    temp_ = QFile::decodeName(pattern);
+    temp_ = QFile::decodeName(folderPath_ + "/" + tempName_);
     change.Touch(temp_);
     struct stat st {};
     const mode_t mode = ::stat(native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode)
@@ -181,8 +214,17 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
     ::fchmod(fd_, mode);
 }
 
+bool ReplacementFile::folderStays() const {
+    struct stat held {
+    }, now{};
+    return ::fstat(folderFd_, &held) == 0 && ::stat(folderPath_.constData(), &now) == 0 &&
+           held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+}
+
 ReplacementFile::~ReplacementFile() {
     Discard();
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 bool ReplacementFile::fail(int error) {
@@ -223,21 +265,22 @@ bool ReplacementFile::Commit(bool replace) {
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR)
         fail(errno);
+    if (error_ == 0 && !folderStays())
+        fail(ENOENT);
     if (error_ == 0) {
-        const QByteArray from = native(temp_), to = native(target_);
+        const char *from = tempName_.constData(), *to = targetName_.constData();
         Files::EntryChange change{temp_, target_};
         bool moved = false;
         if (replace) {
-            moved = ::rename(from.constData(), to.constData()) == 0;
+            moved = ::renameat(folderFd_, from, folderFd_, to) == 0;
         } else {
-            moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                                RENAME_NOREPLACE) == 0;
+            moved = ::renameat2(folderFd_, from, folderFd_, to, RENAME_NOREPLACE) == 0;
             if (!moved && (errno == EINVAL || errno == ENOSYS)) {
                 // File systems without RENAME_NOREPLACE: a link cannot take
                 // an existing name.
-                moved = ::link(from.constData(), to.constData()) == 0;
+                moved = ::linkat(folderFd_, from, folderFd_, to, 0) == 0;
                 if (moved)
-                    ::unlink(from.constData());
+                    ::unlinkat(folderFd_, from, 0);
             }
         }
         if (moved) {
@@ -259,7 +302,7 @@ void ReplacementFile::Discard() {
     }
     if (!temp_.isEmpty()) {
         Files::EntryChange change{temp_};
-        ::unlink(native(temp_).constData());
+        ::unlinkat(folderFd_, tempName_.constData(), 0);
         temp_.clear();
     }
 }

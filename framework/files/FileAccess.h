@@ -47,6 +47,24 @@ class CheckedPath {
     QString path_;
 };
 
+// A folder as it was when taken: the same folder (device and inode) is
+// still at its path, not removed, moved away or put in place of another.
+class FolderIdentity {
+  public:
+    FolderIdentity() = default;
+    // Unset when nothing is at path or it is no folder.
+    explicit FolderIdentity(const QString &path);
+    bool IsSet() const { return set_; }
+    const QString &Path() const { return path_; }
+    bool StillThere() const;
+
+  private:
+    QString path_;
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
+    bool set_ = false;
+};
+
 // errno values that mean the disk (or the user's quota) is full.
 bool IsDiskFullError(int error);
 
@@ -54,8 +72,11 @@ bool IsDiskFullError(int error);
 // is written, synced to the disk and closed, each step checked: a short
 // write, a full disk or a failed close leaves the former file (if any) as it
 // was and removes the new one. A link at path is followed (its target gets
-// the new content) unless told otherwise. The new file gets the former file's permissions, or the
-// usual ones of a new file. Dropped without Commit, the new file is removed.
+// the new content) unless told otherwise. The new file is made, put in place
+// and removed through the folder it was made in: a folder moved meanwhile
+// keeps no new file, and one no longer at its path takes nothing (ENOENT). The new file gets the
+// former file's permissions, or the usual ones of a new file. Dropped without Commit, the new file
+// is removed.
 class ReplacementFile {
   public:
     enum class Links { Follow, Replace };
@@ -87,8 +108,13 @@ class ReplacementFile {
   private:
     bool fail(int error);
 
+    // The folder still at its path, else no new file takes a place in it.
+    bool folderStays() const;
+
     QString target_;
     QString temp_;
+    QByteArray folderPath_, tempName_, targetName_;
+    int folderFd_ = -1; // the folder of both, whatever becomes of its path
     int fd_ = -1;
     int error_ = 0;
 };

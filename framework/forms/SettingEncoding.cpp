@@ -1,15 +1,27 @@
 #include "framework/forms/SettingEncoding.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Forms {
+
+namespace {
+// A stored integer may be any integer a file held: the row it stands for
+// is worked out in 64 bits and kept to the integers, never wrapped around.
+int Saturated(long long value) {
+    return int(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+}
+} // namespace
 
 int SettingFromRow(SettingEncoding encoding, int row) {
     switch (encoding) {
     case SettingEncoding::RowPlusOne:
-        return row + 1;
+        return Saturated(row + 1LL);
     case SettingEncoding::RowTimes256:
-        return row * 256;
+        return Saturated(row * 256LL);
     case SettingEncoding::RowTimes10:
-        return row * 10;
+        return Saturated(row * 10LL);
     default:
         return row;
     }
@@ -18,7 +30,7 @@ int SettingFromRow(SettingEncoding encoding, int row) {
 std::optional<int> RowFromSetting(SettingEncoding encoding, int value, int rowCount) {
     switch (encoding) {
     case SettingEncoding::RowPlusOne:
-        return value - 1;
+        return Saturated(value - 1LL);
     // Integer division drops the fraction toward zero, as the stored values
     // were made.
     case SettingEncoding::RowTimes256:

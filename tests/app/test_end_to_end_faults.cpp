@@ -17,6 +17,8 @@
 #include <QMap>
 #include <QPainter>
 #include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -198,6 +200,33 @@ const DiskCase kDiskCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEndFullDisk, ::testing::ValuesIn(kDiskCases),
                          TestSupport::NameOfCase());
+
+// A folder that takes nothing, whoever runs the program (root too: the
+// stand-in holds it to the folder's read-only state, which permissions alone
+// would not). Make pages says which folder and why, once, and claims nothing.
+TEST(EndToEndFaults, MakePagesOnAReadOnlyFolderNamesTheFolderAndTheCauseOnce) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = BeachAndForest(s);
+    const QStringList before = FilesUnder(photos);
+    ASSERT_TRUE(QFile::setPermissions(photos, QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup));
+    const E2E::Session::Result r =
+        s.Run("read_only.sh", {{"PHOTOS", photos}, {"VG_DISK_READONLY", "1"}});
+    QFile::setPermissions(photos, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_TRUE(r.out.contains("MKPG: (true,)")) << r.trace;
+    EXPECT_TRUE(r.out.contains("STILL: (false,)")) << r.trace;
+    const QStringList alerts = s.Alerts();
+    ASSERT_EQ(alerts.size(), 1) << r.trace;
+    EXPECT_TRUE(alerts[0].contains('"' + photos + '"')) << alerts[0];
+    EXPECT_TRUE(alerts[0].contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << alerts[0];
+    QStringList claims = s.Notifications();
+    claims.removeAll("Folder read");
+    EXPECT_TRUE(claims.isEmpty()) << claims.join(", ");
+    EXPECT_EQ(FilesUnder(photos), before);
+}
 
 TEST(EndToEndFaults, EveryAcceptedMakePagesEventRunsToItsEnd) {
     SKIP_WITHOUT_BUS();

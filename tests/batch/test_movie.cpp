@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "batch/MakeMovie.h"
 #include "batch/MovieWriter.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -177,3 +178,49 @@ TEST_F(Movie, ATurnedPhotoIsShownUpright) {
     EXPECT_LT(qBlue(first.pixel(16, 54)), 80);
     EXPECT_EQ(Digest(photo), before);
 }
+
+namespace {
+
+// The movie's values as a document or a settings set may bring them, far
+// past what the drawer offers: read as the files are read, they are held to
+// its bounds, and the movie is made within seconds at the bounded length.
+struct FileValues {
+    const char *name;
+    const char *value; // both the duration row and the frames per effect
+    int stillFrames, fadeFrames;
+};
+
+void PrintTo(const FileValues &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class MovieFromFileValues : public Movie, public ::testing::WithParamInterface<FileValues> {};
+
+TEST_P(MovieFromFileValues, IsMadeAtTheBoundedLength) {
+    const FileValues &c = GetParam();
+    ASSERT_TRUE(MakeImage(Trip("a.jpg"), 16, 12));
+    ASSERT_TRUE(MakeImage(Trip("b.jpg"), 16, 12, "xc:blue"));
+    for (const char *name :
+         {"ZuvuroStrings.QuicktimeDuration", "ZuvuroStrings.QuicktimeFramePerEffect"}) {
+        const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
+        ASSERT_NE(row, nullptr) << name;
+        SettingsRegistry::AssignFromFile(*row, QString::fromLatin1(c.value));
+    }
+    ASSERT_TRUE(Make("OK"));
+    const Probe p = FFProbe(Trip("Movies/Trip.mov"));
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.frames, 2 * c.stillFrames + c.fadeFrames);
+    EXPECT_EQ(record.notifications, QStringList({"Quicktime movie created"}));
+}
+
+const FileValues kFileValues[] = {
+    {"Zero", "0", 12, 0},
+    {"MinusOne", "-1", 12, 0},
+    {"Largest", "2147483647", 20 * 12, 240},
+    {"Words", "abc", 12, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, MovieFromFileValues, ::testing::ValuesIn(kFileValues),
+                         TestSupport::NameOfCase());
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "framework/ui/StaticText.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(SettingEncoding, RowsAndStoredIntegersBothWays) {
     struct Case {
@@ -39,6 +40,11 @@ TEST(SettingEncoding, StoredIntegersThatAreNoRowOfTheirOwn) {
         {SettingEncoding::BoundedRow, 4, 5, 4},
         {SettingEncoding::RowWord, 1, 5, std::nullopt},
         {SettingEncoding::Custom, 1, 5, std::nullopt},
+        // The ends of the integers stay there: no row, no wrap-around.
+        {SettingEncoding::RowPlusOne, std::numeric_limits<int>::min(), 5,
+         std::numeric_limits<int>::min()},
+        {SettingEncoding::RowTimes256, std::numeric_limits<int>::max(), 5,
+         std::numeric_limits<int>::max() / 256},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Forms::RowFromSetting(c.encoding, c.stored, c.rowCount), c.row)

@@ -11,6 +11,14 @@
  *   VG_CUT_AFTER_RENAMES  the power goes (SIGKILL) when the program is about
  *                  to rename a file under the folder for the time after this
  *                  many renames
+ *   VG_DISK_READONLY  when set, the folder takes nothing, as a folder the
+ *                  user may not write (EACCES): asked, it is not writable;
+ *                  files under it do not open for writing, nothing is made,
+ *                  renamed or removed in it. Root is held to it too.
+ *   VG_HOLD_AFTER_RENAMES  the renames under the folder after this many
+ *                  wait until the file VG_HOLD_FILE exists; the first one to
+ *                  wait makes VG_HOLD_FILE.held (the world may then change
+ *                  under a program caught mid-run)
  * Linked into a test it is set through vg_disk_fill() and vg_disk_clear(). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -18,6 +26,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -31,6 +40,9 @@ static char under[4096];
 static long long budget = -1; /* -1: no limit */
 static int failClose;
 static long long renamesLeft = -1; /* -1: the power stays */
+static int readOnly;
+static long long holdAfter = -1;   /* -1: no rename waits */
+static char holdFile[4096];
 
 static void from_environment(void) {
     if (configured)
@@ -46,6 +58,13 @@ static void from_environment(void) {
     const char *cut = getenv("VG_CUT_AFTER_RENAMES");
     if (cut)
         renamesLeft = atoll(cut);
+    readOnly = getenv("VG_DISK_READONLY") != NULL;
+    const char *hold = getenv("VG_HOLD_AFTER_RENAMES");
+    const char *file = getenv("VG_HOLD_FILE");
+    if (hold && file && *file) {
+        holdAfter = atoll(hold);
+        snprintf(holdFile, sizeof holdFile, "%s", file);
+    }
 }
 
 void vg_disk_fill(const char *folder, long long bytes, int closeFails) {
@@ -166,25 +185,70 @@ int close(int fd) {
     return rc;
 }
 
+/* The path that from names, relative to the folder dir (a descriptor, or
+ * AT_FDCWD), as an absolute path in buf; empty when it cannot be told. */
+static void absolute(int dir, const char *from, char *buf, size_t size) {
+    buf[0] = 0;
+    if (!from)
+        return;
+    if (from[0] == '/') {
+        snprintf(buf, size, "%s", from);
+        return;
+    }
+    char link[64], base[4096];
+    if (dir == AT_FDCWD)
+        snprintf(link, sizeof link, "/proc/self/cwd");
+    else
+        snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+    ssize_t n = readlink(link, base, sizeof base - 1);
+    if (n < 0)
+        return;
+    base[n] = 0;
+    snprintf(buf, size, "%s/%s", base, from);
+}
+
+static void wait_for_release(void) {
+    char held[4200];
+    snprintf(held, sizeof held, "%s.held", holdFile);
+    int fd = open(held, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        close(fd);
+    while (access(holdFile, F_OK) != 0)
+        usleep(10000);
+}
+
 /* A rename of a path under the folder, counted; the one past the count is
- * never made: the process ends first, as when the power goes. */
-static void before_rename(const char *from) {
+ * never made: the process ends first, as when the power goes. Past the
+ * count of holds it waits for the release. */
+static void before_rename(int dir, const char *from) {
+    char path[4200];
+    absolute(dir, from, path, sizeof path);
     pthread_mutex_lock(&lock);
     from_environment();
     size_t len = strlen(under);
-    int counted = renamesLeft >= 0 && under[0] && from && from[0] == '/' &&
-                  strncmp(from, under, len) == 0 && (from[len] == '/' || from[len] == 0);
-    int cut = counted && renamesLeft-- == 0;
+    int inside = under[0] && path[0] == '/' && strncmp(path, under, len) == 0 &&
+                 (path[len] == '/' || path[len] == 0);
+    int cut = inside && renamesLeft >= 0 && renamesLeft-- == 0;
+    int hold = inside && holdAfter >= 0 && holdAfter-- <= 0;
+    if (holdAfter < 0 && hold)
+        holdAfter = 0;
     pthread_mutex_unlock(&lock);
     if (cut)
         raise(SIGKILL);
+    if (hold)
+        wait_for_release();
 }
+
+static int read_only_at(int dir, const char *path);
+static int refused(void);
 
 int rename(const char *from, const char *to) {
     static int (*real)(const char *, const char *);
     if (!real)
         real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "rename");
-    before_rename(from);
+    before_rename(AT_FDCWD, from);
+    if (read_only_at(AT_FDCWD, from) || read_only_at(AT_FDCWD, to))
+        return refused();
     return real(from, to);
 }
 
@@ -192,7 +256,9 @@ int renameat(int fromDir, const char *from, int toDir, const char *to) {
     static int (*real)(int, const char *, int, const char *);
     if (!real)
         real = (int (*)(int, const char *, int, const char *))dlsym(RTLD_NEXT, "renameat");
-    before_rename(from);
+    before_rename(fromDir, from);
+    if (read_only_at(fromDir, from) || read_only_at(toDir, to))
+        return refused();
     return real(fromDir, from, toDir, to);
 }
 
@@ -201,6 +267,139 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     if (!real)
         real = (int (*)(int, const char *, int, const char *, unsigned int))dlsym(RTLD_NEXT,
                                                                                   "renameat2");
-    before_rename(from);
+    before_rename(fromDir, from);
+    if (read_only_at(fromDir, from) || read_only_at(toDir, to))
+        return refused();
     return real(fromDir, from, toDir, to, flags);
+}
+
+/* The path (relative to dir) lies under the read-only folder. */
+static int read_only_at(int dir, const char *path) {
+    pthread_mutex_lock(&lock);
+    from_environment();
+    int on = readOnly && under[0];
+    pthread_mutex_unlock(&lock);
+    if (!on)
+        return 0;
+    char full[4200];
+    absolute(dir, path, full, sizeof full);
+    size_t len = strlen(under);
+    return full[0] == '/' && strncmp(full, under, len) == 0 && (full[len] == '/' || full[len] == 0);
+}
+
+static int refused(void) {
+    errno = EACCES;
+    return -1;
+}
+
+int faccessat(int dir, const char *path, int mode, int flags) {
+    static int (*real)(int, const char *, int, int);
+    if (!real)
+        real = (int (*)(int, const char *, int, int))dlsym(RTLD_NEXT, "faccessat");
+    if ((mode & W_OK) && read_only_at(dir, path))
+        return refused();
+    return real(dir, path, mode, flags);
+}
+
+int access(const char *path, int mode) {
+    return faccessat(AT_FDCWD, path, mode, 0);
+}
+
+int euidaccess(const char *path, int mode) {
+    return faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+}
+
+int eaccess(const char *path, int mode) {
+    return euidaccess(path, mode);
+}
+
+static int writes(int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
+}
+
+int openat64(int dir, const char *path, int flags, ...) {
+    static int (*real)(int, const char *, int, ...);
+    if (!real)
+        real = (int (*)(int, const char *, int, ...))dlsym(RTLD_NEXT, "openat64");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | __O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    if (writes(flags) && read_only_at(dir, path))
+        return refused();
+    return real(dir, path, flags, mode);
+}
+
+int openat(int dir, const char *path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & (O_CREAT | __O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    return openat64(dir, path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & (O_CREAT | __O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    return openat64(AT_FDCWD, path, flags, mode);
+}
+
+int open(const char *path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & (O_CREAT | __O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    return openat64(AT_FDCWD, path, flags, mode);
+}
+
+int creat(const char *path, mode_t mode) {
+    return openat64(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode);
+}
+
+int creat64(const char *path, mode_t mode) {
+    return creat(path, mode);
+}
+
+int mkdirat(int dir, const char *path, mode_t mode) {
+    static int (*real)(int, const char *, mode_t);
+    if (!real)
+        real = (int (*)(int, const char *, mode_t))dlsym(RTLD_NEXT, "mkdirat");
+    if (read_only_at(dir, path))
+        return refused();
+    return real(dir, path, mode);
+}
+
+int mkdir(const char *path, mode_t mode) {
+    return mkdirat(AT_FDCWD, path, mode);
+}
+
+int unlinkat(int dir, const char *path, int flags) {
+    static int (*real)(int, const char *, int);
+    if (!real)
+        real = (int (*)(int, const char *, int))dlsym(RTLD_NEXT, "unlinkat");
+    if (read_only_at(dir, path))
+        return refused();
+    return real(dir, path, flags);
+}
+
+int unlink(const char *path) {
+    return unlinkat(AT_FDCWD, path, 0);
+}
+
+int rmdir(const char *path) {
+    return unlinkat(AT_FDCWD, path, AT_REMOVEDIR);
 }

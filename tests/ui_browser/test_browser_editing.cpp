@@ -3,6 +3,8 @@
 // picture, and the one-step undo.
 #include "BrowserTestSupport.h"
 #include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -11,6 +13,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -260,6 +263,40 @@ TEST_F(Editing, TheSheetsShowThePictureAgain) {
     EXPECT_FALSE(ZuvuroStrings::Dirty);
     EXPECT_EQ(TestSupport::IdentifyFormat(Photo("c.jpg"), "%m %w %h"), "JPEG 60 40");
     EXPECT_EQ(ZuvuroFichiers::MyImageFiles(2)->Chemin->Name(), "c.jpg");
+}
+
+} // namespace
+
+namespace {
+
+// An originals folder that a document or a settings set brought is held to
+// the rules of the commands' backups: a hidden folder of the home is
+// refused, a folder outside the pictures is used only once the user agrees,
+// and a save refused so writes nothing and keeps the edit.
+TEST_F(Editing, ASaveKeepsItsBackupWhereTheCommandsMayWrite) {
+    ASSERT_TRUE(QDir().mkpath(Home() + "/.ssh"));
+    const QByteArray original = TestSupport::ReadFile(Photo("c.png"));
+    for (const QString &folder : {Home() + "/.ssh", Root() + "/Kept"}) {
+        alerts.clear();
+        questions.clear();
+        SettingsRegistry::AssignFromFile(
+            *SettingsRegistry::Find("ZuvuroFichiers.OriginalsFolderName"), folder);
+        ZuvuroFichiers::ResolveSourceSpecialFolders();
+        Run({"rotate90", "save"});
+        const QString said = (alerts + questions).join('\n');
+        EXPECT_EQ(alerts.size() + questions.size(), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(folder)) << said.toStdString();
+        EXPECT_TRUE(ZuvuroStrings::Dirty);
+        EXPECT_EQ(TestSupport::ReadFile(Photo("c.png")), original);
+        EXPECT_FALSE(QFile::exists(Photo("c.jpg")));
+        EXPECT_FALSE(QFile::exists(folder + "/c.png"));
+    }
+    EXPECT_EQ(TestSupport::Entries(Home() + "/.ssh"), QStringList());
+    // Agreed to, the folder outside takes the backup.
+    answers = {1};
+    Run({"save"});
+    EXPECT_FALSE(ZuvuroStrings::Dirty);
+    EXPECT_EQ(TestSupport::ReadFile(Root() + "/Kept/c.png"), original);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/images/Toning.h"
@@ -122,6 +123,9 @@ bool BrowserEditSession::SavePreviewImage() {
         }
         Ref<FolderItem> backup;
         if (!ZuvuroStrings::BackupImages) {
+            // The originals folder is held to what the commands' backups are.
+            if (!ZuvuroFichiers::BackupFolderAllowed(ZuvuroFichiers::SelectedFolder, kSaveCode))
+                return;
             bool ok = false;
             backup = BackUpByMoving(file, ok);
             if (!ok) {
