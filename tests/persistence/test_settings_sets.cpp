@@ -384,7 +384,10 @@ TEST_F(SettingsSet, ChosenSetFilesProgressAndTheShownPicture) {
     auto *bar = qobject_cast<QProgressBar *>(DialogPrev()->ProgressAvanc->Widget());
     ASSERT_TRUE(bar);
     std::vector<int> values;
-    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+    // The context object ends the connection with the test: the bar lives on.
+    QObject listening;
+    QObject::connect(bar, &QProgressBar::valueChanged, &listening,
+                     [&](int v) { values.push_back(v); });
 
     ZuvuroFichiers::SaveSettingsInFile("Progress");
     EXPECT_EQ(DialogPrev()->ProgressAvanc->Maximum(), 6);
