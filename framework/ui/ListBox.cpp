@@ -105,6 +105,17 @@ class ListBox::Tree_ : public QTreeWidget {
             trigger = NoEditTriggers;
         return QTreeWidget::edit(index, trigger, event);
     }
+    // A double click on an editable cell edits that cell: the list's
+    // DoubleClick, which may start an edit of its own elsewhere in the row,
+    // is not raised for it.
+    void mouseDoubleClickEvent(QMouseEvent *event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        QTreeWidgetItem *it = itemFromIndex(index);
+        const bool editsCell = it && owner_->effectiveType(it, index.column()) == TypeEditable;
+        QTreeWidget::mouseDoubleClickEvent(event);
+        if (it && !editsCell && event->button() == Qt::LeftButton)
+            ListBox::Guarded([this] { owner_->DoubleClick(); });
+    }
     // The contextual menus work on the selected row: a right click selects
     // nothing.
     void mousePressEvent(QMouseEvent *event) override {
@@ -213,8 +224,6 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
         if (!internal_)
             userChangedItem(it, column);
     });
-    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t,
-                     [this](QTreeWidgetItem *, int) { Guarded([this] { DoubleClick(); }); });
     QObject::connect(t, &QTreeWidget::itemExpanded, t, [this](QTreeWidgetItem *it) {
         if (!internal_)
             expand(it, true);

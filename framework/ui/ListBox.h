@@ -21,7 +21,8 @@ class QTreeWidgetItem;
 //   of an edit of an editable cell (Return or leaving the cell, changed or
 //   not; Escape ends it without one); setting cells or checks from code
 //   raises nothing.
-// - DoubleClick, KeyDown(key) (true swallows the key), SortColumn(column)
+// - DoubleClick (on a row, not on an editable cell, which the double click
+//   edits), KeyDown(key) (true swallows the key), SortColumn(column)
 //   (true refuses the sort; otherwise the rows are sorted by that column),
 //   ExpandRow(row) (a folder row opened: rows added meanwhile become its
 //   children), CollapseRow(row).

@@ -390,6 +390,32 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
         << warnings.join("\n").toStdString();
 }
 
+// A double click on a description edits the description: what is typed
+// there never becomes the picture's name.
+TEST_F(PictureList, ADoubleClickOnADescriptionDescribes) {
+    QTreeWidget *tree = list->Tree();
+    auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const QModelIndex description = tree->model()->index(1, 2);
+    // A double click is a press, a release and the second press.
+    const QPoint at = tree->visualRect(description).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(editor()) << "the description is being edited";
+    EXPECT_EQ(editor()->geometry().center().x(), tree->visualRect(description).center().x());
+    editor()->setText("Red sky");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::RunUntil([&] { return list->Cell(1, 2) == "Red sky"; }));
+    EXPECT_EQ(list->Cell(1, 1), "b.jpg");
+    EXPECT_TRUE(QFile::exists(Photo("b.jpg")));
+    EXPECT_EQ(DescriptionLines().value(1), "Red sky");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
 // A press on a row and a move with the button held drag the row (the drop
 // itself is ReorderMovesTheItemWithItsRow): the selection does not follow
 // the mouse.
