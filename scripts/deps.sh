@@ -19,6 +19,8 @@ PACKAGES=(
   qt6-translations-l10n
   # The desktop tests drive the real window under a window manager.
   openbox xdotool x11-utils
+  # They find the controls where the program tells a screen reader they are.
+  python3-pyatspi at-spi2-core
   libjpeg-dev libjpeg-turbo-progs chromium php-cli libglib2.0-bin
   qt6-image-formats-plugins qt6-qpa-plugins
   # The HTML preview draws with the engine of the browsers the gallery is
