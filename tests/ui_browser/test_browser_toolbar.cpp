@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 using TestSupport::ToolbarItemId;
@@ -447,4 +448,48 @@ TEST_F(BrowserWindowToolbar, ItemsThatDoNotFitAreInAMenuAndAmpersandsShow) {
     QAction *bw = Action("bw");
     ASSERT_TRUE(bw);
     EXPECT_EQ(bw->iconText(), "B&&W") << "shown as B&W, without a mnemonic";
+}
+
+// Ctrl+F5 takes the keyboard to the toolbar: the arrows go from item to
+// item (the overflow button last), Space and Return click the item, Escape
+// gives the focus back to the list.
+TEST_F(BrowserWindowToolbar, TheKeyboardReachesTheToolbar) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    w->SetWidth(700);
+    TestSupport::ProcessEvents();
+    QToolBar *bar = Bar();
+    ASSERT_TRUE(bar);
+    QWidget *list = w->ListPreview->Tree();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    list->setFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return list->hasFocus(); }));
+    auto focused = [] { return qobject_cast<QToolButton *>(QApplication::focusWidget()); };
+    QTest::keyClick(list, Qt::Key_F5, Qt::ControlModifier);
+    ASSERT_TRUE(focused()) << "a toolbar item has the focus";
+    QToolButton *first = focused();
+    QStringList reached;
+    for (int i = 0; i < 30 && focused(); ++i) {
+        reached << (focused()->defaultAction() ? focused()->defaultAction()->objectName()
+                                               : focused()->objectName());
+        QTest::keyClick(focused(), Qt::Key_Right);
+        if (focused() == first)
+            break;
+    }
+    for (QToolButton *b : bar->findChildren<QToolButton *>())
+        EXPECT_TRUE(!b->isVisible() || b->x() >= first->x()) << "the first item is the leftmost";
+    EXPECT_TRUE(reached.contains(ToolbarItemId("step2"))) << reached.join(",").toStdString();
+    EXPECT_EQ(reached.last(), "qt_toolbar_ext_button") << reached.join(",").toStdString();
+    QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_EQ(focused()->objectName(), "qt_toolbar_ext_button");
+
+    // Return on an item runs it.
+    while (focused() && focused()->defaultAction() != Action("uncheckall"))
+        QTest::keyClick(focused(), Qt::Key_Right);
+    ASSERT_TRUE(focused());
+    ASSERT_TRUE(w->ListPreview->CellCheck(0, 0));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !w->ListPreview->CellCheck(0, 0); }));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_TRUE(list->hasFocus()) << "the focus went back to the list";
 }
