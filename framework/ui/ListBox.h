@@ -108,7 +108,8 @@ class ListBox : public Control {
     // does.
     void EditCell(int row, int column);
 
-    // The user may drag the selected row to another place: DragReorderRows
+    // The user may drag the selected row to another place (or move it a
+    // row with Alt+Up and Alt+Down): DragReorderRows
     // (position, parent row) comes first, with the insertion position
     // counted before the move (the row in front of which it lands, the row
     // count after the last); true means the handler did the move itself,

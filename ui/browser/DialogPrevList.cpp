@@ -44,12 +44,15 @@ void DialogPrevWindow::ListPreview_Open() {
     ListPreview->SetHeading(1, ZuvuroInterface::CaptionImage());
     ListPreview->SetHeading(2, ZuvuroInterface::CaptionDescription());
     // F2, the desktop's key for a rename, starts the rename of the selected
-    // picture as a double click does, whichever cell was clicked last.
+    // picture as a double click does, unless the arrows took the keyboard
+    // to its description, which F2 then edits.
     detail::EventHook::Install(ListPreview->Tree(), [this](QObject *, QEvent *event) {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (ListPreview->Tree()->currentIndex().column() == 2)
             return false;
         ListPreview_DoubleClick();
         return true;
