@@ -48,16 +48,25 @@ class Road:
         self.display, self.program, self.bus, self.python = display, program, bus, python
         self.shots, self.name = shots, name
         self.steps = 0
+        self.reader = None  # the screen reader's view, asked line by line
 
     # --- what the screen reader sees
-    def places(self):
-        env = dict(self.program.env)
-        out = subprocess.run([self.python, PLACES, "Vignora"], env=env, capture_output=True,
-                             text=True, timeout=30).stdout
+    def places(self, focus=False):
+        if not self.reader:
+            self.reader = subprocess.Popen([self.python, PLACES, "Vignora"], env=self.program.env,
+                                           stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           stderr=subprocess.DEVNULL, text=True)
+        self.reader.stdin.write("focus\n" if focus else "\n")
+        self.reader.stdin.flush()
         try:
-            return json.loads(out or "[]")
+            return json.loads(self.reader.stdout.readline() or "[]")
         except ValueError:
             return []
+
+    def close(self):
+        if self.reader:
+            self.reader.stdin.close()
+            self.reader.wait(10)
 
     @staticmethod
     def shown(entry):
@@ -162,6 +171,66 @@ class Road:
 
     def type(self, text):
         self.display.run(["xdotool", "type", "--delay", "20", text])
+
+    # --- the keyboard's places
+    def activate(self, role):
+        wid = wait_for(f"the {role} window", lambda: self.program.window(role))[0]
+        self.display.run(["xdotool", "windowactivate", "--sync", wid])
+
+    def active_role(self):
+        wid = self.display.run(["xdotool", "getactivewindow"]).strip()
+        for w, role, _ in self.program.windows():
+            if w == wid:
+                return role
+        return None
+
+    def switch_to(self, role, limit=8):
+        """Ctrl+F6, the program's key for its next window, until the window
+        is active."""
+        for _ in range(limit):
+            if self.active_role() == role:
+                return
+            self.keys("ctrl+F6")
+            try:
+                wait_for("another window", lambda: self.active_role() is not None, 2)
+            except AssertionError:
+                pass
+        if self.active_role() != role:
+            raise AssertionError(f"Ctrl+F6 never reached the {role} window")
+
+    def focused(self, role, name, at=None):
+        for e in self.places(focus=True):
+            if (e["role"] == role and "focused" in e["states"] and e["name"] == name
+                    and (at is None or e["rect"] == at)):
+                return e
+        return None
+
+    def tab_to(self, role, name, what=None, at=None, limit=80):
+        """Tab until the control has the focus."""
+        for _ in range(limit):
+            if self.focused(role, name, at):
+                return
+            self.keys("Tab")
+        raise AssertionError(f"Tab never reached {what or f'the {role} {name!r}'}")
+
+    def toolbar_key(self, item, limit=30):
+        """Ctrl+F5 and Right until the toolbar's item has the focus; Space."""
+        self.keys("ctrl+F5")
+        for _ in range(limit):
+            if any(self.focused(role, item) for role in ("push button", "toggle button")):
+                self.keys("space")
+                return
+            self.keys("Right")
+        raise AssertionError(f"Ctrl+F5 and Right never reached the toolbar's {item!r}")
+
+    def maximize(self):
+        """The window manager's window menu (Alt+Space) maximizes the window."""
+        wid, frame = self.program.window("DialogPrev")
+        self.keys("alt+space")
+        time.sleep(0.3)  # openbox's menu maps without telling the program
+        self.keys("x")
+        wait_for("the window maximized",
+                 lambda: self.program.window("DialogPrev")[1][2] >= self.display.width - 2)
 
     def shot(self, what):
         self.steps += 1
@@ -306,6 +375,8 @@ def walk(binary, road_name, shots, faults, python):
             focused = [e for e in road.places() if "focused" in e["states"]]
             faults.append(f"the focus then: {focused}")
     finally:
+        if road:
+            road.close()
         if program:
             program.stop()
             if faults:
@@ -317,7 +388,93 @@ def walk(binary, road_name, shots, faults, python):
 
 
 def keyboard_road(road, folder, faults):
-    raise AssertionError("not walked yet")
+    # The user starts in the browser window.
+    road.activate("DialogPrev")
+    road.tab_to("tree", "", "the picture list")
+    wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3)
+
+    # Alt+Up twice takes the last row to the top.
+    road.keys("End", "alt+Up", "alt+Up")
+    wait_for("p2 moved above p0", lambda: road.row_names() == ["p2.jpg", "p0.jpg", "p1.jpg"])
+    road.shot("reordered")
+
+    # F2 renames the selected picture.
+    road.keys("End", "F2")
+    road.type("beach.jpg")
+    road.keys("Return")
+    wait_for("p1.jpg renamed beach.jpg", lambda: os.path.exists(f"{folder}/beach.jpg")
+             and not os.path.exists(f"{folder}/p1.jpg"))
+
+    # Space skips the selected picture.
+    road.keys("Up", "space")
+    wait_for("p0.jpg moved into the skipped folder",
+             lambda: os.path.exists(f"{folder}/skipped/p0.jpg"))
+
+    # Right takes F2 to the description.
+    road.keys("Home", "Right", "Right", "F2")
+    road.type("Red sky")
+    road.keys("Return")
+    wait_for("the description in the descriptions file",
+             lambda: "Red sky" in open(f"{folder}/descriptions").read()
+             if os.path.exists(f"{folder}/descriptions") else False)
+    road.shot("described")
+
+    # The drawer, reached with Ctrl+F6: Space on a
+    # check box, a field that Tab selects takes the typed text, Space on a
+    # page button, Home on a pop-up.
+    road.switch_to("FloatSettings")
+    road.tab_to("check box", "Background")
+    road.keys("space")
+    wait_for("the background colour off",
+             lambda: "checked" not in road.find("check box", "Background")["states"])
+    road.tab_to("text", "Previous links text")
+    road.type("Before")
+    road.tab_to("push button", "Index")
+    road.keys("space")
+    road.find("label", "Number of columns")
+    popup = road.find_columns_popup()
+    road.tab_to("combo box", popup["name"], at=popup["rect"])
+    road.keys("Home")
+    wait_for("one thumbnail a row", lambda: road.find_columns_popup()["name"] == "1")
+    road.shot("drawer-set")
+
+    # Back in the browser window, Ctrl+F5 reaches the toolbar's step 2.
+    road.switch_to("DialogPrev")
+    road.toolbar_key("Make pages")
+    wait_for("the pages made", lambda: os.path.exists(f"{folder}/index.html"), 30)
+    road.shot("pages-made")
+    check_pages(folder, faults)
+
+    # The customizer adds the canvas sheet's item after the first one.
+    road.toolbar_key("Customize")
+    road.tab_to("list", "", "the items to add",
+                at=min(road.find_all("list", within="dialog:"), key=lambda e: e["rect"][0])["rect"])
+    road.type("Canvas")
+    road.tab_to("push button", "Add →")
+    road.keys("space")
+    road.find("push button", "Canvas", within="tool bar:")
+    road.tab_to("push button", "Done")
+    road.keys("space")
+    wait_for("the customizer to close", lambda: not road.find_all("push button", "Done"))
+
+    # The canvas sheet crops the first picture to 400 x 250, a quarter turn,
+    # and Save.
+    road.keys("Escape")
+    road.tab_to("tree", "", "the picture list")
+    road.keys("Home")
+    road.toolbar_key("Canvas")
+    road.tab_to("text", "Width", "the canvas sheet's width")
+    road.type("400")
+    road.keys("Tab")
+    road.type("250")
+    road.tab_to("push button", "OK")
+    road.keys("space")
+    wait_for("the sheet to close", lambda: not road.find_all("text", "Width"))
+    road.maximize()
+    road.toolbar_key("Rotate 90°")
+    road.toolbar_key("Save")
+    wait_for("the saved picture turned", lambda: size_of(f"{folder}/p2.jpg") == (250, 400), 20)
+    road.shot("saved")
 
 
 def main():
