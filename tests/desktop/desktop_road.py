@@ -453,8 +453,8 @@ def keyboard_road(road, folder, faults):
     road.tab_to("push button", "Add →")
     road.keys("space")
     road.find("push button", "Canvas", within="tool bar:")
-    road.tab_to("push button", "Done")
-    road.keys("space")
+    # Return is Done's, although the focus has gone on from Add.
+    road.keys("Return")
     wait_for("the customizer to close", lambda: not road.find_all("push button", "Done"))
 
     # The canvas sheet crops the first picture to 400 x 250, a quarter turn,

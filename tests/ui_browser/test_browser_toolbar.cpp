@@ -493,3 +493,29 @@ TEST_F(BrowserWindowToolbar, TheKeyboardReachesTheToolbar) {
     QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_TRUE(list->hasFocus()) << "the focus went back to the list";
 }
+
+// In the customisation sheet Return is Done's, wherever the keyboard is:
+// it never presses the button that has the focus (Defaults would put the
+// default items back).
+TEST_F(BrowserWindowToolbar, ReturnInTheCustomizerIsDone) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ASSERT_TRUE(w->_ViewCustomize_Action());
+    QDialog *sheet = nullptr;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        sheet = w->NativeWindow()->findChild<QDialog *>("ToolbarCustomization");
+        return sheet && sheet->isVisible();
+    }));
+    auto *allowed = sheet->findChild<QListWidget *>("AllowedItems");
+    for (int i = 0; i < allowed->count(); ++i)
+        if (allowed->item(i)->data(Qt::UserRole).toString() == ToolbarItemId("crop"))
+            allowed->setCurrentRow(i);
+    auto *add = sheet->findChild<QPushButton *>("PushAdd");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    ASSERT_TRUE(Shown().contains(ToolbarItemId("crop")));
+    auto *defaults = sheet->findChild<QPushButton *>("PushDefaults");
+    defaults->setFocus();
+    QTest::keyClick(defaults, Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !sheet->isVisible(); })) << "Done closed it";
+    EXPECT_TRUE(Shown().contains(ToolbarItemId("crop"))) << "the defaults were not put back";
+}
