@@ -368,10 +368,12 @@ void Toolbar::FocusButton(QToolButton *button) {
     if (!hooked_.contains(button)) {
         hooked_.insert(button);
         QPointer<QToolButton> watched(button);
-        detail::EventHook::Install(button, [this, watched](QObject *, QEvent *event) {
-            if (event->type() != QEvent::KeyPress || !watched)
+        // The toolbar may go before its buttons.
+        QPointer<Toolbar> self(this);
+        detail::EventHook::Install(button, [self, watched](QObject *, QEvent *event) {
+            if (event->type() != QEvent::KeyPress || !watched || !self)
                 return false;
-            return ButtonKey(watched, static_cast<QKeyEvent *>(event));
+            return self->ButtonKey(watched, static_cast<QKeyEvent *>(event));
         });
         connect(button, &QObject::destroyed, this, [this, button] { hooked_.remove(button); });
     }
