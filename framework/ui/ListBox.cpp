@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -104,6 +105,48 @@ class ListBox::Tree_ : public QTreeWidget {
             (!it || owner_->effectiveType(it, index.column()) != TypeEditable))
             trigger = NoEditTriggers;
         return QTreeWidget::edit(index, trigger, event);
+    }
+    // A double click on an editable cell edits that cell: the list's
+    // DoubleClick, which may start an edit of its own elsewhere in the row,
+    // is not raised for it.
+    void mouseDoubleClickEvent(QMouseEvent *event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        QTreeWidgetItem *it = itemFromIndex(index);
+        const bool editsCell = it && owner_->effectiveType(it, index.column()) == TypeEditable;
+        QTreeWidget::mouseDoubleClickEvent(event);
+        if (it && !editsCell && event->button() == Qt::LeftButton)
+            ListBox::Guarded([this] { owner_->DoubleClick(); });
+    }
+    // Alt+Up and Alt+Down move the selected row as a drag one row higher or
+    // lower would: the keyboard's way to reorder.
+    void keyPressEvent(QKeyEvent *event) override {
+        if (MoveCurrentCell(event))
+            return;
+        const bool up = event->key() == Qt::Key_Up, down = event->key() == Qt::Key_Down;
+        if (!owner_->dragReorder_ || event->modifiers() != Qt::AltModifier || !(up || down)) {
+            QTreeWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        const int row = owner_->ListIndex();
+        const int position = up ? row - 1 : row + 2;
+        if (row >= 0 && position >= 0 && position <= owner_->ListCount())
+            owner_->dropSelectedRow(position);
+    }
+    // In a flat list of several columns, Left and Right go from cell to cell
+    // of the selected row (the row stays selected), so that the key that
+    // edits (F2) reaches every editable cell.
+    bool MoveCurrentCell(QKeyEvent *event) {
+        const bool left = event->key() == Qt::Key_Left, right = event->key() == Qt::Key_Right;
+        if (owner_->hierarchical_ || event->modifiers() != Qt::NoModifier || !(left || right) ||
+            columnCount() < 2 || !currentIndex().isValid())
+            return false;
+        const QModelIndex now = currentIndex();
+        const int column = std::clamp(now.column() + (left ? -1 : 1), 0, columnCount() - 1);
+        selectionModel()->setCurrentIndex(now.siblingAtColumn(column),
+                                          QItemSelectionModel::NoUpdate);
+        event->accept();
+        return true;
     }
     // The contextual menus work on the selected row: a right click selects
     // nothing.
@@ -213,8 +256,6 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
         if (!internal_)
             userChangedItem(it, column);
     });
-    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t,
-                     [this](QTreeWidgetItem *, int) { Guarded([this] { DoubleClick(); }); });
     QObject::connect(t, &QTreeWidget::itemExpanded, t, [this](QTreeWidgetItem *it) {
         if (!internal_)
             expand(it, true);

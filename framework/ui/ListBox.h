@@ -21,7 +21,8 @@ class QTreeWidgetItem;
 //   of an edit of an editable cell (Return or leaving the cell, changed or
 //   not; Escape ends it without one); setting cells or checks from code
 //   raises nothing.
-// - DoubleClick, KeyDown(key) (true swallows the key), SortColumn(column)
+// - DoubleClick (on a row, not on an editable cell, which the double click
+//   edits), KeyDown(key) (true swallows the key), SortColumn(column)
 //   (true refuses the sort; otherwise the rows are sorted by that column),
 //   ExpandRow(row) (a folder row opened: rows added meanwhile become its
 //   children), CollapseRow(row).
@@ -107,7 +108,8 @@ class ListBox : public Control {
     // does.
     void EditCell(int row, int column);
 
-    // The user may drag the selected row to another place: DragReorderRows
+    // The user may drag the selected row to another place (or move it a
+    // row with Alt+Up and Alt+Down): DragReorderRows
     // (position, parent row) comes first, with the insertion position
     // counted before the move (the row in front of which it lands, the row
     // count after the last); true means the handler did the move itself,

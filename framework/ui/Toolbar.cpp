@@ -8,6 +8,7 @@
 #include "framework/ui/Window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -297,6 +299,7 @@ bool Toolbar::AttachTo(Window *window, const QString &name) {
     setParent(native);
     ApplyDisplay();
     MenuForHiddenItems();
+    KeyboardAccess();
     // The owner registers its items once it has the toolbar, so the items
     // are made when the event loop next runs, or when first needed.
     QTimer::singleShot(0, this, [this] { EnsureFilled(); });
@@ -334,6 +337,85 @@ void Toolbar::MenuForHiddenItems() {
         }
         return false;
     });
+}
+
+void Toolbar::KeyboardAccess() {
+    // Ctrl+F5 is the key the desktop this program comes from gives its
+    // toolbars; the items stay out of the window's Tab chain.
+    auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), widget_->parentWidget());
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this] {
+        const std::vector<QToolButton *> buttons = ReachableButtons();
+        if (buttons.empty())
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !widget_->isAncestorOf(focus))
+            focusBefore_ = focus;
+        FocusButton(buttons.front());
+    });
+}
+
+std::vector<QToolButton *> Toolbar::ReachableButtons() const {
+    std::vector<QToolButton *> buttons;
+    if (!widget_ || !widget_->isVisible())
+        return buttons;
+    for (QToolButton *b : widget_->findChildren<QToolButton *>())
+        if (b->isVisible() && b->isEnabled())
+            buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(),
+              [](QToolButton *a, QToolButton *b) { return a->x() < b->x(); });
+    return buttons;
+}
+
+void Toolbar::FocusButton(QToolButton *button) {
+    if (!hooked_.contains(button)) {
+        hooked_.insert(button);
+        QPointer<QToolButton> watched(button);
+        // The toolbar may go before its buttons.
+        QPointer<Toolbar> self(this);
+        detail::EventHook::Install(button, [self, watched](QObject *, QEvent *event) {
+            if (event->type() != QEvent::KeyPress || !watched || !self)
+                return false;
+            return self->ButtonKey(watched, static_cast<QKeyEvent *>(event));
+        });
+        connect(button, &QObject::destroyed, this, [this, button] { hooked_.remove(button); });
+    }
+    button->setFocus(Qt::TabFocusReason);
+}
+
+bool Toolbar::ButtonKey(QToolButton *button, QKeyEvent *key) {
+    const bool more = button->objectName() == QLatin1String("qt_toolbar_ext_button");
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const std::vector<QToolButton *> buttons = ReachableButtons();
+        auto at = std::find(buttons.begin(), buttons.end(), button);
+        if (buttons.empty() || at == buttons.end())
+            return false;
+        const bool back = key->key() == Qt::Key_Left || key->key() == Qt::Key_Backtab;
+        const auto n = std::ptrdiff_t(buttons.size());
+        const std::ptrdiff_t i = ((at - buttons.begin()) + (back ? n - 1 : 1)) % n;
+        FocusButton(buttons[size_t(i)]);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The overflow button opens its menu itself.
+        if (more)
+            return false;
+        button->click();
+        return true;
+    case Qt::Key_Escape:
+        if (focusBefore_)
+            focusBefore_->setFocus(Qt::OtherFocusReason);
+        else if (QWidget *window = widget_->parentWidget())
+            window->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Toolbar::ShowHiddenItems(QToolButton *more) {

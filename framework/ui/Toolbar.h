@@ -13,6 +13,8 @@ class QAction;
 class QMainWindow;
 class QToolButton;
 class Window;
+class QKeyEvent;
+class QToolButton;
 class Toolbar;
 
 // The identifiers of the items that a toolbar makes and runs itself: the
@@ -187,6 +189,16 @@ class Toolbar : public QObject {
     void ApplyDisplay();
     void MenuForHiddenItems();
     void ShowHiddenItems(QToolButton *more);
+    // Full keyboard access: Ctrl+F5 in the window puts the focus on the
+    // first item; Left and Right (or Tab and Shift+Tab) go from item to
+    // item, the overflow button included; Space or Return clicks; Escape
+    // gives the focus back to where it was.
+    void KeyboardAccess();
+    std::vector<QToolButton *> ReachableButtons() const;
+    void FocusButton(QToolButton *button);
+    bool ButtonKey(QToolButton *button, QKeyEvent *key);
+    QPointer<QWidget> focusBefore_;
+    QSet<QToolButton *> hooked_;
     void Clicked(ToolbarItem *item);
 
     QString identifier_;

@@ -53,6 +53,10 @@ class CustomizationSheet : public QDialog {
     QPushButton *Button(const QString &name, const QString &caption) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(name);
+        // Return is Done's wherever the focus is; Space presses the focused
+        // button. (A button the focus passes over would otherwise take
+        // Return, and Defaults would undo the arrangement.)
+        button->setAutoDefault(false);
         return button;
     }
 

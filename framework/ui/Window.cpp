@@ -53,6 +53,26 @@ void installMenuLookup() {
     });
 }
 
+// Ctrl+F6, the key the desktop this program comes from gives to its
+// floating windows, takes the keyboard to the program's back-most shown
+// window: pressed again and again, it goes round all of them (the drawer,
+// the HTML preview, the browser window), which a window manager's Alt+Tab
+// may skip.
+bool focusBackWindow(QKeyEvent *event, QMainWindow *from) {
+    if (event->key() != Qt::Key_F6 || event->modifiers() != Qt::ControlModifier)
+        return false;
+    const auto &windows = openWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QMainWindow *native = (*it)->NativeWindow();
+        if (native && native != from && native->isVisible() && !native->isMinimized()) {
+            native->raise();
+            native->activateWindow();
+            break;
+        }
+    }
+    return true;
+}
+
 Window::MenuBarAttacher &menuBarAttacher() {
     static Window::MenuBarAttacher attacher;
     return attacher;
@@ -122,6 +142,8 @@ class WindowWidget : public QMainWindow {
     // Keys that no control took come here, from the focused control or
     // straight when nothing has the focus.
     void keyPressEvent(QKeyEvent *event) override {
+        if (focusBackWindow(event, this))
+            return;
         if (!owner_->keyDown(event))
             QMainWindow::keyPressEvent(event);
     }

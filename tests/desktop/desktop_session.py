@@ -64,18 +64,48 @@ class Display:
                 p.kill()
 
 
+class SessionBus:
+    """A session bus of its own, shared by the program and the screen reader's
+    view of it (a program under dbus-run-session has a bus nobody else sees)."""
+
+    def __init__(self, display, runtime):
+        # The screen reader's own bus, which this one starts, keeps its
+        # socket in the runtime folder: one of its own for each test.
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        read, write = os.pipe()
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", f"--print-address={write}"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=dict(display.env, XDG_RUNTIME_DIR=runtime))
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.address = f.readline().strip()
+
+    def close(self):
+        self.daemon.terminate()
+        try:
+            self.daemon.wait(5)
+        except subprocess.TimeoutExpired:
+            self.daemon.kill()
+
+
 class Program:
-    def __init__(self, display, binary, home, folder):
+    def __init__(self, display, binary, home, folder, bus=None):
         self.display = display
         env = dict(display.env, HOME=home, XDG_CONFIG_HOME=f"{home}/.config",
                    XDG_DATA_HOME=f"{home}/.local/share", XDG_CACHE_HOME=f"{home}/.cache",
                    XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
         env.pop("QT_SCALE_FACTOR", None)
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        command = ["dbus-run-session", "--", binary, folder]
+        if bus:
+            # Qt speaks to screen readers only when asked to.
+            env.update(DBUS_SESSION_BUS_ADDRESS=bus.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            command = [binary, folder]
+        self.env = env
         self.log = open(f"{home}/program.log", "w")
-        self.process = subprocess.Popen(["dbus-run-session", "--", binary, folder], env=env,
-                                        stdout=self.log, stderr=subprocess.STDOUT,
-                                        start_new_session=True)
+        self.process = subprocess.Popen(command, env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
 
     def windows(self):
         """The program's mapped top-level windows: id, role, frame rectangle.

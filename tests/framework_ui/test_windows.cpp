@@ -451,3 +451,28 @@ TEST(Window, MaximizeAndRestoreEvents) {
     EXPECT_EQ(w->seen, QStringList({QStringLiteral("maximize"), QStringLiteral("restore")}));
     w->Close();
 }
+
+// Ctrl+F6 takes the keyboard to the back-most shown window of the program,
+// so that pressed again and again it goes round every window.
+TEST(Window, CtrlF6GoesRoundTheShownWindows) {
+    std::vector<Ref<FormWindow>> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(MakeForm(true));
+        windows.back()->NativeWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(windows.back()->NativeWindow()));
+    }
+    Ref<FormWindow> hidden = MakeForm(false);
+    std::vector<QWidget *> reached;
+    for (int i = 0; i < 3; ++i) {
+        QWidget *active = QApplication::activeWindow();
+        QTest::keyClick(active, Qt::Key_F6, Qt::ControlModifier);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return QApplication::activeWindow() != active; }));
+        reached.push_back(QApplication::activeWindow());
+    }
+    EXPECT_EQ(reached,
+              (std::vector<QWidget *>{windows[0]->NativeWindow(), windows[1]->NativeWindow(),
+                                      windows[2]->NativeWindow()}));
+    for (auto &w : windows)
+        w->Close();
+    hidden->Close();
+}

@@ -265,10 +265,11 @@ void ProcessEvents(int ms) {
 QString SaveScreenshot(QWidget *widget, const QString &name) {
     if (!widget)
         return QString();
-    const QString dir = BinaryDir() + QStringLiteral("/screenshots");
-    if (!QDir().mkpath(dir))
+    // A name may hold folders ("windows/fr/Drawer").
+    const QString path =
+        BinaryDir() + QStringLiteral("/screenshots/") + name + QStringLiteral(".png");
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QString();
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     // Let pending layout and paint requests settle first.
     QApplication::processEvents();
     const QPixmap shot = widget->grab();

@@ -67,7 +67,8 @@ void DragMouse(QWidget *widget, const std::vector<QPoint> &offsets, bool release
 void ReleaseMouse(QWidget *widget);
 
 // Saves a picture of the widget (or the window) as
-// $VIGNORA_BINARY_DIR/screenshots/<name>.png for people to look at; returns
+// $VIGNORA_BINARY_DIR/screenshots/<name>.png for people to look at (the
+// name may hold folders, which are made); returns
 // the file's path, empty when it could not be written.
 QString SaveScreenshot(QWidget *widget, const QString &name);
 QString SaveScreenshot(const Window &window, const QString &name);

@@ -303,6 +303,57 @@ TEST_F(PictureList, ReorderMovesTheItemWithItsRow) {
     EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
 }
 
+// Alt+Up and Alt+Down move the selected row as a drag does, a row at a
+// time, and stop at the ends.
+TEST_F(PictureList, AltAndTheArrowsMoveTheRow) {
+    QTreeWidget *tree = list->Tree();
+    list->SetListIndex(1);
+    QTest::keyClick(tree, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "c.png", "b.jpg", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames());
+    EXPECT_EQ(list->ListIndex(), 2);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 2) << "the shown picture moved with its row";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(tree, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(ListNames(), (QStringList{"b.jpg", "a.jpg", "c.png", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(ItemNames(), ListNames());
+    EXPECT_EQ(list->ListIndex(), 0);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(list->ListIndex(), 1) << "without Alt the arrows only select";
+    EXPECT_EQ(ItemNames(), (QStringList{"b.jpg", "a.jpg", "c.png", "d.jpg", "e.jpg"}));
+}
+
+// The arrows take the keyboard to the row's description, which F2 then
+// edits; back on the name, F2 renames again.
+TEST_F(PictureList, TheKeyboardDescribesAPicture) {
+    QTreeWidget *tree = list->Tree();
+    auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    list->SetListIndex(1);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_EQ(tree->currentIndex().column(), 2) << "the last cell is as far as Right goes";
+    EXPECT_EQ(list->ListIndex(), 1);
+    QTest::keyClick(tree, Qt::Key_F2);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->geometry().center().x(),
+              tree->visualRect(tree->model()->index(1, 2)).center().x());
+    QTest::keyClicks(editor(), "Red sky");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::RunUntil([&] { return list->Cell(1, 2) == "Red sky"; }));
+    EXPECT_EQ(DescriptionLines().value(1), "Red sky");
+    QTest::keyClick(tree, Qt::Key_Left);
+    QTest::keyClick(tree, Qt::Key_F2);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->text(), "b.jpg") << "F2 on the name renames";
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
 // Leaving a picture with unsaved edits asks about it by its name; Cancel
 // keeps it shown and selected.
 TEST_F(PictureList, ChangingTheSelectionAsksAboutTheEditedPicture) {
@@ -388,6 +439,32 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     qInstallMessageHandler(former);
     EXPECT_FALSE(warnings.join("\n").contains("editing failed"))
         << warnings.join("\n").toStdString();
+}
+
+// A double click on a description edits the description: what is typed
+// there never becomes the picture's name.
+TEST_F(PictureList, ADoubleClickOnADescriptionDescribes) {
+    QTreeWidget *tree = list->Tree();
+    auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const QModelIndex description = tree->model()->index(1, 2);
+    // A double click is a press, a release and the second press.
+    const QPoint at = tree->visualRect(description).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(editor()) << "the description is being edited";
+    EXPECT_EQ(editor()->geometry().center().x(), tree->visualRect(description).center().x());
+    editor()->setText("Red sky");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::RunUntil([&] { return list->Cell(1, 2) == "Red sky"; }));
+    EXPECT_EQ(list->Cell(1, 1), "b.jpg");
+    EXPECT_TRUE(QFile::exists(Photo("b.jpg")));
+    EXPECT_EQ(DescriptionLines().value(1), "Red sky");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
 // A press on a row and a move with the button held drag the row (the drop

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 using TestSupport::ToolbarItemId;
@@ -472,4 +473,74 @@ TEST_F(BrowserWindowToolbar, EveryButtonIsSpokenByItsCaptionAlsoWithoutLabels) {
         ++spoken;
     }
     EXPECT_GT(spoken, 10);
+}
+
+// Ctrl+F5 takes the keyboard to the toolbar: the arrows go from item to
+// item (the overflow button last), Space and Return click the item, Escape
+// gives the focus back to the list.
+TEST_F(BrowserWindowToolbar, TheKeyboardReachesTheToolbar) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    w->SetWidth(700);
+    TestSupport::ProcessEvents();
+    QToolBar *bar = Bar();
+    ASSERT_TRUE(bar);
+    QWidget *list = w->ListPreview->Tree();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    list->setFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return list->hasFocus(); }));
+    auto focused = [] { return qobject_cast<QToolButton *>(QApplication::focusWidget()); };
+    QTest::keyClick(list, Qt::Key_F5, Qt::ControlModifier);
+    ASSERT_TRUE(focused()) << "a toolbar item has the focus";
+    QToolButton *first = focused();
+    QStringList reached;
+    for (int i = 0; i < 30 && focused(); ++i) {
+        reached << (focused()->defaultAction() ? focused()->defaultAction()->objectName()
+                                               : focused()->objectName());
+        QTest::keyClick(focused(), Qt::Key_Right);
+        if (focused() == first)
+            break;
+    }
+    for (QToolButton *b : bar->findChildren<QToolButton *>())
+        EXPECT_TRUE(!b->isVisible() || b->x() >= first->x()) << "the first item is the leftmost";
+    EXPECT_TRUE(reached.contains(ToolbarItemId("step2"))) << reached.join(",").toStdString();
+    EXPECT_EQ(reached.last(), "qt_toolbar_ext_button") << reached.join(",").toStdString();
+    QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_EQ(focused()->objectName(), "qt_toolbar_ext_button");
+
+    // Return on an item runs it.
+    while (focused() && focused()->defaultAction() != Action("uncheckall"))
+        QTest::keyClick(focused(), Qt::Key_Right);
+    ASSERT_TRUE(focused());
+    ASSERT_TRUE(w->ListPreview->CellCheck(0, 0));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !w->ListPreview->CellCheck(0, 0); }));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_TRUE(list->hasFocus()) << "the focus went back to the list";
+}
+
+// In the customisation sheet Return is Done's, wherever the keyboard is:
+// it never presses the button that has the focus (Defaults would put the
+// default items back).
+TEST_F(BrowserWindowToolbar, ReturnInTheCustomizerIsDone) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    ASSERT_TRUE(w->_ViewCustomize_Action());
+    QDialog *sheet = nullptr;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        sheet = w->NativeWindow()->findChild<QDialog *>("ToolbarCustomization");
+        return sheet && sheet->isVisible();
+    }));
+    auto *allowed = sheet->findChild<QListWidget *>("AllowedItems");
+    for (int i = 0; i < allowed->count(); ++i)
+        if (allowed->item(i)->data(Qt::UserRole).toString() == ToolbarItemId("crop"))
+            allowed->setCurrentRow(i);
+    auto *add = sheet->findChild<QPushButton *>("PushAdd");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    ASSERT_TRUE(Shown().contains(ToolbarItemId("crop")));
+    auto *defaults = sheet->findChild<QPushButton *>("PushDefaults");
+    defaults->setFocus();
+    QTest::keyClick(defaults, Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !sheet->isVisible(); })) << "Done closed it";
+    EXPECT_TRUE(Shown().contains(ToolbarItemId("crop"))) << "the defaults were not put back";
 }

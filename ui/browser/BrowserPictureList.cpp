@@ -101,12 +101,15 @@ void BrowserPictureList::ListPreview_Open() {
     w_.ListPreview->SetHeading(NameColumn, ZuvuroInterface::CaptionImage());
     w_.ListPreview->SetHeading(DescriptionColumn, ZuvuroInterface::CaptionDescription());
     // F2, the desktop's key for a rename, starts the rename of the selected
-    // picture as a double click does, whichever cell was clicked last.
+    // picture as a double click does, unless the arrows took the keyboard
+    // to its description, which F2 then edits.
     detail::EventHook::Install(w_.ListPreview->Tree(), [this](QObject *, QEvent *event) {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (w_.ListPreview->Tree()->currentIndex().column() == DescriptionColumn)
             return false;
         ListPreview_DoubleClick();
         return true;

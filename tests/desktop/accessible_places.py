@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""Prints, as JSON, what a screen reader sees of the running program: for
+every shown accessible object its role, name, screen rectangle, states and
+the names of the objects it lies in. Run with the system's Python (the one
+python3-pyatspi is for) on the program's session bus; it answers one line
+of JSON for each line read on its input, until its input ends: for the
+line "focus", only the focused objects of the active window."""
+import json
+import sys
+
+import pyatspi
+
+STATES = {"focused": pyatspi.STATE_FOCUSED, "checked": pyatspi.STATE_CHECKED,
+          "selected": pyatspi.STATE_SELECTED, "enabled": pyatspi.STATE_ENABLED,
+          "editable": pyatspi.STATE_EDITABLE, "pressed": pyatspi.STATE_PRESSED}
+
+
+def walk(node, path, out, focus=False):
+    """focus: only the focused objects of the active window, and quickly
+    (no rectangle is asked of the others)."""
+    try:
+        states = node.getState()
+        if not states.contains(pyatspi.STATE_SHOWING) and path:
+            return
+        if focus and len(path) == 1 and not states.contains(pyatspi.STATE_ACTIVE):
+            return
+        rect = None
+        if not focus or states.contains(pyatspi.STATE_FOCUSED):
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            rect = [box.x, box.y, box.width, box.height]
+    except Exception:
+        rect, states = None, None
+    entry = {"role": node.getRoleName(), "name": node.name or "", "rect": rect,
+             "path": path,
+             "states": [k for k, v in STATES.items() if states and states.contains(v)]}
+    if not focus or "focused" in entry["states"]:
+        out.append(entry)
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, path + [f"{entry['role']}:{entry['name']}"], out, focus)
+
+
+def places(name, focus):
+    out = []
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == name:
+            walk(app, [], out, focus)
+    return out
+
+
+def main():
+    for line in sys.stdin:
+        try:
+            answer = places(sys.argv[1], line.strip() == "focus")
+        except Exception:  # the program went away, or is busy
+            answer = []
+        sys.stdout.write(json.dumps(answer) + "\n")
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()

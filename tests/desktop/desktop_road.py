@@ -1,0 +1,503 @@
+#!/usr/bin/env python3
+"""The main road of a new user, walked on a real X display with a window
+manager: on a small folder of pictures, reorder two rows by dragging, rename
+a picture, uncheck one, describe one, change three drawer settings, make the
+pages with the toolbar's step 2, then crop and turn a picture and save it.
+
+--road mouse walks it with the mouse alone, --road keyboard with the keys
+alone. The controls are found where the program tells a screen reader they
+are (AT-SPI), and each step's effect is read from the folder on disk.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_session import Display, Program, SessionBus, screenshot, settled, wait_for  # noqa: E402
+
+PLACES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_places.py")
+PICTURES = {"p0.jpg": "900x600", "p1.jpg": "600x900", "p2.jpg": "800x600"}
+
+
+def screen_reader_python():
+    """A Python that has the AT-SPI bindings (Debian's, under another one)."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if python and os.path.exists(python) and subprocess.run(
+                [python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return python
+    return None
+
+
+def size_of(path):
+    out = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                         text=True).stdout
+    return tuple(map(int, out.split())) if out else None
+
+
+class Road:
+    """The program seen through its screen reader's view and driven through
+    the X server's pointer and keyboard."""
+
+    def __init__(self, display, program, bus, python, shots, name):
+        self.display, self.program, self.bus, self.python = display, program, bus, python
+        self.shots, self.name = shots, name
+        self.steps = 0
+        self.reader = None  # the screen reader's view, asked line by line
+
+    # --- what the screen reader sees
+    def places(self, focus=False):
+        if not self.reader:
+            self.reader = subprocess.Popen([self.python, PLACES, "Vignora"], env=self.program.env,
+                                           stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           stderr=subprocess.DEVNULL, text=True)
+        self.reader.stdin.write("focus\n" if focus else "\n")
+        self.reader.stdin.flush()
+        try:
+            return json.loads(self.reader.stdout.readline() or "[]")
+        except ValueError:
+            return []
+
+    def close(self):
+        if self.reader:
+            self.reader.stdin.close()
+            self.reader.wait(10)
+
+    @staticmethod
+    def shown(entry):
+        return entry["rect"] and entry["rect"][2] > 0 and entry["rect"][3] > 0
+
+    def find_all(self, role, name=None, within=None, places=None):
+        found = []
+        for e in places if places is not None else self.places():
+            if e["role"] != role or not self.shown(e):
+                continue
+            if name is not None and not (name.match(e["name"]) if hasattr(name, "match")
+                                         else e["name"] == name):
+                continue
+            if within and not any(within in p for p in e["path"]):
+                continue
+            found.append(e)
+        return found
+
+    def find(self, role, name=None, within=None, timeout=10):
+        return wait_for(f"the {role} {name!r} to show",
+                        lambda: (self.find_all(role, name, within) or [None])[0], timeout)
+
+    def list_rows(self):
+        """The picture list's rows: [checked, name, description] from top."""
+        cells = [e for e in self.places() if e["role"] == "table cell" and self.shown(e)
+                 and e["path"] and e["path"][-1] == "tree:"]
+        cells.sort(key=lambda e: (e["rect"][1], e["rect"][0]))
+        rows = [cells[i:i + 3] for i in range(0, len(cells) - len(cells) % 3, 3)]
+        return rows
+
+    def find_columns_popup(self):
+        """The drawer's pop-up of the thumbnails a row, beside its label."""
+        label = self.find("label", "Number of columns")
+        popups = self.find_all("combo box")
+        return min(popups, key=lambda p: abs(p["rect"][1] - label["rect"][1]) * 10
+                   + abs(p["rect"][0] - label["rect"][0]))
+
+    def canvas(self):
+        """The preview: the widest pane of the browser window beside the list."""
+        list_ = self.find("tree", "")
+        fillers = [e for e in self.find_all("filler", within="frame:Untitled")
+                   if e["rect"][0] > list_["rect"][0] + list_["rect"][2]
+                   and e["rect"][2] > 100 and e["rect"][3] > 100]
+        return min(fillers, key=lambda e: e["rect"][0])
+
+    def scroll_to(self, where, role, name):
+        """Turns the wheel over where until its item shows, whole."""
+        x, y, w, h = where["rect"]
+        for _ in range(30):
+            item = next((e for e in self.find_all(role, name, within=f"{where['role']}:")
+                         if e["rect"][1] >= y and e["rect"][1] + e["rect"][3] <= y + h), None)
+            if item:
+                return item
+            self.move(x + w // 2, y + h // 2)
+            self.display.run(["xdotool", "click", "5"])
+        raise AssertionError(f"no {role} {name!r} in the {where['role']}")
+
+    def toolbar(self, item):
+        """Clicks the toolbar's item, through the menu of the items that do
+        not fit when it is one of them."""
+        # A selected item (crop mode) is a pressed toggle button.
+        places = self.places()
+        shown = [e for role in ("push button", "toggle button", "check box")
+                 for e in self.find_all(role, item, within="tool bar:", places=places)]
+        if shown:
+            self.click(shown[0])
+            return
+        more = self.find("check box", "", within="tool bar:")
+        self.click(more)
+        self.click(self.find("menu item", item, within="popup menu:"))
+
+    def row_names(self):
+        return [r[1]["name"] for r in self.list_rows()]
+
+    def row_of(self, name):
+        return wait_for(f"the row of {name}",
+                        lambda: next((r for r in self.list_rows() if r[1]["name"] == name), None))
+
+    # --- the pointer and the keys
+    def move(self, x, y):
+        self.display.run(["xdotool", "mousemove", str(x), str(y)])
+
+    def click(self, entry, double=False, at=None):
+        x, y, w, h = entry["rect"]
+        px, py = at if at else (x + w // 2, y + h // 2)
+        self.move(px, py)
+        self.display.run(["xdotool", "click", "--repeat", "2" if double else "1",
+                          "--delay", "80", "1"])
+
+    def drag(self, start, end, steps=8):
+        (x0, y0), (x1, y1) = start, end
+        self.move(x0, y0)
+        self.display.run(["xdotool", "mousedown", "1"])
+        for i in range(1, steps + 1):
+            self.move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(0.05)  # the pointer's pace: each step is its own motion event
+        self.display.run(["xdotool", "mouseup", "1"])
+
+    def keys(self, *keys):
+        for k in keys:
+            self.display.run(["xdotool", "key", "--clearmodifiers", k])
+
+    def type(self, text):
+        self.display.run(["xdotool", "type", "--delay", "20", text])
+
+    # --- the keyboard's places
+    def activate(self, role):
+        wid = wait_for(f"the {role} window", lambda: self.program.window(role))[0]
+        self.display.run(["xdotool", "windowactivate", "--sync", wid])
+
+    def active_role(self):
+        wid = self.display.run(["xdotool", "getactivewindow"]).strip()
+        for w, role, _ in self.program.windows():
+            if w == wid:
+                return role
+        return None
+
+    def switch_to(self, role, limit=8):
+        """Ctrl+F6, the program's key for its next window, until the window
+        is active."""
+        for _ in range(limit):
+            if self.active_role() == role:
+                return
+            self.keys("ctrl+F6")
+            try:
+                wait_for("another window", lambda: self.active_role() is not None, 2)
+            except AssertionError:
+                pass
+        if self.active_role() != role:
+            raise AssertionError(f"Ctrl+F6 never reached the {role} window")
+
+    def focused(self, role, name, at=None):
+        for e in self.places(focus=True):
+            if (e["role"] == role and "focused" in e["states"] and e["name"] == name
+                    and (at is None or e["rect"] == at)):
+                return e
+        return None
+
+    def tab_to(self, role, name, what=None, at=None, limit=80):
+        """Tab until the control has the focus."""
+        for _ in range(limit):
+            if self.focused(role, name, at):
+                return
+            self.keys("Tab")
+        raise AssertionError(f"Tab never reached {what or f'the {role} {name!r}'}")
+
+    def toolbar_key(self, item, limit=30):
+        """Ctrl+F5 and Right until the toolbar's item has the focus; Space."""
+        self.keys("ctrl+F5")
+        for _ in range(limit):
+            if any(self.focused(role, item) for role in ("push button", "toggle button")):
+                self.keys("space")
+                return
+            self.keys("Right")
+        raise AssertionError(f"Ctrl+F5 and Right never reached the toolbar's {item!r}")
+
+    def maximize(self):
+        """The window manager's window menu (Alt+Space) maximizes the window."""
+        wid, frame = self.program.window("DialogPrev")
+        self.keys("alt+space")
+        time.sleep(0.3)  # openbox's menu maps without telling the program
+        self.keys("x")
+        wait_for("the window maximized",
+                 lambda: self.program.window("DialogPrev")[1][2] >= self.display.width - 2)
+
+    def shot(self, what):
+        self.steps += 1
+        screenshot(self.display, self.shots, f"road-{self.name}-{self.steps:02d}-{what}")
+
+
+def mouse_road(road, folder, faults):
+    # Drag the last row above the first: the gallery's order is the list's.
+    wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3)
+    last, first = road.list_rows()[2][1], road.list_rows()[0][1]
+    road.drag((last["rect"][0] + 20, last["rect"][1] + last["rect"][3] // 2),
+              (first["rect"][0] + 20, first["rect"][1] + 3))
+    wait_for("p2 dragged above p0", lambda: road.row_names() == ["p2.jpg", "p0.jpg", "p1.jpg"])
+    road.shot("reordered")
+
+    # A double click on a name starts its rename; Return ends it.
+    # The editor takes the keys that follow the click (the X server keeps
+    # their order); the whole name is selected in it.
+    road.click(road.row_of("p1.jpg")[1], double=True)
+    road.type("beach.jpg")
+    road.keys("Return")
+    wait_for("p1.jpg renamed beach.jpg", lambda: os.path.exists(f"{folder}/beach.jpg")
+             and not os.path.exists(f"{folder}/p1.jpg"))
+    road.shot("renamed")
+
+    # A click on a check box skips the picture: it moves into the skipped folder.
+    check = road.row_of("p0.jpg")[0]
+    # The box stands at the cell's left.
+    road.click(check, at=(check["rect"][0] + 10,
+                          check["rect"][1] + check["rect"][3] // 2))
+    wait_for("p0.jpg moved into the skipped folder",
+             lambda: os.path.exists(f"{folder}/skipped/p0.jpg"))
+
+    # A description is typed in the third column.
+    road.click(road.row_of("p2.jpg")[2], double=True)
+    road.type("Red sky")
+    road.keys("Return")
+    wait_for("the description in the descriptions file",
+             lambda: "Red sky" in open(f"{folder}/descriptions").read()
+             if os.path.exists(f"{folder}/descriptions") else False)
+    road.shot("described")
+
+    # Three settings of the drawer: the background colour off, the link
+    # text to the previous picture, two thumbnails a row.
+    road.click(road.find("check box", "Background", within="frame:"))
+    wait_for("the background colour off",
+             lambda: "checked" not in road.find("check box", "Background")["states"])
+    road.click(road.find("text", "Previous links text"), double=True)
+    road.type("Before")
+    road.keys("Tab")
+    road.click(road.find("push button", "Index"))
+    road.click(road.find_columns_popup())
+    road.click(road.find("list item", "1"))
+    wait_for("one thumbnail a row", lambda: road.find_columns_popup()["name"] == "1")
+    road.shot("drawer-set")
+
+    # Step 2 of the toolbar makes the pages.
+    road.click(road.find("push button", "Make pages", within="tool bar:"))
+    wait_for("the pages made", lambda: os.path.exists(f"{folder}/index.html"), 30)
+    road.shot("pages-made")
+    check_pages(folder, faults)
+
+    # Crop is not among the toolbar's first items: the customizer adds it
+    # (a double click adds it after the first item).
+    road.toolbar("Customize")
+    allowed = min(road.find_all("list", within="dialog:"), key=lambda e: e["rect"][0])
+    road.click(road.scroll_to(allowed, "list item", "Crop"), double=True)
+    road.find("push button", "Crop", within="tool bar:")
+    road.click(road.find("push button", "Done"))
+    wait_for("the customizer to close", lambda: not road.find_all("push button", "Done"))
+
+    # The window made as wide as the screen (a double click on its title
+    # bar) shows every item of the toolbar.
+    wid, (fx, fy, fw, fh) = road.program.window("DialogPrev")
+    road.click({"rect": [fx + fw // 3, fy + 2, 1, 10]}, double=True)
+    road.find("push button", "Rotate 90°", within="tool bar:")
+
+    # Crop, drag a rectangle on the picture, crop again; a quarter turn; save.
+    road.click(road.row_of("p2.jpg")[1])
+    road.toolbar("Crop")
+    canvas = road.canvas()
+    x, y, w, h = canvas["rect"]
+    cx, cy = x + w // 2, y + h // 2
+    road.drag((cx - w // 5, cy - w // 8), (cx + w // 5, cy + w // 8))
+    road.toolbar("Crop")
+    road.toolbar("Rotate 90°")
+    road.shot("cropped-turned")
+    road.toolbar("Save")
+    wait_for("the backup of p2.jpg", lambda: os.path.exists(f"{folder}/originals/p2.jpg"), 20)
+    wait_for("the saved picture turned", lambda: (lambda s: s and s[0] < s[1])(
+        size_of(f"{folder}/p2.jpg")), 20)
+    saved = size_of(f"{folder}/p2.jpg")
+    # From 800 x 600, the rectangle dragged (two fifths by a quarter of the
+    # canvas's width), turned.
+    if not (saved[1] < 800 and saved[0] < 600 and abs(saved[1] / saved[0] - 1.6) < 0.1):
+        faults.append(f"the saved picture is {saved[0]}x{saved[1]}: not cropped from 800x600")
+    road.shot("saved")
+
+
+def check_pages(folder, faults):
+    with open(f"{folder}/index.html", encoding="latin-1") as f:
+        index = f.read()
+    body = re.search(r"<BODY[^>]*>", index)
+    if not body or "BGCOLOR" in body.group(0).upper():
+        faults.append(f"the background colour is still set: {body and body.group(0)}")
+    rows = re.findall(r"<TR>(.*?)</TR>", index, re.S)
+    if not rows or any(r.count("<TD") != 1 for r in rows):
+        faults.append("the index table does not have one thumbnail a row")
+    links = list(dict.fromkeys(re.findall(r'HREF="html/([^"]+)\.html"', index)))
+    if links[:2] != ["p2", "beach"]:
+        faults.append(f"the index pages follow the folder, not the dragged order: {links}")
+    with open(f"{folder}/html/beach.html", encoding="latin-1") as f:
+        if "Before" not in f.read():
+            faults.append("the link to the previous picture is not called Before")
+    with open(f"{folder}/descriptions", encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    if lines != ["", "Red sky", "skipped"]:
+        faults.append(f"the descriptions file reads {lines}")
+
+
+def walk(binary, road_name, shots, faults, python):
+    display = Display(1600, 1000)
+    home = tempfile.mkdtemp(prefix=f"vg-road-{road_name}-")
+    bus = SessionBus(display, f"{home}/run")
+    folder = f"{home}/Photos"
+    os.makedirs(folder)
+    for i, (name, size) in enumerate(PICTURES.items()):
+        subprocess.run(["convert", "-size", size, "plasma:fractal", "-seed", str(i),
+                        f"{folder}/{name}"], check=True, capture_output=True)
+    program = None
+    road = None
+    try:
+        program = Program(display, binary, home, folder, bus=bus)
+        settled(program, 3)
+        road = Road(display, program, bus, python, shots, road_name)
+        road.shot("start")
+        (mouse_road if road_name == "mouse" else keyboard_road)(road, folder, faults)
+    except AssertionError as e:
+        faults.append(f"{road_name} road: {e}")
+        if road:
+            road.shot("fault")
+            focused = [e for e in road.places() if "focused" in e["states"]]
+            faults.append(f"the focus then: {focused}")
+    finally:
+        if road:
+            road.close()
+        if program:
+            program.stop()
+            if faults:
+                with open(f"{home}/program.log") as f:
+                    print(f.read()[-3000:])
+        bus.close()
+        display.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def keyboard_road(road, folder, faults):
+    # The user starts in the browser window.
+    road.activate("DialogPrev")
+    road.tab_to("tree", "", "the picture list")
+    wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3)
+
+    # Alt+Up twice takes the last row to the top.
+    road.keys("End", "alt+Up", "alt+Up")
+    wait_for("p2 moved above p0", lambda: road.row_names() == ["p2.jpg", "p0.jpg", "p1.jpg"])
+    road.shot("reordered")
+
+    # F2 renames the selected picture.
+    road.keys("End", "F2")
+    road.type("beach.jpg")
+    road.keys("Return")
+    wait_for("p1.jpg renamed beach.jpg", lambda: os.path.exists(f"{folder}/beach.jpg")
+             and not os.path.exists(f"{folder}/p1.jpg"))
+
+    # Space skips the selected picture.
+    road.keys("Up", "space")
+    wait_for("p0.jpg moved into the skipped folder",
+             lambda: os.path.exists(f"{folder}/skipped/p0.jpg"))
+
+    # Right takes F2 to the description.
+    road.keys("Home", "Right", "Right", "F2")
+    road.type("Red sky")
+    road.keys("Return")
+    wait_for("the description in the descriptions file",
+             lambda: "Red sky" in open(f"{folder}/descriptions").read()
+             if os.path.exists(f"{folder}/descriptions") else False)
+    road.shot("described")
+
+    # The drawer, reached with Ctrl+F6: Space on a
+    # check box, a field that Tab selects takes the typed text, Space on a
+    # page button, Home on a pop-up.
+    road.switch_to("FloatSettings")
+    road.tab_to("check box", "Background")
+    road.keys("space")
+    wait_for("the background colour off",
+             lambda: "checked" not in road.find("check box", "Background")["states"])
+    road.tab_to("text", "Previous links text")
+    road.type("Before")
+    road.tab_to("push button", "Index")
+    road.keys("space")
+    road.find("label", "Number of columns")
+    popup = road.find_columns_popup()
+    road.tab_to("combo box", popup["name"], at=popup["rect"])
+    road.keys("Home")
+    wait_for("one thumbnail a row", lambda: road.find_columns_popup()["name"] == "1")
+    road.shot("drawer-set")
+
+    # Back in the browser window, Ctrl+F5 reaches the toolbar's step 2.
+    road.switch_to("DialogPrev")
+    road.toolbar_key("Make pages")
+    wait_for("the pages made", lambda: os.path.exists(f"{folder}/index.html"), 30)
+    road.shot("pages-made")
+    check_pages(folder, faults)
+
+    # The customizer adds the canvas sheet's item after the first one.
+    road.toolbar_key("Customize")
+    road.tab_to("list", "", "the items to add",
+                at=min(road.find_all("list", within="dialog:"), key=lambda e: e["rect"][0])["rect"])
+    road.type("Canvas")
+    road.tab_to("push button", "Add →")
+    road.keys("space")
+    road.find("push button", "Canvas", within="tool bar:")
+    # Return is Done's, although the focus has gone on from Add.
+    road.keys("Return")
+    wait_for("the customizer to close", lambda: not road.find_all("push button", "Done"))
+
+    # The canvas sheet crops the first picture to 400 x 250, a quarter turn,
+    # and Save.
+    road.keys("Escape")
+    road.tab_to("tree", "", "the picture list")
+    road.keys("Home")
+    road.toolbar_key("Canvas")
+    road.tab_to("text", "Width", "the canvas sheet's width")
+    road.type("400")
+    road.keys("Tab")
+    road.type("250")
+    road.tab_to("push button", "OK")
+    road.keys("space")
+    wait_for("the sheet to close", lambda: not road.find_all("text", "Width"))
+    road.maximize()
+    road.toolbar_key("Rotate 90°")
+    road.toolbar_key("Save")
+    wait_for("the saved picture turned", lambda: size_of(f"{folder}/p2.jpg") == (250, 400), 20)
+    road.shot("saved")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--road", choices=("mouse", "keyboard"), required=True)
+    args = parser.parse_args()
+    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "identify",
+                 "dbus-daemon"):
+        if not shutil.which(tool):
+            print(f"{tool} is not installed")
+            return 77
+    python = screen_reader_python()
+    if not python:
+        print("no Python with the AT-SPI bindings (python3-pyatspi)")
+        return 77
+    faults = []
+    walk(args.program, args.road, args.screenshots, faults, python)
+    for fault in faults:
+        print("FAULT:", fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
