@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QItemSelectionModel>
 
 namespace {
 
@@ -70,4 +71,12 @@ PopupCombo::PopupCombo() {
         return true;
     }();
     (void)installed;
+    // A reader says the chosen row as the selected one among the rows; Qt
+    // selects it only when the pop-up opens, so a row chosen by the keys
+    // would be heard as the old one.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (QItemSelectionModel *rows = view()->selectionModel())
+            rows->setCurrentIndex(model()->index(row, modelColumn(), rootModelIndex()),
+                                  QItemSelectionModel::ClearAndSelect);
+    });
 }

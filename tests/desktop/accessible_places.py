@@ -33,12 +33,33 @@ def walk(node, path, out, focus=False):
     entry = {"role": node.getRoleName(), "name": node.name or "", "rect": rect,
              "path": path,
              "states": [k for k, v in STATES.items() if states and states.contains(v)]}
+    if entry["role"] == "combo box":
+        entry["value"] = shown_row(node)
     if not focus or "focused" in entry["states"]:
         out.append(entry)
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is not None:
             walk(child, path + [f"{entry['role']}:{entry['name']}"], out, focus)
+
+
+def shown_row(node):
+    """A pop-up's shown row, which a reader says after the pop-up's name."""
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        pass
+    try:
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            for j in range(child.childCount):
+                row = child.getChildAtIndex(j)
+                if row.getState().contains(pyatspi.STATE_SELECTED):
+                    return row.name or ""
+    except Exception:
+        pass
+    return ""
 
 
 def places(name, focus):

@@ -92,7 +92,7 @@ class Road:
     def list_rows(self):
         """The picture list's rows: [checked, name, description] from top."""
         cells = [e for e in self.places() if e["role"] == "table cell" and self.shown(e)
-                 and e["path"] and e["path"][-1] == "tree:"]
+                 and e["path"] and e["path"][-1] == "tree:Pictures of the folder"]
         cells.sort(key=lambda e: (e["rect"][1], e["rect"][0]))
         rows = [cells[i:i + 3] for i in range(0, len(cells) - len(cells) % 3, 3)]
         return rows
@@ -106,7 +106,7 @@ class Road:
 
     def canvas(self):
         """The preview: the widest pane of the browser window beside the list."""
-        list_ = self.find("tree", "")
+        list_ = self.find("tree", "Pictures of the folder")
         fillers = [e for e in self.find_all("filler", within="frame:Untitled")
                    if e["rect"][0] > list_["rect"][0] + list_["rect"][2]
                    and e["rect"][2] > 100 and e["rect"][3] > 100]
@@ -284,7 +284,7 @@ def mouse_road(road, folder, faults):
     road.click(road.find("push button", "Index"))
     road.click(road.find_columns_popup())
     road.click(road.find("list item", "1"))
-    wait_for("one thumbnail a row", lambda: road.find_columns_popup()["name"] == "1")
+    wait_for("one thumbnail a row", lambda: road.find_columns_popup().get("value") == "1")
     road.shot("drawer-set")
 
     # Step 2 of the toolbar makes the pages.
@@ -390,7 +390,7 @@ def walk(binary, road_name, shots, faults, python):
 def keyboard_road(road, folder, faults):
     # The user starts in the browser window.
     road.activate("DialogPrev")
-    road.tab_to("tree", "", "the picture list")
+    road.tab_to("tree", "Pictures of the folder", "the picture list")
     wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3)
 
     # Alt+Up twice takes the last row to the top.
@@ -435,7 +435,7 @@ def keyboard_road(road, folder, faults):
     popup = road.find_columns_popup()
     road.tab_to("combo box", popup["name"], at=popup["rect"])
     road.keys("Home")
-    wait_for("one thumbnail a row", lambda: road.find_columns_popup()["name"] == "1")
+    wait_for("one thumbnail a row", lambda: road.find_columns_popup().get("value") == "1")
     road.shot("drawer-set")
 
     # Back in the browser window, Ctrl+F5 reaches the toolbar's step 2.
@@ -460,7 +460,7 @@ def keyboard_road(road, folder, faults):
     # The canvas sheet crops the first picture to 400 x 250, a quarter turn,
     # and Save.
     road.keys("Escape")
-    road.tab_to("tree", "", "the picture list")
+    road.tab_to("tree", "Pictures of the folder", "the picture list")
     road.keys("Home")
     road.toolbar_key("Canvas")
     road.tab_to("text", "Width", "the canvas sheet's width")
