@@ -222,8 +222,10 @@ TEST(ResizeStep, FilesThatAreNoPicturesAreNeitherBackedUpNorPublished) {
             EXPECT_FALSE(QFile::exists(photos + "/html/" + bad + ".html")) << bad;
         const QString index = QString::fromLatin1(ReadFile(photos + "/index.html"));
         EXPECT_TRUE(index.contains("good")) << index.toStdString();
+        // As whole words: a title left by another test may hold "&Eacute;".
         for (const char *bad : {"cut", "empty", "huge", "promise", "pipe", "loop"})
-            EXPECT_FALSE(index.contains(bad)) << bad;
+            EXPECT_FALSE(index.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(bad))))
+                << bad;
         EXPECT_EQ(ReadFile(photos + "/cut.jpg"), cut);
         EXPECT_EQ(QFileInfo(photos + "/empty.jpg").size(), 0);
         EXPECT_EQ(ReadFile(photos + "/promise.jpg"), promise);
