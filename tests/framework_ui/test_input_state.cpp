@@ -173,10 +173,13 @@ TEST(Window, AModalWindowShownAgainComesToTheFrontWithoutASecondLoop) {
     bool secondReturned = false;
     bool eventsRanInside = false;
     bool stillModal = false;
+    // The timer's context ends with the test: the window outlives it, and a
+    // timer left pending would run in the next test, on this one's stack.
+    QObject scope;
     w->OnPush = [&] {
         // A second loop would run this timer before the call returns (and
         // end itself, so that a failing test does not hang).
-        QTimer::singleShot(0, w->NativeWindow(), [&] {
+        QTimer::singleShot(0, &scope, [&] {
             if (!secondReturned) {
                 eventsRanInside = true;
                 w->Hide();
