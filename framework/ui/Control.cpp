@@ -327,6 +327,10 @@ void Control::WatchKeys(QWidget *target, std::function<bool(const QString &)> ha
     target->installEventFilter(new KeyWatcher(target, std::move(handler)));
 }
 
+bool Control::PressWindowDefault() {
+    return window_ && window_->pressDefault(false);
+}
+
 void Control::Guarded(const std::function<void()> &fn) {
     CallGuarded(fn);
 }

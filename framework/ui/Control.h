@@ -194,6 +194,9 @@ class Control {
     // Offers every key typed into target to handler first (guarded); a true
     // answer means the key was handled and the widget never sees it.
     static void WatchKeys(QWidget *target, std::function<bool(const QString &key)> handler);
+    // Presses the window's default button, as Return does where no control
+    // takes it; answers whether one was pressed.
+    bool PressWindowDefault();
 
   private:
     friend class Window;

@@ -1,6 +1,7 @@
 #include "framework/ui/EditFieldChiifres.h"
 
 #include "framework/ui/InputState.h"
+#include "framework/ui/KeyCodes.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -22,8 +23,13 @@ EditFieldChiifres::EditFieldChiifres(Window *window, const QString &name, int in
     : EditField(window, name, index) {
     KeyDown.Add(
         [this](const QString &key) {
-            if (!AcceptsKey(key))
+            if (!AcceptsKey(key)) {
+                // Return and Enter leave the number as on any dialog: the
+                // field never takes them, the window's default button does.
+                if (PressesDefault(key))
+                    PressWindowDefault();
                 return true;
+            }
             NewKeyDown(key);
             return false;
         },
@@ -48,6 +54,14 @@ bool EditFieldChiifres::AcceptsKey(const QString &key) {
     default:
         return code >= u'0' && code <= u'9';
     }
+}
+
+bool EditFieldChiifres::PressesDefault(const QString &key) {
+    if (key.size() != 1 || Keyboard::AsyncCommandKey() || Keyboard::AsyncOptionKey() ||
+        Keyboard::AsyncShiftKey())
+        return false;
+    const char16_t code = key.at(0).unicode();
+    return code == KeyCode::Return || code == KeyCode::Enter;
 }
 
 int EditFieldChiifres::textRoom(int width) const {

@@ -3,8 +3,9 @@
 
 // An edit field for whole numbers: of the typed keys only the digits and
 // those that edit or leave the field (Backspace, Tab, Escape, left and right
-// arrows) reach it; every other key is swallowed. Each accepted key is first
-// raised as NewKeyDown. Text set from code or pasted is not filtered.
+// arrows) reach it; every other key is swallowed, Return and Enter pressing
+// the window's default button as they do elsewhere. Each accepted key is
+// first raised as NewKeyDown. Text set from code or pasted is not filtered.
 //
 // The filter runs before the field's own KeyDown, so a window that handles
 // KeyDown sees only the accepted keys.
@@ -14,6 +15,9 @@ class EditFieldChiifres : public EditField {
 
     // Whether the filter lets the key (see Control::KeyText) reach the field.
     static bool AcceptsKey(const QString &key);
+    // Whether a key the field swallows presses the window's default button
+    // instead: Return or Enter, with no modifier held.
+    static bool PressesDefault(const QString &key);
 
     Event<void(const QString &key)> NewKeyDown;
 

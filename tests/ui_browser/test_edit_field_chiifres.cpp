@@ -1,6 +1,7 @@
 // The digits-only edit field: which typed keys reach it.
 #include "framework/ui/EditFieldChiifres.h"
 #include "framework/ui/InputState.h"
+#include "framework/ui/PushButton.h"
 #include "framework/ui/Window.h"
 
 #include <QApplication>
@@ -117,5 +118,32 @@ TEST(EditFieldChiifres, TypingReplacesTheValueOfAFieldThatTookTheFocus) {
     EXPECT_EQ(width->selectedText(), "12345") << "Ctrl+A reaches the field";
     QTest::keyClicks(width, "7");
     EXPECT_EQ(w->field->Text(), "7");
+    w->Close();
+}
+
+// Return and Enter leave a number as on any dialog: the field never takes
+// them, the window's default button is pressed; with a modifier held, or
+// with no default button, nothing happens.
+TEST(EditFieldChiifres, ReturnAndEnterPressTheWindowsDefaultButton) {
+    auto w = MakeRef<NumberWindow>();
+    w->Create();
+    QWidget *line = w->field->Widget();
+    auto *ok = w->NewControl<PushButton>("PushOk");
+    ok->SetPlace(10, 35, 60, 20);
+    int pressed = 0;
+    ok->Action = [&] { ++pressed; };
+    w->field->SetText("12");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(pressed, 0) << "no default button yet";
+    ok->SetDefault(true);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    QTest::keyClick(line, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, 2);
+    Keyboard::OverrideModifiers(Qt::ShiftModifier);
+    QTest::keyClick(line, Qt::Key_Return, Qt::ShiftModifier);
+    Keyboard::OverrideModifiers(std::nullopt);
+    EXPECT_EQ(pressed, 2) << "Shift-Return";
+    EXPECT_EQ(w->field->Text(), "12");
     w->Close();
 }

@@ -3,8 +3,10 @@
 // button's caption, every row of a pop-up, a five-digit size in a number
 // field. Measured on the built widgets with their own fonts and the style's
 // own margins.
+#include "core/settings/ZuvuroInterface.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditFieldChiifres.h"
 #include "framework/ui/PopupMenu.h"
@@ -14,10 +16,13 @@
 #include "framework/ui/Window.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui_forms/FormWindows.h"
+#include "ui/viewer/DialogFullPreview.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -155,6 +160,67 @@ TEST_P(TextFit, EveryTextFitsItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextFit, ::testing::ValuesIn(FormWindows::All()),
+                         TestSupport::NameOfCase());
+
+// The viewer's help panel draws its own lines: each shows whole inside the
+// panel, and the panel inside the window, at the window's size as made.
+class HelpFit : public FormWindows::Fixture {};
+
+// Whether a column of the picture holds a light pixel of text.
+bool InkIn(const QImage &image, int x) {
+    for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(x, y)) > 100)
+            return true;
+    return false;
+}
+
+TEST_P(HelpFit, EveryHelpLineShowsWholeInItsPanel) {
+    ZuvuroInterface::DoNotShowFullscreenHelp = false;
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        Ref<Window> w = Open(GetParam(), QString::fromLatin1(language));
+        auto *viewer = dynamic_cast<DialogFullPreviewWindow *>(w.raw());
+        ASSERT_TRUE(viewer);
+        Canvas *help = viewer->CanvasHelp;
+        // As made, and in a window narrower than the longest line, where the
+        // lines wrap.
+        for (int width : {viewer->Width(), 260}) {
+            SCOPED_TRACE(width);
+            viewer->SetSize(width, viewer->Height());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(viewer->Width(), width);
+            const QImage shown = help->Render();
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown.size(), QSize(help->Width(), help->Height())) << "drawn at its size";
+            EXPECT_GE(help->Left(), 0);
+            EXPECT_GE(help->Top(), 0);
+            EXPECT_LE(help->Left() + help->Width(), viewer->Width());
+            EXPECT_LE(help->Top() + help->Height(), viewer->Height());
+            // Text running on to the panel's right edge is cut there.
+            int inked = -1;
+            for (int x = shown.width() - 4; x < shown.width(); ++x)
+                if (InkIn(shown, x))
+                    inked = x;
+            EXPECT_LT(inked, 0) << "text at column " << inked << " of " << shown.width();
+            // Every line shows, wrapped or not: none falls off the bottom.
+            int lastRow = -1;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (qGray(shown.pixel(x, y)) > 100)
+                        lastRow = y;
+            EXPECT_LT(lastRow, shown.height() - 4) << "text at the panel's bottom edge";
+        }
+        w->Close(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HelpFit, ::testing::ValuesIn([] {
+                             std::vector<Case> viewer;
+                             for (const Case &c : FormWindows::All())
+                                 if (QLatin1String(c.name) == QLatin1String("Viewer"))
+                                     viewer.push_back(c);
+                             return viewer;
+                         }()),
                          TestSupport::NameOfCase());
 
 } // namespace

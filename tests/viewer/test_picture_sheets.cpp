@@ -118,6 +118,53 @@ TEST_F(PictureSheetsTest, TheKeyboardReachesAndWorksTheAnchorsAndTheProportionsT
     });
 }
 
+// As on any desktop dialog: Return or Enter in a sheet's field or slider
+// presses its OK, Escape its Cancel.
+TEST_F(PictureSheetsTest, ReturnInAFieldPressesOkAndEscapeCancels) {
+    using Open = SheetEnd (*)(Window &);
+    struct Case {
+        const char *sheet;
+        Open open;
+        const char *control;
+        Qt::Key key;
+        SheetEnd end;
+    } cases[] = {
+        {"canvas", PictureSheets::OpenCanvasDialog, "EditWidth", Qt::Key_Return, SheetEnd::Edited},
+        {"canvas", PictureSheets::OpenCanvasDialog, "EditHeight", Qt::Key_Enter, SheetEnd::Edited},
+        {"canvas", PictureSheets::OpenCanvasDialog, "EditWidth", Qt::Key_Escape,
+         SheetEnd::Cancelled},
+        {"size", PictureSheets::OpenSizeDialog, "EditWidth", Qt::Key_Return, SheetEnd::Edited},
+        {"size", PictureSheets::OpenSizeDialog, "EditHeight", Qt::Key_Enter, SheetEnd::Edited},
+        {"size", PictureSheets::OpenSizeDialog, "EditHeight", Qt::Key_Escape, SheetEnd::Cancelled},
+        {"contrast", PictureSheets::OpenContrastDialog, "SliderContrast", Qt::Key_Return,
+         SheetEnd::Edited},
+        {"contrast", PictureSheets::OpenContrastDialog, "SliderBrightness", Qt::Key_Escape,
+         SheetEnd::Cancelled},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 sheet, %2, key %3")
+                         .arg(QLatin1String(c.sheet), QLatin1String(c.control))
+                         .arg(int(c.key))
+                         .toStdString());
+        Show(Coded(80, 60));
+        const Ref<Picture> before = ZuvuroStrings::PicPreview;
+        const SheetEnd end = InSheet(c.open, [&](Window &d) {
+            ::Control *control = d.Control(QString::fromLatin1(c.control));
+            ASSERT_TRUE(control);
+            if (dynamic_cast<EditField *>(control))
+                TypeInto(d, QString::fromLatin1(c.control), "40");
+            control->SetFocus();
+            QTest::keyClick(control->Widget(), c.key);
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return d.IsClosed(); }))
+                << "the key closed the sheet";
+        });
+        EXPECT_EQ(end, c.end);
+        if (c.end == SheetEnd::Cancelled)
+            EXPECT_EQ(ZuvuroStrings::PicPreview.raw(), before.raw());
+        preview.Calls.clear();
+    }
+}
+
 TEST_F(PictureSheetsTest, TheAnchorsNeighboursShowArrowsAwayFromIt) {
     // Icon ids by anchor (rows) and member (columns).
     const int table[9][9] = {

@@ -151,6 +151,7 @@ void DialogFullPreviewWindow::Event_Open() {
           "ZuvuroInterface.FitIfBigger", "ZuvuroInterface.FitIfSmaller"})
         binder_.Watch(QString::fromLatin1(name));
     settings_ = binder_.Follow([this](const QString &name) { SettingChanged(name); });
+    PlaceHelp();
 }
 
 void DialogFullPreviewWindow::SettingChanged(const QString &name) {
@@ -158,8 +159,10 @@ void DialogFullPreviewWindow::SettingChanged(const QString &name) {
     // outside): the viewer follows what it changes, and a reload may have
     // changed any of them. The shown copy is fitted again, never reread.
     const bool reload = name == QLatin1String(SettingsRegistry::Reloaded);
-    if (reload || name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp"))
+    if (reload || name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
+        PlaceHelp();
         CanvasHelp->Refresh();
+    }
     if (reload || name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
         name == QLatin1String("ZuvuroInterface.FitIfBigger") ||
         name == QLatin1String("ZuvuroInterface.FitIfSmaller")) {
@@ -241,6 +244,7 @@ void DialogFullPreviewWindow::Event_Activate() {
 }
 
 void DialogFullPreviewWindow::Event_Resized() {
+    PlaceHelp();
     // The window takes the screen's size once shown, often after it has
     // been activated: the item is fitted again to the size it has now.
     if (!IsModal())

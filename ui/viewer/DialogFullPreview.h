@@ -116,6 +116,8 @@ class DialogFullPreviewWindow : public FormWindow {
     // The label and the help panel.
     void CvLabel_Paint(Graphics &g);
     void CanvasHelp_Paint(Graphics &g);
+    // Sizes the help panel to its text and puts it by the window's corner.
+    void PlaceHelp();
 
     // The picture canvas, the player, the timers.
     void CVPreview_MouseEnter();
@@ -153,6 +155,8 @@ class DialogFullPreviewWindow : public FormWindow {
     Ref<Picture> PicPreview;
     int secondes = 0;
     bool MoovieIsPlaying = false;
+    // The width the help lines wrap at; 0 while they fit unwrapped.
+    double helpWrap_ = 0;
     // The position Escape hands back, once the modal show has ended; -1
     // for none.
     int handBack_ = -1;

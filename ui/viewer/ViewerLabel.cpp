@@ -9,6 +9,7 @@
 #include "ui/viewer/DialogFullPreview.h"
 #include "ui/viewer/ViewerItems.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
@@ -19,11 +20,11 @@ namespace {
 
 // White text with a black shadow one pixel right and down, so that it reads
 // on any picture.
-void DrawShadowed(Graphics &g, const QString &text) {
+void DrawShadowed(Graphics &g, const QString &text, double wrapWidth = 0) {
     g.ForeColor = Color(0, 0, 0);
-    g.DrawString(text, 6, 11);
+    g.DrawString(text, 6, 11, wrapWidth);
     g.ForeColor = Color(255, 255, 255);
-    g.DrawString(text, 5, 10);
+    g.DrawString(text, 5, 10, wrapWidth);
 }
 
 QStringList HelpLines() {
@@ -74,19 +75,30 @@ void DialogFullPreviewWindow::CvLabel_Paint(Graphics &g) {
         picture->setAccessibleName(label);
 }
 
-void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
+void DialogFullPreviewWindow::PlaceHelp() {
     // The panel sizes itself to its text, 50 pixels in from the bottom-right
     // corner of the window, which covers the screen: placed from the
     // screen's own corner it would lie outside a window that does not.
-    double w = 0;
+    // It is placed before it paints: a canvas resized while it paints shows
+    // that painting cut at its old size.
+    constexpr int kInset = 50, kPadding = 25, kLeftRoom = 10, kNarrowest = 60;
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    Graphics g(&scratch);
+    double longest = 0;
     for (const QString &line : HelpLines())
-        w = std::max(w, g.StringWidth(line));
-    const QString text = HelpText();
-    const int width = Pixels(w + 25);
-    const int height = Pixels(g.StringHeight(text, Pixels(w)) + 25);
-    CanvasHelp->SetPlace(Width() - width - 50, Height() - height - 50, width, height);
+        longest = std::max(longest, g.StringWidth(line));
+    // In a window too narrow for the longest line, the lines wrap within it.
+    const double room = std::max<double>(kNarrowest, Width() - kInset - kPadding - kLeftRoom);
+    helpWrap_ = longest > room ? room : 0;
+    const int width = Pixels((helpWrap_ > 0 ? room : longest) + kPadding);
+    const int height = Pixels(g.StringHeight(HelpText(), helpWrap_) + kPadding);
+    CanvasHelp->SetPlace(std::max(0, Width() - width - kInset),
+                         std::max(0, Height() - height - kInset), width, height);
+}
+
+void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
     if (!ZuvuroInterface::DoNotShowFullscreenHelp)
-        DrawShadowed(g, text);
+        DrawShadowed(g, HelpText(), helpWrap_);
 }
 
 void DialogFullPreviewWindow::ShowHideHelp() {
