@@ -11,6 +11,7 @@
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
+#include "ui/preview/PreviewPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -301,6 +302,23 @@ TEST_F(PictureList, ReorderMovesTheItemWithItsRow) {
     EXPECT_EQ(ListNames(), (QStringList{"c.png", "a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
     EXPECT_EQ(ItemNames(), ListNames());
     EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
+}
+
+// The preview shows the pictures in the order the rows were dragged into,
+// the order make pages writes, and each keeps its own description.
+TEST_F(PictureList, ThePreviewFollowsTheReorderedRows) {
+    ZuvuroStrings::ThumbsInTable = true;
+    list->SetListIndex(2);
+    DragSelectedRowTo(0);
+    ASSERT_EQ(ItemNames(), (QStringList{"c.png", "a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+    const std::optional<QString> page = PreviewPage().Build(MakeRef<FolderItem>(Photos()));
+    ASSERT_TRUE(page.has_value());
+    int last = -1;
+    for (const QString &name : ItemNames()) {
+        const int at = page->indexOf("/" + name + "\"");
+        EXPECT_GT(at, last) << name.toStdString() << " is out of the list's order";
+        last = std::max(last, at);
+    }
 }
 
 // Alt+Up and Alt+Down move the selected row as a drag does, a row at a
