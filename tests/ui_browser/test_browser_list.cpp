@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStyle>
@@ -101,7 +102,14 @@ TEST_F(PictureList, TheCheckColumnHoldsItsBoxAndPicture) {
     EXPECT_GE(tree->columnWidth(0), box + tree->iconSize().width() + 4);
     EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1) + tree->columnWidth(2),
               tree->viewport()->width());
+    EXPECT_GE(tree->columnWidth(2), tree->header()->sectionSizeHint(2))
+        << "the description's heading is whole";
+    // Where the list has the room, the name and the description share it
+    // five to three.
+    list->SetWidth(500);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return tree->viewport()->width() > 400; }));
     EXPECT_GT(tree->columnWidth(1), tree->columnWidth(2)) << "5 shares to 3";
+    EXPECT_NEAR(tree->columnWidth(1) * 3.0 / tree->columnWidth(2), 5.0, 0.2);
 }
 
 // A picture unchecked moves into the skipped folder and back; the empty
