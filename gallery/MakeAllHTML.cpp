@@ -239,7 +239,7 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
             Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
             // The command's own decoration copies are no pictures of the
             // gallery, also where they lie among the pictures.
-            if (item->Checked && !ZuvuroFichiers::IsSiteOwnFile(item->Chemin, MyImagesFolder))
+            if (ZuvuroFichiers::IsGalleryItem(item, MyImagesFolder))
                 MyImgFiles.Append(item);
             GiveWay();
         }

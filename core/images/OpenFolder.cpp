@@ -2,6 +2,7 @@
 
 #include "core/host/HostServices.h"
 #include "core/images/ImageList.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
@@ -19,6 +20,10 @@ bool IsOpenFolder(const Ref<FolderItem> &folder) {
         return true;
     return Text::Equals(open->AbsolutePath(), folder->AbsolutePath()) && open->Exists() &&
            folder->Exists() && open->SameItem(*folder);
+}
+
+bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &folder) {
+    return item && item->Chemin && item->Checked && !IsSiteOwnFile(item->Chemin, folder);
 }
 
 void ShowListedNames() {

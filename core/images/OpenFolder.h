@@ -2,6 +2,7 @@
 #include "framework/core/Ref.h"
 
 class FolderItem;
+class MyImageItemType;
 
 namespace ZuvuroFichiers {
 
@@ -9,6 +10,11 @@ namespace ZuvuroFichiers {
 // whose pictures the image list holds. Paths that differ only in case name
 // that folder only where the file system takes both for the same one.
 bool IsOpenFolder(const Ref<FolderItem> &folder);
+
+// True when item, of the open folder's image list, is a picture of the
+// gallery: published, and none of the site's own decoration copies. The
+// gallery's order is the image list's, which the user may have rearranged.
+bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &folder);
 
 // The picture list's names show each item's file as it is now, after a run
 // gave pictures of the open folder new names (a JPEG in place of a PNG).

@@ -666,10 +666,17 @@ int ListBox::ColumnWidth(int column) const {
 }
 
 int ListBox::leastColumnWidth(int column) const {
+    const bool checkboxes =
+        column < int(columnTypes_.size()) && columnTypes_[size_t(column)] == TypeCheckbox;
+    // A column of text is never narrower than its heading, which would
+    // otherwise be cut to a word nobody reads.
+    if (!checkboxes)
+        return hasHeading_ && !Heading(column).trimmed().isEmpty()
+                   ? Tree()->header()->sectionSizeHint(column)
+                   : 0;
     // A column of check boxes holds no text: it is never narrower than its
     // box and, in the first column, the row pictures beside it.
-    if (column >= int(columnTypes_.size()) || columnTypes_[size_t(column)] != TypeCheckbox ||
-        rows().empty())
+    if (rows().empty())
         return 0;
     // Rows differ only by their picture: one with a picture tells for all.
     const QTreeWidgetItem *sample = rows().front();
@@ -733,6 +740,7 @@ void ListBox::PlaceChanged() {
 void ListBox::SetHasHeading(bool v) {
     hasHeading_ = v;
     Tree()->setHeaderHidden(!v);
+    applyColumnWidths();
 }
 
 QString ListBox::Heading(int column) const {
@@ -744,6 +752,7 @@ void ListBox::SetHeading(int column, const QString &text) {
     checkColumn(column);
     Internal in(internal_);
     Tree()->headerItem()->setText(column, text);
+    applyColumnWidths();
 }
 
 // ---- selection ------------------------------------------------------------

@@ -9,13 +9,17 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "tests/support/BrowserToolbar.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMainWindow>
 
 namespace {
 
@@ -193,6 +197,29 @@ TEST_F(Editing, UndoTwiceRestoresTheFormerState) {
     EXPECT_TRUE(w->_EditUndo_Action());
     EXPECT_FALSE(ZuvuroStrings::Dirty);
     EXPECT_EQ(Shown(), start);
+}
+
+// After a save the Restore item answers for the backup just made, and the
+// caption gives the size of the file as it now is.
+TEST_F(Editing, ASaveEnablesRestoreAndShowsTheNewSize) {
+    ASSERT_TRUE(Pattern(300, 200).save(Photo("a.jpg"), "JPEG", 100));
+    const QString before = ZuvuroStrings::FormatSize(QFileInfo(Photo("a.jpg")).size());
+    w->ListPreview->SetListIndex(0);
+    ASSERT_EQ(ZuvuroStrings::LastIndex, 0);
+    QAction *restore =
+        w->NativeWindow()->findChild<QAction *>(TestSupport::ToolbarItemId("restore"));
+    ASSERT_TRUE(restore);
+    EXPECT_FALSE(restore->isEnabled()) << "nothing is backed up yet";
+    ASSERT_TRUE(w->CvPreview->HelpTag().contains(before)) << w->CvPreview->HelpTag().toStdString();
+
+    Run({"rotate90", "save"});
+    ASSERT_TRUE(alerts.isEmpty()) << alerts.join("\n");
+    ASSERT_TRUE(QFile::exists(Originals("a.jpg")));
+    const QString after = ZuvuroStrings::FormatSize(QFileInfo(Photo("a.jpg")).size());
+    ASSERT_NE(after, before) << "the saved file must differ in size for the caption to show it";
+    EXPECT_TRUE(restore->isEnabled());
+    EXPECT_TRUE(w->CvPreview->HelpTag().contains(after)) << w->CvPreview->HelpTag().toStdString();
+    EXPECT_FALSE(w->CvPreview->HelpTag().contains(before));
 }
 
 // "restore" brings the backup back as an edit, and nothing moves on disk.

@@ -11,10 +11,12 @@
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
+#include "ui/preview/PreviewPage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStyle>
@@ -100,7 +102,14 @@ TEST_F(PictureList, TheCheckColumnHoldsItsBoxAndPicture) {
     EXPECT_GE(tree->columnWidth(0), box + tree->iconSize().width() + 4);
     EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1) + tree->columnWidth(2),
               tree->viewport()->width());
+    EXPECT_GE(tree->columnWidth(2), tree->header()->sectionSizeHint(2))
+        << "the description's heading is whole";
+    // Where the list has the room, the name and the description share it
+    // five to three.
+    list->SetWidth(500);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return tree->viewport()->width() > 400; }));
     EXPECT_GT(tree->columnWidth(1), tree->columnWidth(2)) << "5 shares to 3";
+    EXPECT_NEAR(tree->columnWidth(1) * 3.0 / tree->columnWidth(2), 5.0, 0.2);
 }
 
 // A picture unchecked moves into the skipped folder and back; the empty
@@ -301,6 +310,23 @@ TEST_F(PictureList, ReorderMovesTheItemWithItsRow) {
     EXPECT_EQ(ListNames(), (QStringList{"c.png", "a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
     EXPECT_EQ(ItemNames(), ListNames());
     EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
+}
+
+// The preview shows the pictures in the order the rows were dragged into,
+// the order make pages writes, and each keeps its own description.
+TEST_F(PictureList, ThePreviewFollowsTheReorderedRows) {
+    ZuvuroStrings::ThumbsInTable = true;
+    list->SetListIndex(2);
+    DragSelectedRowTo(0);
+    ASSERT_EQ(ItemNames(), (QStringList{"c.png", "a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+    const std::optional<QString> page = PreviewPage().Build(MakeRef<FolderItem>(Photos()));
+    ASSERT_TRUE(page.has_value());
+    int last = -1;
+    for (const QString &name : ItemNames()) {
+        const int at = page->indexOf("/" + name + "\"");
+        EXPECT_GT(at, last) << name.toStdString() << " is out of the list's order";
+        last = std::max(last, at);
+    }
 }
 
 // Alt+Up and Alt+Down move the selected row as a drag does, a row at a

@@ -9,6 +9,7 @@
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditFieldChiifres.h"
+#include "framework/ui/ListBox.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
@@ -22,11 +23,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -134,6 +137,21 @@ std::vector<Measure> Measures(const ::Control &c) {
     return {};
 }
 
+// A list's headings, whole in their columns at the header's own margins;
+// they are given when the list opens, after the window is built.
+std::vector<Measure> HeadingMeasures(const ::Control &c) {
+    auto *list = dynamic_cast<const ListBox *>(&c);
+    if (!list || !list->Widget() || !c.Visible() || !list->HasHeading())
+        return {};
+    const QHeaderView *header = list->Tree()->header();
+    std::vector<Measure> headings;
+    for (int k = 0; k < list->ColumnCount(); ++k)
+        if (!list->Heading(k).trimmed().isEmpty())
+            headings.push_back(
+                {list->Heading(k), header->sectionSizeHint(k), list->ColumnWidth(k)});
+    return headings;
+}
+
 TEST_P(TextFit, EveryTextFitsItsControl) {
     const Case &c = GetParam();
     for (const char *language : {"en", "fr"}) {
@@ -152,8 +170,17 @@ TEST_P(TextFit, EveryTextFitsItsControl) {
         });
         Ref<Window> w = Open(c, QString::fromLatin1(language));
         Window::SetBuildWatcher(nullptr);
-        if (w)
+        if (w) {
+            for (int i = 0; i < w->ControlCount(); ++i)
+                for (const Measure &m : HeadingMeasures(*w->Control(i)))
+                    if (m.needed > m.room)
+                        cut << QStringLiteral("%1 %2: heading \"%3\" needs %4 px, has %5")
+                                   .arg(QString::fromLatin1(c.windowName), NameOf(*w->Control(i)),
+                                        m.text)
+                                   .arg(m.needed)
+                                   .arg(m.room);
             w->Close(true);
+        }
         EXPECT_TRUE(cut.isEmpty()) << "in " << language << ":\n"
                                    << cut.join(QLatin1Char('\n')).toStdString();
     }

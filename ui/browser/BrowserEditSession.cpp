@@ -160,6 +160,7 @@ bool BrowserEditSession::SavePreviewImage() {
         ZuvuroStrings::ThumbsAvailable = false;
         ZuvuroStrings::Dirty = false;
         saved = true;
+        w_.Preview.ShowSavedFile(written);
     });
     return saved;
 }

@@ -83,6 +83,16 @@ void BrowserPreviewPane::ChargerImage() {
     w_.Refresh();
 }
 
+void BrowserPreviewPane::ShowSavedFile(const Ref<FolderItem> &file) {
+    // A save on the way to another row leaves all this to that row's load.
+    if (!file || ZuvuroStrings::LastIndex != w_.ListPreview->ListIndex())
+        return;
+    MyPictureOrMovieSize = SizeText(file);
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
+                                       ZuvuroFichiers::IsThereOriginal(file));
+    ResizeThenRefreshPicture();
+}
+
 void BrowserPreviewPane::ReChargerImage() {
     if (MoviePreview) {
         w_.CvPreview->SetVisible(false);

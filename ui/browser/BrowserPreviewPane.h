@@ -26,6 +26,9 @@ class BrowserPreviewPane {
     // state; shows it again.
     void ChargerImage();
     void ReChargerImage();
+    // The shown picture was saved into file: the caption gives the file's
+    // size and the Restore item answers whether an original is backed up.
+    void ShowSavedFile(const Ref<FolderItem> &file);
     // Nothing is selected: nothing is shown.
     void ShowNothing();
     // Refits the shown picture to the preview and redraws it.

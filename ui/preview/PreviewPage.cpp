@@ -2,6 +2,7 @@
 
 #include "core/images/DecorationLibrary.h"
 #include "core/images/Filters.h"
+#include "core/images/OpenFolder.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
@@ -98,6 +99,46 @@ std::optional<QString> PreviewPage::Build(const Ref<FolderItem> &folder) {
 }
 
 void PreviewPage::FillItems(const Ref<FolderItem> &folder) {
+    lastIndex_ = -1;
+    // The image list is the open folder's once it is read; before, and
+    // for any other folder, the folder on disk is all there is.
+    const bool listed = ZuvuroFichiers::IsOpenFolder(folder) &&
+                        !ZuvuroFichiers::ListRebuildRunning() &&
+                        ZuvuroFichiers::MyImageFiles.Count() > 0;
+    if (listed)
+        FillOpenItems(folder);
+    else
+        FillFolderItems(folder);
+    lastIndex_ = int(items_.size()) - 1;
+}
+
+bool PreviewPage::PageIsFull() const {
+    // A page limit of 0 or less shows nothing, as on the gallery's pages.
+    return ZuvuroStrings::LimitImagePage &&
+           int(items_.size()) >= std::max(0, ZuvuroStrings::NumberImagePage);
+}
+
+void PreviewPage::FillOpenItems(const Ref<FolderItem> &folder) {
+    // The open folder's pictures in the image list's order and with its
+    // descriptions, as make pages writes them; copies, so that measuring
+    // touches none of the list's items.
+    const int last = std::min(ZuvuroFichiers::n, ZuvuroFichiers::MyImageFiles.Count() - 1);
+    for (int i = 0; i <= last; ++i) {
+        const Ref<MyImageItemType> listed = ZuvuroFichiers::MyImageFiles(i);
+        if (!ZuvuroFichiers::IsGalleryItem(listed, folder)) {
+            GiveWay();
+            continue;
+        }
+        if (PageIsFull())
+            break;
+        auto item = std::make_shared<MyImageItemType>(*listed);
+        MeasureItem(*item);
+        items_.push_back(item);
+        GiveWay();
+    }
+}
+
+void PreviewPage::FillFolderItems(const Ref<FolderItem> &folder) {
     Ref<TextInputStream> descriptions;
     const Ref<FolderItem> file = folder->Child(QStringLiteral("descriptions"));
     try {
@@ -106,17 +147,13 @@ void PreviewPage::FillItems(const Ref<FolderItem> &folder) {
     } catch (const std::exception &) {
         descriptions = nullptr; // unreadable: the items keep no description
     }
-    // A page limit of 0 or less shows nothing, as on the gallery's pages.
-    const bool limit = ZuvuroStrings::LimitImagePage;
-    const int perPage = ZuvuroStrings::NumberImagePage;
-    lastIndex_ = -1;
     for (int p = 1; p <= folder->Count(); ++p) {
         const Ref<FolderItem> entry = folder->TrueItem(p);
         if (!entry || !ZuvuroFichiers::IsListedPicture(entry, folder)) {
             GiveWay();
             continue;
         }
-        if (limit && int(items_.size()) >= std::max(0, perPage))
+        if (PageIsFull())
             break;
         auto item = std::make_shared<MyImageItemType>();
         item->Chemin = entry;
@@ -126,7 +163,6 @@ void PreviewPage::FillItems(const Ref<FolderItem> &folder) {
         items_.push_back(item);
         GiveWay();
     }
-    lastIndex_ = int(items_.size()) - 1;
 }
 
 void PreviewPage::EcrireHEAD(const QString &title) {

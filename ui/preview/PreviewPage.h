@@ -12,7 +12,8 @@ class FolderItem;
 // gallery's head, colours, title, thumbnails (a table or a run of links),
 // slideshow link, footer and badge, with every picture and decoration
 // addressed by its file URL on this disk so that the page needs no site.
-// It reads the folder as it lies on disk each time: nothing is cached.
+// The open folder's pictures come in the image list's order, the gallery's;
+// any other folder is read as it lies on disk each time: nothing is cached.
 //
 // A build never touches the progress bar and shows no alert: whatever fails
 // ends the build, and the caller keeps the page it showed before.
@@ -36,6 +37,9 @@ class PreviewPage {
   private:
     void Line(const QString &text);
     void FillItems(const Ref<FolderItem> &folder);
+    void FillOpenItems(const Ref<FolderItem> &folder);
+    void FillFolderItems(const Ref<FolderItem> &folder);
+    bool PageIsFull() const;
     void EcrireHEAD(const QString &title);
     void EcrireTitle(const Ref<FolderItem> &folder);
     void EcrireSupport();
