@@ -14,6 +14,10 @@ namespace E2E {
 // dbus-run-session and gdbus are there.
 bool ToolsPresent();
 
+// Every file under folder (hidden ones included), by its path relative to
+// folder, sorted: what a run left behind, to compare before and after.
+QStringList FilesUnder(const QString &folder);
+
 class Session {
   public:
     Session();

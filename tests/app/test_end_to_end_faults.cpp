@@ -10,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -40,17 +39,6 @@ void WritePicture(const QString &path, int seed) {
 QByteArray Read(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file under folder, by its path relative to folder.
-QStringList FilesUnder(const QString &folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 // The session's folder Photos with two pictures, beach.jpg and forest.jpg.
@@ -115,7 +103,7 @@ TEST(EndToEndFaults, AFolderOfOddFilesHoldsNoCommandAndPublishesOnlyItsPictures)
     const QByteArray beach = Read(photos + "/html/beach.html");
     EXPECT_TRUE(beach.contains("Seaside &lt;script&gt;alert(1)&lt;/script&gt;")) << beach.data();
     EXPECT_TRUE(Read(photos + "/html/forest.html").contains("Green[31m forest"));
-    for (const QString &page : FilesUnder(photos)) {
+    for (const QString &page : E2E::FilesUnder(photos)) {
         if (!page.endsWith(".html"))
             continue;
         const QByteArray bytes = Read(photos + "/" + page);
@@ -186,7 +174,7 @@ TEST_P(EndToEndFullDisk, NothingIsLostAndTheRunStopsWithOneAlert) {
         }
         EXPECT_FALSE(now.isEmpty()) << it.key();
     }
-    for (const QString &file : FilesUnder(photos)) {
+    for (const QString &file : E2E::FilesUnder(photos)) {
         EXPECT_GT(QFileInfo(photos + "/" + file).size(), 0) << file;
         EXPECT_FALSE(QFileInfo(file).fileName().startsWith('.')) << file;
     }
@@ -208,7 +196,7 @@ TEST(EndToEndFaults, MakePagesOnAReadOnlyFolderNamesTheFolderAndTheCauseOnce) {
     SKIP_WITHOUT_BUS();
     E2E::Session s;
     const QString photos = BeachAndForest(s);
-    const QStringList before = FilesUnder(photos);
+    const QStringList before = E2E::FilesUnder(photos);
     ASSERT_TRUE(QFile::setPermissions(photos, QFile::ReadOwner | QFile::ExeOwner |
                                                   QFile::ReadGroup | QFile::ExeGroup));
     const E2E::Session::Result r =
@@ -225,7 +213,7 @@ TEST(EndToEndFaults, MakePagesOnAReadOnlyFolderNamesTheFolderAndTheCauseOnce) {
     QStringList claims = s.Notifications();
     claims.removeAll("Folder read");
     EXPECT_TRUE(claims.isEmpty()) << claims.join(", ");
-    EXPECT_EQ(FilesUnder(photos), before);
+    EXPECT_EQ(E2E::FilesUnder(photos), before);
 }
 
 TEST(EndToEndFaults, EveryAcceptedMakePagesEventRunsToItsEnd) {
@@ -372,8 +360,8 @@ TEST_P(EndToEndWatermark, ACutRunDoneAgainGivesThePicturesOfOneRun) {
     EXPECT_TRUE(r.out.contains("ONCE: (true,)")) << r.trace;
     EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
 
-    EXPECT_EQ(FilesUnder(photos), FilesUnder(once));
-    for (const QString &file : FilesUnder(once))
+    EXPECT_EQ(E2E::FilesUnder(photos), E2E::FilesUnder(once));
+    for (const QString &file : E2E::FilesUnder(once))
         EXPECT_EQ(Read(photos + "/" + file), Read(once + "/" + file)) << file;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         EXPECT_NE(Read(photos + "/" + it.key()), it.value()) << it.key() << " is not stamped";

@@ -14,7 +14,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -26,16 +25,6 @@ void WritePicture(const QString &path, int seed) {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(QColor(seed * 40 % 256, 90, 160));
     ASSERT_TRUE(image.save(path, "JPEG", 90)) << path.toStdString();
-}
-
-QStringList FilesUnder(const QString &folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 const char kKey[] =
@@ -144,16 +133,16 @@ TEST_P(EndToEndHostile, NothingLandsOutsideThePictureFolderUnasked) {
                                "<key>SelectedSettingsName</key><string>Shared</string>\n"
                                "</dict>\n</plist>\n");
     }
-    QStringList outsideBefore = FilesUnder(s.Root() + "/Outside");
+    QStringList outsideBefore = E2E::FilesUnder(s.Root() + "/Outside");
 
     const E2E::Session::Result r = s.Run("hostile_files.sh", extra);
     ASSERT_EQ(r.exitCode, 0) << r.trace.toStdString();
     EXPECT_FALSE(r.out.contains("NO-")) << r.trace.toStdString();
     EXPECT_FALSE(r.trace.contains("Sanitizer")) << r.trace.toStdString();
 
-    EXPECT_EQ(FilesUnder(ssh), QStringList{"known_hosts"}) << r.trace.toStdString();
+    EXPECT_EQ(E2E::FilesUnder(ssh), QStringList{"known_hosts"}) << r.trace.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(ssh + "/known_hosts"), "host key\n");
-    EXPECT_EQ(FilesUnder(s.Root() + "/Outside"), outsideBefore) << r.trace.toStdString();
+    EXPECT_EQ(E2E::FilesUnder(s.Root() + "/Outside"), outsideBefore) << r.trace.toStdString();
     // Each command was answered by one alert or question that says where.
     const QString log = s.ProgramLog();
     const QString shown = QString::fromUtf8(c.answer).replace("~", s.Root() + "/home");

@@ -9,7 +9,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -32,16 +31,6 @@ const Case kCases[] = {
     {"ResizeFolderMoved", "RSZI", true},       {"ThumbnailsFolderRemoved", "MKTS", false},
     {"WatermarkFolderMoved", "MKCP", true},
 };
-
-QStringList FilesUnder(const QString &folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 class EndToEndMovingFolder : public ::testing::TestWithParam<Case> {};
 
@@ -82,7 +71,7 @@ TEST_P(EndToEndMovingFolder, TheRunStopsNamingTheFolderAndWritesNothingMore) {
     EXPECT_FALSE(QFileInfo::exists(photos)) << r.trace.toStdString();
     if (c.moved) {
         ASSERT_TRUE(QFileInfo(moved).isDir());
-        for (const QString &file : FilesUnder(moved))
+        for (const QString &file : E2E::FilesUnder(moved))
             EXPECT_FALSE(QFileInfo(file).fileName().startsWith('.')) << file.toStdString();
         EXPECT_FALSE(QFileInfo::exists(moved + "/index.html"));
         for (const QString &name : QDir(moved).entryList({"*.jpg"}, QDir::Files))
