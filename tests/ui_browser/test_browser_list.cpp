@@ -36,6 +36,13 @@ class PictureList : public BrowserTest::Fixture {
         list = w->ListPreview;
         ZuvuroStrings::DirtyDoc = false;
     }
+    // The open cell editor; a closed one is hidden until it is deleted.
+    QLineEdit *OpenEditor() const {
+        for (QLineEdit *e : list->Tree()->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
     // The user's click on a row's check box.
     void ClickCheck(int row) {
         list->SetCellCheck(row, 0, !list->CellCheck(row, 0));
@@ -353,30 +360,24 @@ TEST_F(PictureList, AltAndTheArrowsMoveTheRow) {
 // edits; back on the name, F2 renames again.
 TEST_F(PictureList, TheKeyboardDescribesAPicture) {
     QTreeWidget *tree = list->Tree();
-    auto editor = [&]() -> QLineEdit * {
-        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    };
     list->SetListIndex(1);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(tree, Qt::Key_Right);
     EXPECT_EQ(tree->currentIndex().column(), 2) << "the last cell is as far as Right goes";
     EXPECT_EQ(list->ListIndex(), 1);
     QTest::keyClick(tree, Qt::Key_F2);
-    ASSERT_TRUE(editor());
-    EXPECT_EQ(editor()->geometry().center().x(),
+    ASSERT_TRUE(OpenEditor());
+    EXPECT_EQ(OpenEditor()->geometry().center().x(),
               tree->visualRect(tree->model()->index(1, 2)).center().x());
-    QTest::keyClicks(editor(), "Red sky");
-    QTest::keyClick(editor(), Qt::Key_Return);
+    QTest::keyClicks(OpenEditor(), "Red sky");
+    QTest::keyClick(OpenEditor(), Qt::Key_Return);
     EXPECT_TRUE(TestSupport::RunUntil([&] { return list->Cell(1, 2) == "Red sky"; }));
     EXPECT_EQ(DescriptionLines().value(1), "Red sky");
     QTest::keyClick(tree, Qt::Key_Left);
     QTest::keyClick(tree, Qt::Key_F2);
-    ASSERT_TRUE(editor());
-    EXPECT_EQ(editor()->text(), "b.jpg") << "F2 on the name renames";
-    QTest::keyClick(editor(), Qt::Key_Escape);
+    ASSERT_TRUE(OpenEditor());
+    EXPECT_EQ(OpenEditor()->text(), "b.jpg") << "F2 on the name renames";
+    QTest::keyClick(OpenEditor(), Qt::Key_Escape);
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
@@ -424,13 +425,6 @@ TEST_F(PictureList, ContextualMenuOnlyWithASelectedRow) {
 // name ends the edit with the rename.
 TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     QTreeWidget *tree = list->Tree();
-    // The open editor; a closed one is hidden until it is deleted.
-    auto editor = [&]() -> QLineEdit * {
-        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    };
     const QPoint name = tree->visualRect(tree->model()->index(1, 1)).center();
     static QStringList warnings;
     warnings.clear();
@@ -442,13 +436,13 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     const int interval = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(20);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, name);
-    EXPECT_FALSE(TestSupport::WaitUntil([&] { return editor() || !warnings.isEmpty(); }, 300));
+    EXPECT_FALSE(TestSupport::WaitUntil([&] { return OpenEditor() || !warnings.isEmpty(); }, 300));
     QApplication::setDoubleClickInterval(interval);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, name);
-    ASSERT_TRUE(editor()) << "the name is being edited";
-    EXPECT_EQ(editor()->text(), "b.jpg");
-    editor()->setText("sea.jpg");
-    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(OpenEditor()) << "the name is being edited";
+    EXPECT_EQ(OpenEditor()->text(), "b.jpg");
+    OpenEditor()->setText("sea.jpg");
+    QTest::keyClick(OpenEditor(), Qt::Key_Return);
     EXPECT_TRUE(TestSupport::RunUntil([&] { return QFile::exists(Photo("sea.jpg")); }));
     EXPECT_EQ(list->Cell(1, 1), "sea.jpg");
     EXPECT_EQ(list->CellType(1, 1), ListBox::TypeDefault);
@@ -456,10 +450,10 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     list->SetListIndex(3);
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_F2);
-    ASSERT_TRUE(editor()) << "F2 starts the rename";
-    EXPECT_EQ(editor()->text(), "d.jpg");
-    QTest::keyClick(editor(), Qt::Key_Escape);
-    EXPECT_TRUE(TestSupport::RunUntil([&] { return !editor(); }));
+    ASSERT_TRUE(OpenEditor()) << "F2 starts the rename";
+    EXPECT_EQ(OpenEditor()->text(), "d.jpg");
+    QTest::keyClick(OpenEditor(), Qt::Key_Escape);
+    EXPECT_TRUE(TestSupport::RunUntil([&] { return !OpenEditor(); }));
     EXPECT_TRUE(QFile::exists(Photo("d.jpg")));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     qInstallMessageHandler(former);
@@ -471,21 +465,15 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
 // there never becomes the picture's name.
 TEST_F(PictureList, ADoubleClickOnADescriptionDescribes) {
     QTreeWidget *tree = list->Tree();
-    auto editor = [&]() -> QLineEdit * {
-        for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    };
     const QModelIndex description = tree->model()->index(1, 2);
     // A double click is a press, a release and the second press.
     const QPoint at = tree->visualRect(description).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(editor()) << "the description is being edited";
-    EXPECT_EQ(editor()->geometry().center().x(), tree->visualRect(description).center().x());
-    editor()->setText("Red sky");
-    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(OpenEditor()) << "the description is being edited";
+    EXPECT_EQ(OpenEditor()->geometry().center().x(), tree->visualRect(description).center().x());
+    OpenEditor()->setText("Red sky");
+    QTest::keyClick(OpenEditor(), Qt::Key_Return);
     EXPECT_TRUE(TestSupport::RunUntil([&] { return list->Cell(1, 2) == "Red sky"; }));
     EXPECT_EQ(list->Cell(1, 1), "b.jpg");
     EXPECT_TRUE(QFile::exists(Photo("b.jpg")));
