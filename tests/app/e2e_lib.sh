@@ -24,6 +24,15 @@ send() {
     gdbus call --session --dest org.vignora.Vignora --object-path /org/vignora/Vignora \
         --method org.vignora.Vignora.Send "$@" 2>&1
 }
+# Sends the command $1 on the folder $2; the watermark also names the
+# mark's owner, as the drawer's button does.
+send_on_folder() {
+    if [ "$1" = MKCP ]; then
+        send VgNa "$1" "{'----': '$2', 'NAME': 'Vignora'}"
+    else
+        send VgNa "$1" "{'----': '$2'}"
+    fi
+}
 # How many notifications of that name have been posted.
 notified() {
     n=$(grep -c "	$1\$" "$LOG" 2>/dev/null)

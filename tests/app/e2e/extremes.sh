@@ -17,11 +17,7 @@ for code in $CODES; do
     esac
     before=$(said)
     done_before=$(notified "$notice")
-    if [ "$code" = MKCP ]; then
-        echo "$code: $(send VgNa "$code" "{'----': '$PHOTOS', 'NAME': 'Vignora'}")"
-    else
-        echo "$code: $(send VgNa "$code" "{'----': '$PHOTOS'}")"
-    fi
+    echo "$code: $(send_on_folder "$code" "$PHOTOS")"
     waitfor '[ "$(said)" -gt "$before" ] || [ "$(notified "$notice")" -gt "$done_before" ]' 20 ||
         echo "NO-END-OF-$code"
 done

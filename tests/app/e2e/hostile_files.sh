@@ -17,11 +17,7 @@ if [ -n "$DOC" ]; then
 fi
 for code in $CODES; do
     before=$(said)
-    if [ "$code" = MKCP ]; then
-        echo "$code: $(send VgNa "$code" "{'----': '$PHOTOS', 'NAME': 'Vignora'}")"
-    else
-        echo "$code: $(send VgNa "$code" "{'----': '$PHOTOS'}")"
-    fi
+    echo "$code: $(send_on_folder "$code" "$PHOTOS")"
     waitfor '[ "$(said)" -gt "$before" ]' || echo "NO-ANSWER-TO-$code"
 done
 # A question may still wait: the program is ended all the same.

@@ -8,11 +8,7 @@ export VG_HOLD_FILE="$ROOT/release"
 start_fake
 start_vignora_on_faulty_disk "$PHOTOS"
 waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
-if [ "$CODE" = MKCP ]; then
-    echo "SENT: $(send VgNa "$CODE" "{'----': '$PHOTOS', 'NAME': 'Vignora'}")"
-else
-    echo "SENT: $(send VgNa "$CODE" "{'----': '$PHOTOS'}")"
-fi
+echo "SENT: $(send_on_folder "$CODE" "$PHOTOS")"
 waitfor '[ -e "$VG_HOLD_FILE.held" ]' 30 || echo "NO-HOLD"
 if [ -n "$MOVE" ]; then
     mv "$PHOTOS" "$MOVE"

@@ -6,11 +6,7 @@
 start_fake
 start_vignora "$PHOTOS"
 waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
-if [ "$CODE" = MKCP ]; then
-    echo "SENT: $(send VgNa "$CODE" "{'----': '$PHOTOS', 'NAME': 'Vignora'}")"
-else
-    echo "SENT: $(send VgNa "$CODE" "{'----': '$PHOTOS'}")"
-fi
+echo "SENT: $(send_on_folder "$CODE" "$PHOTOS")"
 waitfor '[ "$(find "$WATCH" -type f 2>/dev/null | wc -l)" -ge "$AT" ]' 30 || echo "NO-PROGRESS"
 kill -TERM "$VPID"
 # Ends by itself, asking nothing: a program still there is a failure.
