@@ -19,7 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import Display, Program, SessionBus, screenshot, settled, wait_for  # noqa: E402
+from desktop_session import (Display, Program, SessionBus, make_pictures, missing_tool,  # noqa: E402
+                             screenshot, settled, wait_for)
 
 PLACES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_places.py")
 PICTURES = {"p0.jpg": "900x600", "p1.jpg": "600x900", "p2.jpg": "800x600"}
@@ -356,10 +357,7 @@ def walk(binary, road_name, shots, faults, python):
     home = tempfile.mkdtemp(prefix=f"vg-road-{road_name}-")
     bus = SessionBus(display, f"{home}/run")
     folder = f"{home}/Photos"
-    os.makedirs(folder)
-    for i, (name, size) in enumerate(PICTURES.items()):
-        subprocess.run(["convert", "-size", size, "plasma:fractal", "-seed", str(i),
-                        f"{folder}/{name}"], check=True, capture_output=True)
+    make_pictures(folder, PICTURES)
     program = None
     road = None
     try:
@@ -483,11 +481,9 @@ def main():
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--road", choices=("mouse", "keyboard"), required=True)
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "identify",
-                 "dbus-daemon"):
-        if not shutil.which(tool):
-            print(f"{tool} is not installed")
-            return 77
+    if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "identify",
+                     "dbus-daemon")):
+        return 77
     python = screen_reader_python()
     if not python:
         print("no Python with the AT-SPI bindings (python3-pyatspi)")

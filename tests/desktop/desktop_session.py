@@ -199,14 +199,29 @@ def settled(program, least):
     raise AssertionError(f"the program's windows did not settle: {last}")
 
 
+def missing_tool(tools):
+    """The first of tools that is not installed, said on the way out (the
+    caller skips with 77), or None."""
+    for tool in tools:
+        if not shutil.which(tool):
+            print(f"{tool} is not installed")
+            return tool
+    return None
+
+
+def make_pictures(folder, pictures):
+    """Makes folder with a picture of each name at its size ("WxH")."""
+    os.makedirs(folder)
+    for i, (name, size) in enumerate(pictures.items()):
+        subprocess.run(["convert", "-size", size, "plasma:fractal", "-seed", str(i),
+                        f"{folder}/{name}"], check=True, capture_output=True)
+
+
 def session(binary, width, height, shots, faults):
     display = Display(width, height)
     home = tempfile.mkdtemp(prefix="vg-desktop-")
     folder = f"{home}/Photos"
-    os.makedirs(folder)
-    for i, size in enumerate(["1200x800", "800x1200", "1024x768"]):
-        subprocess.run(["convert", "-size", size, f"plasma:fractal", "-seed", str(i),
-                        f"{folder}/p{i}.jpg"], check=True, capture_output=True)
+    make_pictures(folder, {"p0.jpg": "1200x800", "p1.jpg": "800x1200", "p2.jpg": "1024x768"})
     tag = f"{width}x{height}"
     try:
         # First start: the windows at their default places.
@@ -275,11 +290,9 @@ def main():
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--screens", default="1280x800,1600x1000")
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
-                 "dbus-run-session"):
-        if not shutil.which(tool):
-            print(f"{tool} is not installed")
-            return 77
+    if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
+                     "dbus-run-session")):
+        return 77
     faults = []
     for screen in args.screens.split(","):
         width, height = map(int, screen.split("x"))

@@ -9,30 +9,24 @@ preview, and Ctrl+P in the browser window shows it again.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import Display, Program, settled, wait_for  # noqa: E402
+from desktop_session import Display, Program, make_pictures, missing_tool, settled, wait_for  # noqa: E402
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "convert",
-                 "dbus-run-session"):
-        if not shutil.which(tool):
-            print(f"{tool} is not installed")
-            return 77
+    if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "convert",
+                     "dbus-run-session")):
+        return 77
     display = Display(1600, 1000)
     home = tempfile.mkdtemp(prefix="vg-preview-keys-")
     folder = f"{home}/Photos"
-    os.makedirs(folder)
-    for i in range(3):
-        subprocess.run(["convert", "-size", "400x300", "plasma:fractal", "-seed", str(i),
-                        f"{folder}/p{i}.jpg"], check=True, capture_output=True)
+    make_pictures(folder, {f"p{i}.jpg": "400x300" for i in range(3)})
     faults = []
     program = None
     try:

@@ -50,7 +50,7 @@ if os.environ.get(INSIDE) != "1":
 import pyatspi  # noqa: E402
 
 sys.path.insert(0, HERE)
-from desktop_session import Display, Program, wait_for  # noqa: E402
+from desktop_session import Display, Program, make_pictures, missing_tool, wait_for  # noqa: E402
 
 # The roles of the controls a user works. A scroll bar belongs to the field
 # or list it scrolls, and is heard with it.
@@ -178,17 +178,12 @@ def main():
     parser.add_argument("--require", default="browser,drawer,preview,viewer",
                         help="the windows that must name every control")
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "convert", "dbus-send"):
-        if not shutil.which(tool):
-            print(f"{tool} is not installed")
-            return 77
+    if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "convert", "dbus-send")):
+        return 77
     display = Display(1600, 1000)
     home = tempfile.mkdtemp(prefix="vg-spoken-")
     folder = f"{home}/Photos"
-    os.makedirs(folder)
-    for i, size in enumerate(["600x400", "400x600", "500x375"]):
-        subprocess.run(["convert", "-size", size, "plasma:fractal", "-seed", str(i),
-                        f"{folder}/p{i}.jpg"], check=True, capture_output=True)
+    make_pictures(folder, {"p0.jpg": "600x400", "p1.jpg": "400x600", "p2.jpg": "500x375"})
     seen = {}
     program = None
     try:
