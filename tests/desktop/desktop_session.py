@@ -90,7 +90,11 @@ class SessionBus:
 
 
 class Program:
-    def __init__(self, display, binary, home, folder, bus=None):
+    """The program on a session bus of its own; on bus (a SessionBus) with
+    the screen reader's view always on; or, with inherit_bus, on the
+    caller's session bus as it stands."""
+
+    def __init__(self, display, binary, home, folder, bus=None, inherit_bus=False):
         self.display = display
         env = dict(display.env, HOME=home, XDG_CONFIG_HOME=f"{home}/.config",
                    XDG_DATA_HOME=f"{home}/.local/share", XDG_CACHE_HOME=f"{home}/.cache",
@@ -101,6 +105,8 @@ class Program:
         if bus:
             # Qt speaks to screen readers only when asked to.
             env.update(DBUS_SESSION_BUS_ADDRESS=bus.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            command = [binary, folder]
+        elif inherit_bus:
             command = [binary, folder]
         self.env = env
         self.log = open(f"{home}/program.log", "w")

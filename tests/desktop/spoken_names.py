@@ -68,21 +68,6 @@ def says_nothing(name):
     return not any(ch.isalnum() for ch in name or "")
 
 
-class ReadProgram(Program):
-    """The program on the reader's own bus (Program starts a bus of its own)."""
-
-    def __init__(self, display, binary, home, folder):
-        self.display = display
-        env = dict(display.env, HOME=home, XDG_CONFIG_HOME=f"{home}/.config",
-                   XDG_DATA_HOME=f"{home}/.local/share", XDG_CACHE_HOME=f"{home}/.cache",
-                   XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
-        env.pop("QT_SCALE_FACTOR", None)
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-        self.log = open(f"{home}/program.log", "w")
-        self.process = subprocess.Popen([binary, folder], env=env, stdout=self.log,
-                                        stderr=subprocess.STDOUT, start_new_session=True)
-
-
 def turn_reader_on():
     """What a screen reader does when it starts: the toolkits then publish
     their windows on the accessibility bus."""
@@ -188,7 +173,7 @@ def main():
     program = None
     try:
         turn_reader_on()
-        program = ReadProgram(display, args.program, home, folder)
+        program = Program(display, args.program, home, folder, inherit_bus=True)
         app = wait_for("the program on the accessibility bus", application, 30)
         # The browser window, the drawer and the preview, its page drawn.
         wait_for("the three windows", lambda: sum(1 for _ in children(app)) >= 3 and
