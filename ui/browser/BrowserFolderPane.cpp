@@ -14,6 +14,7 @@
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/KeyCodes.h"
 #include "framework/ui/Menu.h"
 #include "persistence/DocumentCommands.h"
 #include "persistence/SourceFolder.h"
@@ -65,15 +66,15 @@ bool BrowserFolderPane::ListBoxFolder_KeyDown(const QString &key) {
     if (row < 0 || key.isEmpty())
         return false;
     switch (key.at(0).unicode()) {
-    case 3:
-    case 13:
+    case KeyCode::Enter:
+    case KeyCode::Return:
         OpenSourceFolder(w_.ListBoxFolder->paths.at(size_t(row)));
         break;
-    case 29:
+    case KeyCode::RightArrow:
         if (!w_.ListBoxFolder->Expanded(row))
             w_.ListBoxFolder->SetExpanded(row, true);
         break;
-    case 28:
+    case KeyCode::LeftArrow:
         if (w_.ListBoxFolder->Expanded(row))
             w_.ListBoxFolder->SetExpanded(row, false);
         break;

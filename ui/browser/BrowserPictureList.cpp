@@ -15,6 +15,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/EventHook.h"
+#include "framework/ui/KeyCodes.h"
 #include "framework/ui/Menu.h"
 #include "persistence/DocumentCommands.h"
 #include "platform/DesktopPicture.h"
@@ -266,7 +267,7 @@ bool BrowserPictureList::ListPreview_KeyDown(const QString &key) {
     if (row < 0 || key.isEmpty())
         return false;
     switch (key.at(0).unicode()) {
-    case 32: {
+    case u' ': {
         const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
         const bool checked = w_.ListPreview->CellCheck(row, PublishColumn);
         if (checked != item->Checked)
@@ -279,7 +280,7 @@ bool BrowserPictureList::ListPreview_KeyDown(const QString &key) {
         // The list would toggle the box once more.
         return true;
     }
-    case 8:
+    case KeyCode::Backspace:
         DeleteThisPicture();
         break;
     default:
