@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
+#include "framework/ui/FocusFrame.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -35,9 +36,7 @@ class CanvasWidget : public QWidget {
         paintInto(p);
         if (hasFocus() && !owner_->acceptFocus_) {
             // A well reached by Tab shows where the keyboard is.
-            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(rect().adjusted(1, 1, -1, -1));
+            DrawFocusFrame(p, *this);
         }
     }
     void focusInEvent(QFocusEvent *e) override {

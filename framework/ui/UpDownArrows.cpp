@@ -1,6 +1,7 @@
 #include "framework/ui/UpDownArrows.h"
 
 #include "framework/core/LocalizedText.h"
+#include "framework/ui/FocusFrame.h"
 
 #include <QPainter>
 #include <QToolButton>
@@ -23,9 +24,7 @@ class StepperWidget : public QWidget {
         if (!hasFocus())
             return;
         QPainter p(this);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(1, 1, -1, -1));
+        DrawFocusFrame(p, *this);
     }
     // The arrows step aside for the frame while it shows.
     void focusInEvent(QFocusEvent *e) override {
