@@ -84,8 +84,7 @@ void BatchWorker::GiveWay() {
 }
 
 void BatchWorker::CheckFolderStays() const {
-    if (folder_.IsSet() && !folder_.StillThere())
-        throw FolderGoneException(folder_.Path());
+    folder_.ThrowIfGone();
 }
 
 std::vector<Ref<FolderItem>> BatchWorker::GatherWorkList() {

@@ -133,8 +133,7 @@ void MakeAllHTML::GiveWay() {
 }
 
 void MakeAllHTML::CheckFolderStays() const {
-    if (folder_.IsSet() && !folder_.StillThere())
-        throw FolderGoneException(folder_.Path());
+    folder_.ThrowIfGone();
 }
 
 bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {

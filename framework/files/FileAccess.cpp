@@ -164,6 +164,11 @@ bool FolderIdentity::StillThere() const {
            quint64(st.st_dev) == device_ && quint64(st.st_ino) == inode_;
 }
 
+void FolderIdentity::ThrowIfGone() const {
+    if (set_ && !StillThere())
+        throw FolderGoneException(path_);
+}
+
 bool IsDiskFullError(int error) {
     return error == ENOSPC || error == EDQUOT;
 }

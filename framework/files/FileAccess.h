@@ -57,6 +57,9 @@ class FolderIdentity {
     bool IsSet() const { return set_; }
     const QString &Path() const { return path_; }
     bool StillThere() const;
+    // Throws FolderGoneException when a taken folder is no longer there;
+    // an unset identity holds no folder to lose.
+    void ThrowIfGone() const;
 
   private:
     QString path_;
