@@ -9,6 +9,7 @@ jobs=${VIGNORA_JOBS:-$(nproc)}
 echo "== setup: $((SECONDS - start)) s"
 
 status=0
+failed=()
 for config in plain asan; do
   dir=build-test-$config
   # Line tables are all the debug information a failure's stack needs, and
@@ -31,8 +32,16 @@ for config in plain asan; do
   ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 || status=1
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 || {
+      status=1
+      # Named again at the end, where a reader of a long log looks first.
+      list="$dir/Testing/Temporary/LastTestsFailed.log"
+      if [ -f "$list" ]; then
+        while read -r line; do failed+=("$config: ${line#*:}"); done <"$list"
+      fi
+    }
   echo "== tests ($config): $((SECONDS - phase)) s"
 done
 echo "== all: $((SECONDS - start)) s"
+for f in "${failed[@]}"; do echo "FAILED $f"; done
 exit $status

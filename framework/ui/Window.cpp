@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
@@ -688,10 +689,24 @@ void Window::keepOnScreen() {
 
 void Window::keepOnScreenSoon() {
     keepOnScreen();
-    // The window manager puts its frame around the window only once it is
-    // mapped; the frame is known when the window is next moved or exposed.
-    keepOnScreenPending_ = 2;
+    // The window manager puts its frame around the window only once it has
+    // mapped it, which under load can take a while; the frame is looked for
+    // on the window's next moves and exposes, and a few times a second,
+    // until it comes (and the window is kept on the screen once more) or
+    // until it is plain that no window manager frames it.
+    framePending_.setRemainingTime(kFrameWaitMs);
     watchNativeWindow();
+    lookForFrameLater();
+}
+
+void Window::lookForFrameLater() {
+    if (!widget_)
+        return;
+    QTimer::singleShot(kFrameLookMs, widget_, [this] {
+        frameMayBeKnown();
+        if (!framePending_.hasExpired())
+            lookForFrameLater();
+    });
 }
 
 bool Window::keyDown(QKeyEvent *event) {
@@ -992,14 +1007,11 @@ void Window::watchNativeWindow() {
 }
 
 void Window::frameMayBeKnown() {
-    if (keepOnScreenPending_ <= 0 || settingSize_)
+    if (framePending_.hasExpired() || settingSize_)
         return;
-    if (widget_ && widget_->frameGeometry() == widget_->geometry() && keepOnScreenPending_ > 1) {
-        // No frame yet: with a window manager it comes with a later event.
-        --keepOnScreenPending_;
-        return;
-    }
-    keepOnScreenPending_ = 0;
+    if (widget_ && widget_->frameGeometry() == widget_->geometry())
+        return; // no frame yet
+    framePending_ = QDeadlineTimer();
     keepOnScreen();
 }
 

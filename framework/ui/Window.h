@@ -6,6 +6,7 @@
 #include "framework/threads/Timer.h"
 #include "framework/ui/Control.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -361,6 +362,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void keepOnScreen();
     void keepOnScreenSoon();
     void frameMayBeKnown();
+    void lookForFrameLater();
     void watchNativeWindow();
     void followParent();
     void detachFromParent();
@@ -401,7 +403,10 @@ class Window : public std::enable_shared_from_this<Window> {
     int facing_ = -1;
     bool tracking_ = false;
     bool fullScreen_ = false;
-    int keepOnScreenPending_ = 0;
+    // Until when a frame from the window manager is waited for.
+    QDeadlineTimer framePending_;
+    static constexpr int kFrameWaitMs = 5000;
+    static constexpr int kFrameLookMs = 100;
     bool hasBackColor_ = false;
     Color backColor_ = Color(255, 255, 255);
 };

@@ -35,6 +35,10 @@
 #include <unistd.h>
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+/* Set while this thread holds the lock for a write or a close. A signal
+ * handler that writes (the program wakes its loop from one) may interrupt it
+ * there; its write must not wait for a lock its own thread holds. */
+static __thread int busy;
 static int configured;
 static char under[4096];
 static long long budget = -1; /* -1: no limit */
@@ -108,6 +112,9 @@ static int on_full_disk(int fd) {
 /* How much of count may be written now; 0 sets ENOSPC. -1: no limit here. */
 static long long allowance(int fd, size_t count) {
     long long allowed = -1;
+    if (busy)
+        return allowed;
+    busy = 1;
     pthread_mutex_lock(&lock);
     from_environment();
     if (budget >= 0 && on_full_disk(fd)) {
@@ -115,6 +122,7 @@ static long long allowance(int fd, size_t count) {
         budget -= allowed;
     }
     pthread_mutex_unlock(&lock);
+    busy = 0;
     return allowed;
 }
 
@@ -150,10 +158,14 @@ ssize_t writev(int fd, const struct iovec *iov, int iovcnt) {
     static ssize_t (*real)(int, const struct iovec *, int);
     if (!real)
         real = (ssize_t(*)(int, const struct iovec *, int))dlsym(RTLD_NEXT, "writev");
+    if (busy)
+        return real(fd, iov, iovcnt);
+    busy = 1;
     pthread_mutex_lock(&lock);
     from_environment();
     int limited = budget >= 0 && on_full_disk(fd);
     pthread_mutex_unlock(&lock);
+    busy = 0;
     if (!limited)
         return real(fd, iov, iovcnt);
     /* One piece at a time, each through write above. */
@@ -173,10 +185,14 @@ int close(int fd) {
     static int (*real)(int);
     if (!real)
         real = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    if (busy)
+        return real(fd);
+    busy = 1;
     pthread_mutex_lock(&lock);
     from_environment();
     int fails = failClose && on_full_disk(fd);
     pthread_mutex_unlock(&lock);
+    busy = 0;
     int rc = real(fd);
     if (rc == 0 && fails) {
         errno = ENOSPC;
