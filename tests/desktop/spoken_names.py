@@ -40,7 +40,10 @@ def reexec():
     if not shutil.which("dbus-run-session"):
         print("dbus-run-session is not installed")
         sys.exit(77)
-    env = dict(os.environ, **{INSIDE: "1"})
+    # The screen reader's bus keeps its socket in the runtime folder (in
+    # ~/.cache without one): a folder of its own keeps it from the buses of
+    # tests that run beside this one.
+    env = dict(os.environ, **{INSIDE: "1", "XDG_RUNTIME_DIR": tempfile.mkdtemp(prefix="vg-run-")})
     os.execvpe("dbus-run-session", ["dbus-run-session", "--", python] + sys.argv, env)
 
 
@@ -188,6 +191,7 @@ def main():
             program.stop()
         display.close()
         shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(os.environ["XDG_RUNTIME_DIR"], ignore_errors=True)
     required = set(args.require.split(",")) if args.require else set()
     faults = 0
     for kind in sorted(seen):
