@@ -855,6 +855,7 @@ bool Window::Close(bool quitting) {
     if (widget_)
         widget_->hide();
     detachFromParent();
+    releaseAttached();
     endModal();
     unlistOpen();
     if (failure)
@@ -892,6 +893,7 @@ void Window::widgetClosing(bool *accept) {
                     self->detachFromParent();
             },
             Qt::QueuedConnection);
+    releaseAttached();
     endModal();
     unlistOpen();
 }
@@ -910,6 +912,17 @@ void Window::detachFromParent() {
     // A window of its own again, so that the parent's end never takes this
     // window's widget with it.
     widget_->setParent(nullptr, widget_->windowFlags());
+}
+
+void Window::releaseAttached() {
+    if (!widget_)
+        return;
+    // The windows attached here would otherwise end with this window's
+    // widget while they are still open: a drawer then could never be shown
+    // again, beside this window's successor or anywhere.
+    for (const std::shared_ptr<Window> &w : openWindows())
+        if (w.get() != this && w->attachedTo_ == widget_)
+            w->detachFromParent();
 }
 
 void Window::activationChanged(bool active) {

@@ -400,6 +400,39 @@ TEST(Window, ShowWithinAttachesToTheParentsSide) {
     parent->Close();
 }
 
+// Closed by the program or by its close box, the parent lets its drawer go:
+// the drawer outlives the parent's widget and shows beside the next window.
+TEST(Window, ADrawerOutlivesItsClosedParent) {
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Close");
+        auto parent = MakeForm(true);
+        auto drawer = MakeRef<ViewerWindow>();
+        drawer->SetVisible(false);
+        drawer->Create();
+        drawer->ShowWithin(parent.raw());
+        TestSupport::ProcessEvents();
+        ASSERT_TRUE(drawer->Visible());
+        if (closeBox)
+            parent->NativeWindow()->close();
+        else
+            parent->Close();
+        ASSERT_TRUE(parent->IsClosed());
+        parent = nullptr;
+        TestSupport::ProcessEvents(); // the closed parent is let go
+        ASSERT_NE(drawer->NativeWindow(), nullptr);
+        EXPECT_FALSE(drawer->Visible()) << "it went with its window";
+        EXPECT_FALSE(drawer->IsClosed());
+        auto next = MakeForm(true);
+        drawer->ShowWithin(next.raw());
+        TestSupport::ProcessEvents();
+        EXPECT_TRUE(drawer->Visible());
+        EXPECT_EQ(drawer->NativeWindow()->frameGeometry().left(),
+                  next->NativeWindow()->frameGeometry().right() + 1);
+        drawer->Close();
+        next->Close();
+    }
+}
+
 TEST(Window, FullScreenCoversTheScreenAndLocksFollow) {
     auto w = MakeForm();
     w->SetFullScreen(true);

@@ -2,6 +2,7 @@
 // the modified document, what a stopped quit leaves, and the menu items the
 // window serves.
 #include "BrowserTestSupport.h"
+#include "app/InitWindow.h"
 #include "core/host/Questions.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -10,8 +11,10 @@
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
+#include "ui/drawer/FloatSettings.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <ostream>
 
 namespace {
@@ -127,4 +130,36 @@ TEST_F(WindowMenus, TheDrawerItemFollowsItsCheck) {
     EXPECT_FALSE(ZuvuroStrings::ShowSettingsWindow);
     EXPECT_EQ(calls, (QStringList{"show", "hide"}));
     MenuBar::Install(former);
+}
+
+namespace {
+
+class ClosingWithTheDrawer : public BrowserTest::Fixture {};
+
+} // namespace
+
+// The drawer is attached to the browser window: closed, the window takes it
+// out of sight, and a new document brings it back beside the next window.
+TEST_F(ClosingWithTheDrawer, TheNextWindowShowsTheDrawerAgain) {
+    ZuvuroStrings::ShowSettingsWindow = true;
+    ZuvuroInterface::InitWindow(false);
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ASSERT_TRUE(FloatSettingsShown());
+    ASSERT_TRUE(w->Close());
+    w = nullptr;
+    TestSupport::ProcessEvents(); // the closed window is let go
+    EXPECT_FALSE(FloatSettingsShown());
+    EXPECT_TRUE(ZuvuroStrings::ShowSettingsWindow) << "the drawer is still meant to be shown";
+
+    ZuvuroInterface::InitWindow(false);
+    w = DialogPrev();
+    EXPECT_TRUE(FloatSettingsShown());
+    Ref<FloatSettingsWindow> drawer = FloatSettings();
+    ASSERT_NE(drawer->NativeWindow(), nullptr);
+    EXPECT_EQ(drawer->NativeWindow()->parentWidget(), w->NativeWindow()) << "beside the new window";
+    // Closed as the user closes it, the drawer takes its menu item's check
+    // with it, which the shell's menu bar would otherwise keep for the next
+    // case.
+    drawer->Close();
+    EXPECT_FALSE(ZuvuroStrings::ShowSettingsWindow);
 }
