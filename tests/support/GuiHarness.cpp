@@ -226,6 +226,23 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {
     return true;
 }
 
+bool CloseAllWindows() {
+    // Closing one window may open others (a browser window reset to an empty
+    // document brings up the windows the preferences show), so a pass over
+    // the list as it was is not enough; a window that refuses every pass
+    // stays, and the answer says so.
+    for (int pass = 0; pass < 5 && Window::WindowCount() > 0; ++pass) {
+        std::vector<Ref<Window>> open;
+        for (int i = 0; i < Window::WindowCount(); ++i)
+            open.push_back(Window::WindowAt(i));
+        for (const Ref<Window> &w : open)
+            w->Close(true);
+    }
+    // A closed window ends by a call queued on the application object.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    return Window::WindowCount() == 0;
+}
+
 namespace {
 
 QPoint draggedAt; // global place of the mouse during a drag

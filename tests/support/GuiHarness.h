@@ -52,6 +52,11 @@ struct MenuChoice {
 // whose objectName or text is item, as the user's click does.
 std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutMs = 5000);
 
+// Closes every open window as the quitting program does (Close(true)),
+// again while closing opened more, and lets them go; true when none is
+// left. For a fixture's TearDown: the next case starts with no window.
+bool CloseAllWindows();
+
 // Processes events until condition holds or the time is up; answers the
 // condition's last value.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);

@@ -11,6 +11,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 #include "persistence/Preferences.h"
+#include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
 
@@ -78,8 +79,7 @@ void Fixture::TearDown() {
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroStrings::Dirty = false;
     ZuvuroStrings::Quitting = false;
-    for (int i = Window::WindowCount() - 1; i >= 0; --i)
-        Window::WindowAt(i)->Close();
+    EXPECT_TRUE(TestSupport::CloseAllWindows());
     ZuvuroErreurs::SetAlertSink(nullptr);
     ZuvuroErreurs::SetNotificationSink(nullptr);
     ZuvuroInterface::SetQuestionAnswerer(nullptr);

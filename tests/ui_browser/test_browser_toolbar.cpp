@@ -276,7 +276,9 @@ TEST_F(BrowserWindowToolbar, SettingsTogglesTheDrawerAsTheMenuDoes) {
     hooks.ShowSettingsDrawer = [&] { calls << "show"; };
     hooks.HideSettingsDrawer = [&] { calls << "hide"; };
     ZuvuroStrings::ShowSettingsWindow = false;
-    DialogPrev();
+    // The menu's check follows the setting at the menu update, as when the
+    // window comes to the front; an earlier case may have left it set.
+    DialogPrev()->EnableMenuItems();
     Click("settings");
     EXPECT_EQ(calls, QStringList{"show"});
     EXPECT_TRUE(ZuvuroStrings::ShowSettingsWindow);

@@ -11,6 +11,7 @@
 #include "framework/threads/Thread.h"
 #include "framework/ui/Window.h"
 #include "tests/support/FormDump.h"
+#include "tests/support/GuiHarness.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/drawer/Editor.h"
 #include "ui/drawer/FloatSettings.h"
@@ -98,9 +99,11 @@ void Fixture::SetUp() {
 
 void Fixture::TearDown() {
     Window::SetBuildWatcher(nullptr);
-    for (int i = Window::WindowCount() - 1; i >= 0; --i)
-        if (Ref<Window> w = Window::WindowAt(i))
-            w->Close(true);
+    // A case that changed a setting left the document modified; nothing is
+    // left to ask about when the windows close.
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
+    EXPECT_TRUE(TestSupport::CloseAllWindows());
     KillAllThreads();
     ZuvuroStrings::PicPreview = nullptr;
     Localization::SetLanguage("en");
