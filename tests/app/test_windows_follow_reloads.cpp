@@ -47,6 +47,10 @@ class WindowsFollowReloads : public ::testing::TestWithParam<const char *> {
             TestSupport::MakePicture(folder_ + QStringLiteral("/p%1.jpg").arg(i));
         ZuvuroFichiers::PrefsParDefaut();
         ZuvuroFichiers::SettingsParDefaut();
+        // The defaults leave the chosen settings set as it was; a first run
+        // has none chosen, whatever an earlier case chose.
+        ZuvuroStrings::SelectedSettingsNumber = 0;
+        ZuvuroStrings::SelectedSettingsName.clear();
         ZuvuroFichiers::SelectedFolder = nullptr;
         ZuvuroStrings::DirtyDoc = false;
         ZuvuroStrings::ShowSettingsWindow = true;
@@ -61,10 +65,12 @@ class WindowsFollowReloads : public ::testing::TestWithParam<const char *> {
     }
     void TearDown() override {
         ZuvuroStrings::ShowPreviewWindow = false;
-        if (Ref<PreviewHTMLWindow> preview = PreviewHTMLIfAny())
-            preview->Close();
-        if (drawer_)
-            drawer_->Close();
+        // The settings the case changed left the document modified; nothing
+        // is left to ask about when the windows close.
+        ZuvuroStrings::DirtyDoc = false;
+        ZuvuroStrings::Dirty = false;
+        drawer_ = nullptr;
+        EXPECT_TRUE(TestSupport::CloseAllWindows());
         ZuvuroFichiers::SelectedFolder = nullptr;
         Localization::SetLanguage({});
     }

@@ -54,7 +54,9 @@ std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutM
 
 // Closes every open window as the quitting program does (Close(true)),
 // again while closing opened more, and lets them go; true when none is
-// left. For a fixture's TearDown: the next case starts with no window.
+// left. For a fixture's TearDown: the next case starts with no window. A
+// window that would ask a question first (a modified document) asks it, so
+// clear what it would ask about or arm an answer.
 bool CloseAllWindows();
 
 // Processes events until condition holds or the time is up; answers the
