@@ -15,6 +15,7 @@
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
 
+#include <QCursor>
 #include <QDir>
 
 namespace {
@@ -43,6 +44,9 @@ void Fixture::SetUp() {
     TestSupport::WriteFile(Photo("descriptions"), "one\ntwo\nthree\nfour\nfive\n");
 
     Localization::SetLanguage("en");
+    // The mouse starts off the windows: a case that moves it to where an
+    // earlier case left it would otherwise see no move at all.
+    QCursor::setPos(0, 0);
     KillAllThreads();
     ZuvuroFichiers::PrefsParDefaut();
     ZuvuroFichiers::SettingsParDefaut();
