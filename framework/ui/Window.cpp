@@ -854,6 +854,7 @@ bool Window::Close(bool quitting) {
     }
     if (widget_)
         widget_->hide();
+    releaseAttachedWindows();
     detachFromParent();
     endModal();
     unlistOpen();
@@ -883,6 +884,7 @@ void Window::widgetClosing(bool *accept) {
         CallGuarded([this] { closeControls(); });
     }
     *accept = true;
+    releaseAttachedWindows();
     // Qt hides the widget after this; leaving the parent can wait for that.
     if (attachedTo_)
         QMetaObject::invokeMethod(
@@ -910,6 +912,18 @@ void Window::detachFromParent() {
     // A window of its own again, so that the parent's end never takes this
     // window's widget with it.
     widget_->setParent(nullptr, widget_->windowFlags());
+}
+
+// A window shown within this one (a drawer) goes with it: Qt leaves a tool
+// window shown when its parent closes, where it would float on its own and
+// keep to a window that is gone, so that a new one could never take it.
+void Window::releaseAttachedWindows() {
+    if (!widget_)
+        return;
+    const std::vector<std::shared_ptr<Window>> windows = openWindows();
+    for (const std::shared_ptr<Window> &w : windows)
+        if (w.get() != this && w->attachedTo_ == widget_)
+            w->detachFromParent();
 }
 
 void Window::activationChanged(bool active) {

@@ -366,6 +366,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void watchNativeWindow();
     void followParent();
     void detachFromParent();
+    void releaseAttachedWindows();
     bool keyDown(QKeyEvent *event);
     QSize chromeSize() const;
     void listOpen();

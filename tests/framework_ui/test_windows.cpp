@@ -400,6 +400,36 @@ TEST(Window, ShowWithinAttachesToTheParentsSide) {
     parent->Close();
 }
 
+// Closed by the program or by its close box, a window takes the drawer shown
+// within it along: hidden, and free for the window's next instance.
+TEST(Window, ADrawerGoesWithTheWindowItIsShownWithin) {
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Close");
+        auto parent = MakeForm(true);
+        auto drawer = MakeRef<ViewerWindow>();
+        drawer->SetVisible(false);
+        drawer->Create();
+        drawer->ShowWithin(parent.raw());
+        TestSupport::ProcessEvents();
+        ASSERT_TRUE(drawer->Visible());
+        if (closeBox)
+            EXPECT_TRUE(parent->NativeWindow()->close());
+        else
+            EXPECT_TRUE(parent->Close());
+        TestSupport::ProcessEvents();
+        EXPECT_FALSE(drawer->Visible());
+        EXPECT_FALSE(drawer->IsClosed()) << "hidden, not closed";
+        EXPECT_EQ(drawer->NativeWindow()->parentWidget(), nullptr);
+        auto next = MakeForm(true);
+        drawer->ShowWithin(next.raw());
+        TestSupport::ProcessEvents();
+        EXPECT_TRUE(drawer->Visible());
+        EXPECT_EQ(drawer->NativeWindow()->parentWidget(), next->NativeWindow());
+        drawer->Close();
+        next->Close();
+    }
+}
+
 TEST(Window, FullScreenCoversTheScreenAndLocksFollow) {
     auto w = MakeForm();
     w->SetFullScreen(true);
