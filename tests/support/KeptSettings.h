@@ -1,15 +1,18 @@
 #pragma once
 #include "core/settings/SettingsRegistry.h"
+#include "framework/core/Ref.h"
 
+#include <gtest/gtest.h>
 #include <vector>
 
-// Every setting of the registry as it was when this was made, put back
-// (quietly, and known as a file's again where it was) when it goes. The
-// defaults routines leave some settings alone (the gallery title, the
-// windows' places and sizes), so a case that starts from the defaults still
-// finds those as an earlier case in the same process left them; one that
-// keeps the settings while it runs leaves the next what it found.
-// Link vg_core.
+class FolderItem;
+
+// The settings model as it was when this was made, put back quietly when it
+// is destroyed: every setting with its origin (the program's or a file's),
+// and the run-time state the defaults routines set beside them (thumbnails
+// available, the document's changes, the source folder). A test that
+// changes settings then leaves none behind for the next test of the same
+// process. Link vg_settings.
 namespace TestSupport {
 
 class KeptSettings {
@@ -21,11 +24,20 @@ class KeptSettings {
 
   private:
     struct Kept {
-        const SettingsRegistry::Row *row;
         SettingsRegistry::Value value;
         SettingsRegistry::Origin origin;
     };
-    std::vector<Kept> kept_;
+    std::vector<Kept> settings_;
+    bool thumbsAvailable_ = false;
+    bool dirtyDoc_ = false;
+    Ref<FolderItem> selectedFolder_;
+};
+
+// A fixture over Base whose test leaves the settings as it found them:
+//     class SettingsPreferences : public TestSupport::KeepsSettings<> {};
+template <class Base = ::testing::Test> class KeepsSettings : public Base {
+  private:
+    KeptSettings kept_;
 };
 
 } // namespace TestSupport
