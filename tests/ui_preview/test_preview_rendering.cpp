@@ -20,11 +20,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHostAddress>
 #include <QImage>
 #include <QPainter>
-#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -44,8 +42,8 @@ namespace {
 const QColor kPictureColours[] = {{255, 0, 255}, {0, 255, 255}, {255, 255, 0},
                                   {0, 200, 0},   {255, 128, 0}, {128, 0, 255}};
 constexpr int kPictures = 6;
-// The window's margins around its view: 40 pixels across and 46 down.
-constexpr int kMarginWidth = 40, kMarginHeight = 46;
+// The page as the browser shows it in a window of this size.
+constexpr int kViewWidth = 900, kViewHeight = 800;
 // How far the two drawings may lie apart, in pixels.
 constexpr int kSlack = 3;
 
@@ -106,19 +104,6 @@ QImage SideBySide(const QImage &left, const QImage &right) {
     return both;
 }
 
-// The page as the browser shows it in a window of 900 x 800, or of less
-// when the preview's window would not fit on the screen with its margins and
-// frame, for it would shrink to the screen (the plain offscreen platform's
-// is 800 x 800, and frames its windows).
-QSize ViewSize() {
-    constexpr int kFrameRoom = 60;
-    QSize size(900, 800);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() -
-                              QSize(kMarginWidth + kFrameRoom, kMarginHeight + kFrameRoom));
-    return size;
-}
-
 // The boxes of the title block and the thumbnails agree within the slack.
 void ExpectSamePlace(const QRect &browser, const QRect &preview, const std::string &what) {
     if (browser.isEmpty()) {
@@ -167,24 +152,24 @@ TEST_P(PreviewBesideBrowser, DrawsTheIndexPageAsTheBrowserDoes) {
     const QString index = folder + "/index.html";
     ASSERT_TRUE(QFileInfo::exists(index));
 
-    const QSize view = ViewSize();
     QStringList args = TestSupport::HeadlessChromiumArgs(sandbox.Root() + "/profile");
     const QString shot = sandbox.Root() + "/browser.png";
     args << "--hide-scrollbars"
-         << QStringLiteral("--window-size=%1,%2").arg(view.width()).arg(view.height())
+         << QStringLiteral("--window-size=%1,%2").arg(kViewWidth).arg(kViewHeight)
          << "--screenshot=" + shot << QUrl::fromLocalFile(index).toString();
     ASSERT_EQ(TestSupport::Run(TestSupport::Chromium(), args), 0);
     const QImage browser(shot);
     ASSERT_FALSE(browser.isNull());
 
-    // The view as large as the browser's window.
+    // The view as large as the browser's window: the window's margins are
+    // 40 pixels across and 46 down.
     ZuvuroFichiers::SelectedFolder = GetFolderItem(folder);
     ZuvuroInterface::RefreshHTMLPreviewWindow();
     Ref<PreviewHTMLWindow> w = PreviewHTMLIfAny();
     ASSERT_TRUE(w);
-    w->SetSize(view.width() + kMarginWidth, view.height() + kMarginHeight);
-    ASSERT_EQ(w->Viewer->Width(), view.width());
-    ASSERT_EQ(w->Viewer->Height(), view.height());
+    w->SetSize(kViewWidth + 40, kViewHeight + 46);
+    ASSERT_EQ(w->Viewer->Width(), kViewWidth);
+    ASSERT_EQ(w->Viewer->Height(), kViewHeight);
     // Every picture the browser drew, drawn by the preview too.
     const QImage preview = WaitForDrawnPage(*w, [](const QImage &drawn) {
         return std::all_of(std::begin(kPictureColours), std::end(kPictureColours),
