@@ -24,7 +24,8 @@ endfunction()
 # end up in the name).
 # The shared main starts a QApplication on the offscreen platform and sets
 # VIGNORA_SOURCE_DIR and VIGNORA_BINARY_DIR for the tests. PLATFORM gives the
-# platform ctest runs them on instead (a screen of another size, say).
+# platform they run on instead (a screen of another size, say), under ctest
+# and by hand alike.
 # FULL_STACKS has the sanitizer build record every allocation's whole stack
 # (slower), for tests whose outside libraries leak on their own and can only
 # be told from the program's leaks by a frame deep inside them (see
@@ -50,14 +51,19 @@ function(vignora_test name)
       return()
     endif()
   endforeach()
-  add_executable(${name} ${present})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
+  # The shared main takes the platform from here when the executable is run
+  # by hand, so a developer's run sees the screen ctest gives it.
+  set(platform_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_platform.cpp)
+  file(CONFIGURE OUTPUT ${platform_source}
+       CONTENT "extern const char *const VignoraTestPlatform = \"${ARG_PLATFORM}\";\n")
+  add_executable(${name} ${present} ${platform_source})
   target_link_libraries(${name} PRIVATE vg_test_support ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
-  endif()
-  if(NOT ARG_PLATFORM)
-    set(ARG_PLATFORM offscreen)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT QT_QPA_PLATFORM=${ARG_PLATFORM})

@@ -33,16 +33,25 @@ Ref<Picture> &Load(Ref<Picture> &cache, const QString &file, Accessor mask) {
     return cache;
 }
 
+#define VG_PICTURE(name, file, mask) Ref<Picture> name##Cache;
+#include "core/settings/InterfacePictures.inc"
+#undef VG_PICTURE
+
 } // namespace
 
 #define NOMASK nullptr
 #define VG_PICTURE(name, file, mask)                                                               \
     Ref<Picture> name() {                                                                          \
-        static Ref<Picture> cache;                                                                 \
-        return Load(cache, QStringLiteral(file), mask);                                            \
+        return Load(name##Cache, QStringLiteral(file), mask);                                      \
     }
 #include "core/settings/InterfacePictures.inc"
 #undef VG_PICTURE
+
+void ForgetLoaded() {
+#define VG_PICTURE(name, file, mask) name##Cache = nullptr;
+#include "core/settings/InterfacePictures.inc"
+#undef VG_PICTURE
+}
 
 std::vector<QString> FileNames() {
     return {

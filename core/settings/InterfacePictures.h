@@ -23,4 +23,8 @@ namespace InterfacePictures {
 // Every accessor's file name, for checking the shipped pictures.
 std::vector<QString> FileNames();
 
+// Lets every accessor read its file again on its next call, for a check that
+// points the resource folder elsewhere; whoever holds a picture keeps it.
+void ForgetLoaded();
+
 } // namespace InterfacePictures

@@ -349,8 +349,10 @@ QString foldedName(const QString &name) {
     key.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(name.at(i).unicode(), name.at(++i).unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            ++i;
+        }
         c = QChar::toCaseFolded(c);
         if (QChar::requiresSurrogates(c)) {
             key += QChar(QChar::highSurrogate(c));

@@ -854,8 +854,8 @@ bool Window::Close(bool quitting) {
     }
     if (widget_)
         widget_->hide();
+    releaseAttachedWindows();
     detachFromParent();
-    releaseAttached();
     endModal();
     unlistOpen();
     if (failure)
@@ -884,6 +884,7 @@ void Window::widgetClosing(bool *accept) {
         CallGuarded([this] { closeControls(); });
     }
     *accept = true;
+    releaseAttachedWindows();
     // Qt hides the widget after this; leaving the parent can wait for that.
     if (attachedTo_)
         QMetaObject::invokeMethod(
@@ -893,7 +894,6 @@ void Window::widgetClosing(bool *accept) {
                     self->detachFromParent();
             },
             Qt::QueuedConnection);
-    releaseAttached();
     endModal();
     unlistOpen();
 }
@@ -914,13 +914,14 @@ void Window::detachFromParent() {
     widget_->setParent(nullptr, widget_->windowFlags());
 }
 
-void Window::releaseAttached() {
+// A window shown within this one (a drawer) goes with it: Qt leaves a tool
+// window shown when its parent closes, where it would float on its own and
+// keep to a window that is gone, so that a new one could never take it.
+void Window::releaseAttachedWindows() {
     if (!widget_)
         return;
-    // The windows attached here would otherwise end with this window's
-    // widget while they are still open: a drawer then could never be shown
-    // again, beside this window's successor or anywhere.
-    for (const std::shared_ptr<Window> &w : openWindows())
+    const std::vector<std::shared_ptr<Window>> windows = openWindows();
+    for (const std::shared_ptr<Window> &w : windows)
         if (w.get() != this && w->attachedTo_ == widget_)
             w->detachFromParent();
 }

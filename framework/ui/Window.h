@@ -162,8 +162,7 @@ class Window : public std::enable_shared_from_this<Window> {
     // Shows the window non-modally attached to the side of parent, the way
     // a drawer slides out of its window; it follows the parent while it moves
     // or resizes. facing -1 lets the framework choose the side (the right one
-    // when there is room on the screen). When the parent closes, the window
-    // hides and stays open, to be shown within another window later.
+    // when there is room on the screen).
     void ShowWithin(Window *parent, int facing = -1);
 
     // Covering the whole screen, without frame (the full-screen viewer).
@@ -367,7 +366,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void watchNativeWindow();
     void followParent();
     void detachFromParent();
-    void releaseAttached();
+    void releaseAttachedWindows();
     bool keyDown(QKeyEvent *event);
     QSize chromeSize() const;
     void listOpen();

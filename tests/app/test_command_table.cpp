@@ -97,9 +97,10 @@ TEST(CommandTable, EveryRowNamesWhatTheProgramHas) {
             EXPECT_TRUE(ZuvuroInterface::WorkerAvailable(worker)) << worker.toStdString();
         // The notification the command's worker posts is one the program
         // registers with the desktop.
-        if (command.TakesFolder())
+        if (command.TakesFolder()) {
             EXPECT_TRUE(NotificationNames().contains(command.Notification))
                 << command.Notification.toStdString();
+        }
         if (!command.MenuItem.isEmpty()) {
             EXPECT_EQ(CommandTable::ForMenuItem(command.MenuItem), &command);
             menuItems << command.MenuItem;

@@ -112,10 +112,11 @@ TEST_P(EndToEndExtremeValues, EveryCommandEndsWithinSecondsAndTheProgramLives) {
     for (const QString &entry : entries) {
         const QStringList f = entry.split(' ');
         const QString name = f.size() == 3 ? f[1] : f[0], value = f.last();
-        if (value.toLongLong() < 0 || value.toLongLong() >= 100000)
+        if (value.toLongLong() < 0 || value.toLongLong() >= 100000) {
             EXPECT_TRUE(log.contains("." + name + " read as " + value + " is beyond"))
                 << entry.toStdString() << "\n"
                 << log.toStdString();
+        }
     }
 }
 

@@ -60,8 +60,9 @@ TEST_P(EndToEndSignalDuringWork, TheProgramEndsCleanlyAndWritesItsPreferences) {
     for (int i = 1; i < 30; ++i)
         TestSupport::WriteFile(photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QChar('0')), jpeg);
     const QString prefs = s.Root() + "/config/Vignora preferences 4.0.plist";
-    if (c.unwritablePreferences)
+    if (c.unwritablePreferences) {
         ASSERT_TRUE(QDir().mkpath(prefs)); // a folder where the file goes: no one may write it
+    }
     const E2E::Session::Result r = s.Run("signal_during.sh", {{"PHOTOS", photos},
                                                               {"CODE", c.code},
                                                               {"WATCH", photos + "/" + c.watch},

@@ -100,9 +100,10 @@ class WindowsFollowReloads : public ::testing::TestWithParam<const char *> {
     void ExpectPageColours(const PreviewHTMLWindow &preview) {
         const QString page = preview.s;
         EXPECT_FALSE(page.contains(ZuvuroHTML::Color2HTMLColor(kFormer)));
-        if (ZuvuroStrings::PutColorhtml)
+        if (ZuvuroStrings::PutColorhtml) {
             EXPECT_TRUE(page.contains(QStringLiteral("BGCOLOR=\"#") +
                                       ZuvuroHTML::Color2HTMLColor(ZuvuroHTML::ColorHTML)));
+        }
     }
 
     QTemporaryDir dir_;

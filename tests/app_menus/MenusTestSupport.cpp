@@ -6,6 +6,7 @@
 #include "app/RecentMenus.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
@@ -56,6 +57,9 @@ void Fixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
     Localization::SetLanguage("en");
     Menu(); // installed before any window, so that every window carries it
+    // The bar lives for the whole run; a browser window of an earlier case
+    // left its title on this item.
+    MenuWindowMenuNoneOpen()->Text = ZuvuroInterface::MenuNoneOpen();
     KillAllThreads();
     ZuvuroFichiers::PrefsParDefaut();
     ZuvuroFichiers::SettingsParDefaut();
@@ -78,11 +82,16 @@ void Fixture::SetUp() {
 
 void Fixture::TearDown() {
     KillAllThreads();
-    // Nothing is left to ask about when the windows close.
+    // Nothing is left to ask about when the windows close, and they close
+    // as at a quit: otherwise the drawer only hides, and the browser window
+    // starts an untitled document that shows the drawer and the preview
+    // again, all of which the next case would find open.
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroStrings::Dirty = false;
+    ZuvuroStrings::Quitting = true;
     for (int i = Window::WindowCount() - 1; i >= 0; --i)
-        Window::WindowAt(i)->Close();
+        Window::WindowAt(i)->Close(true);
+    ZuvuroStrings::Quitting = false;
     ZuvuroErreurs::SetAlertSink(nullptr);
     ZuvuroErreurs::SetNotificationSink(nullptr);
 }

@@ -23,12 +23,21 @@ using namespace MenusTest;
 
 namespace {
 
+// The cases set recorders of their own in place of the shell's targets; the
+// shell's go back afterwards, for the cases after them use the real windows.
 class MenuCommands : public Fixture {
   protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        shellTargets_ = AppMenus::WindowTargets();
+    }
     void TearDown() override {
-        AppMenus::WindowTargets() = {};
+        AppMenus::WindowTargets() = shellTargets_;
         Fixture::TearDown();
     }
+
+  private:
+    AppMenus::Targets shellTargets_;
 };
 
 // The preview item toggles the preview window from its check, which the

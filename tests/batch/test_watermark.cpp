@@ -117,8 +117,9 @@ TEST_F(Watermark, TextLandsInItsPlace) {
         // the text.
         const QRect ink = InkBox(img).adjusted(-2, -2, 2, 2);
         for (const QRect &r : kRegions)
-            if (!r.intersects(ink))
+            if (!r.intersects(ink)) {
                 EXPECT_LT(Darkening(img, r), 3.0) << "code " << code;
+            }
     }
     // A place outside 0 to 6 stamps nothing; the picture is written all the same.
     ZuvuroFichiers::CopyrightPosition = 7;
@@ -259,18 +260,18 @@ TEST_F(Watermark, PicturesWithoutABackupAreLeftAloneAndNamedInTheirOrder) {
     w->MyImagesFolder = Folder();
     w->MyCopyright = QStringLiteral("WW");
     ASSERT_TRUE(RunWorker(w));
-    for (const QString &name : {"a.jpg", "d.jpg", "f.jpg"}) {
+    for (const QString name : {"a.jpg", "d.jpg", "f.jpg"}) {
         EXPECT_NE(Digest(Path(name)), before[name]) << name;
         EXPECT_EQ(Digest(Path("originals/" + name)), before[name]) << name;
     }
-    for (const QString &name : {"b.jpg", "c.png", "e.jpg"})
+    for (const QString name : {"b.jpg", "c.png", "e.jpg"})
         EXPECT_EQ(Digest(Path(name)), before[name]) << name;
     ASSERT_EQ(record.alerts.size(), 1);
     const QString alert = record.alerts[0];
     const qsizetype b = alert.indexOf(Path("b.jpg")), c = alert.indexOf(Path("c.png")),
                     e = alert.indexOf(Path("e.jpg"));
     EXPECT_TRUE(b >= 0 && b < c && c < e) << alert;
-    for (const QString &name : {"a.jpg", "d.jpg", "f.jpg"})
+    for (const QString name : {"a.jpg", "d.jpg", "f.jpg"})
         EXPECT_FALSE(alert.contains(Path(name))) << alert;
 }
 

@@ -81,6 +81,9 @@ TEST(FolderItem, ChildTakesExactNameThenTheOneCaseInsensitiveMatch) {
     writeFile(s.path("Photo.JPG"), "1");
     writeFile(s.path("dup.jpg"), "1");
     writeFile(s.path("DUP.JPG"), "2");
+    // A letter beyond the first 65,536, written as two UTF-16 units: the
+    // Deseret capital long I, whose small letter is U+10428.
+    writeFile(s.path(QString::fromUtf8("\U00010400.jpg")), "3");
     auto folder = s.item();
     struct Case {
         QString asked;
@@ -91,6 +94,7 @@ TEST(FolderItem, ChildTakesExactNameThenTheOneCaseInsensitiveMatch) {
         {"dup.jpg", "dup.jpg"},     // exact wins over the other match
         {"Dup.Jpg", "Dup.Jpg"},     // two matches: no guess, the exact (absent) name
         {"none.jpg", "none.jpg"},
+        {QString::fromUtf8("\U00010428.jpg"), QString::fromUtf8("\U00010400.jpg")},
     };
     for (const auto &c : cases) {
         auto child = folder->Child(c.asked);

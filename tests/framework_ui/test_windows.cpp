@@ -400,9 +400,9 @@ TEST(Window, ShowWithinAttachesToTheParentsSide) {
     parent->Close();
 }
 
-// Closed by the program or by its close box, the parent lets its drawer go:
-// the drawer outlives the parent's widget and shows beside the next window.
-TEST(Window, ADrawerOutlivesItsClosedParent) {
+// Closed by the program or by its close box, a window takes the drawer shown
+// within it along: hidden, and free for the window's next instance.
+TEST(Window, ADrawerGoesWithTheWindowItIsShownWithin) {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Close");
         auto parent = MakeForm(true);
@@ -413,21 +413,18 @@ TEST(Window, ADrawerOutlivesItsClosedParent) {
         TestSupport::ProcessEvents();
         ASSERT_TRUE(drawer->Visible());
         if (closeBox)
-            parent->NativeWindow()->close();
+            EXPECT_TRUE(parent->NativeWindow()->close());
         else
-            parent->Close();
-        ASSERT_TRUE(parent->IsClosed());
-        parent = nullptr;
-        TestSupport::ProcessEvents(); // the closed parent is let go
-        ASSERT_NE(drawer->NativeWindow(), nullptr);
-        EXPECT_FALSE(drawer->Visible()) << "it went with its window";
-        EXPECT_FALSE(drawer->IsClosed());
+            EXPECT_TRUE(parent->Close());
+        TestSupport::ProcessEvents();
+        EXPECT_FALSE(drawer->Visible());
+        EXPECT_FALSE(drawer->IsClosed()) << "hidden, not closed";
+        EXPECT_EQ(drawer->NativeWindow()->parentWidget(), nullptr);
         auto next = MakeForm(true);
         drawer->ShowWithin(next.raw());
         TestSupport::ProcessEvents();
         EXPECT_TRUE(drawer->Visible());
-        EXPECT_EQ(drawer->NativeWindow()->frameGeometry().left(),
-                  next->NativeWindow()->frameGeometry().right() + 1);
+        EXPECT_EQ(drawer->NativeWindow()->parentWidget(), next->NativeWindow());
         drawer->Close();
         next->Close();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 #include "gallery/MakeAllHTML.h"
+#include "tests/support/KeptSettings.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -29,7 +30,8 @@ struct Alert {
 // A run of the gallery writer with everything it touches outside its folder
 // kept in one temporary folder: HOME and XDG_DATA_HOME (so the Trash is a
 // private one), alerts and notifications collected instead of shown, and the
-// settings at their defaults.
+// settings at their defaults; every setting is put back as it was when the
+// sandbox goes.
 class Sandbox {
   public:
     Sandbox();
@@ -41,6 +43,7 @@ class Sandbox {
     QStringList notifications;
 
   private:
+    TestSupport::KeptSettings settings_; // made first, put back last
     QTemporaryDir root_;
     QByteArray oldHome_, oldData_;
     bool hadHome_ = false, hadData_ = false;

@@ -4,6 +4,7 @@
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
+#include "tests/support/KeptSettings.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -120,7 +121,10 @@ TEST(SettingsModelState, StartsInTheZeroState) {
     EXPECT_EQ(F::LastFolder.size(), 1u);
 }
 
-TEST(SettingsPreferences, TableCoversEveryPreferenceWithItsIfMissingValue) {
+// The cases below change settings; each leaves them as it found them.
+class SettingsPreferences : public TestSupport::KeepsSettings<> {};
+
+TEST_F(SettingsPreferences, TableCoversEveryPreferenceWithItsIfMissingValue) {
     EXPECT_EQ(PreferenceTable::Entries().size(), std::size(kPreferences));
     for (const PrefCase &c : kPreferences) {
         const auto *e = PreferenceTable::Find(c.name);
@@ -130,7 +134,7 @@ TEST(SettingsPreferences, TableCoversEveryPreferenceWithItsIfMissingValue) {
     }
 }
 
-TEST(SettingsPreferences, DefaultsAssignTheTableAndLeaveTheRest) {
+TEST_F(SettingsPreferences, DefaultsAssignTheTableAndLeaveTheRest) {
     for (const PrefCase &c : kPreferences)
         PreferenceTable::Assign(*PreferenceTable::Find(c.name), Sentinel(c.ifMissing));
     S::ThumbsAvailable = true;
@@ -154,7 +158,7 @@ TEST(SettingsPreferences, DefaultsAssignTheTableAndLeaveTheRest) {
     EXPECT_EQ(S::Version, 4);
 }
 
-TEST(SettingsPreferences, WindowPlacesComeFromTheAvailableArea) {
+TEST_F(SettingsPreferences, WindowPlacesComeFromTheAvailableArea) {
     F::PrefsParDefaut();
     const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(In::DialogPrevTop, a.top() + 66);
@@ -165,7 +169,7 @@ TEST(SettingsPreferences, WindowPlacesComeFromTheAvailableArea) {
     EXPECT_EQ(In::ZoomWindowLeft, a.left() + a.width() - 400);
 }
 
-TEST(SettingsPreferences, TableStoresIntoTheNamedGlobal) {
+TEST_F(SettingsPreferences, TableStoresIntoTheNamedGlobal) {
     using PreferenceTable::Assign;
     using PreferenceTable::Find;
     Assign(*Find("ZuvuroStrings.typeDAVI"), false);
@@ -293,7 +297,8 @@ std::vector<SettingCase> GalleryDefaults(const QString &none, const QString &pre
     };
 }
 
-class SettingsGalleryDefaultsTest : public ::testing::TestWithParam<const char *> {};
+class SettingsGalleryDefaultsTest
+    : public TestSupport::KeepsSettings<::testing::TestWithParam<const char *>> {};
 
 TEST_P(SettingsGalleryDefaultsTest, ResetGivesEverySettingItsDefault) {
     const QString language = GetParam();
@@ -331,7 +336,9 @@ INSTANTIATE_TEST_SUITE_P(SettingsLanguages, SettingsGalleryDefaultsTest,
                              return std::string(info.param);
                          });
 
-TEST(SettingsGalleryDefaults, DecorationNamesAreNeverEmptyWithoutACatalogue) {
+class SettingsGalleryDefaults : public TestSupport::KeepsSettings<> {};
+
+TEST_F(SettingsGalleryDefaults, DecorationNamesAreNeverEmptyWithoutACatalogue) {
     QTemporaryDir empty;
     Localization::SetTextsFolder(empty.path());
     F::SettingsParDefaut();

@@ -15,7 +15,30 @@ int Grey(const Ref<Picture> &p, int x, int y) {
     return p->Pixel(x, y).Red;
 }
 
-TEST(SettingsInterfacePictures, EveryShippedPictureLoads) {
+// Every case starts with none of the pictures loaded, and one that points
+// the resource folder elsewhere leaves the shipped folder and empty caches
+// behind it, so no case sees the pictures another one loaded.
+class SettingsInterfacePictures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resources_ = qgetenv("VIGNORA_RESOURCES");
+        hadResources_ = qEnvironmentVariableIsSet("VIGNORA_RESOURCES");
+        IP::ForgetLoaded();
+    }
+    void TearDown() override {
+        if (hadResources_)
+            qputenv("VIGNORA_RESOURCES", resources_);
+        else
+            qunsetenv("VIGNORA_RESOURCES");
+        IP::ForgetLoaded();
+    }
+
+  private:
+    QByteArray resources_;
+    bool hadResources_ = false;
+};
+
+TEST_F(SettingsInterfacePictures, EveryShippedPictureLoads) {
     const auto files = IP::FileNames();
     EXPECT_EQ(files.size(), 67u);
     for (const QString &file : files)
@@ -30,7 +53,7 @@ TEST(SettingsInterfacePictures, EveryShippedPictureLoads) {
     EXPECT_EQ(IP::wizardwindow()->Height(), 400);
 }
 
-TEST(SettingsInterfacePictures, ShippedFilesArePicturesForImageMagick) {
+TEST_F(SettingsInterfacePictures, ShippedFilesArePicturesForImageMagick) {
     if (!TestSupport::HasTool("identify"))
         GTEST_SKIP() << "ImageMagick missing";
     for (const QString &file : IP::FileNames()) {
@@ -40,7 +63,7 @@ TEST(SettingsInterfacePictures, ShippedFilesArePicturesForImageMagick) {
     }
 }
 
-TEST(SettingsInterfacePictures, LoadedOnceAndShared) {
+TEST_F(SettingsInterfacePictures, LoadedOnceAndShared) {
     Ref<Picture> first = IP::crop();
     ASSERT_FALSE(first.IsNil());
     EXPECT_EQ(IP::crop(), first);
@@ -50,7 +73,7 @@ TEST(SettingsInterfacePictures, LoadedOnceAndShared) {
     EXPECT_FALSE(IP::cancelpic().IsNil());
 }
 
-TEST(SettingsInterfacePictures, MasksComeFromTheirMaskPictures) {
+TEST_F(SettingsInterfacePictures, MasksComeFromTheirMaskPictures) {
     // A pixel outside the drawn shape is white in the mask picture, so
     // transparent in the picture's mask; the centre of the shape is opaque.
     Ref<Picture> save = IP::save();
@@ -71,7 +94,7 @@ TEST(SettingsInterfacePictures, MasksComeFromTheirMaskPictures) {
         EXPECT_FALSE(p->HasMask());
 }
 
-TEST(SettingsInterfacePictures, Step3IsItsOwnMask) {
+TEST_F(SettingsInterfacePictures, Step3IsItsOwnMask) {
     Ref<Picture> step3 = IP::step3();
     ASSERT_FALSE(step3.IsNil());
     ASSERT_TRUE(step3->HasMask());
@@ -82,7 +105,7 @@ TEST(SettingsInterfacePictures, Step3IsItsOwnMask) {
     EXPECT_LT(Grey(step3->Mask(), 16, 3), 128);
 }
 
-TEST(SettingsInterfacePictures, MissingFileIsTriedAgainOnTheNextCall) {
+TEST_F(SettingsInterfacePictures, MissingFileIsTriedAgainOnTheNextCall) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     qputenv("VIGNORA_RESOURCES", folder.path().toUtf8());

@@ -8,6 +8,7 @@
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
+#include "tests/support/KeptSettings.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -259,7 +260,7 @@ Defaults Group(char by) {
     return by == 'P' ? Defaults::Preferences : by == 'G' ? Defaults::Gallery : Defaults::None;
 }
 
-class SettingsRegistryTest : public ::testing::Test {
+class SettingsRegistryTest : public TestSupport::KeepsSettings<> {
   protected:
     void SetUp() override { Localization::SetLanguage("en"); }
     void TearDown() override { Localization::SetLanguage({}); }

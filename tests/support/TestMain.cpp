@@ -1,13 +1,21 @@
 #include <QApplication>
+#include <QByteArray>
 #include <QFontDatabase>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 // Every test runs with a QApplication on the offscreen platform, so GUI and
 // non-GUI tests share one main.
+// The platform ctest runs this executable on (vignora_test's PLATFORM): the
+// offscreen one, perhaps with a screen of the size its layouts are checked on.
+extern const char *const VignoraTestPlatform;
+
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Run by hand on the bare offscreen platform, the tests get the screen
+    // ctest gives them; a platform of the developer's own choice is kept.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", VignoraTestPlatform);
     // Set here rather than by ctest so a test binary run by hand finds its
     // fixtures too.
     if (qEnvironmentVariableIsEmpty("VIGNORA_SOURCE_DIR"))

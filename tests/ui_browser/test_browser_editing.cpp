@@ -113,8 +113,9 @@ TEST_F(Editing, SavingATurnedPngBacksItUpAndWritesAJpeg) {
         QByteArray info;
         if (TestSupport::Run("getfattr",
                              {"--only-values", "-n", "user.com.apple.FinderInfo", Photo("c.jpg")},
-                             &info) == 0)
+                             &info) == 0) {
             EXPECT_EQ(info.left(4), QByteArray("JPEG"));
+        }
     }
 
     // A second save writes c.jpg again; the first backup stays.

@@ -269,8 +269,9 @@ TEST_F(Preview, DoubleClickIsCountedInTicks) {
         now += c.gap;
         QTest::mouseClick(Canvas(w), Qt::LeftButton, {}, at);
         EXPECT_EQ(opened.size(), c.doubled ? 1 : 0) << c.gap << " ticks";
-        if (c.doubled && !opened.isEmpty())
+        if (c.doubled && !opened.isEmpty()) {
             EXPECT_EQ(opened.first(), 2);
+        }
     }
     opened.clear();
     ASSERT_TRUE(w->RunEditItem("crop"));

@@ -112,8 +112,9 @@ TEST_F(BrowserWindowToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
         QAction *action = Action(l.name);
         ASSERT_TRUE(action);
         EXPECT_EQ(action->text(), l.caption);
-        if (l.help)
+        if (l.help) {
             EXPECT_EQ(action->toolTip(), l.help);
+        }
         EXPECT_EQ(action->isEnabled(), l.enabled);
         EXPECT_FALSE(action->isChecked());
         EXPECT_FALSE(action->icon().isNull());

@@ -195,9 +195,10 @@ TEST_P(DrawerChange, WritesItsSettingMarksTheDocumentAndTellsTheRegistry) {
     if (c.text) {
         auto *field = drawer_->Get<EditField>(c.control);
         field->SetText(QString::fromUtf8(c.text));
-        if (c.helpTag || !field->Text().isEmpty())
+        if (c.helpTag || !field->Text().isEmpty()) {
             EXPECT_EQ(field->HelpTag() == field->Text(), c.helpTag)
                 << field->HelpTag().toStdString();
+        }
     } else if (c.row >= 0) {
         drawer_->Get<PopupMenu>(c.control)->SetListIndex(c.row);
     } else {

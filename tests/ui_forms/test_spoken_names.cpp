@@ -56,14 +56,16 @@ TEST_F(DrawerNames, WellsButtonsAndFieldsAreNamedByTheirLabelsAndNoneIsSilent) {
             EXPECT_FALSE(spoken.trimmed().isEmpty());
             EXPECT_FALSE(spoken.startsWith(QLatin1String("..."))) << spoken.toStdString();
             const char *text = en ? want.en : want.fr;
-            if (text)
+            if (text) {
                 EXPECT_EQ(spoken, QString::fromUtf8(text));
+            }
         }
         // Its row is its value.
         auto *columns = w->Get<PopupMenu>(QStringLiteral("PopColumns"));
         columns->SetListIndex(4);
-        if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(columns->Widget()))
+        if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(columns->Widget())) {
             EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("5"));
+        }
         QStringList silent;
         for (int i = 0; i < w->ControlCount(); ++i) {
             QWidget *widget = w->Control(i)->Widget();

@@ -239,8 +239,9 @@ struct PreviewTab : PreviewFixture, ::testing::WithParamInterface<const char *> 
 TEST_P(PreviewTab, TabLeavesThePageForTheSourceAndComesBack) {
     Ref<PreviewHTMLWindow> w = Shown();
     ASSERT_TRUE(w);
-    if (QLatin1String(GetParam()) == QLatin1String("text"))
+    if (QLatin1String(GetParam()) == QLatin1String("text")) {
         ASSERT_FALSE(w->Viewer->UsesEngine());
+    }
     w->SetSize(560, 480);
     ASSERT_FALSE(WaitForDrawnPage(*w, [](const QImage &d) {
                      return !BoxOf(d, QColor(40, 120, 200)).isEmpty();

@@ -159,8 +159,9 @@ TEST_F(PictureSheetsTest, ReturnInAFieldPressesOkAndEscapeCancels) {
                 << "the key closed the sheet";
         });
         EXPECT_EQ(end, c.end);
-        if (c.end == SheetEnd::Cancelled)
+        if (c.end == SheetEnd::Cancelled) {
             EXPECT_EQ(ZuvuroStrings::PicPreview.raw(), before.raw());
+        }
         preview.Calls.clear();
     }
 }
