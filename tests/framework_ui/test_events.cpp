@@ -156,4 +156,5 @@ TEST(Event, AControlEventServesTheWindowAndABinding) {
     button->Action.Add([&] { log << QStringLiteral("binding"); }, ListenerOrder::BeforeHandler);
     button->Push();
     EXPECT_EQ(log, (QStringList{"binding", "window"}));
+    w->Close();
 }
