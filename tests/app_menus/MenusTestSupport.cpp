@@ -11,6 +11,7 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
+#include "tests/support/GuiHarness.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,8 +90,7 @@ void Fixture::TearDown() {
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroStrings::Dirty = false;
     ZuvuroStrings::Quitting = true;
-    for (int i = Window::WindowCount() - 1; i >= 0; --i)
-        Window::WindowAt(i)->Close(true);
+    EXPECT_TRUE(TestSupport::CloseAllWindows());
     ZuvuroStrings::Quitting = false;
     ZuvuroErreurs::SetAlertSink(nullptr);
     ZuvuroErreurs::SetNotificationSink(nullptr);
