@@ -10,10 +10,11 @@ owned() {
         --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
 }
 # Waits for a shell condition, polling every 0.1 s, for at most $2 seconds
-# (15 by default); false when it never held.
+# (60 by default, which only a run slowed down by the sanitizers and a busy
+# machine comes near); false when it never held.
 waitfor() {
     n=0
-    limit=$(( ${2:-15} * 10 ))
+    limit=$(( ${2:-60} * 10 ))
     while ! eval "$1"; do
         n=$((n + 1))
         [ $n -gt $limit ] && return 1

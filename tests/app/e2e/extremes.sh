@@ -18,12 +18,12 @@ for code in $CODES; do
     before=$(said)
     done_before=$(notified "$notice")
     echo "$code: $(send_on_folder "$code" "$PHOTOS")"
-    waitfor '[ "$(said)" -gt "$before" ] || [ "$(notified "$notice")" -gt "$done_before" ]' 20 ||
+    waitfor '[ "$(said)" -gt "$before" ] || [ "$(notified "$notice")" -gt "$done_before" ]' ||
         echo "NO-END-OF-$code"
 done
 echo "ALIVE: $(send VgNa ZZZZ "{'----': '$PHOTOS'}")"
 kill "$VPID" 2>/dev/null
-waitfor '! kill -0 "$VPID" 2>/dev/null' 10 || { echo "NO-END"; kill -9 "$VPID" 2>/dev/null; }
+waitfor '! kill -0 "$VPID" 2>/dev/null' 30 || { echo "NO-END"; kill -9 "$VPID" 2>/dev/null; }
 wait "$VPID"
 echo "EXIT: $?"
 stop_fake

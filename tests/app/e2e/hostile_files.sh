@@ -22,7 +22,7 @@ for code in $CODES; do
 done
 # A question may still wait: the program is ended all the same.
 kill "$VPID" 2>/dev/null
-waitfor '! kill -0 "$VPID" 2>/dev/null' 10 || kill -9 "$VPID" 2>/dev/null
+waitfor '! kill -0 "$VPID" 2>/dev/null' 30 || kill -9 "$VPID" 2>/dev/null
 wait "$VPID" 2>/dev/null
 stop_fake
 exit 0

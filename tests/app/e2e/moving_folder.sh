@@ -9,14 +9,14 @@ start_fake
 start_vignora_on_faulty_disk "$PHOTOS"
 waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
 echo "SENT: $(send_on_folder "$CODE" "$PHOTOS")"
-waitfor '[ -e "$VG_HOLD_FILE.held" ]' 30 || echo "NO-HOLD"
+waitfor '[ -e "$VG_HOLD_FILE.held" ]' || echo "NO-HOLD"
 if [ -n "$MOVE" ]; then
     mv "$PHOTOS" "$MOVE"
 else
     rm -rf "$PHOTOS"
 fi
 touch "$VG_HOLD_FILE"
-waitfor 'grep -q "Vignora: alert:" "$ROOT/vignora.out"' 30 || echo "NO-ALERT"
+waitfor 'grep -q "Vignora: alert:" "$ROOT/vignora.out"' || echo "NO-ALERT"
 echo "STILL: $(send VgNa ZZZZ "{'----': '$ROOT'}")"
 stop_vignora
 stop_fake

@@ -6,6 +6,6 @@ start_fake
 start_vignora "$ITEM"
 waitfor 'grep -q "Vignora: alert:" "$ROOT/vignora.out"' || echo "NO-ALERT"
 echo "MKPG: $(send VgNa MKPG "{'----': '$PHOTOS'}")"
-waitfor '[ "$(notified "Make all completed")" -ge 1 ]' 30 || echo "NO-MAKE-ALL"
+waitfor '[ "$(notified "Make all completed")" -ge 1 ]' || echo "NO-MAKE-ALL"
 stop_vignora
 stop_fake

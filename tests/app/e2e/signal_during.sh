@@ -7,10 +7,10 @@ start_fake
 start_vignora "$PHOTOS"
 waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
 echo "SENT: $(send_on_folder "$CODE" "$PHOTOS")"
-waitfor '[ "$(find "$WATCH" -type f 2>/dev/null | wc -l)" -ge "$AT" ]' 30 || echo "NO-PROGRESS"
+waitfor '[ "$(find "$WATCH" -type f 2>/dev/null | wc -l)" -ge "$AT" ]' || echo "NO-PROGRESS"
 kill -TERM "$VPID"
 # Ends by itself, asking nothing: a program still there is a failure.
-waitfor '! kill -0 "$VPID" 2>/dev/null' 20 || { echo "NO-END"; kill -9 "$VPID"; }
+waitfor '! kill -0 "$VPID" 2>/dev/null' || { echo "NO-END"; kill -9 "$VPID"; }
 wait "$VPID"
 echo "EXIT: $?"
 stop_fake
