@@ -690,11 +690,15 @@ void Window::keepOnScreen() {
 void Window::keepOnScreenSoon() {
     keepOnScreen();
     // The window manager puts its frame around the window only once it has
-    // mapped it, which under load can take a while; the frame is looked for
-    // on the window's next moves and exposes, and a few times a second,
-    // until it comes (and the window is kept on the screen once more) or
-    // until it is plain that no window manager frames it.
-    framePending_.setRemainingTime(kFrameWaitMs);
+    // mapped it, which on a busy machine can take a while. The frame is
+    // looked for on each of the window's moves and exposes until it comes
+    // (never, without a window manager, which costs nothing), and a few
+    // times a second for a while; the looks are counted rather than timed,
+    // so that a start-up that holds the program for seconds does not use
+    // them up. Once the frame is there, the window is kept on the screen
+    // once more.
+    awaitingFrame_ = true;
+    frameLooksLeft_ = kFrameLooks;
     watchNativeWindow();
     lookForFrameLater();
 }
@@ -704,7 +708,7 @@ void Window::lookForFrameLater() {
         return;
     QTimer::singleShot(kFrameLookMs, widget_, [this] {
         frameMayBeKnown();
-        if (!framePending_.hasExpired())
+        if (awaitingFrame_ && --frameLooksLeft_ > 0)
             lookForFrameLater();
     });
 }
@@ -1021,11 +1025,11 @@ void Window::watchNativeWindow() {
 }
 
 void Window::frameMayBeKnown() {
-    if (framePending_.hasExpired() || settingSize_)
+    if (!awaitingFrame_ || settingSize_)
         return;
     if (widget_ && widget_->frameGeometry() == widget_->geometry())
         return; // no frame yet
-    framePending_ = QDeadlineTimer();
+    awaitingFrame_ = false;
     keepOnScreen();
 }
 

@@ -6,7 +6,6 @@
 #include "framework/threads/Timer.h"
 #include "framework/ui/Control.h"
 
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -404,9 +403,11 @@ class Window : public std::enable_shared_from_this<Window> {
     int facing_ = -1;
     bool tracking_ = false;
     bool fullScreen_ = false;
-    // Until when a frame from the window manager is waited for.
-    QDeadlineTimer framePending_;
-    static constexpr int kFrameWaitMs = 5000;
+    // Waiting for the window manager's frame, and how many more times it
+    // is looked for unasked.
+    bool awaitingFrame_ = false;
+    int frameLooksLeft_ = 0;
+    static constexpr int kFrameLooks = 50;
     static constexpr int kFrameLookMs = 100;
     bool hasBackColor_ = false;
     Color backColor_ = Color(255, 255, 255);
