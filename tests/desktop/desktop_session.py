@@ -205,6 +205,19 @@ def settled(program, least):
     raise AssertionError(f"the program's windows did not settle: {last}")
 
 
+def placed(program, display, least):
+    """The windows once settled and whole on the screen, or as they are after
+    10 s. A program still starting on a busy machine may hold a window where
+    it first appeared for a moment, before it knows the window manager's
+    frame and keeps the window on the screen."""
+    end = time.monotonic() + 10
+    windows = settled(program, least)
+    while off_screen(display, windows) and time.monotonic() < end:
+        time.sleep(0.5)
+        windows = settled(program, least)
+    return windows
+
+
 def missing_tool(tools):
     """The first of tools that is not installed, said on the way out (the
     caller skips with 77), or None."""
@@ -232,7 +245,7 @@ def session(binary, width, height, shots, faults):
     try:
         # First start: the windows at their default places.
         program = Program(display, binary, home, folder)
-        windows = settled(program, 3)
+        windows = placed(program, display, 3)
         screenshot(display, shots, f"desktop-{tag}-first-start")
         faults += [f"first start: {f}" for f in off_screen(display, windows)]
 
@@ -281,7 +294,7 @@ def session(binary, width, height, shots, faults):
         with open(prefs_path, "wb") as f:
             plistlib.dump(prefs, f)
         program = Program(display, binary, home, folder)
-        windows = settled(program, 3)
+        windows = placed(program, display, 3)
         screenshot(display, shots, f"desktop-{tag}-stored-places")
         faults += [f"stored places: {f}" for f in off_screen(display, windows)]
         program.stop()
