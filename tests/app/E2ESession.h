@@ -14,6 +14,11 @@ namespace E2E {
 // dbus-run-session and gdbus are there.
 bool ToolsPresent();
 
+// Skips a test of whole sessions on a machine without their tools.
+#define SKIP_WITHOUT_BUS()                                                                         \
+    if (!E2E::ToolsPresent())                                                                      \
+    GTEST_SKIP() << "dbus-run-session or gdbus is not installed"
+
 // Every file under folder (hidden ones included), by its path relative to
 // folder, sorted: what a run left behind, to compare before and after.
 QStringList FilesUnder(const QString &folder);

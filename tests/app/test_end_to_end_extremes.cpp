@@ -53,8 +53,7 @@ const Case kCases[] = {
 class EndToEndExtremeValues : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EndToEndExtremeValues, EveryCommandEndsWithinSecondsAndTheProgramLives) {
-    if (!E2E::ToolsPresent())
-        GTEST_SKIP() << "dbus-run-session or gdbus is not installed";
+    SKIP_WITHOUT_BUS();
     if (!TestSupport::HasTool("sqlite3"))
         GTEST_SKIP() << "sqlite3 is not installed";
     const Case &c = GetParam();

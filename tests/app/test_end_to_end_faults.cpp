@@ -23,10 +23,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_BUS()                                                                         \
-    if (!E2E::ToolsPresent())                                                                      \
-    GTEST_SKIP() << "dbus-run-session or gdbus is not installed"
-
 // A picture that JPEG cannot squeeze much: its file is a good 30 KB.
 void WritePicture(const QString &path, int seed) {
     QImage image(320, 240, QImage::Format_RGB32);

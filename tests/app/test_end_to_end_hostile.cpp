@@ -66,8 +66,7 @@ const Case kCases[] = {
 class EndToEndHostile : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EndToEndHostile, NothingLandsOutsideThePictureFolderUnasked) {
-    if (!E2E::ToolsPresent())
-        GTEST_SKIP() << "dbus-run-session or gdbus is not installed";
+    SKIP_WITHOUT_BUS();
     if (!TestSupport::HasTool("sqlite3"))
         GTEST_SKIP() << "sqlite3 is not installed";
     const Case &c = GetParam();
@@ -168,8 +167,7 @@ namespace {
 class EndToEndOpenOther : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(EndToEndOpenOther, IsNamedOnceAndLeavesLaterCommandsWhole) {
-    if (!E2E::ToolsPresent())
-        GTEST_SKIP() << "dbus-run-session or gdbus is not installed";
+    SKIP_WITHOUT_BUS();
     E2E::Session s;
     const QString photos = s.Folder("Photos"), other = s.Folder("Other");
     for (int i = 0; i < 2; ++i)

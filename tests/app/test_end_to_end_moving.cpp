@@ -35,8 +35,7 @@ const Case kCases[] = {
 class EndToEndMovingFolder : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EndToEndMovingFolder, TheRunStopsNamingTheFolderAndWritesNothingMore) {
-    if (!E2E::ToolsPresent())
-        GTEST_SKIP() << "dbus-run-session or gdbus is not installed";
+    SKIP_WITHOUT_BUS();
     const Case &c = GetParam();
     E2E::Session s;
     const QString photos = s.Folder("Photos");

@@ -36,8 +36,7 @@ const Case kCases[] = {
 class EndToEndSignalDuringWork : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EndToEndSignalDuringWork, TheProgramEndsCleanlyAndWritesItsPreferences) {
-    if (!E2E::ToolsPresent())
-        GTEST_SKIP() << "dbus-run-session or gdbus is not installed";
+    SKIP_WITHOUT_BUS();
     const Case &c = GetParam();
     E2E::Session s;
     const QString photos = s.Folder("Photos");
