@@ -39,13 +39,28 @@ static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
  * handler that writes (the program wakes its loop from one) may interrupt it
  * there; its write must not wait for a lock its own thread holds. */
 static __thread int busy;
+
+/* Takes the lock, unless this thread already holds it: 0 then, and the
+ * caller passes the call through untouched. */
+static int enter(void) {
+    if (busy)
+        return 0;
+    busy = 1;
+    pthread_mutex_lock(&lock);
+    return 1;
+}
+
+static void leave(void) {
+    pthread_mutex_unlock(&lock);
+    busy = 0;
+}
 static int configured;
 static char under[4096];
 static long long budget = -1; /* -1: no limit */
 static int failClose;
 static long long renamesLeft = -1; /* -1: the power stays */
 static int readOnly;
-static long long holdAfter = -1;   /* -1: no rename waits */
+static long long holdAfter = -1; /* -1: no rename waits */
 static char holdFile[4096];
 
 static void from_environment(void) {
@@ -112,17 +127,14 @@ static int on_full_disk(int fd) {
 /* How much of count may be written now; 0 sets ENOSPC. -1: no limit here. */
 static long long allowance(int fd, size_t count) {
     long long allowed = -1;
-    if (busy)
+    if (!enter())
         return allowed;
-    busy = 1;
-    pthread_mutex_lock(&lock);
     from_environment();
     if (budget >= 0 && on_full_disk(fd)) {
         allowed = (long long)count < budget ? (long long)count : budget;
         budget -= allowed;
     }
-    pthread_mutex_unlock(&lock);
-    busy = 0;
+    leave();
     return allowed;
 }
 
@@ -158,14 +170,11 @@ ssize_t writev(int fd, const struct iovec *iov, int iovcnt) {
     static ssize_t (*real)(int, const struct iovec *, int);
     if (!real)
         real = (ssize_t(*)(int, const struct iovec *, int))dlsym(RTLD_NEXT, "writev");
-    if (busy)
+    if (!enter())
         return real(fd, iov, iovcnt);
-    busy = 1;
-    pthread_mutex_lock(&lock);
     from_environment();
     int limited = budget >= 0 && on_full_disk(fd);
-    pthread_mutex_unlock(&lock);
-    busy = 0;
+    leave();
     if (!limited)
         return real(fd, iov, iovcnt);
     /* One piece at a time, each through write above. */
@@ -185,14 +194,11 @@ int close(int fd) {
     static int (*real)(int);
     if (!real)
         real = (int (*)(int))dlsym(RTLD_NEXT, "close");
-    if (busy)
+    if (!enter())
         return real(fd);
-    busy = 1;
-    pthread_mutex_lock(&lock);
     from_environment();
     int fails = failClose && on_full_disk(fd);
-    pthread_mutex_unlock(&lock);
-    busy = 0;
+    leave();
     int rc = real(fd);
     if (rc == 0 && fails) {
         errno = ENOSPC;
@@ -333,52 +339,38 @@ static int writes(int flags) {
     return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
 }
 
+/* The mode an open call was given: there only when it may make the file. */
+#define MODE_OF_OPEN(mode, flags)                                                                  \
+    mode_t mode = 0;                                                                               \
+    if ((flags) & (O_CREAT | __O_TMPFILE)) {                                                       \
+        va_list args;                                                                              \
+        va_start(args, flags);                                                                     \
+        mode = va_arg(args, mode_t);                                                               \
+        va_end(args);                                                                              \
+    }
+
 int openat64(int dir, const char *path, int flags, ...) {
     static int (*real)(int, const char *, int, ...);
     if (!real)
         real = (int (*)(int, const char *, int, ...))dlsym(RTLD_NEXT, "openat64");
-    mode_t mode = 0;
-    if (flags & (O_CREAT | __O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    MODE_OF_OPEN(mode, flags);
     if (writes(flags) && read_only_at(dir, path))
         return refused();
     return real(dir, path, flags, mode);
 }
 
 int openat(int dir, const char *path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | __O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    MODE_OF_OPEN(mode, flags);
     return openat64(dir, path, flags, mode);
 }
 
 int open64(const char *path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | __O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    MODE_OF_OPEN(mode, flags);
     return openat64(AT_FDCWD, path, flags, mode);
 }
 
 int open(const char *path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | __O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    MODE_OF_OPEN(mode, flags);
     return openat64(AT_FDCWD, path, flags, mode);
 }
 
