@@ -60,6 +60,13 @@ QString FollowLinks(const QString &path) {
 
 } // namespace
 
+mode_t ReplacementMode(const QString &path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+               ? (st.st_mode & 07777)
+               : (0666 & ~CurrentUmask());
+}
+
 bool IsRegularFile(const QString &path) {
     struct stat st {};
     return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
@@ -212,11 +219,7 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
     }
     temp_ = QFile::decodeName(folderPath_ + "/" + tempName_);
     change.Touch(temp_);
-    struct stat st {};
-    const mode_t mode = ::stat(native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode)
-                            ? (st.st_mode & 07777)
-                            : (0666 & ~CurrentUmask());
-    ::fchmod(fd_, mode);
+    ::fchmod(fd_, ReplacementMode(target_));
 }
 
 bool ReplacementFile::folderStays() const {

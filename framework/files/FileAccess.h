@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 class QFile;
 
@@ -121,6 +122,13 @@ class ReplacementFile {
     int fd_ = -1;
     int error_ = 0;
 };
+
+// The mode a new file that takes path's place gets: the replaced file's
+// when there is one, else what a plain create gives under the user's umask
+// (0644 under the usual 022), so that a web server can serve the pages and
+// pictures written for it. A temporary file is made private (0600) and
+// keeps that through its rename unless it is given this mode.
+mode_t ReplacementMode(const QString &path);
 
 // The name template ("...XXXXXX") of a new file that takes path's place
 // when done, for a writer that makes its own (the movie encoder): named

@@ -75,17 +75,41 @@ TEST(CommandLine, HelpAndVersionAnswerAtOnceWithoutADisplay) {
 }
 
 TEST(CommandLine, AnUnknownOptionIsRefusedWithAPointerToTheHelp) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VIGNORA_LANGUAGE"), QStringLiteral("en"));
-    p.setProcessEnvironment(env);
-    p.start(TestSupport::BinaryDir() + QStringLiteral("/bin/vignora"), {"--fast", "/tmp"});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 2);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains("Unknown option 'fast'.")) << err.toStdString();
-    EXPECT_TRUE(err.contains("vignora --help")) << err.toStdString();
+    struct Case {
+        const char *what;
+        QStringList args;
+        bool display; // the offscreen platform, else no display at all
+        QString expected;
+    } cases[] = {
+        {"with a display", {"--fast", "/tmp"}, true, "Unknown option 'fast'."},
+        {"without a display", {"--fast", "/tmp"}, false, "Unknown option 'fast'."},
+        {"beside Qt's own options",
+         {"-platform", "offscreen", "-style=fusion", "--fast"},
+         false,
+         "Unknown option 'fast'."},
+        {"in French", {"--vite"}, false, "vignora --help"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome o;
+        if (c.display) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("VIGNORA_LANGUAGE"), QStringLiteral("en"));
+            p.setProcessEnvironment(env);
+            p.start(TestSupport::BinaryDir() + QStringLiteral("/bin/vignora"), c.args);
+            o.finished = p.waitForFinished(20000);
+            o.code = p.exitCode();
+            o.err = QString::fromUtf8(p.readAllStandardError());
+        } else {
+            o = RunProgram(c.args, QString::fromLatin1(c.what).contains("French") ? "fr" : "en");
+        }
+        ASSERT_TRUE(o.finished);
+        EXPECT_EQ(o.code, 2) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(c.expected)) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains("vignora --help")) << o.err.toStdString();
+    }
 }
 
 } // namespace
