@@ -8,6 +8,7 @@
 #include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
+#include "core/images/LeftOutFiles.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
@@ -179,11 +180,14 @@ void ReadOrigin::ReadFolder() {
             ZuvuroStrings::Crea.clear();
     };
 
+    LeftOutFiles leftOut(folder);
     for (int i = 0; i < c; ++i) {
         ZuvuroInterface::FixValueProgress(i);
         Ref<FolderItem> entry = EntryOf(folder, entries.at(i));
         if (IsListedPicture(entry, folder))
             append(entry, true);
+        else
+            leftOut.Consider(entry);
         giveWay();
     }
 
@@ -195,9 +199,12 @@ void ReadOrigin::ReadFolder() {
             Ref<FolderItem> entry = EntryOf(skipped, skippedEntries.at(j));
             if (IsListedPicture(entry, folder))
                 append(entry, false);
+            else
+                leftOut.Consider(entry);
             giveWay();
         }
     }
+    leftOut.Log();
 
     ZuvuroInterface::FixNullProgress();
 

@@ -118,7 +118,10 @@ class FolderItem {
     bool LiesInside(const FolderItem &folder) const;
 
     // --- Mac metadata (the Finder info attribute, see FinderInfo.h)
-    // Four-character codes; "" when the file has none.
+    // Four-character codes; "" when the file has none. A file with no
+    // stored type has the type its content shows (JPEG, PNG, GIF and the
+    // QuickTime, MPEG and AVI movies: Files::TypeFromContent), unless it is
+    // hidden.
     QString MacType() const;
     QString MacCreator() const;
     bool SetMacType(const QString &code);

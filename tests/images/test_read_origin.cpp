@@ -184,6 +184,35 @@ TEST_F(FolderReader, ANameNotInUTF8IsNamedOnce) {
     EXPECT_EQ(::stat(latin1.constData(), &st), 0);
 }
 
+// A file the reader leaves out for its kind is named in the log, once a
+// run; the descriptions, sounds and hidden files are no news.
+TEST_F(FolderReader, FilesLeftOutForTheirKindAreNamedOnceInTheLog) {
+    MakePicture(Path("photo.jpeg")); // a JPEG by its content
+    MakeFile(Path("notes.txt"), "a shopping list");
+    MakeFile(Path("photo.wav"), "RIFF....WAVE");
+    MakeFile(Path(".hidden.txt"));
+    MakeFile(Path("descriptions"), "a beach\n");
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler former =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.startsWith("Vignora:") && !text.startsWith("Vignora: alert:"))
+                logged << text;
+        });
+    Read(dir.path());
+    Read(dir.path());
+    qInstallMessageHandler(former);
+    ASSERT_EQ(MyImageFiles.Count(), 1);
+    EXPECT_EQ(MyImageFiles(0)->Chemin->Name(), QStringLiteral("photo.jpeg"));
+    EXPECT_EQ(MyImageFiles(0)->Description, QStringLiteral("a beach"));
+    const QStringList leftOut = logged.filter("notes.txt");
+    ASSERT_EQ(leftOut.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(leftOut.first().contains(dir.path())) << leftOut.first().toStdString();
+    for (const char *quiet : {"photo.wav", ".hidden.txt", "descriptions", "photo.jpeg"})
+        EXPECT_FALSE(leftOut.first().contains(QString::fromLatin1(quiet)))
+            << quiet << ": " << leftOut.first().toStdString();
+}
+
 TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
     MakePicture(Path("one.jpg"));
     MakePicture(Path("two.jpg"));
