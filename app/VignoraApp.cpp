@@ -17,6 +17,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/ResourceContainer.h"
 #include "framework/ui/MessageDialog.h"
@@ -236,8 +237,9 @@ void SendMenuCommand(const QString &menuItem) {
     if (!command || !ZuvuroFichiers::SelectedFolder)
         return;
     if (!ZuvuroInterface::SendFolderCommand(command->ID, ZuvuroFichiers::SelectedFolder))
-        MsgBox(QStringLiteral(
-            "Error while sending Apple Event. Something went wrong with Apple Scripting"));
+        MsgBox(Localization::GetLocalizedString(
+            QStringLiteral("VignoraApp.CommandNotSent"),
+            QStringLiteral("The command could not be sent to the program.")));
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/AccessibleApplication.h"
 #include "framework/ui/ContextMenu.h"
 #include "framework/ui/EventHook.h"
 #include "framework/ui/InputState.h"
@@ -212,6 +213,7 @@ class ContentArea : public QWidget {
 } // namespace detail
 
 Window::Window() {
+    AccessibleApplication::Install();
     installMenuLookup();
     Mouse::Track();
     widget_ = new detail::WindowWidget(this);

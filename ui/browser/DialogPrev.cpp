@@ -212,10 +212,12 @@ FormTable DialogPrevWindow::Table() {
          .Setup = splitter(100, 280)},
         // The toolbar "HIToolbarMain" is no control of the form: the
         // window's Open event makes it and attaches it.
+        // Tall enough to say on itself what it counts.
         {.Name = "ProgressAvanc",
          .Kind = Kind<ProgressBar>(),
-         .Place = {6, 627, 901, 5},
+         .Place = {6, 626, 901, 13},
          .Locks = {.Left = true, .Right = true, .Bottom = true},
+         .Font = {.Family = "System", .Size = 10},
          .TabIndex = 8,
          .Visible = false,
          .Value = 0,

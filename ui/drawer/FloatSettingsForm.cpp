@@ -92,6 +92,15 @@ const FormHandler TitleSwatchClick =
 const FormHandler TitleSwatchPaint =
     Forms::OnControl<FloatSettingsWindow>(&Canvas::Paint, &PluginsPage::Swatch_Paint);
 
+// The movie's time per picture, from half a second to ten in steps of a
+// half, written as the language writes numbers ("0.5", "0,5").
+std::vector<FormText> HalfSeconds() {
+    std::vector<FormText> rows;
+    for (int halves = 1; halves <= 20; ++halves)
+        rows.emplace_back(Localization::Locale().toString(halves * 0.5));
+    return rows;
+}
+
 // A small "..." button beside its field, on a page.
 FormRow EllipsisRow(const char *name, FormPlace place, int page, FormHandler action) {
     return {.Name = name,
@@ -114,12 +123,17 @@ const auto CreatorField = Forms::Setup<EditField>([](EditField &e) {
     e.SetLimitText(4);
     e.SetTextAlign(EditField::AlignCenter);
 });
-// A colour swatch takes no focus and is painted whole each time.
+// A colour swatch takes no focus and is painted whole each time; a click
+// opens the colour picker, so a screen reader hears a button.
 const auto Swatch = Forms::Setup<Canvas>([](Canvas &c) {
     c.SetAcceptFocus(false);
     c.SetEraseBackground(true);
+    c.SetHeardAsButton(true);
 });
-const auto PreviewCanvas = Swatch;
+const auto PreviewCanvas = Forms::Setup<Canvas>([](Canvas &c) {
+    c.SetAcceptFocus(false);
+    c.SetEraseBackground(true);
+});
 // The page texts that the multi-line editor may give several lines.
 // The drawer's labels, fields and pop-ups.
 const FormFont LabelFont = {.Family = "System", .Size = 10};
@@ -130,8 +144,10 @@ const auto KeepsLineBreaks =
 
 FormTable FloatSettingsWindow::Table() {
     FormTable form;
+    // Named as the toolbar item that shows it, for the window manager's
+    // title bar and for screen readers.
     form.Properties = {.Name = "FloatSettings",
-                       .Title = "",
+                       .Title = Key("ZuvuroInterface.CaptionDrawer", "Settings"),
                        .Frame = Window::DrawerWindow,
                        .Width = 288,
                        .Height = 646,
@@ -1288,8 +1304,7 @@ FormTable FloatSettingsWindow::Table() {
          .Kind = Kind<PopupMenu>(),
          .Place = {180, 111, 80, 18},
          .Page = 7,
-         .Rows = {".5",  "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5",
-                  "5.5", "6", "6.5", "7", "7.5", "8", "8.5", "9", "9.5", "10"},
+         .Rows = HalfSeconds(),
          .Setting = {.Name = "ZuvuroStrings.QuicktimeDuration",
                      .Encoding = SettingEncoding::BoundedRow}},
         {.Name = "EditFramePerEffect",
@@ -1303,7 +1318,7 @@ FormTable FloatSettingsWindow::Table() {
             .Kind = Kind<StaticText>(),
             .Place = {9, 76, 268, 19},
             .Page = 7,
-            .Text = "Quicktime export",
+            .Text = Key("FloatSettings.StaticMovie", "Slideshow movie"),
             .Font = {.Family = "System", .Size = 12, .Bold = true},
         },
         {
@@ -1331,7 +1346,7 @@ FormTable FloatSettingsWindow::Table() {
          .Kind = Kind<PushButton>(),
          .Place = {9, 170, 252, 19},
          .Page = 7,
-         .Text = Key("ZuvuroStrings.QuicktimeExport", "Quicktime export"),
+         .Text = Key("ZuvuroStrings.QuicktimeExport", "Make the movie"),
          .Font = {.Family = "System", .Size = 12},
          .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
                                               &MoviePage::PushButtonQuicktime1_Action)}},
@@ -1504,7 +1519,7 @@ FormTable FloatSettingsWindow::Table() {
             .Place = {0, -188, 288, 1},
         },
         PageButtonRow(6, Key("ZuvuroStrings.StaticSettingsCopyright", "Copyright"), "copyright"),
-        PageButtonRow(7, Key("ZuvuroInterface.StaticSettingsQuicktime", "Quicktime"), "quicktime"),
+        PageButtonRow(7, Key("ZuvuroInterface.StaticSettingsQuicktime", "Movie"), "quicktime"),
         {
             .Name = "Separator7",
             .Kind = Kind<Separator>(),

@@ -61,6 +61,16 @@ QString Catalogue(const char *key, const char *defaultText) {
                                             QString::fromUtf8(defaultText));
 }
 
+// The periods of the automatic slideshow, one row each, with the unit the
+// language writes ("1 sec", "1 s").
+std::vector<FormText> SlideshowPeriods() {
+    std::vector<FormText> rows;
+    for (int seconds : {1, 2, 3, 4, 5, 10, 20})
+        rows.emplace_back(Catalogue("WindowPrefs.Seconds", "%1 sec")
+                              .arg(Localization::Locale().toString(seconds)));
+    return rows;
+}
+
 } // namespace
 
 QString WindowPrefsWindow::RowCode(const QString &rowText) {
@@ -134,7 +144,7 @@ FormTable WindowPrefsWindow::Table() {
         row.Spoken = std::move(text);
         return row;
     };
-    const FormText otherType = Key("ZuvuroStrings.SpokenOtherType", "Another Mac type");
+    const FormText otherType = Key("ZuvuroStrings.SpokenOtherType", "Another type code");
     const FormText otherExtension = Key("ZuvuroStrings.SpokenOtherExtension", "Another extension");
     const FormSetting brows = Setting("ZuvuroStrings.Brows", SettingEncoding::Custom);
     const FormSetting imagesKind = Setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom);
@@ -229,7 +239,8 @@ FormTable WindowPrefsWindow::Table() {
             CheckRow("CheckMooV", {105, 120, 60, 18}, "MooV", Setting("ZuvuroStrings.TypeMooV")),
             CheckRow("CheckMPEG", {169, 120, 60, 18}, "MPEG", Setting("ZuvuroStrings.typeMPEG")),
             CheckRow("CheckDAVI", {237, 120, 60, 18}, "DAVI", Setting("ZuvuroStrings.typeDAVI")),
-            LabelRow("StaticMacType", {33, 101, 60, 16}, Key("ZuvuroStrings.filetype", "Mac Type")),
+            LabelRow("StaticMacType", {33, 101, 60, 16},
+                     Key("ZuvuroStrings.filetype", "Type code")),
         });
     // Page 2: renaming, the quality of saved pictures, the thumbnail affix.
     onPage(
@@ -294,11 +305,14 @@ FormTable WindowPrefsWindow::Table() {
                      Key("ZuvuroStrings.SelectThumbProg", "Select the generated images's type"))});
     inFrame(gen, {
                      [&] {
-                         FormRow row = codeRadio(
-                             "RadioProgram", 0, Kind<RadioProgram>(), {34, 170, 21, 26},
-                             Key("ZuvuroStrings.SpokenProgramFromList", "A program from the list"),
-                             imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action));
-                         row.HelpTag = "Picture Viewer";
+                         // Its help tag says what it chooses, as it says it to
+                         // a screen reader.
+                         const FormText fromList =
+                             Key("ZuvuroStrings.SpokenProgramFromList", "A program from the list");
+                         FormRow row = codeRadio("RadioProgram", 0, Kind<RadioProgram>(),
+                                                 {34, 170, 21, 26}, fromList, imagesKind,
+                                                 On(&RadioButton::Action, &W::RadioProgram_Action));
+                         row.HelpTag = fromList;
                          return row;
                      }(),
                      codeRadio("RadioProgram", 1, Kind<RadioProgram>(), {241, 173, 19, 20},
@@ -322,7 +336,7 @@ FormTable WindowPrefsWindow::Table() {
                       .Kind = Kind<PopupMenu>(),
                       .Place = {67, 172, 157, 19},
                       .Rows = {"Preview (prvw)", "Graphic Converter (GKON)",
-                               "Quicktime Viewer (ogle)", "Photoshop (8BIM)"},
+                               "Picture Viewer (ogle)", "Photoshop (8BIM)"},
                       .Value = 0,
                       .Setting = imagesKind,
                       .Handlers = {On(&PopupMenu::Change, &W::PopupMenuProgram_Change)},
@@ -387,7 +401,7 @@ FormTable WindowPrefsWindow::Table() {
            {{.Name = "PopupAutomaticDiaporamaPeriod",
              .Kind = Kind<PopupMenu>(),
              .Place = {284, 239, 80, 20},
-             .Rows = {"1 sec", "2 sec", "3 sec", "4 sec", "5 sec", "10 sec", "20 sec"},
+             .Rows = SlideshowPeriods(),
              .Value = 0,
              .Setting = Setting("ZuvuroInterface.DiaporamaPeriod", SettingEncoding::RowPlusOne)}});
     onPage(1, {
@@ -725,7 +739,7 @@ void WindowPrefsWindow::PushSave_Action() {
     if (!Text::IsUserCode(Edit(0)->Text())) {
         ZuvuroErreurs::Message(AlertLevel::Stop,
                                Catalogue("ZuvuroInterface.TextBadTypeCode",
-                                         "A Mac type has at most four printable characters."),
+                                         "A type code has at most four printable characters."),
                                QString());
         return;
     }

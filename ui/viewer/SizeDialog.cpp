@@ -74,7 +74,8 @@ FormTable SizeDialogWindow::Table() {
          .Handlers = {On(&EditField::TextChange, &W::EditHeight_TextChange)},
          .Member = Member(&W::EditHeight)},
         Label("StaticText2", {181, 63, 36, 16}, "pixels", StaticText::AlignLeft),
-        Button("PushCancel", {50, 93, 60, 20}, "Cancel", 5, &W::PushCancel_Action, false),
+        Button("PushCancel", {50, 93, 60, 20}, Forms::Key("ZuvuroInterface.cancel", "Cancel"), 5,
+               &W::PushCancel_Action, false),
         Button("PushOk", {141, 93, 60, 20}, "OK", 4, &W::PushOk_Action, true),
     };
     return form;
