@@ -1,17 +1,20 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class FolderItem;
 
 namespace ZuvuroFichiers {
 
 // Name of the file of a source folder that holds the descriptions, one line
-// per picture, matched to the pictures by position.
+// per picture in the folder reader's order.
 inline const QString kDescriptionsFileName = QStringLiteral("descriptions");
 
 // Outcome of reading a folder's descriptions file.
@@ -22,13 +25,74 @@ QString DescriptionsUnreadableText(const Ref<FolderItem> &file);
 QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
 
 // The lines of folder's descriptions file, line endings removed, for the
-// pictures as they now stand: while (or after) a rename run, through its
-// record (RenameJournal.h).
+// pictures as they now stand (FolderDescriptions::Lines).
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
-// The file's lines as they are, and the file written whole (false, the
-// former file untouched, when it cannot be); for the rename record itself.
+// The file's lines as they are, for the rename record itself.
 DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines);
-bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines);
+// Writes the file whole (false, the former file untouched, when it cannot
+// be), and remembers that line i was written for pictures[i] (lines after
+// the last picture for none; DescriptionRecord.h). Every writer of the
+// descriptions file writes through this.
+bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines,
+                           const std::vector<Ref<FolderItem>> &pictures);
+
+// How a folder's descriptions file is read.
+struct DescriptionReading {
+    // A file read by position, for want of a record that fits it, is
+    // remembered as read for the pictures as they stand now: a picture that
+    // another program adds, removes or renames before the next reading then
+    // moves no line.
+    bool Remember = false;
+    // A rename run's record (RenameJournal.h) answers first; the run itself
+    // reads the file as it is.
+    bool ThroughRenameRecord = true;
+    // Pictures of the folder itself given new names since the file was
+    // written, (former name, new name).
+    QList<QPair<QString, QString>> Renamed;
+};
+
+// The lines of a folder's descriptions file with the pictures they belong
+// to. The file gives its lines by position; when its record (DescriptionRecord.h)
+// fits the file and the folder's pictures differ from those it names, each
+// line goes to its own picture by name instead, and a picture the record does
+// not know has none. Without a record that fits, or when nothing changed,
+// the lines go by position.
+class FolderDescriptions {
+  public:
+    explicit FolderDescriptions(const Ref<FolderItem> &folder, const DescriptionReading &how = {});
+
+    DescriptionsRead Outcome() const { return outcome_; }
+    // The lines went by name.
+    bool ByName() const { return byName_; }
+
+    // The line of entry, a picture of the folder (or of its skipped folder
+    // when skipped), as the file holds it for that place (a skipped picture's
+    // starting with the skipped folder's name). position is the entry's place
+    // among the pictures in the folder reader's order, which a file read by
+    // position goes by. False when the picture has no line.
+    bool LineFor(const Ref<FolderItem> &entry, bool skipped, int position, QString &line) const;
+    // The lines after those of the first listed pictures (by position), or
+    // after those of every recorded picture (by name): lines for no picture.
+    QStringList Unowned(int listed) const;
+    // The lines for the pictures as they stand now, in the folder reader's
+    // order, then the lines for no picture; by position, the file's lines.
+    QStringList Lines() const;
+
+    // What the user is told when the lines went by name: once for the same
+    // pictures of the folder, empty otherwise (and after the first time).
+    QString TakeNote();
+
+  private:
+    Ref<FolderItem> folder_;
+    DescriptionsRead outcome_ = DescriptionsRead::Missing;
+    QStringList lines_;
+    bool byName_ = false;
+    std::vector<Ref<FolderItem>> pictures_;
+    QHash<QString, QString> matched_; // picture key (DescriptionRecord.h) -> its line
+    int recordedPictures_ = 0;
+    int givenByName_ = 0, givenByFile_ = 0;
+    QByteArray told_;
+};
 
 // Writes the descriptions file of SelectedFolder from the image list, in the
 // order in which the folder reader meets the files (the source folder's
