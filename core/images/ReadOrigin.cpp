@@ -149,12 +149,10 @@ void ReadOrigin::ReadFolder() {
             throw Superseded{};
     }
     // Pictures added, removed or renamed behind the program's back: each
-    // line went to its own picture, which the user is told once.
-    if (const QString note = descriptions.TakeNote(); !note.isEmpty()) {
-        ZuvuroErreurs::Message(AlertLevel::Note, note, kPlace);
-        if (!IsCurrentRebuild(ticket))
-            throw Superseded{};
-    }
+    // line went to its own picture, which the user is told once, while the
+    // reading goes on.
+    if (const QString note = descriptions.TakeNote(); !note.isEmpty())
+        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Note, note, kPlace);
     int nextLine = 0;
 
     ZuvuroInterface::FixMaxProgress(c);
