@@ -1,5 +1,6 @@
 #include "core/images/DescriptionRecord.h"
 
+#include "core/images/PictureExport.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 
@@ -207,6 +208,22 @@ LineMatch MatchPictures(const std::vector<RecordedPicture> &recorded,
         if (match.Recorded[j] < 0 && !present.contains(other))
             if (const int i = untaken(other); i >= 0)
                 give(j, i, match.ByName);
+    }
+    // The JPEG written of a picture of another kind (photo.png as photo.jpg,
+    // as the program's own exports name it), which took its place.
+    QHash<QString, QList<int>> exported;
+    for (int i = 0; i < int(recorded.size()); ++i) {
+        const RecordedPicture &r = recorded[size_t(i)];
+        const QString jpeg = ExportFinalName(r.Name);
+        if (!taken[size_t(i)] && !r.Skipped && jpeg != r.Name &&
+            !present.contains(PictureKey(false, r.Name)))
+            exported[jpeg] << i;
+    }
+    for (size_t j = 0; j < now.size(); ++j) {
+        const QList<int> from = exported.value(now[j].Name);
+        if (match.Recorded[j] < 0 && !now[j].Skipped && from.size() == 1 &&
+            !recordedAt.contains(PictureKey(false, now[j].Name)))
+            give(j, from.first(), match.ByName);
     }
     // The same file under a new name. Two pictures of one file (hard links)
     // or two recorded ones leave it open which is which: neither is taken.

@@ -96,7 +96,9 @@ struct DescriptionRecord {
 // How the pictures a folder holds now find the recorded ones whose lines are
 // theirs. A picture takes the line recorded for its own name and place; one
 // that another program moved between the folder and its skipped folder takes
-// the line of its name in the other place; one renamed by another program is
+// the line of its name in the other place; the JPEG that took the place of
+// a picture of another kind (photo.jpg of photo.png) takes that picture's
+// line; one renamed by another program is
 // recognised by its file's identity, when the recorded name is gone and no
 // other picture shares that identity. Anything else starts without a line:
 // a description goes to no picture rather than to the wrong one.

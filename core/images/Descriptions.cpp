@@ -5,6 +5,7 @@
 #include "core/images/Filters.h"
 #include "core/images/FolderRules.h"
 #include "core/images/ImageList.h"
+#include "core/images/PictureExport.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
@@ -18,6 +19,7 @@
 #include "framework/threads/Thread.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 
@@ -120,6 +122,24 @@ std::vector<RecordedPicture> BeforeRenames(std::vector<RecordedPicture> now,
     return now;
 }
 
+// The recorded pictures that are still there under their names, known by
+// their files as they are now: the program's own rewrites (a resize, a
+// mark, a saved edit) make new files. True when any changed.
+bool RefreshFiles(std::vector<RecordedPicture> &recorded, const std::vector<RecordedPicture> &now) {
+    QHash<QString, FileIdentity> files;
+    for (const RecordedPicture &p : now)
+        files.insert(PictureKey(p.Skipped, p.Name), p.Identity);
+    bool changed = false;
+    for (RecordedPicture &p : recorded) {
+        const auto found = files.constFind(PictureKey(p.Skipped, p.Name));
+        if (found != files.constEnd() && !(*found == p.Identity)) {
+            p.Identity = *found;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void ApplyRenames(std::vector<RecordedPicture> &recorded,
                   const QList<QPair<QString, QString>> &renamed) {
     QHash<QString, QString> newName;
@@ -173,6 +193,8 @@ FolderDescriptions::FolderDescriptions(const Ref<FolderItem> &folder, const Desc
             Remember(folder, lines_, now);
         return;
     }
+    if (how.Remember && RefreshFiles(record->Pictures, now))
+        record->Save(folder);
     byName_ = true;
     told_ = record->Told;
     recordedPictures_ = int(record->Pictures.size());
@@ -364,6 +386,60 @@ bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
         return true;
     }
     return WriteDescriptionsFile(folder, lines, pictures);
+}
+
+bool KeepDescriptionsWithRewritten(const Ref<FolderItem> &folder) {
+    std::optional<DescriptionRecord> record = DescriptionRecord::Load(folder);
+    QStringList lines;
+    if (!record || ReadDescriptionsFile(folder, lines) != DescriptionsRead::Read ||
+        record->Digest != DescriptionRecord::DigestOf(lines))
+        return true;
+    const std::vector<Ref<FolderItem>> pictures = PicturesInReaderOrder(folder);
+    const std::vector<RecordedPicture> now = RecordedPicturesOf(folder, pictures);
+    QSet<QString> present;
+    for (const RecordedPicture &p : now)
+        present.insert(PictureKey(p.Skipped, p.Name));
+    QHash<QString, QString> lineOf; // by picture key; the lines the record gives
+    for (size_t i = 0; i < record->Pictures.size(); ++i) {
+        const RecordedPicture &p = record->Pictures[i];
+        const QString madeUp = p.Skipped ? SkippedPrefix() : QString();
+        lineOf.insert(PictureKey(p.Skipped, p.Name),
+                      i < size_t(lines.size()) ? lines.at(int(i)) : madeUp);
+    }
+
+    // A JPEG that an export wrote of a recorded picture of another kind
+    // (photo.jpg of photo.png), in its place or beside it, takes its line.
+    QSet<QString> expected = present; // the pictures the record and the exports explain
+    bool exported = false;
+    for (const RecordedPicture &p : record->Pictures) {
+        const QString from = PictureKey(p.Skipped, p.Name);
+        const QString jpeg = PictureKey(false, ExportFinalName(p.Name));
+        if (!p.Skipped && jpeg != from && present.contains(jpeg) && !lineOf.contains(jpeg)) {
+            lineOf.insert(jpeg, lineOf.value(from));
+            exported = true;
+            if (!present.contains(from))
+                expected.insert(from); // gone into its JPEG
+        }
+    }
+    // Only when the program's own JPEGs are all that changed: any other
+    // change is left to the next reading, which matches and tells it.
+    QSet<QString> known(lineOf.keyBegin(), lineOf.keyEnd());
+    if (!exported || known != expected) {
+        if (RefreshFiles(record->Pictures, now))
+            record->Save(folder);
+        return true;
+    }
+    // One line per picture, as every writer writes them, and the lines for
+    // no picture after them.
+    QStringList written;
+    for (const RecordedPicture &p : now)
+        written << lineOf.value(PictureKey(p.Skipped, p.Name));
+    written += lines.mid(int(record->Pictures.size()));
+    if (written == lines) {
+        Remember(folder, lines, now);
+        return true;
+    }
+    return WriteDescriptionsFile(folder, written, pictures);
 }
 
 Ref<FolderItem> GiveMeWav(const Ref<FolderItem> &picture) {

@@ -113,6 +113,14 @@ void SaveDescriptionsToFile();
 bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
                                  const QList<QPair<QString, QString>> &renames);
 
+// After the program itself wrote pictures of folder anew (resized, marked,
+// edited, restored): each is known by its new file from now on, and a JPEG
+// written in the place of a picture of another kind, or beside it (photo.jpg
+// of photo.png), takes that picture's line, the file being written again
+// when the lines must move. Left to the next reading when anything else
+// changed too. False when the descriptions file could not be written.
+bool KeepDescriptionsWithRewritten(const Ref<FolderItem> &folder);
+
 // The sound file that may accompany picture: the picture's name up to its
 // first "." and ".wav", in SelectedFolder. It need not exist.
 Ref<FolderItem> GiveMeWav(const Ref<FolderItem> &picture);

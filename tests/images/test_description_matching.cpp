@@ -153,6 +153,16 @@ const MatchCase kCases[] = {
      [](Folder &f) { f.Copy("f.jpg", "w.jpg"); },
      {{"b.jpg", "Beach"}, {"s.jpg", "Sunset"}, {"w.jpg", ""}},
      2},
+    // The JPEG written in the place of a picture of another kind.
+    {"ConvertedToAJPEGByAnotherProgram",
+     Origin::WrittenByHand,
+     {{"b.jpg", "Beach"}, {"f.png", "Forest"}, {"s.jpg", "Sunset"}},
+     [](Folder &f) {
+         f.Add("f.jpg");
+         f.Remove("f.png");
+     },
+     kThree,
+     3},
     // A file edited since it was read says what it says now, by position.
     {"TheFileEditedByHand",
      Origin::WrittenByEdit,
