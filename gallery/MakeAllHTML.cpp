@@ -251,7 +251,7 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
     } else {
         // Another folder: every accepted file is published, with its line of
         // the folder's descriptions file.
-        const ZuvuroFichiers::FolderDescriptions descriptions(MyImagesFolder, {.Remember = true});
+        ZuvuroFichiers::FolderDescriptions descriptions(MyImagesFolder, {.Remember = true});
         int nextLine = 0;
         for (int i = 1; i <= names.size(); ++i) {
             ZuvuroInterface::FixValueProgress(i);

@@ -43,7 +43,7 @@ QString DescriptionsNotWrittenText(const Ref<FolderItem> &file) {
 }
 
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines) {
-    const FolderDescriptions descriptions(folder);
+    FolderDescriptions descriptions(folder);
     lines = descriptions.Lines();
     return descriptions.Outcome();
 }
@@ -153,87 +153,134 @@ void ApplyRenames(std::vector<RecordedPicture> &recorded,
 } // namespace
 
 FolderDescriptions::FolderDescriptions(const Ref<FolderItem> &folder, const DescriptionReading &how)
-    : folder_(folder) {
+    : folder_(folder), how_(how) {
     // While pictures of the folder are renamed, or after a rename run that
     // did not end, the rename record gives each picture its line.
     bool described = false;
     if (how.ThroughRenameRecord && RenameJournal::ThroughRecord(folder, described, lines_)) {
         outcome_ = described ? DescriptionsRead::Read : DescriptionsRead::Missing;
+        settled_ = fromRenameRecord_ = true;
         return;
     }
     outcome_ = ReadDescriptionsFile(folder, lines_);
-    if (outcome_ != DescriptionsRead::Read)
-        return;
-
-    pictures_ = PicturesInReaderOrder(folder);
-    const std::vector<RecordedPicture> now = RecordedPicturesOf(folder, pictures_);
-    std::optional<DescriptionRecord> record = DescriptionRecord::Load(folder);
-    // A file changed since the record was made (by hand, by another
-    // program) is read as it now stands, by position.
-    if (record && record->Digest != DescriptionRecord::DigestOf(lines_))
-        record.reset();
-    if (!record && !how.Renamed.isEmpty())
-        record = DescriptionRecord{{}, BeforeRenames(now, how.Renamed), {}};
-    if (record)
-        ApplyRenames(record->Pictures, how.Renamed);
-
-    if (!record || SamePictures(record->Pictures, now)) {
-        // By position. What was read is remembered for the pictures as they
-        // stand, their files too, which edits of the pictures change.
-        if (how.Remember && (!record || !SameFiles(record->Pictures, now)))
-            Remember(folder, lines_, now, record ? record->Told : QByteArray());
+    if (outcome_ != DescriptionsRead::Read) {
+        settled_ = true;
         return;
     }
+    record_ = DescriptionRecord::Load(folder);
+    // A file changed since the record was made (by hand, by another
+    // program) is read as it now stands, by position.
+    if (record_ && record_->Digest != DescriptionRecord::DigestOf(lines_))
+        record_.reset();
+    if (!record_ && !how.Renamed.isEmpty())
+        record_ = DescriptionRecord{
+            {},
+            BeforeRenames(RecordedPicturesOf(folder, PicturesInReaderOrder(folder)), how.Renamed),
+            {}};
+    if (record_) {
+        ApplyRenames(record_->Pictures, how.Renamed);
+        for (int i = 0; i < int(record_->Pictures.size()); ++i)
+            recordedAt_.insert(
+                PictureKey(record_->Pictures[size_t(i)].Skipped, record_->Pictures[size_t(i)].Name),
+                i);
+    }
+    // The reader settles once it has met every picture; a reading that
+    // remembers settles now.
+    if (how.Remember && !how.ReaderWalks)
+        SettleByListing();
+}
 
-    const LineMatch match = MatchPictures(record->Pictures, now, int(lines_.size()));
+void FolderDescriptions::SettleByListing() {
+    if (!settled_)
+        Settle(PicturesInReaderOrder(folder_));
+}
+
+void FolderDescriptions::Settle(const std::vector<Ref<FolderItem>> &pictures) {
+    settled_ = true;
+    pictures_ = pictures;
+    const std::vector<RecordedPicture> now = RecordedPicturesOf(folder_, pictures_);
+    if (!record_ || SamePictures(record_->Pictures, now)) {
+        // By position. What was read is remembered for the pictures as they
+        // stand, their files too, which edits of the pictures change.
+        if (how_.Remember && (!record_ || !SameFiles(record_->Pictures, now)))
+            Remember(folder_, lines_, now, record_ ? record_->Told : QByteArray());
+        return;
+    }
+    const LineMatch match = MatchPictures(record_->Pictures, now, int(lines_.size()));
     if (std::all_of(match.Recorded.begin(), match.Recorded.end(), [](int i) { return i < 0; })) {
         // Not one picture the record knows: it tells nothing of where the
         // lines go.
-        if (how.Remember)
-            Remember(folder, lines_, now);
+        record_.reset();
+        if (how_.Remember)
+            Remember(folder_, lines_, now);
         return;
     }
-    if (how.Remember && RefreshFiles(record->Pictures, now))
-        record->Save(folder);
+    if (how_.Remember && RefreshFiles(record_->Pictures, now))
+        record_->Save(folder_);
     byName_ = true;
-    told_ = record->Told;
-    recordedPictures_ = int(record->Pictures.size());
     givenByName_ = match.ByName;
     givenByFile_ = match.ByFile;
-    const QString prefix = SkippedPrefix();
     for (size_t j = 0; j < now.size(); ++j) {
         const int i = match.Recorded[j];
         if (i < 0 || i >= lines_.size())
             continue;
+        const RecordedPicture &was = record_->Pictures[size_t(i)];
         QString description = lines_.at(i);
         // Less as much as the folder reader takes off a skipped picture's line.
-        if (record->Pictures[size_t(i)].Skipped)
+        if (was.Skipped)
             description = description.mid(SkippedFolderName.length());
         matched_.insert(PictureKey(now[j].Skipped, now[j].Name),
-                        now[j].Skipped ? prefix + description : description);
+                        now[j].Skipped ? SkippedPrefix() + description : description);
     }
 }
 
+// The line the record gives the picture of key by its own name and place,
+// which every way of matching gives it too.
+bool FolderDescriptions::RecordedLine(const QString &key, QString &line) const {
+    const auto found = recordedAt_.constFind(key);
+    if (found == recordedAt_.constEnd() || *found >= lines_.size())
+        return false;
+    line = lines_.at(*found);
+    return true;
+}
+
+bool FolderDescriptions::ByName() {
+    SettleByListing();
+    return byName_;
+}
+
 bool FolderDescriptions::LineFor(const Ref<FolderItem> &entry, bool skipped, int position,
-                                 QString &line) const {
+                                 QString &line) {
+    if (how_.ReaderWalks)
+        met_.push_back(entry);
+    const QString key = PictureKey(skipped, entry->Name());
+    if (record_ && !settled_) {
+        // Still unsettled: a picture the record names by its own name and
+        // place takes that line whatever else changed.
+        if (recordedAt_.contains(key))
+            return RecordedLine(key, line);
+        SettleByListing();
+    }
     if (!byName_) {
         if (position < 0 || position >= lines_.size())
             return false;
         line = lines_.at(position);
         return true;
     }
-    const auto found = matched_.constFind(PictureKey(skipped, entry->Name()));
+    const auto found = matched_.constFind(key);
     if (found == matched_.constEnd())
         return false;
     line = *found;
     return true;
 }
 
-QStringList FolderDescriptions::Unowned(int listed) const {
-    return lines_.mid(byName_ ? recordedPictures_ : listed);
+QStringList FolderDescriptions::Unowned(int listed) {
+    SettleByListing();
+    return lines_.mid(byName_ ? int(record_->Pictures.size()) : listed);
 }
 
-QStringList FolderDescriptions::Lines() const {
+QStringList FolderDescriptions::Lines() {
+    SettleByListing();
     if (!byName_)
         return lines_;
     QStringList lines;
@@ -256,16 +303,32 @@ QStringList FolderDescriptions::Lines() const {
 }
 
 QString FolderDescriptions::TakeNote() {
-    if (!byName_)
+    SettleByListing();
+    return byName_ ? NoteFor(RecordedPicturesOf(folder_, pictures_)) : QString();
+}
+
+QString FolderDescriptions::Finish() {
+    if (!how_.ReaderWalks)
+        return TakeNote();
+    if (outcome_ != DescriptionsRead::Read || fromRenameRecord_)
         return {};
-    const std::vector<RecordedPicture> now = RecordedPicturesOf(folder_, pictures_);
+    // What the reader met is what the folder holds now, also when a picture
+    // the record did not name made it look at the folder meanwhile.
+    matched_.clear();
+    byName_ = false;
+    givenByName_ = givenByFile_ = 0;
+    Settle(met_);
+    return byName_ ? NoteFor(RecordedPicturesOf(folder_, pictures_)) : QString();
+}
+
+QString FolderDescriptions::NoteFor(const std::vector<RecordedPicture> &now) {
     const QByteArray these = DescriptionRecord::DigestOf(now);
-    if (told_ == these)
+    if (!record_ || record_->Told == these)
         return {};
-    told_ = these;
-    if (std::optional<DescriptionRecord> record = DescriptionRecord::Load(folder_)) {
-        record->Told = these;
-        record->Save(folder_);
+    record_->Told = these;
+    if (std::optional<DescriptionRecord> stored = DescriptionRecord::Load(folder_)) {
+        stored->Told = these;
+        stored->Save(folder_);
     }
     return Localization::GetLocalizedString(
                QStringLiteral("ZuvuroFichiers.DescriptionsMatchedByName"),
@@ -288,7 +351,7 @@ namespace {
 // the list does not know, an empty description.
 void AddLinesOf(const Ref<FolderItem> &folder, const Ref<FolderItem> &pictureFolder, bool skipped,
                 bool readerAtWork, const QHash<QString, Ref<MyImageItemType>> &byPath,
-                const FolderDescriptions &former, int &position, QStringList &lines,
+                FolderDescriptions &former, int &position, QStringList &lines,
                 std::vector<Ref<FolderItem>> &pictures) {
     // The entries as they are now, whatever changes while this gives way.
     const QStringList names = folder->EntryNames();
@@ -321,7 +384,7 @@ void SaveDescriptionsToFile() {
     // The lines of files that the list does not hold yet (a reader still at
     // work) come from the former file, so it must be readable before it is
     // replaced.
-    const FolderDescriptions former(folder);
+    FolderDescriptions former(folder);
     if (former.Outcome() == DescriptionsRead::Unreadable) {
         ZuvuroErreurs::Message(AlertLevel::Stop, DescriptionsNotWrittenText(file),
                                QStringLiteral("SAVDSC"));
@@ -372,7 +435,7 @@ bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
                                  const QList<QPair<QString, QString>> &renames) {
     if (renames.isEmpty())
         return true;
-    const FolderDescriptions descriptions(folder, {.Renamed = renames});
+    FolderDescriptions descriptions(folder, {.Renamed = renames});
     if (descriptions.Outcome() != DescriptionsRead::Read)
         return true;
     QStringList former;

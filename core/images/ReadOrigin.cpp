@@ -124,7 +124,7 @@ void ReadOrigin::ReadFolder() {
     // not shift the entries still to come.
     const QStringList entries = folder->EntryNames();
     const int c = int(entries.size());
-    FolderDescriptions descriptions(folder, {.Remember = true});
+    FolderDescriptions descriptions(folder, {.Remember = true, .ReaderWalks = true});
     if (descriptions.Outcome() == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
         // as it is: the writer will not replace a file it cannot read.
@@ -148,11 +148,6 @@ void ReadOrigin::ReadFolder() {
         if (!IsCurrentRebuild(ticket))
             throw Superseded{};
     }
-    // Pictures added, removed or renamed behind the program's back: each
-    // line went to its own picture, which the user is told once, while the
-    // reading goes on.
-    if (const QString note = descriptions.TakeNote(); !note.isEmpty())
-        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Note, note, kPlace);
     int nextLine = 0;
 
     ZuvuroInterface::FixMaxProgress(c);
@@ -204,6 +199,11 @@ void ReadOrigin::ReadFolder() {
     }
 
     ZuvuroInterface::FixNullProgress();
+    // Pictures added, removed or renamed behind the program's back: each
+    // line went to its own picture, which the user is told once, without
+    // holding the reader.
+    if (const QString note = descriptions.Finish(); !note.isEmpty())
+        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Note, note, kPlace);
 
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);

@@ -93,7 +93,7 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
     j->way_ = folder->NativePath() + QLatin1Char('/') + kWayName;
     // Each picture's own line, also when other programs changed the folder
     // since the file was written.
-    const FolderDescriptions descriptions(folder, {.ThroughRenameRecord = false});
+    FolderDescriptions descriptions(folder, {.ThroughRenameRecord = false});
     j->hadDescriptions_ = descriptions.Outcome() == DescriptionsRead::Read;
     QHash<QString, std::shared_ptr<Picture>> byPath;
     int position = 0;
