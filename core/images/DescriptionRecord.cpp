@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <sys/stat.h>
 
 namespace ZuvuroFichiers {
@@ -174,76 +175,119 @@ void DescriptionRecord::Forget(const Ref<FolderItem> &folder) {
         QFile::remove(RecordPath(KeyOf(folder)));
 }
 
-LineMatch MatchPictures(const std::vector<RecordedPicture> &recorded,
-                        const std::vector<RecordedPicture> &now, int lineCount) {
-    LineMatch match;
-    match.Recorded.assign(now.size(), -1);
-    std::vector<bool> taken(recorded.size(), false);
-    QHash<QString, int> recordedAt;
-    for (int i = 0; i < int(recorded.size()); ++i)
-        recordedAt.insert(PictureKey(recorded[size_t(i)].Skipped, recorded[size_t(i)].Name), i);
-    QHash<QString, int> present;
-    for (int j = 0; j < int(now.size()); ++j)
-        present.insert(PictureKey(now[size_t(j)].Skipped, now[size_t(j)].Name), j);
+namespace {
 
-    auto give = [&](size_t j, int i, int &count) {
-        match.Recorded[j] = i;
-        taken[size_t(i)] = true;
-        if (i < lineCount)
-            ++count;
-    };
-    auto untaken = [&](const QString &key) {
-        const auto it = recordedAt.constFind(key);
-        return it != recordedAt.constEnd() && !taken[size_t(*it)] ? *it : -1;
-    };
+// The steps of MatchPictures, each giving the pictures still without a line
+// the lines it can tell are theirs.
+class Matcher {
+  public:
+    Matcher(const std::vector<RecordedPicture> &recorded, const std::vector<RecordedPicture> &now,
+            int lineCount)
+        : recorded_(recorded), now_(now), lineCount_(lineCount), taken_(recorded.size(), false) {
+        match_.Recorded.assign(now.size(), -1);
+        for (int i = 0; i < int(recorded.size()); ++i)
+            recordedAt_.insert(Key(recorded[size_t(i)]), i);
+        for (const RecordedPicture &p : now)
+            present_.insert(Key(p));
+    }
 
     // Its own name in its own place.
-    for (size_t j = 0; j < now.size(); ++j)
-        if (const int i = untaken(PictureKey(now[j].Skipped, now[j].Name)); i >= 0)
-            give(j, i, match.ByName);
+    void ByOwnName() {
+        for (size_t j = 0; j < now_.size(); ++j)
+            if (const int i = Untaken(Key(now_[j])); i >= 0)
+                Give(j, i, match_.ByName);
+    }
+
     // Its name in the other place, which no picture holds now: moved between
     // the folder and its skipped folder.
-    for (size_t j = 0; j < now.size(); ++j) {
-        const QString other = PictureKey(!now[j].Skipped, now[j].Name);
-        if (match.Recorded[j] < 0 && !present.contains(other))
-            if (const int i = untaken(other); i >= 0)
-                give(j, i, match.ByName);
+    void ByOtherPlace() {
+        for (size_t j = 0; j < now_.size(); ++j) {
+            const QString other = PictureKey(!now_[j].Skipped, now_[j].Name);
+            if (Open(j) && !present_.contains(other))
+                if (const int i = Untaken(other); i >= 0)
+                    Give(j, i, match_.ByName);
+        }
     }
-    // The JPEG written of a picture of another kind (photo.png as photo.jpg,
-    // as the program's own exports name it), which took its place.
-    QHash<QString, QList<int>> exported;
-    for (int i = 0; i < int(recorded.size()); ++i) {
-        const RecordedPicture &r = recorded[size_t(i)];
-        const QString jpeg = ExportFinalName(r.Name);
-        if (!taken[size_t(i)] && !r.Skipped && jpeg != r.Name &&
-            !present.contains(PictureKey(false, r.Name)))
-            exported[jpeg] << i;
+
+    // The JPEG written of a picture of another kind (photo.jpg of
+    // photo.png, as the program's exports name it), which took its place.
+    void ByExportedName() {
+        QHash<QString, QList<int>> exported;
+        for (int i = 0; i < int(recorded_.size()); ++i) {
+            const RecordedPicture &r = recorded_[size_t(i)];
+            const QString jpeg = ExportFinalName(r.Name);
+            if (!taken_[size_t(i)] && !r.Skipped && jpeg != r.Name &&
+                !present_.contains(PictureKey(false, r.Name)))
+                exported[jpeg] << i;
+        }
+        for (size_t j = 0; j < now_.size(); ++j) {
+            const QList<int> from = exported.value(now_[j].Name);
+            if (Open(j) && !now_[j].Skipped && from.size() == 1 &&
+                !recordedAt_.contains(Key(now_[j])))
+                Give(j, from.first(), match_.ByName);
+        }
     }
-    for (size_t j = 0; j < now.size(); ++j) {
-        const QList<int> from = exported.value(now[j].Name);
-        if (match.Recorded[j] < 0 && !now[j].Skipped && from.size() == 1 &&
-            !recordedAt.contains(PictureKey(false, now[j].Name)))
-            give(j, from.first(), match.ByName);
-    }
+
     // The same file under a new name. Two pictures of one file (hard links)
     // or two recorded ones leave it open which is which: neither is taken.
-    QHash<QPair<quint64, quint64>, QList<int>> recordedFiles, nowFiles;
-    for (int i = 0; i < int(recorded.size()); ++i)
-        if (!taken[size_t(i)] && recorded[size_t(i)].Identity.Known)
-            recordedFiles[{recorded[size_t(i)].Identity.Device, recorded[size_t(i)].Identity.Inode}]
-                << i;
-    for (int j = 0; j < int(now.size()); ++j)
-        if (match.Recorded[size_t(j)] < 0 && now[size_t(j)].Identity.Known)
-            nowFiles[{now[size_t(j)].Identity.Device, now[size_t(j)].Identity.Inode}] << j;
-    for (auto it = nowFiles.cbegin(); it != nowFiles.cend(); ++it) {
-        const QList<int> same = recordedFiles.value(it.key());
-        if (it.value().size() != 1 || same.size() != 1)
-            continue;
-        const size_t j = size_t(it.value().first());
-        if (recorded[size_t(same.first())].Identity == now[j].Identity)
-            give(j, same.first(), match.ByFile);
+    void ByFile() {
+        using Inode = QPair<quint64, quint64>;
+        QHash<Inode, QList<int>> recordedFiles, nowFiles;
+        for (int i = 0; i < int(recorded_.size()); ++i) {
+            const FileIdentity &id = recorded_[size_t(i)].Identity;
+            if (!taken_[size_t(i)] && id.Known)
+                recordedFiles[{id.Device, id.Inode}] << i;
+        }
+        for (int j = 0; j < int(now_.size()); ++j) {
+            const FileIdentity &id = now_[size_t(j)].Identity;
+            if (Open(size_t(j)) && id.Known)
+                nowFiles[{id.Device, id.Inode}] << j;
+        }
+        for (auto it = nowFiles.cbegin(); it != nowFiles.cend(); ++it) {
+            const QList<int> same = recordedFiles.value(it.key());
+            if (it.value().size() != 1 || same.size() != 1)
+                continue;
+            const size_t j = size_t(it.value().first());
+            if (recorded_[size_t(same.first())].Identity == now_[j].Identity)
+                Give(j, same.first(), match_.ByFile);
+        }
     }
-    return match;
+
+    const LineMatch &Result() const { return match_; }
+
+  private:
+    static QString Key(const RecordedPicture &p) { return PictureKey(p.Skipped, p.Name); }
+    bool Open(size_t j) const { return match_.Recorded[j] < 0; }
+    int Untaken(const QString &key) const {
+        const auto it = recordedAt_.constFind(key);
+        return it != recordedAt_.constEnd() && !taken_[size_t(*it)] ? *it : -1;
+    }
+    void Give(size_t j, int i, int &count) {
+        match_.Recorded[j] = i;
+        taken_[size_t(i)] = true;
+        if (i < lineCount_)
+            ++count;
+    }
+
+    const std::vector<RecordedPicture> &recorded_;
+    const std::vector<RecordedPicture> &now_;
+    const int lineCount_;
+    std::vector<bool> taken_;
+    QHash<QString, int> recordedAt_;
+    QSet<QString> present_;
+    LineMatch match_;
+};
+
+} // namespace
+
+LineMatch MatchPictures(const std::vector<RecordedPicture> &recorded,
+                        const std::vector<RecordedPicture> &now, int lineCount) {
+    Matcher matcher(recorded, now, lineCount);
+    matcher.ByOwnName();
+    matcher.ByOtherPlace();
+    matcher.ByExportedName();
+    matcher.ByFile();
+    return matcher.Result();
 }
 
 } // namespace ZuvuroFichiers

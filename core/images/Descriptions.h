@@ -29,7 +29,8 @@ QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
 // The lines of folder's descriptions file, line endings removed, for the
 // pictures as they now stand (FolderDescriptions::Lines).
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
-// The file's lines as they are, for the rename record itself.
+// The file's lines as they are, by position: for the records that say whose
+// they are.
 DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines);
 // Writes the file whole (false, the former file untouched, when it cannot
 // be), and remembers that line i was written for pictures[i] (lines after
