@@ -147,68 +147,62 @@ void MakeAllHTML::Event_Run() {
     if (MyImagesFolder)
         folder_ = Files::FolderIdentity(MyImagesFolder->NativePath());
     const auto undo = ZuvuroInterface::FixNullProgress;
-    ZuvuroErreurs::Guard(
-        QStringLiteral("MKALHT"),
-        [&] {
-            // 1-3. The entries are taken once: the counts and the walk of another
-            // folder agree even when files come and go meanwhile. Pictures that
-            // a rename run stopped part-way left on their way get there first.
-            ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
-            const QStringList entries = MyImagesFolder->EntryNames();
-            maxi = int(entries.size()) - 1;
-            ZuvuroInterface::FixNullProgress();
-            ZuvuroInterface::FixMaxProgress(maxi);
+    ZuvuroErreurs::Guard(QStringLiteral("MKALHT"),
+                         [&] {
+                             // 1-3. The entries are taken once: the counts and the walk of another
+                             // folder agree even when files come and go meanwhile. Pictures that
+                             // a rename run stopped part-way left on their way get there first.
+                             ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
+                             const QStringList entries = MyImagesFolder->EntryNames();
+                             maxi = int(entries.size()) - 1;
+                             ZuvuroInterface::FixNullProgress();
+                             ZuvuroInterface::FixMaxProgress(maxi);
 
-            // 4-5.
-            GatherItems(entries);
-            MeasureItems();
+                             // 4-5.
+                             GatherItems(entries);
+                             MeasureItems();
 
-            // 6-8.
-            SetUpSiteFolders();
-            ZuvuroInterface::FixNullProgress();
+                             // 6-8.
+                             SetUpSiteFolders();
+                             ZuvuroInterface::FixNullProgress();
 
-            // 9. One pass reads every picture once, on the pixel pool: the
-            // resize step when it is on, the thumbnails that the command handed
-            // the run, and the check that each picture can be read, since one
-            // that cannot (empty, cut short, impossibly large) gets no page.
-            // Then the pages are counted, and named after the names it leaves.
-            ResizeAllImages();
-            if (!ZuvuroFichiers::KeepDescriptionsWithRewritten(MyImagesFolder))
-                ZuvuroErreurs::Message(
-                    AlertLevel::Stop,
-                    ZuvuroFichiers::DescriptionsNotWrittenText(
-                        MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
-                    QStringLiteral("MKALHT"));
-            DropUnreadable();
-            CountPages();
-            AssignPageNames();
+                             // 9. One pass reads every picture once, on the pixel pool: the
+                             // resize step when it is on, the thumbnails that the command handed
+                             // the run, and the check that each picture can be read, since one
+                             // that cannot (empty, cut short, impossibly large) gets no page.
+                             // Then the pages are counted, and named after the names it leaves.
+                             ResizeAllImages();
+                             DropUnreadable();
+                             CountPages();
+                             AssignPageNames();
 
-            // 10. Each writer reports its own failures; the run goes on.
-            MakeImagesPages();
-            MakeSlideShowFiles();
-            MakeIndexPages();
+                             // 10. Each writer reports its own failures; the run goes on.
+                             MakeImagesPages();
+                             MakeSlideShowFiles();
+                             MakeIndexPages();
 
-            // 11-14.
-            PageNum = FirstPageNumber();
-            Ref<FolderItem> first = MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
-            ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
-            if (IsOpenFolder(MyImagesFolder)) {
-                ZuvuroFichiers::index = first;
-                // The pictures' sizes and thumbnails may be new.
-                ZuvuroInterface::RefreshHTMLPreview();
-            }
-            CheckFolderStays();
-            ZuvuroErreurs::StartNotify(Notifications::MakeAllCompleted, EventTitle(),
-                                       EventDescription());
-            // Named once, after the notice of what did work.
-            if (!unreadable_.isEmpty())
-                ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop,
-                                                     ZuvuroErreurs::ErreurUnreadableNotPublished() +
-                                                         QStringLiteral("\n") +
-                                                         unreadable_.join(QLatin1Char('\n')),
-                                                     QStringLiteral("MKALHT"));
-        },
-        {.ReportsFolderGone = true, .AfterFailure = undo});
+                             // 11-14.
+                             PageNum = FirstPageNumber();
+                             Ref<FolderItem> first =
+                                 MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
+                             ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
+                             if (IsOpenFolder(MyImagesFolder)) {
+                                 ZuvuroFichiers::index = first;
+                                 // The pictures' sizes and thumbnails may be new.
+                                 ZuvuroInterface::RefreshHTMLPreview();
+                             }
+                             CheckFolderStays();
+                             ZuvuroErreurs::StartNotify(Notifications::MakeAllCompleted,
+                                                        EventTitle(), EventDescription());
+                             // Named once, after the notice of what did work.
+                             if (!unreadable_.isEmpty())
+                                 ZuvuroErreurs::MessageWithoutWaiting(
+                                     AlertLevel::Stop,
+                                     ZuvuroErreurs::ErreurUnreadableNotPublished() +
+                                         QStringLiteral("\n") + unreadable_.join(QLatin1Char('\n')),
+                                     QStringLiteral("MKALHT"));
+                         },
+                         {.ReportsFolderGone = true, .AfterFailure = undo});
 }
 
 void MakeAllHTML::NoteUnreadable(const Ref<FolderItem> &file, const QString &why) {
