@@ -243,10 +243,9 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
             GiveWay();
         }
     } else {
-        // Another folder: every accepted file is published, with the lines
-        // of its descriptions file matched in order to the accepted files.
-        QStringList lines;
-        ZuvuroFichiers::ReadDescriptionLines(MyImagesFolder, lines);
+        // Another folder: every accepted file is published, with its line of
+        // the folder's descriptions file.
+        ZuvuroFichiers::FolderDescriptions descriptions(MyImagesFolder, {.Remember = true});
         int nextLine = 0;
         for (int i = 1; i <= names.size(); ++i) {
             ZuvuroInterface::FixValueProgress(i);
@@ -256,8 +255,8 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
             if (ZuvuroFichiers::IsListedPicture(entry, MyImagesFolder)) {
                 auto item = MakeRef<MyImageItemType>();
                 item->Chemin = entry;
-                if (nextLine < lines.size())
-                    item->Description = lines[nextLine++];
+                if (QString line; descriptions.LineFor(entry, false, nextLine++, line))
+                    item->Description = line;
                 MyImgFiles.Append(item);
             }
             GiveWay();

@@ -121,6 +121,12 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
     CheckFolderStays();
     ZuvuroInterface::FixNullProgress();
     FollowRenamedPictures(pass);
+    // The pictures the step wrote anew are known by their new files.
+    if (!ZuvuroFichiers::KeepDescriptionsWithRewritten(MyImagesFolder))
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroFichiers::DescriptionsNotWrittenText(
+                                   MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
+                               pass.code);
     EndResizePass(pass);
 }
 

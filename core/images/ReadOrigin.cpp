@@ -125,8 +125,8 @@ void ReadOrigin::ReadFolder() {
     // not shift the entries still to come.
     const QStringList entries = folder->EntryNames();
     const int c = int(entries.size());
-    QStringList lines;
-    if (ReadDescriptionLines(folder, lines) == DescriptionsRead::Unreadable) {
+    FolderDescriptions descriptions(folder, {.Remember = true, .ReaderWalks = true});
+    if (descriptions.Outcome() == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
         // as it is: the writer will not replace a file it cannot read.
         ZuvuroErreurs::Message(AlertLevel::Stop,
@@ -163,8 +163,7 @@ void ReadOrigin::ReadFolder() {
         list->AddRow(QString());
         list->SetCell(n, 1, f->Name());
         list->SetRowPicture(n, item->icon);
-        if (nextLine < lines.size()) {
-            QString line = lines.at(nextLine++);
+        if (QString line; descriptions.LineFor(f, !checked, nextLine++, line)) {
             if (!checked)
                 line = Text::Mid(line, int(SkippedFolderName.length()) + 1);
             item->Description = line;
@@ -207,6 +206,11 @@ void ReadOrigin::ReadFolder() {
     leftOut.Log();
 
     ZuvuroInterface::FixNullProgress();
+    // Pictures added, removed or renamed behind the program's back: each
+    // line went to its own picture, which the user is told once, without
+    // holding the reader.
+    if (const QString note = descriptions.Finish(); !note.isEmpty())
+        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Note, note, kPlace);
 
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);

@@ -1259,6 +1259,13 @@ Ref<FolderItem> ApplicationData() {
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
+Ref<FolderItem> ApplicationState() {
+    const QString set = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QDir::isAbsolutePath(set))
+        return MakeRef<FolderItem>(set);
+    return MakeRef<FolderItem>(QDir::homePath() + QStringLiteral("/.local/state"));
+}
+
 Ref<FolderItem> Home() {
     return MakeRef<FolderItem>(QDir::homePath());
 }

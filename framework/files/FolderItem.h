@@ -200,6 +200,9 @@ namespace SpecialFolder {
 Ref<FolderItem> Temporary();
 Ref<FolderItem> Preferences();     // $XDG_CONFIG_HOME, default ~/.config
 Ref<FolderItem> ApplicationData(); // $XDG_DATA_HOME, default ~/.local/share
+// What the program keeps for itself between runs: $XDG_STATE_HOME, default
+// ~/.local/state (a relative setting is ignored, as the desktop's rules say).
+Ref<FolderItem> ApplicationState();
 Ref<FolderItem> Home();
 Ref<FolderItem> Desktop();
 Ref<FolderItem> Documents();

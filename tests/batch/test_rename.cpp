@@ -246,6 +246,26 @@ TEST_F(Renaming, EveryDescriptionStaysWithItsPictureAtEveryMoment) {
     }
 }
 
+// Pictures added and removed by another program since the folder was read:
+// the series takes each picture with the line that is its own, the new ones
+// with none, and the file it writes reads the same by position.
+TEST_F(Renaming, ASeriesAfterAnotherProgramChangedTheFolderKeepsEachLineWithItsPicture) {
+    const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+    // Read as opening the folder reads it.
+    ASSERT_EQ(ZuvuroFichiers::FolderDescriptions(Folder(), {.Remember = true}).Outcome(),
+              ZuvuroFichiers::DescriptionsRead::Read);
+    ASSERT_TRUE(MakeImage(Path("0.jpg"), 8, 8, QStringLiteral("xc:gray")));
+    ASSERT_TRUE(QFile::remove(Path("c.jpg")));
+
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Holiday"))));
+    EXPECT_EQ(Entries(dir.path()),
+              (QStringList{"Holiday01.jpg", "Holiday02.jpg", "Holiday03.jpg", "Holiday04.jpg",
+                           "Holiday05.jpg", "Holiday06.jpg", "descriptions"}));
+    EXPECT_EQ(ReadFile(Path("descriptions")),
+              "\nthe red one\nthe green one\nthe white one\nthe black one\nthe yellow one\n");
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+}
+
 // Running the rename twice does no more than once: a series that is whole
 // keeps its names and its descriptions.
 TEST_F(Renaming, ASecondRunOverAWholeSeriesChangesNothing) {

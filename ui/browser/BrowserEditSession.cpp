@@ -2,6 +2,7 @@
 
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
 #include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
@@ -153,6 +154,13 @@ bool BrowserEditSession::SavePreviewImage() {
             return;
         }
         item->Chemin = written;
+        // Its line goes with it, also to a new name (photo.jpg of photo.png).
+        if (!ZuvuroFichiers::KeepDescriptionsWithRewritten(ZuvuroFichiers::SelectedFolder))
+            ZuvuroErreurs::Message(
+                AlertLevel::Stop,
+                ZuvuroFichiers::DescriptionsNotWrittenText(
+                    ZuvuroFichiers::SelectedFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
+                kSaveCode);
         // The list names the file the picture now lies in.
         if (ZuvuroStrings::LastIndex < w_.ListPreview->ListCount())
             w_.ListPreview->SetCell(ZuvuroStrings::LastIndex, BrowserPictureList::NameColumn,
