@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/ContextMenu.h"
+#include "framework/ui/DialogFocus.h"
 #include "framework/ui/EventHook.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/Menu.h"
@@ -214,6 +215,7 @@ class ContentArea : public QWidget {
 Window::Window() {
     installMenuLookup();
     Mouse::Track();
+    DialogFocus::Track();
     widget_ = new detail::WindowWidget(this);
     content_ = new detail::ContentArea(this, widget_);
     widget_->setCentralWidget(content_);
