@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -15,11 +17,17 @@ bool IsDialog(const QWidget *w) {
 
 class FocusKeeper : public QObject {
   public:
-    using QObject::QObject;
+    explicit FocusKeeper(QObject *parent) : QObject(parent) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                &FocusKeeper::focusWindowChanged);
+    }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
+        // What the user does next decides where the keyboard goes.
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)
+            returning_ = {};
         if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
             if (type == QEvent::Show && IsDialog(w))
@@ -59,13 +67,48 @@ class FocusKeeper : public QObject {
             if (it.key()->isVisible() &&
                 (it.value().window == window || it.value().window == dialog))
                 return;
-        if (opener.focus && window->isAncestorOf(opener.focus) && opener.focus->isVisible() &&
-            opener.focus->isEnabled())
-            opener.focus->setFocus(Qt::ActiveWindowFocusReason);
+        returning_ = opener;
+        attempts_ = 0;
+        giveBack();
+    }
+
+    void giveBack() {
+        QWidget *window = returning_.window;
+        QWidget *focus = returning_.focus;
+        if (!window || !window->isVisible()) {
+            returning_ = {};
+            return;
+        }
+        ++attempts_;
+        if (focus && window->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
         window->activateWindow();
     }
 
+    // The window manager hands the keyboard on once the dialog is gone, to
+    // the window it likes best; until the window the dialog came from has it
+    // (or the user presses a key or a button), it goes back there.
+    void focusWindowChanged(QWindow *now) {
+        QWidget *window = returning_.window;
+        if (!window)
+            return;
+        if (!now)
+            return; // between two windows
+        if (now == window->windowHandle()) {
+            returning_ = {};
+            return;
+        }
+        if (attempts_ < 3)
+            giveBack();
+        else
+            returning_ = {};
+    }
+
     QHash<QWidget *, Opener> openers_;
+    // The window a dialog that has just gone came from, while it does not
+    // have the keyboard yet.
+    Opener returning_;
+    int attempts_ = 0;
 };
 
 } // namespace

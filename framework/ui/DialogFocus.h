@@ -4,9 +4,11 @@
 // modal window the program shows (an alert, a question, the colour and file
 // choosers, a sheet, a modal window of its own) is watched from the moment
 // it shows: the window that was active then, and the control that had the
-// keyboard there, are active again once the dialog has gone, whatever window
-// the window manager would have picked (it tends to pick the main window over
-// a tool window such as the drawer). A dialog opened while no window of the
+// keyboard there, are active again once the dialog has gone. The window
+// manager may hand the keyboard to another window of the program meanwhile
+// (it tends to prefer the main window to a tool window such as the drawer):
+// until the window the dialog came from has it, or the user presses a key or
+// a button, it is given back there. A dialog opened while no window of the
 // program was active leaves the focus to the desktop.
 namespace DialogFocus {
 

@@ -2,7 +2,9 @@
 // the browser-like main window open behind, a tool window (the drawer's
 // kind) opens each kind of dialog the program shows, and once the dialog
 // has gone the tool window is active again with the keyboard in the field
-// that had it.
+// that had it. (Where a window manager hands the keyboard to the main window
+// once the dialog has gone, tests/desktop/desktop_road.py shows it coming
+// back to the drawer.)
 #include "framework/ui/EditField.h"
 #include "framework/ui/MessageDialog.h"
 #include "framework/ui/SelectColor.h"
