@@ -221,16 +221,6 @@ class Road:
         focused = [e for e in self.places(focus=True) if "focused" in e["states"] and e["rect"]]
         return focused[-1] if focused else None
 
-    def tab_to_other(self, name, not_role, what, limit=80):
-        """Tab until a control called name, of another role than not_role
-        (a colour well beside its check box), has the focus."""
-        for _ in range(limit):
-            e = self.focused_entry()
-            if e and e["name"] == name and e["role"] != not_role:
-                return e
-            self.keys("Tab")
-        raise AssertionError(f"Tab never reached {what}")
-
     def tab_round(self, limit=80):
         """The controls Tab reaches in the active window, once round from
         where the focus is: [(role, name, rect)]."""
@@ -250,6 +240,19 @@ class Road:
                 lambda now: now if now and now != before else None)(
                     seen_as(self.focused_entry())), 5)
         raise AssertionError("Tab never came round")
+
+    def tab_along(self, round_, at, wanted):
+        """With the focus on round_[at], presses Tab as often as it takes to
+        the next control of the round that wanted answers true for, all at
+        once; answers that control's place in the round."""
+        n = len(round_)
+        steps = next(k for k in range(1, n + 1) if wanted(round_[(at + k) % n]))
+        self.display.run(["xdotool", "key", "--clearmodifiers", "--repeat", str(steps),
+                          "--delay", "30", "Tab"])
+        target = round_[(at + steps) % n]
+        wait_for(f"Tab to the {target[0]} {target[1]!r}", lambda: (lambda e: e and (
+            e["role"], e["name"], tuple(e["rect"])) == target)(self.focused_entry()), 10)
+        return (at + steps) % n
 
     def toolbar_key(self, item, limit=30):
         """Ctrl+F5 and Right until the toolbar's item has the focus; Space."""
@@ -402,17 +405,18 @@ def out_of_order(a, b):
 
 def check_tab_order(road, faults, where):
     """Tab runs through the window from its top-most control as the window
-    shows its controls."""
+    shows its controls. Answers the round from where the focus is (and is
+    again), and the round from the top-most control."""
     round_ = road.tab_round()
     start = min(range(len(round_)), key=lambda i: (round_[i][2][1], round_[i][2][0]))
-    round_ = round_[start:] + round_[:start]
-    names = " / ".join(f"{role} {name!r}" for role, name, _ in round_)
-    for (ra, na, a), (rb, nb, b) in zip(round_, round_[1:]):
+    from_top = round_[start:] + round_[:start]
+    names = " / ".join(f"{role} {name!r}" for role, name, _ in from_top)
+    for (ra, na, a), (rb, nb, b) in zip(from_top, from_top[1:]):
         why = out_of_order(a, b)
         if why:
             faults.append(f"{where}: Tab goes from the {ra} {na!r} to the {rb} {nb!r}, {why}: "
                           f"{names}")
-    return round_
+    return round_, from_top
 
 
 def walk(binary, road_name, shots, faults, python):
@@ -486,32 +490,40 @@ def keyboard_road(road, folder, faults):
     road.switch_to("FloatSettings")
     # Tab follows the drawer's layout: the reveal bar, the page buttons,
     # then the HTML page row by row, then the settings-set bar.
-    drawer_round = check_tab_order(road, faults, "the drawer's HTML page")
-    pages = [name for role, name, _ in drawer_round[1:9]]
+    round_, from_top = check_tab_order(road, faults, "the drawer's HTML page")
+    pages = [name for role, name, _ in from_top[1:9]]
     if pages[:2] != ["HTML…", "Index"] or len(pages) != 8:
         faults.append(f"the page buttons do not follow the reveal bar: {pages}")
+    # The round known, Tab goes the right number of times at once.
+    def well(c):
+        return c[1] == "Background" and c[0] != "check box"
+    at = road.tab_along(round_, 0, well)
     # Space on the background's colour well opens the colour chooser;
     # Escape closes it, and the keyboard is back on the well in the drawer.
-    road.tab_to_other("Background", "check box", "the background's colour well")
     road.keys("space")
     wait_for("the colour chooser", lambda: road.active_role() not in (None, "FloatSettings"))
     road.shot("colour-chooser")
     road.keys("Escape")
     try:
         wait_for("the drawer active again", lambda: road.active_role() == "FloatSettings", 5)
-        wait_for("the keyboard back on the colour well", lambda: (lambda e: e and e[
-            "name"] == "Background" and e["role"] != "check box")(road.focused_entry()), 5)
+        wait_for("the keyboard back on the colour well", lambda: (lambda e: e and well(
+            (e["role"], e["name"])))(road.focused_entry()), 5)
     except AssertionError as e:
         faults.append(f"after the colour chooser: {e} (active: {road.active_role()})")
         road.switch_to("FloatSettings")
-    # Its check box is the control before it.
+    # Its check box is the control before it; unchecked, it takes the well
+    # out of Tab's way.
     road.keys("shift+Tab")
     road.tab_to("check box", "Background")
     road.keys("space")
     wait_for("the background colour off",
              lambda: "checked" not in road.find("check box", "Background")["states"])
-    road.tab_to("text", "Previous links text")
+    at -= 1
+    round_ = [c for c in round_ if not well(c)]
+    at = road.tab_along(round_, at, lambda c: c[0] == "text" and c[1] == "Previous links text")
     road.type("Before")
+    # The settings changed, the settings-set bar's save button has come into
+    # Tab's way too.
     road.tab_to("push button", "Index")
     road.keys("space")
     road.find("label", "Number of columns")
