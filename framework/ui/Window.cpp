@@ -5,6 +5,7 @@
 #include "framework/threads/Thread.h"
 #include "framework/ui/AccessibleApplication.h"
 #include "framework/ui/ContextMenu.h"
+#include "framework/ui/DialogFocus.h"
 #include "framework/ui/EventHook.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/Menu.h"
@@ -216,6 +217,7 @@ Window::Window() {
     AccessibleApplication::Install();
     installMenuLookup();
     Mouse::Track();
+    DialogFocus::Track();
     widget_ = new detail::WindowWidget(this);
     content_ = new detail::ContentArea(this, widget_);
     widget_->setCentralWidget(content_);

@@ -154,7 +154,9 @@ FormTable DialogPrevWindow::Table() {
                       OnPart<Preview>(&Canvas::MouseMove, &V::CvPreview_MouseMove),
                       OnPart<Preview>(&Canvas::MouseDown, &V::CvPreview_MouseDown),
                       OnPart<Preview>(&Canvas::MouseDrag, &V::CvPreview_MouseDrag),
-                      OnPart<Preview>(&Canvas::DoubleClick, &V::CvPreview_DoubleClick)},
+                      OnPart<Preview>(&Canvas::DoubleClick, &V::CvPreview_DoubleClick),
+                      OnPart<Preview>(&Canvas::KeyDown, &V::CvPreview_KeyDown),
+                      OnPart<Preview>(&::Control::GotFocus, &V::CvPreview_GotFocus)},
          .Member = Member(&W::CvPreview),
          .Setup = Forms::Setup<Canvas>([](Canvas &c) {
              c.SetAcceptFocus(false);
