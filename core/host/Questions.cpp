@@ -40,6 +40,22 @@ QString RunFileDialog(bool save, const QString &prompt, const QString &suggested
 }
 } // namespace
 
+namespace {
+int nobodyScopes = 0;
+} // namespace
+
+NobodyToAsk::NobodyToAsk() {
+    ++nobodyScopes;
+}
+
+NobodyToAsk::~NobodyToAsk() {
+    --nobodyScopes;
+}
+
+bool SomebodyToAsk() {
+    return nobodyScopes == 0;
+}
+
 void SetQuestionAnswerer(QuestionAnswerer answerer) {
     questionHook = std::move(answerer);
 }

@@ -14,12 +14,15 @@ namespace ZuvuroFichiers {
 // per picture, matched to the pictures by position.
 inline const QString kDescriptionsFileName = QStringLiteral("descriptions");
 
-// Outcome of reading a folder's descriptions file.
-enum class DescriptionsRead { Read, Missing, Unreadable };
+// Outcome of reading a folder's descriptions file. Outside: the file is a
+// link that leads out of the folder to a place nobody accepted in this run
+// (OutputFolders.h); nothing of it is read.
+enum class DescriptionsRead { Read, Missing, Unreadable, Outside };
 
 // The explanations of the alerts about a descriptions file, with its path.
 QString DescriptionsUnreadableText(const Ref<FolderItem> &file);
 QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
+QString DescriptionsOutsideText(const Ref<FolderItem> &file);
 
 // The lines of folder's descriptions file, line endings removed, for the
 // pictures as they now stand: while (or after) a rename run, through its
@@ -27,6 +30,8 @@ QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
 // The file's lines as they are, and the file written whole (false, the
 // former file untouched, when it cannot be); for the rename record itself.
+// A link that leads outside unaccepted is neither read nor written
+// through: the new file takes the link's place, and its target stays.
 DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines);
 bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines);
 

@@ -125,7 +125,13 @@ void ReadOrigin::ReadFolder() {
     const QStringList entries = folder->EntryNames();
     const int c = int(entries.size());
     QStringList lines;
-    if (ReadDescriptionLines(folder, lines) == DescriptionsRead::Unreadable) {
+    const DescriptionsRead read = ReadDescriptionLines(folder, lines);
+    // Said without holding the reading: the pictures are listed all the same.
+    if (read == DescriptionsRead::Outside)
+        ZuvuroErreurs::MessageWithoutWaiting(
+            AlertLevel::Stop, DescriptionsOutsideText(folder->Child(kDescriptionsFileName)),
+            kPlace);
+    if (read == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
         // as it is: the writer will not replace a file it cannot read.
         ZuvuroErreurs::Message(AlertLevel::Stop,

@@ -1,6 +1,7 @@
 #include "ui/preview/PreviewPage.h"
 
 #include "core/images/DecorationLibrary.h"
+#include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/PictureExport.h"
@@ -139,14 +140,11 @@ void PreviewPage::FillOpenItems(const Ref<FolderItem> &folder) {
 }
 
 void PreviewPage::FillFolderItems(const Ref<FolderItem> &folder) {
-    Ref<TextInputStream> descriptions;
-    const Ref<FolderItem> file = folder->Child(QStringLiteral("descriptions"));
-    try {
-        if (file->Exists() && !file->Directory())
-            descriptions = file->OpenAsTextFile();
-    } catch (const std::exception &) {
-        descriptions = nullptr; // unreadable: the items keep no description
-    }
+    // As the make-all run reads them: unreadable, or a link that leads out
+    // of the folder, the items keep no description.
+    QStringList descriptions;
+    ZuvuroFichiers::ReadDescriptionsFile(folder, descriptions);
+    int nextLine = 0;
     for (int p = 1; p <= folder->Count(); ++p) {
         const Ref<FolderItem> entry = folder->TrueItem(p);
         if (!entry || !ZuvuroFichiers::IsListedPicture(entry, folder)) {
@@ -157,8 +155,8 @@ void PreviewPage::FillFolderItems(const Ref<FolderItem> &folder) {
             break;
         auto item = std::make_shared<MyImageItemType>();
         item->Chemin = entry;
-        if (descriptions && !descriptions->EndOfFile())
-            item->Description = descriptions->ReadLine();
+        if (nextLine < descriptions.size())
+            item->Description = descriptions.at(nextLine++);
         MeasureItem(*item);
         items_.push_back(item);
         GiveWay();
