@@ -102,6 +102,15 @@ TEST_F(Renaming, SeriesInTheFolderOrder) {
 TEST_F(Renaming, TheWayThroughGoesOnceEmptyAndIsNeverALink) {
     for (const char *name : {"c.gif", "a.jpg", "b.jpg"})
         ASSERT_TRUE(MakeImage(Path(name), 8, 8));
+    {
+        // A run keeps what it has learnt of a folder: the end asks the disk.
+        const Files::ListingScope kept;
+        auto journal = ZuvuroFichiers::RenameJournal::Begin(Folder(), {});
+        ASSERT_TRUE(journal);
+        EXPECT_EQ(FolderItem(Path(".vignora-renaming")).Count(), 1);
+        ASSERT_TRUE(journal->Finish());
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(".vignora-renaming")));
     WriteFile(Path("descriptions"), "of a\nof b\nof c\n");
     ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Holiday"))));
     EXPECT_FALSE(QFileInfo::exists(Path(".vignora-renaming")));
