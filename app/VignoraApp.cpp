@@ -29,6 +29,7 @@
 #include "ui/prefs/Assistant.h"
 
 #include <QDebug>
+#include <optional>
 
 namespace {
 
@@ -226,6 +227,9 @@ bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &
         folder = GetFolderItem(event.StringParam(QStringLiteral("----")));
     const QString text =
         command->TextKey.isEmpty() ? QString() : event.StringParam(command->TextKey);
+    std::optional<ZuvuroInterface::NobodyToAsk> unattended;
+    if (event.SentByScript)
+        unattended.emplace();
     command->Start(folder, text);
     return true;
 }

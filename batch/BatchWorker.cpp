@@ -7,6 +7,7 @@
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PicturePipeline.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
@@ -70,7 +71,7 @@ void Launch(const Ref<FolderItem> &file) {
 
 Ref<FolderItem> BatchWorker::OriginalsFolder() const {
     Ref<FolderItem> originals =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
     originals.get();
     return originals;
 }

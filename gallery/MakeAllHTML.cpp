@@ -8,6 +8,7 @@
 #include "core/images/FolderLoader.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
@@ -292,16 +293,14 @@ void MakeAllHTML::MeasureItems() {
 
 void MakeAllHTML::SetUpSiteFolders() {
     const Ref<FolderItem> f = MyImagesFolder;
-    MyHTMLFolder = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::htmldir, f);
+    MyHTMLFolder = ZuvuroFichiers::FolderToUse(ZuvuroStrings::htmldir, f);
     if (MyHTMLFolder && !MyHTMLFolder->Exists())
         MyHTMLFolder->CreateAsFolder();
-    MyOriginalsFolder =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, f);
-    MyIndexFolder = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, f);
+    MyOriginalsFolder = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, f);
+    MyIndexFolder = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::IndexFolder, f);
     if (MyIndexFolder && !MyIndexFolder->Exists())
         MyIndexFolder->CreateAsFolder();
-    const Ref<FolderItem> files =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, f);
+    const Ref<FolderItem> files = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::FilesFolderName, f);
 
     // These are folders whether or not they exist yet: the files folder and
     // the originals folder come when something is written into them, and

@@ -24,6 +24,7 @@
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
 #include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
@@ -132,11 +133,11 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
 
 void MakeAllHTML::MakeResizeFolders(ResizePass &pass) {
     pass.originals =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
     if (pass.resize && pass.backups && pass.originals && !pass.originals->Exists())
         pass.originals->CreateAsFolder();
     if (pass.thumbnails) {
-        pass.minis = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
+        pass.minis = ZuvuroFichiers::FolderToUse(ZuvuroStrings::minidir, MyImagesFolder);
         if (pass.minis && !pass.minis->Exists())
             pass.minis->CreateAsFolder();
     }

@@ -5,6 +5,7 @@
 #include "core/images/Filters.h"
 #include "core/images/FolderRules.h"
 #include "core/images/ImageList.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
@@ -42,6 +43,16 @@ QString DescriptionsNotWrittenText(const Ref<FolderItem> &file) {
            QStringLiteral("\n") + file->NativePath();
 }
 
+QString DescriptionsOutsideText(const Ref<FolderItem> &file) {
+    return Localization::GetLocalizedString(
+               QStringLiteral("ZuvuroFichiers.DescriptionsOutside"),
+               QStringLiteral("The descriptions file of this folder is a link to \"%1\", outside "
+                              "the picture folder. Its lines are not read, and the descriptions "
+                              "given here are kept in a file of the folder in its place."))
+               .arg(ResolvedPlace(file->NativePath())) +
+           QStringLiteral("\n") + file->NativePath();
+}
+
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines) {
     FolderDescriptions descriptions(folder);
     lines = descriptions.Lines();
@@ -53,6 +64,8 @@ DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList
     Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
     if (!file || !file->Exists())
         return DescriptionsRead::Missing;
+    if (!PlaceConfirmed(file->NativePath(), folder))
+        return DescriptionsRead::Outside;
     if (file->Directory())
         return DescriptionsRead::Unreadable;
     Ref<TextInputStream> in = file->OpenAsTextFile();
@@ -415,7 +428,12 @@ void SaveDescriptionsToFile() {
 bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines,
                            const std::vector<Ref<FolderItem>> &pictures) {
     Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
-    Ref<TextOutputStream> out = file ? file->CreateTextFile() : Ref<TextOutputStream>();
+    if (!file)
+        return false;
+    const auto links = PlaceConfirmed(file->NativePath(), folder)
+                           ? Files::ReplacementFile::Links::Follow
+                           : Files::ReplacementFile::Links::Replace;
+    Ref<TextOutputStream> out = file->CreateTextFile(links);
     if (!out) {
         // The file stays as it was, and so does the record made for it.
         return false;

@@ -19,18 +19,23 @@ namespace ZuvuroFichiers {
 // per picture in the folder reader's order.
 inline const QString kDescriptionsFileName = QStringLiteral("descriptions");
 
-// Outcome of reading a folder's descriptions file.
-enum class DescriptionsRead { Read, Missing, Unreadable };
+// Outcome of reading a folder's descriptions file. Outside: the file is a
+// link that leads out of the folder to a place nobody accepted in this run
+// (OutputFolders.h); nothing of it is read.
+enum class DescriptionsRead { Read, Missing, Unreadable, Outside };
 
 // The explanations of the alerts about a descriptions file, with its path.
 QString DescriptionsUnreadableText(const Ref<FolderItem> &file);
 QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
+QString DescriptionsOutsideText(const Ref<FolderItem> &file);
 
 // The lines of folder's descriptions file, line endings removed, for the
 // pictures as they now stand (FolderDescriptions::Lines).
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
 // The file's lines as they are, by position: for the records that say whose
-// they are.
+// they are. A link that leads outside unaccepted is neither read nor
+// written through: the new file takes the link's place, and its target
+// stays.
 DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines);
 // Writes the file whole (false, the former file untouched, when it cannot
 // be), and remembers that line i was written for pictures[i] (lines after

@@ -126,7 +126,13 @@ void ReadOrigin::ReadFolder() {
     const QStringList entries = folder->EntryNames();
     const int c = int(entries.size());
     FolderDescriptions descriptions(folder, {.Remember = true, .ReaderWalks = true});
-    if (descriptions.Outcome() == DescriptionsRead::Unreadable) {
+    const DescriptionsRead read = descriptions.Outcome();
+    // Said without holding the reading: the pictures are listed all the same.
+    if (read == DescriptionsRead::Outside)
+        ZuvuroErreurs::MessageWithoutWaiting(
+            AlertLevel::Stop, DescriptionsOutsideText(folder->Child(kDescriptionsFileName)),
+            kPlace);
+    if (read == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
         // as it is: the writer will not replace a file it cannot read.
         ZuvuroErreurs::Message(AlertLevel::Stop,

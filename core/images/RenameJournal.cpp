@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZuvuroFichiers {
 
@@ -120,8 +121,9 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
         }
         j->moves_.push_back(planned);
     }
+    // The pictures go through it: a link there would lead them anywhere.
     FolderItem way(j->way_);
-    if (!way.Directory() && !way.CreateAsFolder())
+    if (way.IsLink() || (!way.Directory() && !way.CreateAsFolder()))
         return nullptr;
     if (!j->Write())
         return nullptr;
@@ -206,9 +208,9 @@ bool RenameJournal::Finish() {
     if (hadDescriptions_ && !WriteDescriptionsFile(folder_, lines, pictures))
         return false;
     QFile::remove(way_ + QLatin1Char('/') + kRecordName);
-    FolderItem way(way_);
-    if (way.Count() == 0)
-        way.Delete();
+    // Asked of the disk, not of a listing the run keeps: the folder goes
+    // once empty, and one that still holds a picture on its way stays.
+    ::rmdir(QFile::encodeName(way_).constData());
     AtWork().remove(key_);
     return true;
 }
@@ -224,8 +226,10 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
         return true;
     }
     const QString way = folder->NativePath() + QLatin1Char('/') + kWayName;
+    // A record is only ever the folder's own, never one a link leads to.
     QByteArray bytes;
-    if (!Files::ReadRegularFile(way + QLatin1Char('/') + kRecordName, bytes, 64LL << 20))
+    if (FolderItem(way).IsLink() ||
+        !Files::ReadRegularFile(way + QLatin1Char('/') + kRecordName, bytes, 64LL << 20))
         return false;
     const QJsonObject record = QJsonDocument::fromJson(bytes).object();
     if (record.isEmpty())

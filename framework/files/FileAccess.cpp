@@ -196,6 +196,12 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
         name.truncate(220);
     const QByteArray stem = "." + name + kNewMark + QByteArray::number(qint64(::getpid())) + "-";
     Files::EntryChange change{target_};
+    struct stat seen {};
+    if (links == Links::Refuse && ::lstat(native(target_).constData(), &seen) == 0 &&
+        S_ISLNK(seen.st_mode)) {
+        error_ = ELOOP;
+        return;
+    }
     folderFd_ = ::open(folderPath_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0) {
         error_ = errno;

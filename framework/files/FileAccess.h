@@ -76,14 +76,15 @@ bool IsDiskFullError(int error);
 // is written, synced to the disk and closed, each step checked: a short
 // write, a full disk or a failed close leaves the former file (if any) as it
 // was and removes the new one. A link at path is followed (its target gets
-// the new content) unless told otherwise. The new file is made, put in place
-// and removed through the folder it was made in: a folder moved meanwhile
-// keeps no new file, and one no longer at its path takes nothing (ENOENT). The new file gets the
-// former file's permissions, or the usual ones of a new file. Dropped without Commit, the new file
-// is removed.
+// the new content) unless told otherwise: Replace puts the new file in the
+// link's place, Refuse opens nothing where a link stands (ELOOP), for the
+// writers that must never write through one nor take it away unasked. The new file is made, put in
+// place and removed through the folder it was made in: a folder moved meanwhile keeps no new file,
+// and one no longer at its path takes nothing (ENOENT). The new file gets the former file's
+// permissions, or the usual ones of a new file. Dropped without Commit, the new file is removed.
 class ReplacementFile {
   public:
-    enum class Links { Follow, Replace };
+    enum class Links { Follow, Replace, Refuse };
     explicit ReplacementFile(const QString &path, Links links = Links::Follow);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile &) = delete;

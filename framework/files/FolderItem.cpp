@@ -1083,13 +1083,13 @@ bool FolderItem::MoveToTrash() {
 
 // --- streams
 
-Ref<TextOutputStream> FolderItem::CreateTextFile() {
+Ref<TextOutputStream> FolderItem::CreateTextFile(Files::ReplacementFile::Links links) {
     if (Directory()) {
         LastErrorCode = FileError::InUse;
         return nullptr;
     }
     return openStream<TextOutputStream>(LastErrorCode, [&] {
-        auto s = TextOutputStream::Create(path_);
+        auto s = TextOutputStream::Create(path_, links);
         changed();
         return s;
     });

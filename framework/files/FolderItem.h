@@ -154,8 +154,10 @@ class FolderItem {
 
     // --- streams (nil when the file cannot be opened; see LastErrorCode)
     // Replaces or creates the file; the new content takes the file's place
-    // only when the stream is closed (see TextOutputStream).
-    Ref<TextOutputStream> CreateTextFile();
+    // only when the stream is closed (see TextOutputStream). A link at the
+    // file's place is followed unless links says otherwise.
+    Ref<TextOutputStream>
+    CreateTextFile(Files::ReplacementFile::Links links = Files::ReplacementFile::Links::Follow);
     Ref<TextOutputStream> AppendToTextFile();
     Ref<TextInputStream> OpenAsTextFile();
     // fileTypeName: a registered file type (FileTypes.h) whose codes the new

@@ -1,6 +1,7 @@
 // The built program under its own session bus, driven the way an outside
 // script drives it: gdbus calls of the command bus, notifications caught by a
 // stand-in notification service on the same bus.
+#include "E2ESession.h"
 #include "app/CommandStarters.h"
 #include "app/ZuvuroSysteme.h"
 #include "framework/files/FolderItem.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +25,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,3 +279,89 @@ TEST(EndToEnd, DescriptionsStayWithTheirPicturesWhenOtherProgramsChangeTheFolder
         EXPECT_FALSE(QFileInfo(file).fileName().startsWith('.')) << file.toStdString();
     EXPECT_EQ(QDir(s.Root() + "/state/vignora/descriptions").entryList(QDir::Files).size(), 1);
 }
+namespace {
+
+// An entry of the picture folder that is a symbolic link out of it, to
+// somebody else's folder or file, and the command a script sends: the
+// command does nothing, says why, and what lies outside stays as it was.
+struct LinkCase {
+    const char *name;
+    const char *entry; // in the picture folder
+    bool file;         // the link leads to a file, else to a folder
+    const char *code;
+};
+
+void PrintTo(const LinkCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const LinkCase kLinkCases[] = {
+    {"PagesFolderMakePages", "html", false, "MKPG"},
+    {"ThumbnailsFolderMakePages", "mini", false, "MKPG"},
+    {"FilesFolderMakePages", "files", false, "MKPG"},
+    {"OriginalsFolderWatermark", "originals", false, "MKCP"},
+    {"OriginalsFolderResize", "originals", false, "RSZI"},
+    {"SkippedFolderRename", "skipped", false, "RIMG"},
+    {"DescriptionsMakePages", "descriptions", true, "MKPG"},
+    {"DescriptionsRename", "descriptions", true, "RIMG"},
+    {"IndexPageMakePages", "index.html", true, "MKPG"},
+};
+
+// Each file under folder with its inode and bytes, as stat(2) and a read
+// give them.
+QStringList Fingerprints(const QString &folder) {
+    QStringList seen;
+    for (const QString &relative : E2E::FilesUnder(folder)) {
+        const QString path = folder + "/" + relative;
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        seen << relative + " " + QString::number(st.st_ino) + " " +
+                    QString::fromLatin1(f.readAll().toHex());
+    }
+    return seen;
+}
+
+class EndToEndLinks : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(EndToEndLinks, AScriptsCommandNeitherWritesNorReadsThroughALinkOutside) {
+    SKIP_WITHOUT_BUS();
+    const LinkCase &c = GetParam();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos"), outside = s.Folder("Outside");
+    for (const char *name : {"beach.jpg", "forest.jpg"})
+        WritePicture(photos + "/" + name, QColor(30, 110, 200));
+    const QString target = outside + "/" + c.entry;
+    if (c.file) {
+        TestSupport::WriteFile(target, "<html>somebody else's</html>\nsecond line\n");
+    } else {
+        s.Folder("Outside/" + QString::fromLatin1(c.entry));
+        TestSupport::WriteFile(target + "/theirs.txt", "somebody else's\n");
+    }
+    const QString link = photos + "/" + c.entry;
+    ASSERT_TRUE(QFile::link(target, link));
+    const QStringList before = Fingerprints(outside);
+
+    const E2E::Session::Result r =
+        s.Run("hostile_files.sh", {{"PHOTOS", photos}, {"CODES", QString::fromLatin1(c.code)}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace.toStdString();
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromLatin1(c.code) + ": (true,)")) << r.trace.toStdString();
+    EXPECT_FALSE(r.trace.contains("Sanitizer")) << r.trace.toStdString();
+
+    EXPECT_EQ(Fingerprints(outside), before) << r.trace.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // The command's refusal names the link and where it leads.
+    const QStringList alerts = s.Alerts();
+    const QStringList named = alerts.filter(link).filter(target);
+    EXPECT_FALSE(named.isEmpty()) << alerts.join('\n').toStdString();
+    EXPECT_TRUE(s.Notifications().filter("completed").isEmpty()) << r.trace.toStdString();
+    for (const char *name : {"beach.jpg", "forest.jpg"})
+        EXPECT_TRUE(QFile::exists(photos + "/" + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EndToEndLinks, ::testing::ValuesIn(kLinkCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

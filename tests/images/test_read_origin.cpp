@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -251,6 +252,39 @@ TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
     // unreadable file itself.
     if (asRoot)
         TestSupport::RanAsOrdinaryUser();
+}
+
+// A descriptions file that is a link out of the folder (to somebody else's
+// file) is named once; its lines are not read, and the descriptions given
+// here go into a file of the folder, in the link's place.
+TEST_F(FolderReader, ADescriptionsLinkOutOfTheFolderIsNeitherReadNorWrittenThrough) {
+    MakePicture(Path("one.jpg"));
+    MakePicture(Path("two.jpg"));
+    const QString theirs = config.path() + "/their-lines";
+    MakeFile(theirs, "secret one\nsecret two\n");
+    ASSERT_TRUE(QFile::link(theirs, Path("descriptions")));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(theirs).constData(), &before), 0);
+
+    Read(dir.path());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.endsWith("(READOR)"));
+    EXPECT_TRUE(alerts[0].explanation.contains(Path("descriptions")));
+    EXPECT_TRUE(alerts[0].explanation.contains(theirs)) << alerts[0].explanation.toStdString();
+    EXPECT_EQ(ListDescriptions(), (QStringList{"", ""}));
+    ASSERT_EQ(notices.size(), 1u);
+
+    MyImageFiles(0)->Description = "mine";
+    SaveDescriptionsToFile();
+    EXPECT_EQ(alerts.size(), 1u);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(theirs).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FileBytes(theirs), "secret one\nsecret two\n");
+    EXPECT_FALSE(QFileInfo(Path("descriptions")).isSymLink());
+    EXPECT_EQ(FileBytes(Path("descriptions")), "mine\n\n");
+    Read(dir.path());
+    EXPECT_EQ(ListDescriptions(), (QStringList{"mine", ""}));
 }
 
 TEST_F(FolderReader, UnwritableFolderIsReported) {

@@ -199,6 +199,8 @@ TEST_F(PictureList, RenamesPicturesWithTheirThumbnails) {
         {"taken", "b.jpg", false},
         {"a path", "../a.jpg", false},
         {"too long", QString(252, 'x') + ".jpg", false},
+        {"a line break", "se\na.jpg", false},
+        {"a tab", "sea\t.jpg", false},
         {"accepted", "sea.jpg", true},
     };
     for (const Case &c : cases) {

@@ -5,6 +5,7 @@
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
@@ -133,6 +134,14 @@ void BrowserFolderPane::RenameFolderRow(int row) {
     // an edited picture is settled first.
     if (holdsSource && ZuvuroStrings::Dirty && w_.Preview.Edits.SettleEditedPicture() < 0) {
         w_.ListBoxFolder->SetCell(row, 0, oldName);
+        return;
+    }
+    if (Files::HasControlCharacter(newName)) {
+        w_.ListBoxFolder->SetCell(row, 0, oldName);
+        ZuvuroErreurs::Message(
+            AlertLevel::Stop,
+            ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(newName)),
+            QStringLiteral("FLDRNM"));
         return;
     }
     if (!Files::IsOneComponent(newName) || !folder->SetName(newName)) {

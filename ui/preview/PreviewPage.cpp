@@ -140,7 +140,8 @@ void PreviewPage::FillOpenItems(const Ref<FolderItem> &folder) {
 }
 
 void PreviewPage::FillFolderItems(const Ref<FolderItem> &folder) {
-    // Each picture with its own line, as make pages gives it.
+    // Each picture with its own line, as make pages gives it: unreadable, or
+    // a link that leads out of the folder, the items keep no description.
     std::optional<ZuvuroFichiers::FolderDescriptions> descriptions;
     try {
         descriptions.emplace(folder);
