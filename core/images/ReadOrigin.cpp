@@ -21,8 +21,6 @@
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
-#include "framework/ui/ListBox.h"
-#include "framework/ui/Window.h"
 
 namespace {
 
@@ -102,13 +100,7 @@ void ReadOrigin::ReadFolder() {
 
     ZuvuroStrings::ThumbsAvailable = false;
     ZuvuroStrings::LastIndex = -1;
-    n = -1;
     MyImageFiles.Clear();
-
-    // Held for the whole read: the list belongs to it.
-    const Ref<Window> window = Host().MainWindow();
-    ListBox *list = Host().ListPreview();
-    list->DeleteAllRows();
 
     if (!folder->Exists() || !folder->Directory()) {
         // Nothing on disk is touched; the list shows that the folder is gone.
@@ -152,29 +144,23 @@ void ReadOrigin::ReadFolder() {
 
     ZuvuroInterface::FixMaxProgress(c);
 
+    // Each item is listed whole: the windows show it as they are told of it
+    // (the browser window selects the first one).
     auto append = [&](const Ref<FolderItem> &f, bool checked) {
-        ++n;
         auto item = MakeRef<MyImageItemType>();
-        MyImageFiles.Append(item);
         item->Chemin = f;
         item->Checked = checked;
         item->icon = fileicon(f, 16);
-        list->AddRow(QString());
-        list->SetCell(n, 1, f->Name());
-        list->SetRowPicture(n, item->icon);
         if (nextLine < lines.size()) {
             QString line = lines.at(nextLine++);
             if (!checked)
                 line = Text::Mid(line, int(SkippedFolderName.length()) + 1);
             item->Description = line;
-            list->SetCell(n, 2, line);
         }
-        list->SetCellCheck(n, 0, checked);
+        MyImageFiles.Append(item);
         const QString creator = f->MacCreator();
-        if (n == 0) {
-            list->SetListIndex(0);
+        if (n == 0)
             ZuvuroStrings::Crea = creator;
-        }
         if (creator != ZuvuroStrings::Crea)
             ZuvuroStrings::Crea.clear();
     };

@@ -533,12 +533,25 @@ TEST_F(PreviewFixture, AFailedRebuildKeepsTheTitleAndThePanes) {
     ZuvuroStrings::PageTitle = QStringLiteral("Other");
     ZuvuroFichiers::SelectedFolder = GetFolderItem(sandbox.Root() + "/gone");
     w->RefreshAll();
-    ZuvuroFichiers::SelectedFolder = nullptr;
-    w->RefreshAll();
     EXPECT_EQ(w->Title(), "Holidays");
     EXPECT_EQ(w->s, shown);
     EXPECT_EQ(w->EditFieldHTML->Text(), shown);
     EXPECT_EQ(w->Viewer->PageText(), shown);
+    EXPECT_TRUE(sandbox.alerts.empty());
+}
+
+// A new document has no folder: the page of the folder open before must not
+// stand for it.
+TEST_F(PreviewFixture, WithoutAFolderBothPanesAreEmpty) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->s.isEmpty());
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    w->RefreshAll();
+    EXPECT_EQ(w->Title(), "Untitled");
+    EXPECT_EQ(w->s, QString());
+    EXPECT_EQ(w->EditFieldHTML->Text(), QString());
+    EXPECT_EQ(w->Viewer->PageText(), QString());
     EXPECT_TRUE(sandbox.alerts.empty());
 }
 
