@@ -46,8 +46,10 @@ class PreviewHTMLWindow : public FormWindow {
     // last one), unless one runs first.
     void RequestRefreshAll();
     static constexpr int kSpacingMs = 150;
-    // Rebuilds attempted, for the tests' counting.
+    // Rebuilds attempted, for the tests' counting, and whether one is asked
+    // for or under way, for their waiting.
     int RebuildCount() const { return rebuilds_; }
+    bool RebuildWaiting() const { return pending_ || building_; }
 
   protected:
     void CreateControls() override;
