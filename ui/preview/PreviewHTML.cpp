@@ -179,8 +179,9 @@ void PreviewHTMLWindow::RequestRefreshAll() {
     if (pending_)
         return;
     pending_ = true;
-    const qint64 since = sinceRebuild_.isValid() ? sinceRebuild_.elapsed() : kSpacingMs;
-    const int wait = since >= kSpacingMs ? 0 : int(kSpacingMs - since);
+    const qint64 rest = kShare * lastRebuildMs_;
+    const qint64 since = sinceRebuild_.isValid() ? sinceRebuild_.elapsed() : rest;
+    const int wait = since >= rest ? 0 : int(rest - since);
     std::weak_ptr<Window> self = weak_from_this();
     QTimer::singleShot(wait, Viewer->Widget(), [self] {
         auto window = std::static_pointer_cast<PreviewHTMLWindow>(self.lock());
@@ -201,15 +202,18 @@ void PreviewHTMLWindow::RefreshAll() {
         explicit Building(bool &f) : flag(f) { flag = true; }
         ~Building() { flag = false; }
     } building(building_);
+    QElapsedTimer took;
+    took.start();
     do {
         again_ = false;
         RebuildOnce();
     } while (again_ && !IsClosed());
+    lastRebuildMs_ = took.elapsed();
+    sinceRebuild_.start();
 }
 
 void PreviewHTMLWindow::RebuildOnce() {
     ++rebuilds_;
-    sinceRebuild_.start();
     const Ref<FolderItem> folder = ZuvuroFichiers::SelectedFolder;
     if (!folder) {
         ShowNoPage();

@@ -22,9 +22,10 @@ class SmartSplitter;
 // tells of, reloads included, that PreviewRule says the page shows, and
 // after every change of the image list (a reader's, which ends with a
 // reload, once it has ended). The changes of one turn of the event loop, and
-// a request of the shell in the same turn, give a single rebuild, and a
-// burst of changes (a worker telling of each picture) no more than one
-// every kSpacingMs.
+// a request of the shell in the same turn, give a single rebuild; and after
+// a rebuild the next one waits kShare times as long as it took, so that a
+// burst of changes (a worker telling of each picture it changed) leaves the
+// program most of its time, while a change alone is shown at once.
 class PreviewHTMLWindow : public FormWindow {
   public:
     EditField *EditFieldHTML = nullptr;
@@ -42,10 +43,10 @@ class PreviewHTMLWindow : public FormWindow {
     // and shown whole at the end; a request that comes while a rebuild runs
     // (from a cooperative thread) runs once more after it, never inside it.
     void RefreshAll();
-    // A rebuild at the next turn of the event loop (or kSpacingMs after the
-    // last one), unless one runs first.
+    // A rebuild at the next turn of the event loop, or once the wait after
+    // the last one is over, unless one runs first.
     void RequestRefreshAll();
-    static constexpr int kSpacingMs = 150;
+    static constexpr int kShare = 3;
     // Rebuilds attempted, for the tests' counting, and whether one is asked
     // for or under way, for their waiting.
     int RebuildCount() const { return rebuilds_; }
@@ -69,7 +70,8 @@ class PreviewHTMLWindow : public FormWindow {
     bool again_ = false;
     bool pending_ = false;
     int rebuilds_ = 0;
-    QElapsedTimer sinceRebuild_;
+    QElapsedTimer sinceRebuild_; // since the last rebuild ended
+    qint64 lastRebuildMs_ = 0;
     SettingsRegistry::Subscription settings_;
     Notices::Subscription list_;
 };
