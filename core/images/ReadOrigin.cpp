@@ -40,6 +40,38 @@ Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
     return MakeRef<FolderItem>(folder->NativePath() + QLatin1Char('/') + name);
 }
 
+// Files whose names the system's encoding cannot give back are out of reach
+// and not listed: named once, so that the user can rename them. True when
+// there were some.
+bool NameUndecodableFiles(const Ref<FolderItem> &folder) {
+    QStringList undecodable;
+    for (const QString &name : Files::UndecodableNames(folder->NativePath()))
+        undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
+                           ZuvuroErreurs::ErreurNameNotUTF8();
+    if (undecodable.isEmpty())
+        return false;
+    ZuvuroErreurs::Message(AlertLevel::Stop,
+                           ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
+                               undecodable.join(QLatin1Char('\n')),
+                           kPlace);
+    return true;
+}
+
+// The toolbar's items for a listed folder: making the pages, not yet
+// showing them, the picture tools, and "restore" for a shown picture that
+// has a backup.
+void EnableListTools() {
+    using namespace ZuvuroFichiers;
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
+    for (const char *name : kToolbarOn)
+        ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
+    const int shown = ZuvuroStrings::LastIndex;
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
+                                       shown >= 0 && shown <= n &&
+                                           IsThereOriginal(MyImageFiles(shown)->Chemin));
+}
+
 } // namespace
 
 QString ReadOrigin::EventTitle() {
@@ -126,20 +158,8 @@ void ReadOrigin::ReadFolder() {
         if (!IsCurrentRebuild(ticket))
             throw Superseded{};
     }
-    // Files whose names the system's encoding cannot give back are out of
-    // reach and not listed: named once, so that the user can rename them.
-    QStringList undecodable;
-    for (const QString &name : Files::UndecodableNames(folder->NativePath()))
-        undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
-                           ZuvuroErreurs::ErreurNameNotUTF8();
-    if (!undecodable.isEmpty()) {
-        ZuvuroErreurs::Message(AlertLevel::Stop,
-                               ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
-                                   undecodable.join(QLatin1Char('\n')),
-                               kPlace);
-        if (!IsCurrentRebuild(ticket))
-            throw Superseded{};
-    }
+    if (NameUndecodableFiles(folder) && !IsCurrentRebuild(ticket))
+        throw Superseded{};
     int nextLine = 0;
 
     ZuvuroInterface::FixMaxProgress(c);
@@ -186,16 +206,7 @@ void ReadOrigin::ReadFolder() {
     }
 
     ZuvuroInterface::FixNullProgress();
-
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
-    for (const char *name : kToolbarOn)
-        ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
-    const int shown = ZuvuroStrings::LastIndex;
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       shown >= 0 && shown <= n &&
-                                           IsThereOriginal(MyImageFiles(shown)->Chemin));
-
+    EnableListTools();
     Host().ResizeThenRefreshPicture();
     ZuvuroInterface::FixWindowName(Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc());
     // A folder just read holds no change of the user's: there is nothing to

@@ -93,13 +93,6 @@ template <class Notice> class Board {
         }
     }
 
-    bool HasListeners() const {
-        for (const auto &entry : entries_)
-            if (entry->active)
-                return true;
-        return false;
-    }
-
   private:
     struct Entry : Slot {
         Listener listener;

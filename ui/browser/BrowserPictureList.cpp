@@ -417,7 +417,10 @@ void BrowserPictureList::Publish(int row, bool wanted) {
         moved = PublishMove(row);
     // The check box shows where the picture lies: moved, or put back after
     // a refusal. A box that already showed it tells nobody.
-    if (moved || w_.ListPreview->CellCheck(row, PublishColumn) != item->Checked)
+    const ListBox &rows = *w_.ListPreview;
+    const bool shown =
+        row < rows.ListCount() && rows.CellCheck(row, PublishColumn) == item->Checked;
+    if (moved || !shown)
         ZuvuroFichiers::MyImageFiles.Changed(row);
 }
 
