@@ -181,7 +181,8 @@ void PreviewHTMLWindow::RequestRefreshAll() {
     pending_ = true;
     const qint64 rest = kShare * lastRebuildMs_;
     const qint64 since = sinceRebuild_.isValid() ? sinceRebuild_.elapsed() : rest;
-    const int wait = since >= rest ? 0 : int(rest - since);
+    closeRequests_ = since < rest ? closeRequests_ + 1 : 0;
+    const int wait = closeRequests_ > 1 ? int(rest - since) : 0;
     std::weak_ptr<Window> self = weak_from_this();
     QTimer::singleShot(wait, Viewer->Widget(), [self] {
         auto window = std::static_pointer_cast<PreviewHTMLWindow>(self.lock());

@@ -22,10 +22,11 @@ class SmartSplitter;
 // tells of, reloads included, that PreviewRule says the page shows, and
 // after every change of the image list (a reader's, which ends with a
 // reload, once it has ended). The changes of one turn of the event loop, and
-// a request of the shell in the same turn, give a single rebuild; and after
-// a rebuild the next one waits kShare times as long as it took, so that a
-// burst of changes (a worker telling of each picture it changed) leaves the
-// program most of its time, while a change alone is shown at once.
+// a request of the shell in the same turn, give a single rebuild. A change
+// is shown at once, and so is one that follows a rebuild closely; in a run
+// of such changes (a worker telling of each picture it changed) the next
+// rebuild waits kShare times as long as the last one took, so that the
+// preview leaves the program most of its time.
 class PreviewHTMLWindow : public FormWindow {
   public:
     EditField *EditFieldHTML = nullptr;
@@ -72,6 +73,7 @@ class PreviewHTMLWindow : public FormWindow {
     int rebuilds_ = 0;
     QElapsedTimer sinceRebuild_; // since the last rebuild ended
     qint64 lastRebuildMs_ = 0;
+    int closeRequests_ = 0; // in a row, each within the wait after a rebuild
     SettingsRegistry::Subscription settings_;
     Notices::Subscription list_;
 };
