@@ -51,7 +51,7 @@ class AppHost : public HostServices {
 
     Ref<Window> MainWindow() override { return DialogPrev(); }
 
-    ListBox *ListPreview() override { return DialogPrev()->ListPreview; }
+    void FocusPictureList() override { DialogPrev()->ListPreview->SetFocus(); }
 
     void Go2Folder(const QString &absolutePath, bool raise) override {
         DialogPrev()->ListBoxFolder->Go2Folder(absolutePath, raise);
@@ -88,7 +88,8 @@ class AppHost : public HostServices {
     }
 };
 
-// What the picture edit dialogs and the magnifier need of the browser window.
+// What the picture edit dialogs, the magnifier and the viewer need of the
+// browser window.
 class BrowserPreviewEditing : public PreviewEditing {
   public:
     void ResizeThenRefreshPicture() override { DialogPrev()->ResizeThenRefreshPicture(); }
@@ -98,6 +99,7 @@ class BrowserPreviewEditing : public PreviewEditing {
         if (DialogPrevShown())
             DialogPrev()->CvPreview->SetMouseCursor(QCursor(Qt::ArrowCursor));
     }
+    void SelectPicture(int index) override { DialogPrev()->ListPreview->SetListIndex(index); }
 };
 
 // A window that exists follows a reload itself; one the preferences say is

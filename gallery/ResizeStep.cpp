@@ -23,6 +23,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
+#include "core/images/ImageList.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
@@ -276,6 +277,9 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const Q
     if (!target->SameItem(*picture) && picture->Delete()) {
         pass.renamed << qMakePair(picture->Name(), target->Name());
         item.Chemin = target;
+        // The open folder's list names the JPEG (a picture of another folder
+        // is in no list the windows show).
+        ZuvuroFichiers::MyImageFiles.Changed(item);
     }
 }
 
@@ -292,8 +296,6 @@ void MakeAllHTML::FollowRenamedPictures(ResizePass &pass) {
         MyImgFiles.Clear();
         for (const auto &item : items)
             MyImgFiles.Append(item);
-    } else {
-        ZuvuroFichiers::ShowListedNames();
     }
     if (!ZuvuroFichiers::KeepDescriptionsWithRenamed(MyImagesFolder, pass.renamed))
         ZuvuroErreurs::Message(AlertLevel::Stop,

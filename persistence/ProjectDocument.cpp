@@ -22,7 +22,6 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/threads/Thread.h"
-#include "framework/ui/ListBox.h"
 #include "persistence/RecentLists.h"
 #include "persistence/SettingsSets.h"
 
@@ -87,6 +86,45 @@ const char *const kToolbarEnabled[] = {
     "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
     "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
     "resizecanvas", "horizontal", "vertical", "zoom",      "resize",   "restore"};
+
+// The last picture entry of a document: its count, but no more entries than
+// it holds pictures for, and none for a count below nothing (a damaged
+// file's number).
+int LastStoredEntry(ResourceFork &fork) {
+    const int stored = Text::IntVal(fork.GetResource(kStr, 1));
+    int highest = -1;
+    for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
+        for (int k = 0, c = fork.ResourceCount(type); k < c; ++k)
+            highest = std::max(highest, fork.ResourceID(type, k));
+    return std::max(-1, std::min(stored, highest));
+}
+
+// The picture stored as entry i, with what the document holds of it and
+// its icon made again; nothing when its file is gone.
+Ref<MyImageItemType> StoredItem(ResourceFork &fork, int i) {
+    auto item = MakeRef<MyImageItemType>();
+    item->Checked = ZuvuroLogic::Str2B(fork.GetResource(QStringLiteral("chek"), i));
+    item->Description = fork.GetResource(QStringLiteral("desc"), i);
+    const QByteArray imgs = fork.GetResourceData(QStringLiteral("imgs"), i);
+    if (!imgs.isEmpty())
+        item->Chemin = AliasRecord::Resolve(imgs);
+    if (!item->Chemin || !item->Chemin->Exists())
+        return nullptr;
+    try {
+        item->icon = fileicon(item->Chemin, 16);
+        item->icon->Transparent = 1;
+    } catch (RuntimeException &) {
+        item->icon = nullptr; // a row without its icon still lists the picture
+    }
+    if (item->Checked) {
+        item->Width = Text::IntVal(fork.GetResource(QStringLiteral("widt"), i));
+        item->Height = Text::IntVal(fork.GetResource(QStringLiteral("heit"), i));
+        item->WidthMini = Text::IntVal(fork.GetResource(QStringLiteral("wdmn"), i));
+        item->HeightMini = Text::IntVal(fork.GetResource(QStringLiteral("htmn"), i));
+        item->Size = fork.GetResource(QStringLiteral("seiz"), i);
+    }
+    return item;
+}
 
 // Ends the list rebuild on every path out of the reader.
 struct RebuildTicket {
@@ -255,10 +293,7 @@ ReadOutcome LireDoc() {
                                             "Nothing was changed.")
                                            .arg(file->Name()),
                                        kReadCode);
-                {
-                    outcome = ReadOutcome::NotRead;
-                    return;
-                }
+                return;
             }
             const QByteArray fold = fork->GetResourceData(QStringLiteral("fold"), 0);
             Ref<FolderItem> folder;
@@ -272,21 +307,11 @@ ReadOutcome LireDoc() {
                             "The source folder of \"%1\" cannot be found: %2. Nothing was changed.")
                             .arg(file->Name(), AliasRecord::RecordedPath(fold)),
                         kReadCode);
-                    {
-                        outcome = ReadOutcome::NotRead;
-                        return;
-                    }
+                    return;
                 }
             }
 
-            // No more stored entries than the document holds pictures for.
-            int stored = Text::IntVal(fork->GetResource(kStr, 1));
-            int highest = -1;
-            for (const QString &type : {QStringLiteral("imgs"), QStringLiteral("chek")})
-                for (int k = 0, c = fork->ResourceCount(type); k < c; ++k)
-                    highest = std::max(highest, fork->ResourceID(type, k));
-            // A count below nothing is none (a damaged file's number).
-            stored = std::max(-1, std::min(stored, highest));
+            const int stored = LastStoredEntry(*fork);
 
             RebuildTicket ticket;
             changed = true;
@@ -298,51 +323,16 @@ ReadOutcome LireDoc() {
                 Host().Go2Folder(folder->AbsolutePath(), false);
             }
 
-            ListBox *list = Host().ListPreview();
             MyImageFiles.Clear();
-            n = -1;
-            list->DeleteAllRows();
             std::vector<int> entryOf; // stored entry of each list position
             for (int i = 0; i <= stored; ++i) {
                 ZuvuroInterface::FixValueProgress(i + 2);
-                auto item = MakeRef<MyImageItemType>();
-                item->Checked = ZuvuroLogic::Str2B(fork->GetResource(QStringLiteral("chek"), i));
-                item->Description = fork->GetResource(QStringLiteral("desc"), i);
-                const QByteArray imgs = fork->GetResourceData(QStringLiteral("imgs"), i);
-                if (!imgs.isEmpty())
-                    item->Chemin = AliasRecord::Resolve(imgs);
-                if (item->Chemin && item->Chemin->Exists()) {
-                    const int j = int(entryOf.size());
-                    try {
-                        item->icon = fileicon(item->Chemin, 16);
-                        item->icon->Transparent = 1;
-                    } catch (RuntimeException &) {
-                        item->icon = nullptr; // a row without its icon still lists the picture
-                    }
-                    if (item->Checked) {
-                        item->Width = Text::IntVal(fork->GetResource(QStringLiteral("widt"), i));
-                        item->Height = Text::IntVal(fork->GetResource(QStringLiteral("heit"), i));
-                        item->WidthMini =
-                            Text::IntVal(fork->GetResource(QStringLiteral("wdmn"), i));
-                        item->HeightMini =
-                            Text::IntVal(fork->GetResource(QStringLiteral("htmn"), i));
-                        item->Size = fork->GetResource(QStringLiteral("seiz"), i);
-                    }
-                    MyImageFiles.Append(item);
-                    n = j;
+                if (Ref<MyImageItemType> item = StoredItem(*fork, i)) {
                     entryOf.push_back(i);
-                    list->AddRow(QString());
-                    list->SetCell(j, 1, item->Chemin->Name());
-                    list->SetRowPicture(j, item->icon);
-                    list->SetCell(j, 2, item->Description);
-                    if (item->Checked)
-                        list->SetCellCheck(j, 0, true);
-                    if (j == 0)
-                        list->SetListIndex(0);
+                    MyImageFiles.Append(item);
                 }
                 ticket.YieldAndCheck();
             }
-            n = int(entryOf.size()) - 1;
 
             if (ZuvuroStrings::ThumbsAvailable) {
                 for (int k = 0; k <= n; ++k) {
@@ -379,10 +369,7 @@ ReadOutcome LireDoc() {
 
             ZuvuroErreurs::StartNotify(Notifications::DocumentRead, EventTitle(),
                                        EventDescription());
-            {
-                outcome = ReadOutcome::Read;
-                return;
-            }
+            outcome = ReadOutcome::Read;
         } catch (Superseded &) {
             ZuvuroInterface::FixNullProgress();
             outcome = ReadOutcome::Superseded;
@@ -391,6 +378,10 @@ ReadOutcome LireDoc() {
     const auto stop = [&] {
         ZuvuroInterface::FixNullProgress();
         outcome = changed ? ReadOutcome::Partial : ReadOutcome::NotRead;
+        // What was read before the failure is what the windows show, as
+        // after a folder read that failed part-way.
+        if (changed)
+            SettingsRegistry::AnnounceReload();
     };
     ZuvuroErreurs::Guard(kReadCode, read, {.AfterFailure = stop});
     return outcome;

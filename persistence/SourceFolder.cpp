@@ -8,7 +8,6 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/files/FolderItem.h"
-#include "framework/ui/ListBox.h"
 #include "persistence/RecentLists.h"
 #include "persistence/SettingsSets.h"
 
@@ -33,7 +32,7 @@ void SaveOrigin(const Ref<FolderItem> &folder) {
     ZuvuroInterface::LoadOrigin();
     if (!DirCalledFromHistory && SelectedFolder)
         PutFirstInRecentFolders(SelectedFolder);
-    Host().ListPreview()->SetFocus();
+    Host().FocusPictureList();
 }
 
 } // namespace ZuvuroFichiers

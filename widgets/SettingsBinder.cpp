@@ -1,6 +1,5 @@
 #include "widgets/SettingsBinder.h"
 
-#include "framework/core/Exceptions.h"
 #include "framework/core/Strings.h"
 #include "framework/forms/SettingEncoding.h"
 #include "framework/ui/Canvas.h"
@@ -61,9 +60,7 @@ void SettingsBinder::Bind(::Control &control, const FormRow &row) {
     const FormSetting &setting = row.Setting;
     if (setting.Name.isEmpty())
         return;
-    const SettingsRegistry::Row *found = SettingsRegistry::Find(setting.Name);
-    if (!found)
-        throw NilObjectException(QStringLiteral("no setting ") + setting.Name);
+    const SettingsRegistry::Row *found = &SettingsRegistry::Named(setting.Name);
     const bool own = setting.Encoding == SettingEncoding::Custom ||
                      setting.Encoding == SettingEncoding::NamedRow;
     bound_.push_back({&control, row.Name, row.Index, setting, found, own});

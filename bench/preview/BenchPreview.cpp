@@ -1,18 +1,25 @@
-// How soon the HTML preview shows the new page after a setting changes, for
-// a folder of 500 pictures, and what showing it costs in memory. Run by hand:
+// How soon the HTML preview shows the new page after a setting changes or
+// the picture list is edited, for a folder of 500 pictures, and what showing
+// it costs in memory. Run by hand:
 //   build/bin/vg_bench_preview [pictures]
-// It makes the pictures (640 x 480 JPEGs) in a temporary folder, measures
-// the resident memory of the program with its helper processes before the
-// preview is shown, opens the preview on the folder and changes the page
-// title through the settings registry, timing from the change to the new
-// page being drawn (its new background on the screen) and to the engine's
-// end of the load (every picture read; both panes hold the page):
-// five times with the default page limit, five times with the limit off
-// (every picture on the page). It then measures the memory again with the
-// preview shown at rest.
-// The aims: 300 ms with the page limit, 1 s with every picture on the page,
-// and 150 MB more memory with the preview shown than without.
+// It makes the pictures (640 x 480 JPEGs) in a temporary folder and lists
+// them with the folder reader, measures the resident memory of the program
+// with its helper processes before the preview is shown, opens the preview
+// on the folder and changes the page title through the settings registry,
+// timing from the change to the new page being drawn (its new background on
+// the screen) and to the engine's end of the load (every picture read; both
+// panes hold the page): five times with the default page limit, five times
+// with the limit off (every picture on the page). Five times with the page
+// limit, it gives a picture a new description through the image list, as the
+// picture list does, timing until the page that shows it is handed to the
+// view and until its drawing has ended. It then measures the memory again
+// with the preview shown at rest.
+// The aims: 300 ms with the page limit (a setting or an edit), 1 s with
+// every picture on the page, and 150 MB more memory with the preview shown
+// than without.
 #include "core/host/HostServices.h"
+#include "core/images/ImageList.h"
+#include "core/images/ReadOrigin.h"
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
@@ -132,6 +139,33 @@ Times Worst(Ref<PreviewHTMLWindow> &w, const char *label, int count) {
     return worst;
 }
 
+// Each run gives the first picture a new description through the image list
+// and times until the page is handed to the view and until the view has
+// drawn it.
+Times WorstEdits(Ref<PreviewHTMLWindow> &w, int count) {
+    Times worst;
+    for (int run = 0; run < 5; ++run) {
+        const QString text = QStringLiteral("Described %1").arg(run);
+        QElapsedTimer clock;
+        clock.start();
+        ZuvuroFichiers::MyImageFiles(0)->Description = text;
+        ZuvuroFichiers::MyImageFiles.Changed(0);
+        double handed = -1;
+        while (!w->Viewer->ShownPageText().contains(text)) {
+            QCoreApplication::processEvents();
+            if (handed < 0 && w->Viewer->PageText().contains(text))
+                handed = clock.nsecsElapsed() / 1e6;
+        }
+        const double drawn = clock.nsecsElapsed() / 1e6;
+        worst.drawn = std::max(worst.drawn, drawn);
+        worst.loaded = std::max(worst.loaded, handed);
+        std::printf("%d pictures, a description edited: the page handed to the view %.1f ms after "
+                    "the edit, drawn after %.1f ms\n",
+                    count, handed, drawn);
+    }
+    return worst;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -149,6 +183,12 @@ int main(int argc, char **argv) {
     ZuvuroFichiers::PrefsParDefaut();
     ZuvuroFichiers::SettingsParDefaut();
     ZuvuroFichiers::SelectedFolder = GetFolderItem(dir.path());
+    // Listed as the program lists a folder it opens.
+    MakeRef<ReadOrigin>()->Run();
+    while (ZuvuroFichiers::ListRebuildRunning())
+        QCoreApplication::processEvents();
+    if (ZuvuroFichiers::MyImageFiles.Count() != count)
+        return 2;
     Rest(500);
     const Memory hidden = Resident();
     ZuvuroStrings::ShowPreviewWindow = true;
@@ -166,6 +206,10 @@ int main(int argc, char **argv) {
     std::printf("the page of %d alone: built in %.1f ms\n", int(ZuvuroStrings::NumberImagePage),
                 build.nsecsElapsed() / 1e6);
     const Times limited = Worst(w, "limited", count);
+    ZuvuroStrings::PutDescription = true;
+    ZuvuroInterface::RefreshHTMLPreviewWindow();
+    Rest(500);
+    const Times edits = WorstEdits(w, count);
     Rest(2000);
     const Memory shown = Resident();
     ZuvuroStrings::LimitImagePage = false;
@@ -182,6 +226,9 @@ int main(int argc, char **argv) {
                 "%.1f ms with all on the page (%s); loads ended after %.1f and %.1f ms\n",
                 limited.drawn, limited.drawn < 300 ? "within 300 ms" : "TOO SLOW", all.drawn,
                 all.drawn < 1000 ? "within one second" : "TOO SLOW", limited.loaded, all.loaded);
+    std::printf("worst: a description edit drawn %.1f ms after it (%s), handed to the view "
+                "after %.1f ms\n",
+                edits.drawn, edits.drawn < 300 ? "within 300 ms" : "TOO SLOW", edits.loaded);
     std::printf("resident, program and helpers: %.1f MB before the preview, %.1f MB shown at "
                 "rest (+%.1f MB), %.1f MB with all %d on the page\n",
                 hidden.tree / 1024.0, shown.tree / 1024.0, (shown.tree - hidden.tree) / 1024.0,
@@ -193,5 +240,5 @@ int main(int argc, char **argv) {
     std::printf("resident, the program alone: %.1f MB before, %.1f MB shown, %.1f MB all\n",
                 hidden.own / 1024.0, shown.own / 1024.0, shownAll.own / 1024.0);
     w->Close();
-    return limited.drawn < 300 && all.drawn < 1000 && grownMB < 150 ? 0 : 1;
+    return limited.drawn < 300 && edits.drawn < 300 && all.drawn < 1000 && grownMB < 150 ? 0 : 1;
 }

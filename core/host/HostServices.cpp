@@ -6,7 +6,7 @@
 namespace {
 
 // No windows above: nothing to show progress, titles or refreshes in, and
-// no window, list or bus to answer with.
+// no window or bus to answer with.
 class NoHost : public HostServices {
   public:
     void FixMaxProgress(int) override {}
@@ -16,7 +16,7 @@ class NoHost : public HostServices {
     void SetTheDocWindowModified(bool) override {}
     void EnableToolbarItem(const QString &, bool) override {}
     Ref<Window> MainWindow() override { throw Missing("browser window"); }
-    ListBox *ListPreview() override { throw Missing("picture list"); }
+    void FocusPictureList() override {}
     void Go2Folder(const QString &, bool) override {}
     void ResizeThenRefreshPicture() override {}
     void RefreshSettingsWindow() override {}

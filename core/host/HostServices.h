@@ -4,16 +4,17 @@
 #include <QHash>
 #include <QString>
 
-class ListBox;
 class Window;
 
 // What the folder tools, the gallery writers, the documents and the batch
 // workers need from the windows above them: the browser window's progress
 // bar, title, modified mark, toolbar, picture list and folder browser, the
 // settings drawer and the HTML preview, and the shell's window readying,
-// recent menus and command bus. They call down into this interface; the application installs
-// its implementation at start-up and the tests install their own, so no
-// lower layer ever includes a window's header.
+// recent menus and command bus. They call down into this interface; the
+// application installs its implementation at start-up and the tests install
+// their own, so no lower layer ever includes a window's header. What the
+// image list holds is no window's: the readers and workers change the list,
+// and the windows follow its notices (core/images/ImageList.h).
 //
 // Callers use the routines named in ProgressHelpers.h, FolderLoader.h and
 // friends; only those routines and the layers above reach Host() directly.
@@ -29,7 +30,8 @@ class Window;
 // answers nothing, does nothing; a question, whose answer the caller needs,
 // throws NilObjectException as reaching a missing window does, and the
 // caller's guard reports it. The registry's notice (SettingsRegistry::
-// Changed and AnnounceReload) is how the windows learn of the settings.
+// Changed and AnnounceReload) is how the windows learn of the settings, the
+// image list's notice how they learn of the pictures.
 class HostServices {
   public:
     virtual ~HostServices() = default;
@@ -49,11 +51,11 @@ class HostServices {
     virtual void EnableToolbarItem(const QString &name, bool enabled) = 0;
 
     // The browser window, made when none exists: sheets and file dialogs
-    // attach to it, and a reader holds it while it fills its list.
+    // attach to it.
     virtual Ref<Window> MainWindow() = 0;
-    // Its picture list "ListPreview" (0 publish check, 1 file name,
-    // 2 description), filled by the folder and document readers.
-    virtual ListBox *ListPreview() = 0;
+    // Its picture list "ListPreview" takes the keyboard focus. (The list
+    // follows the image list by itself: see ImageItemList::Listen.)
+    virtual void FocusPictureList() = 0;
     // Its folder browser "ListBoxFolder" goes to the folder; with raise the
     // folder is opened as if the user had chosen it.
     virtual void Go2Folder(const QString &absolutePath, bool raise) = 0;
@@ -84,7 +86,7 @@ class HostServices {
 
 // The installed services. With none installed (a start-up or a test set-up
 // that forgot them) the rule of the ways up holds: the commands do nothing,
-// and MainWindow, ListPreview and SendCommand throw NilObjectException.
+// and MainWindow and SendCommand throw NilObjectException.
 HostServices &Host();
 // Installs services (nullptr removes them); the caller keeps them alive.
 void InstallHostServices(HostServices *services);

@@ -16,6 +16,7 @@ class NoBrowserWindow : public PreviewEditing {
     }
     void MakeDirty(bool) override {}
     void ResetPreviewCursor() override {}
+    void SelectPicture(int) override {}
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the picture edit dialogs and the magnifier need of the browser
-// window, whose picture ZuvuroStrings::PicPreview they edit or magnify. The
+// What the picture edit dialogs, the magnifier and the full-screen viewer
+// need of the browser window, whose picture ZuvuroStrings::PicPreview they
+// edit or magnify, and whose picture list the viewer hands its place back to. The
 // program installs the browser window's at start-up; tests install their own.
 // The dialogs reach it only through BrowserPreview(), so they never include
 // the browser window's header.
@@ -22,6 +23,10 @@ class PreviewEditing {
     // The preview canvas "CvPreview" shows the arrow again (the magnifier
     // has closed).
     virtual void ResetPreviewCursor() = 0;
+    // The picture list "ListPreview" selects the row of image-list position
+    // index, as a click does: the preview shows that picture (once the
+    // question about an edited one is answered).
+    virtual void SelectPicture(int index) = 0;
 };
 
 // Installs the browser window's side (nullptr removes it); the caller keeps

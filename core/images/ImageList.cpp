@@ -9,32 +9,78 @@ size_t ImageItemList::Check(int index) const {
     return size_t(index);
 }
 
-void ImageItemList::Insert(int index, Item item) {
-    if (index < 0 || index > Count())
+ImageItemList::ImageItemList(int *lastIndex, int count)
+    : items_(size_t(count)), lastIndex_(lastIndex) {
+    *lastIndex_ = Ubound();
+}
+
+void ImageItemList::Tell(const Notice &notice) {
+    if (lastIndex_)
+        *lastIndex_ = Ubound();
+    notices_.Tell(notice);
+}
+
+ImageItemList &ImageItemList::operator=(const ImageItemList &other) {
+    if (this == &other)
+        return *this;
+    const std::vector<Item> items = other.items_;
+    Clear();
+    for (const Item &item : items)
+        Append(item);
+    return *this;
+}
+
+void ImageItemList::Append(Item item) {
+    items_.push_back(std::move(item));
+    Tell({Notice::Appended, Ubound()});
+}
+
+void ImageItemList::Move(int from, int to) {
+    Check(from);
+    if (to < 0 || to >= Count())
         throw OutOfBoundsException(
-            QStringLiteral("image list insert at %1 of %2").arg(index).arg(Count()));
-    items_.insert(items_.begin() + index, std::move(item));
+            QStringLiteral("image list move to %1 of %2").arg(to).arg(Count()));
+    if (from == to)
+        return;
+    Item item = std::move(items_[size_t(from)]);
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, std::move(item));
+    Tell({Notice::Moved, from, to});
 }
 
 void ImageItemList::Remove(int index) {
     items_.erase(items_.begin() + long(Check(index)));
+    Tell({Notice::Removed, index});
 }
 
-void ImageItemList::Redim(int ubound) {
-    if (ubound < -1)
-        throw OutOfBoundsException(QStringLiteral("image list size %1").arg(ubound + 1));
-    items_.resize(size_t(ubound + 1));
+void ImageItemList::Clear() {
+    items_.clear();
+    Tell({Notice::Cleared});
+}
+
+void ImageItemList::Changed(int index) {
+    Check(index);
+    Tell({Notice::Changed, index});
+}
+
+void ImageItemList::Changed(const MyImageItemType &item) {
+    const int index = IndexOf(item);
+    if (index >= 0)
+        Tell({Notice::Changed, index});
+}
+
+int ImageItemList::IndexOf(const MyImageItemType &item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].raw() == &item)
+            return int(i);
+    return -1;
 }
 
 namespace ZuvuroFichiers {
 
-// At start the list holds one empty slot, like every list of the program.
-ImageItemList MyImageFiles = [] {
-    ImageItemList list;
-    list.Redim(0);
-    return list;
-}();
 int n = 0;
+// At start the list holds one empty slot, like every list of the program.
+ImageItemList MyImageFiles(&n, 1);
 
 namespace {
 int currentTicket = 0;

@@ -1,7 +1,9 @@
 #pragma once
+#include "framework/core/Notices.h"
 #include "framework/core/Ref.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class FolderItem;
@@ -26,38 +28,86 @@ class MyImageItemType {
 
 // The ordered list of image items. Positions count from 0; reaching outside
 // the list raises OutOfBoundsException, as the program's handlers expect.
+//
+// The list is the model the windows follow: every change made through it is
+// told to its listeners after it is made, as the settings registry tells
+// of settings (framework/core/Notices.h gives the order and the rules). The
+// fields of an item are plain data, so whoever changes them says so with
+// Changed; the list cannot see it.
+//
+//   subscription_ = ZuvuroFichiers::MyImageFiles.Listen(
+//       [this](const ImageItemList::Notice &notice) {...});
+//   item->Description = text;
+//   ZuvuroFichiers::MyImageFiles.Changed(row); // Notice{Changed, row}
 class ImageItemList {
   public:
     using Item = Ref<MyImageItemType>;
 
+    // What happened to the list.
+    struct Notice {
+        enum Kind {
+            Cleared,  // every item left
+            Appended, // index: the new last item
+            Changed,  // index: an item's fields changed (its file, check, description...)
+            Moved,    // index: where the item was; to: where it is now
+            Removed,  // index: where the item was; later items moved down by one
+        };
+        Kind kind;
+        int index = -1;
+        int to = -1;
+    };
+    using Listener = std::function<void(const Notice &notice)>;
+
+    ImageItemList() = default;
+    // The program's list: it keeps *lastIndex at the index of its last item
+    // (ZuvuroFichiers::n) through every change, before telling of it, and
+    // starts with count nil items.
+    ImageItemList(int *lastIndex, int count);
+    // A copy holds the same items (they are shared), not the listeners.
+    ImageItemList(const ImageItemList &other) : items_(other.items_) {}
+    // The items are replaced; the listeners hear Cleared, then each Appended.
+    ImageItemList &operator=(const ImageItemList &other);
+
     int Count() const { return int(items_.size()); }
     int Ubound() const { return Count() - 1; }
 
-    Item &operator()(int index) { return items_.at(Check(index)); }
     const Item &operator()(int index) const { return items_.at(Check(index)); }
-    Item &At(int index) { return (*this)(index); }
 
-    void Append(Item item) { items_.push_back(std::move(item)); }
-    // Inserts at index (0 to Count()); later items move up by one.
-    void Insert(int index, Item item);
+    void Append(Item item);
+    // Takes the item at from out and puts it at to (both 0 to Ubound()), as
+    // a dragged row goes.
+    void Move(int from, int to);
     // Removes the item at index; later items move down by one.
     void Remove(int index);
-    // Gives the list index + 1 slots; new slots are nil.
-    void Redim(int ubound);
-    void Clear() { items_.clear(); }
+    void Clear();
+    // Tells the listeners that the fields of the item at index changed.
+    void Changed(int index);
+    // The same for an item known by itself; nothing when the list does not
+    // hold it (a worker's own copy of a list that changed meanwhile).
+    void Changed(const MyImageItemType &item);
+    // The position of item, -1 when the list does not hold it.
+    int IndexOf(const MyImageItemType &item) const;
+
+    [[nodiscard]] Notices::Subscription Listen(Listener listener) {
+        return notices_.Listen(std::move(listener));
+    }
 
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
   private:
     size_t Check(int index) const;
+    void Tell(const Notice &notice);
     std::vector<Item> items_;
+    int *lastIndex_ = nullptr;
+    Notices::Board<Notice> notices_;
 };
 
 namespace ZuvuroFichiers {
 // The image list: item i is row i of the browser window's picture list.
 extern ImageItemList MyImageFiles;
-// Index of the last item of MyImageFiles; -1 when it is empty.
+// Index of the last item of MyImageFiles; -1 when it is empty. The list
+// keeps it so.
 extern int n;
 
 // Starts a rebuild of the image list and answers its ticket. Every routine

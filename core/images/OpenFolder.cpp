@@ -1,14 +1,10 @@
 #include "core/images/OpenFolder.h"
 
-#include "core/host/HostServices.h"
 #include "core/images/ImageList.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
-#include "framework/ui/ListBox.h"
-
-#include <algorithm>
 
 namespace ZuvuroFichiers {
 
@@ -24,19 +20,6 @@ bool IsOpenFolder(const Ref<FolderItem> &folder) {
 
 bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &folder) {
     return item && item->Chemin && item->Checked && !IsSiteOwnFile(item->Chemin, folder);
-}
-
-void ShowListedNames() {
-    ListBox *list = Host().ListPreview();
-    if (!list)
-        return;
-    // Row r shows item r; a list being filled is only as long as it got.
-    const int rows = std::min(list->ListCount(), MyImageFiles.Count());
-    for (int r = 0; r < rows; ++r) {
-        const ImageItemList::Item item = MyImageFiles(r);
-        if (item && item->Chemin && list->Cell(r, 1) != item->Chemin->Name())
-            list->SetCell(r, 1, item->Chemin->Name());
-    }
 }
 
 } // namespace ZuvuroFichiers

@@ -16,8 +16,4 @@ bool IsOpenFolder(const Ref<FolderItem> &folder);
 // gallery's order is the image list's, which the user may have rearranged.
 bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &folder);
 
-// The picture list's names show each item's file as it is now, after a run
-// gave pictures of the open folder new names (a JPEG in place of a PNG).
-void ShowListedNames();
-
 } // namespace ZuvuroFichiers

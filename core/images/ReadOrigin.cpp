@@ -22,8 +22,6 @@
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
-#include "framework/ui/ListBox.h"
-#include "framework/ui/Window.h"
 
 namespace {
 
@@ -41,6 +39,38 @@ const char *const kToolbarOn[] = {
 // The entry called name of folder, taken as it is (links not resolved).
 Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
     return MakeRef<FolderItem>(folder->NativePath() + QLatin1Char('/') + name);
+}
+
+// Files whose names the system's encoding cannot give back are out of reach
+// and not listed: named once, so that the user can rename them. True when
+// there were some.
+bool NameUndecodableFiles(const Ref<FolderItem> &folder) {
+    QStringList undecodable;
+    for (const QString &name : Files::UndecodableNames(folder->NativePath()))
+        undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
+                           ZuvuroErreurs::ErreurNameNotUTF8();
+    if (undecodable.isEmpty())
+        return false;
+    ZuvuroErreurs::Message(AlertLevel::Stop,
+                           ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
+                               undecodable.join(QLatin1Char('\n')),
+                           kPlace);
+    return true;
+}
+
+// The toolbar's items for a listed folder: making the pages, not yet
+// showing them, the picture tools, and "restore" for a shown picture that
+// has a backup.
+void EnableListTools() {
+    using namespace ZuvuroFichiers;
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
+    for (const char *name : kToolbarOn)
+        ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
+    const int shown = ZuvuroStrings::LastIndex;
+    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
+                                       shown >= 0 && shown <= n &&
+                                           IsThereOriginal(MyImageFiles(shown)->Chemin));
 }
 
 } // namespace
@@ -103,13 +133,7 @@ void ReadOrigin::ReadFolder() {
 
     ZuvuroStrings::ThumbsAvailable = false;
     ZuvuroStrings::LastIndex = -1;
-    n = -1;
     MyImageFiles.Clear();
-
-    // Held for the whole read: the list belongs to it.
-    const Ref<Window> window = Host().MainWindow();
-    ListBox *list = Host().ListPreview();
-    list->DeleteAllRows();
 
     if (!folder->Exists() || !folder->Directory()) {
         // Nothing on disk is touched; the list shows that the folder is gone.
@@ -141,46 +165,28 @@ void ReadOrigin::ReadFolder() {
         if (!IsCurrentRebuild(ticket))
             throw Superseded{};
     }
-    // Files whose names the system's encoding cannot give back are out of
-    // reach and not listed: named once, so that the user can rename them.
-    QStringList undecodable;
-    for (const QString &name : Files::UndecodableNames(folder->NativePath()))
-        undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
-                           ZuvuroErreurs::ErreurNameNotUTF8();
-    if (!undecodable.isEmpty()) {
-        ZuvuroErreurs::Message(AlertLevel::Stop,
-                               ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
-                                   undecodable.join(QLatin1Char('\n')),
-                               kPlace);
-        if (!IsCurrentRebuild(ticket))
-            throw Superseded{};
-    }
+    if (NameUndecodableFiles(folder) && !IsCurrentRebuild(ticket))
+        throw Superseded{};
     int nextLine = 0;
 
     ZuvuroInterface::FixMaxProgress(c);
 
+    // Each item is listed whole: the windows show it as they are told of it
+    // (the browser window selects the first one).
     auto append = [&](const Ref<FolderItem> &f, bool checked) {
-        ++n;
         auto item = MakeRef<MyImageItemType>();
-        MyImageFiles.Append(item);
         item->Chemin = f;
         item->Checked = checked;
         item->icon = fileicon(f, 16);
-        list->AddRow(QString());
-        list->SetCell(n, 1, f->Name());
-        list->SetRowPicture(n, item->icon);
         if (QString line; descriptions.LineFor(f, !checked, nextLine++, line)) {
             if (!checked)
                 line = Text::Mid(line, int(SkippedFolderName.length()) + 1);
             item->Description = line;
-            list->SetCell(n, 2, line);
         }
-        list->SetCellCheck(n, 0, checked);
+        MyImageFiles.Append(item);
         const QString creator = f->MacCreator();
-        if (n == 0) {
-            list->SetListIndex(0);
+        if (n == 0)
             ZuvuroStrings::Crea = creator;
-        }
         if (creator != ZuvuroStrings::Crea)
             ZuvuroStrings::Crea.clear();
     };
@@ -217,16 +223,7 @@ void ReadOrigin::ReadFolder() {
     // holding the reader.
     if (const QString note = descriptions.Finish(); !note.isEmpty())
         ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Note, note, kPlace);
-
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
-    for (const char *name : kToolbarOn)
-        ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
-    const int shown = ZuvuroStrings::LastIndex;
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       shown >= 0 && shown <= n &&
-                                           IsThereOriginal(MyImageFiles(shown)->Chemin));
-
+    EnableListTools();
     Host().ResizeThenRefreshPicture();
     ZuvuroInterface::FixWindowName(Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc());
     // A folder just read holds no change of the user's: there is nothing to

@@ -3,10 +3,10 @@
 
 #include <QString>
 
-// The folder reader: turns SelectedFolder into the image list and the rows of
-// the browser window's picture list, the source folder's pictures checked,
-// then the skipped folder's unchecked, each with its line of the folder's
-// descriptions file. Start it with MakeRef<ReadOrigin>()->Run(); it lives
+// The folder reader: turns SelectedFolder into the image list, the source
+// folder's pictures checked, then the skipped folder's unchecked, each with
+// its line of the folder's descriptions file. It changes the list alone; the
+// windows follow what the list tells them. Start it with MakeRef<ReadOrigin>()->Run(); it lives
 // until its run ends.
 //
 // Only the latest reader fills the list: a reader takes its turn when it is

@@ -1,6 +1,7 @@
 #include "core/settings/SettingsRegistry.h"
 
 #include "core/settings/ZuvuroLogic.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Strings.h"
 
 #include <QDebug>
@@ -8,14 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <deque>
 
 namespace SettingsRegistry {
-
-struct ListenerSlot {
-    Listener listener;
-    bool active = true;
-};
 
 namespace {
 
@@ -48,35 +43,13 @@ Value Converted(const Row &row, const Value &value) {
     return value;
 }
 
-// Subscribers in the order they came; cancelled ones are dropped lazily, so
-// that cancelling never touches the list while it is walked.
-std::vector<std::shared_ptr<ListenerSlot>> &Subscribers() {
-    static std::vector<std::shared_ptr<ListenerSlot>> subscribers;
-    return subscribers;
+Notices::Board<QString> &Board() {
+    static Notices::Board<QString> board;
+    return board;
 }
 
 void Notify(const QString &name) {
-    static std::deque<QString> pending;
-    static bool delivering = false;
-    pending.push_back(name);
-    if (delivering)
-        return; // the loop below reaches it once the change under way is told
-    struct Guard {
-        ~Guard() {
-            delivering = false;
-            pending.clear();
-        }
-    } guard;
-    delivering = true;
-    while (!pending.empty()) {
-        const QString changed = pending.front();
-        pending.pop_front();
-        std::erase_if(Subscribers(), [](const auto &slot) { return !slot->active; });
-        const auto snapshot = Subscribers(); // holds each listener alive while it runs
-        for (const auto &slot : snapshot)
-            if (slot->active)
-                slot->listener(changed);
-    }
+    Board().Tell(name);
 }
 
 // The settings whose value a file gave and nobody has made the program's.
@@ -119,6 +92,12 @@ const Row *Find(QAnyStringView name) {
         return map;
     }();
     return byName.value(name.toString(), nullptr);
+}
+
+const Row &Named(QAnyStringView name) {
+    if (const Row *row = Find(name))
+        return *row;
+    throw NilObjectException(QStringLiteral("no setting ") + name.toString());
 }
 
 bool Assign(const Row &row, const Value &value) {
@@ -198,31 +177,8 @@ QString StoredText(const Value &value) {
     return QString::number(AsInt(value));
 }
 
-Subscription &Subscription::operator=(Subscription &&other) noexcept {
-    if (this != &other) {
-        Cancel();
-        slot_ = std::move(other.slot_);
-    }
-    return *this;
-}
-
-void Subscription::Cancel() {
-    if (auto slot = slot_.lock())
-        slot->active = false;
-    slot_.reset();
-}
-
-bool Subscription::Active() const {
-    const auto slot = slot_.lock();
-    return slot && slot->active;
-}
-
 Subscription Listen(Listener listener) {
-    std::erase_if(Subscribers(), [](const auto &slot) { return !slot->active; });
-    auto slot = std::make_shared<ListenerSlot>();
-    slot->listener = std::move(listener);
-    Subscribers().push_back(slot);
-    return Subscription(slot);
+    return Board().Listen(std::move(listener));
 }
 
 } // namespace SettingsRegistry

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/core/Notices.h"
 #include "framework/graphics/Color.h"
 
 #include <QAnyStringView>
@@ -19,7 +20,7 @@
 // setting assigns it here instead, which raises Changed(name) once for every
 // real change; the settings drawer, the HTML preview and the viewer listen:
 //
-//   const Row &size = *SettingsRegistry::Find("ZuvuroStrings.Taille");
+//   const Row &size = SettingsRegistry::Named("ZuvuroStrings.Taille");
 //   SettingsRegistry::Assign(size, 250); // Changed("ZuvuroStrings.Taille")
 //   subscription_ = SettingsRegistry::Listen([this](const QString &name) {...});
 //
@@ -104,6 +105,9 @@ struct Row {
 const std::vector<Row> &Rows();
 // The row of a setting's name ("ZuvuroHTML.ColorLink"); nullptr when none.
 const Row *Find(QAnyStringView name);
+// The row of a name the code knows to be a setting's: a name that no row has
+// (misspelt) throws NilObjectException naming it, at its first use.
+const Row &Named(QAnyStringView name);
 
 // The global's value now.
 Value Current(const Row &row);
@@ -164,38 +168,14 @@ void AnnounceReload();
 // Called with the name of the setting that changed, after the change.
 using Listener = std::function<void(const QString &name)>;
 
-struct ListenerSlot;
-
-// Keeps a listener subscribed while it lives: destroying it or calling
-// Cancel ends the subscription. Either may happen while listeners are being
-// notified, from inside a listener too; a cancelled listener is not called
-// again, not even later in the notification under way.
-class Subscription {
-  public:
-    Subscription() = default;
-    Subscription(Subscription &&other) noexcept = default;
-    Subscription &operator=(Subscription &&other) noexcept;
-    Subscription(const Subscription &) = delete;
-    Subscription &operator=(const Subscription &) = delete;
-    ~Subscription() { Cancel(); }
-
-    void Cancel();
-    bool Active() const;
-
-  private:
-    friend Subscription Listen(Listener listener);
-    explicit Subscription(std::weak_ptr<ListenerSlot> slot) : slot_(std::move(slot)) {}
-    std::weak_ptr<ListenerSlot> slot_;
-};
+// Keeps a listener subscribed while it lives (framework/core/Notices.h).
+using Subscription = Notices::Subscription;
 
 // Subscribes a listener to every change made through Assign, and to every
-// AnnounceReload. Listeners are
-// called in the order they subscribed; one subscribed during a notification
-// hears the next change, not the one under way. A listener may assign
-// settings itself: those changes are notified once the one under way has
-// reached every listener, so that all hear the changes in the order they
-// were made. A listener that throws ends the notification, and the
-// exception reaches the code that assigned.
+// AnnounceReload, told as Notices::Board tells: in the order listeners
+// subscribed, a change made by a listener told once the one under way has
+// reached every listener, and a listener that throws ending the telling
+// with the exception reaching the code that assigned.
 [[nodiscard]] Subscription Listen(Listener listener);
 
 } // namespace SettingsRegistry

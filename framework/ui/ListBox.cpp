@@ -868,20 +868,31 @@ void ListBox::dropSelectedRow(int position) {
     if (handled || old >= ListCount())
         return;
     const int target = old < position ? position - 1 : position;
-    if (target == old)
-        return;
-    QTreeWidgetItem *it = item(old);
-    if (it->parent())
+    if (target != old)
+        MoveRow(old, target);
+}
+
+void ListBox::MoveRow(int from, int to) {
+    QTreeWidgetItem *it = item(from);
+    if (to < 0 || to >= ListCount())
+        throw OutOfBoundsException(QStringLiteral("%1: no row %2").arg(Name()).arg(to));
+    if (to == from || it->parent())
         return; // rows move among the top rows only
+    const std::vector<QTreeWidgetItem *> selected = selection();
+    QTreeWidgetItem *current = Tree()->currentItem();
     Internal in(internal_);
     QTreeWidget *t = Tree();
     t->selectionModel()->clearCurrentIndex();
     t->takeTopLevelItem(t->indexOfTopLevelItem(it));
-    t->insertTopLevelItem(std::clamp(target, 0, t->topLevelItemCount()), it);
+    t->insertTopLevelItem(std::clamp(to, 0, t->topLevelItemCount()), it);
     rowsDirty_ = true;
-    // The moved row stays the selected one; the selection did not change.
-    t->selectionModel()->setCurrentIndex(t->indexFromItem(it), QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Rows);
+    // The rows that were selected stay so; the selection did not change.
+    t->clearSelection();
+    for (QTreeWidgetItem *row : selected)
+        row->setSelected(true);
+    if (current)
+        t->selectionModel()->setCurrentIndex(t->indexFromItem(current),
+                                             QItemSelectionModel::NoUpdate);
 }
 
 // ---- hierarchy ------------------------------------------------------------

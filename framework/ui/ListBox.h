@@ -60,6 +60,10 @@ class ListBox : public Control {
     void AddRow(const QString &text);
     void AddRow(const QStringList &cells);
     void InsertRow(int row, const QString &text);
+    // Moves the top row at from to to (counted once it has left its place),
+    // as the user's drag does: the rows selected stay selected, and nothing
+    // is raised.
+    void MoveRow(int from, int to);
     void RemoveRow(int row);
     void DeleteAllRows();
     int ListCount() const;

@@ -57,7 +57,7 @@ TEST_F(ThumbnailWorker, OnlyCheckedItemsOfTheOpenFolder) {
     EXPECT_FALSE(ZuvuroFichiers::MyImageFiles(1)->Mini);
 }
 
-TEST_F(ThumbnailWorker, AListThatShrinksMidRunIsAnOutOfRangeAlert) {
+TEST_F(ThumbnailWorker, AListThatShrinksMidRunIsWalkedAsItIsThen) {
     ASSERT_TRUE(MakeImage(Path("a.jpg"), 20, 20));
     ZuvuroFichiers::SelectedFolder = Folder();
     auto item = MakeRef<MyImageItemType>();
@@ -65,16 +65,17 @@ TEST_F(ThumbnailWorker, AListThatShrinksMidRunIsAnOutOfRangeAlert) {
     item->Checked = true;
     ZuvuroFichiers::MyImageFiles.Append(item);
     ZuvuroFichiers::MyImageFiles.Append(item);
-    ZuvuroFichiers::n = 1;
+    ASSERT_EQ(ZuvuroFichiers::n, 1);
     auto w = std::make_shared<MakeMini>();
     w->MyImagesFolder = Folder();
     w->Run();
     // The first position is taken before the worker gives way; then the list
-    // loses an item without n following it (as a careless reader would).
+    // loses an item, and n follows it (the list keeps it): the walk ends at
+    // the list's new end.
     Yield();
     ZuvuroFichiers::MyImageFiles.Remove(1);
+    EXPECT_EQ(ZuvuroFichiers::n, 0);
     ASSERT_TRUE(RunWorker(w));
-    ASSERT_EQ(record.alerts.size(), 1);
-    EXPECT_TRUE(record.alerts[0].contains("(MAKMIN)")) << record.alerts;
-    EXPECT_TRUE(record.notifications.isEmpty());
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+    EXPECT_EQ(record.notifications, QStringList({"Thumbs created"}));
 }

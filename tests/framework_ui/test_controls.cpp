@@ -496,6 +496,44 @@ TEST(ListBox, DroppedRowMovesAfterDragReorderRows) {
     w->Close();
 }
 
+// A row moved by code, as a handler that moves it itself does: the rows that
+// were selected stay selected, whichever row moves, and nothing is raised.
+TEST(ListBox, ARowMovedByCodeKeepsTheSelection) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListPreview"));
+    list->SetPlace(10, 10, 200, 200);
+    for (const char *name : {"a", "b", "c", "d"})
+        list->AddRow(QString::fromLatin1(name));
+    auto order = [&] {
+        QString s;
+        for (int i = 0; i < list->ListCount(); ++i)
+            s += list->List(i);
+        return s;
+    };
+    list->SetListIndex(1); // "b"
+    int changes = 0;
+    list->Change = [&] { ++changes; };
+    const struct {
+        int from, to;
+        const char *order;
+        int selected;
+    } moves[] = {
+        {1, 3, "acdb", 3}, // the selected row itself
+        {0, 3, "cdba", 2}, // one from before it to after it
+        {3, 0, "acdb", 3}, // and back before it
+        {2, 2, "acdb", 3}, // onto itself: nothing
+    };
+    for (const auto &m : moves) {
+        list->MoveRow(m.from, m.to);
+        EXPECT_EQ(order(), QString::fromLatin1(m.order)) << m.from << " to " << m.to;
+        EXPECT_EQ(list->ListIndex(), m.selected) << m.from << " to " << m.to;
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_THROW(list->MoveRow(4, 0), OutOfBoundsException);
+    EXPECT_THROW(list->MoveRow(0, 4), OutOfBoundsException);
+    w->Close();
+}
+
 TEST(ListBox, ALongListFillsQuickly) {
     auto w = Shown();
     auto *list = w->NewControl<ListBox>(QStringLiteral("ListPreview"));

@@ -141,9 +141,7 @@ TEST_F(FolderReader, DescriptionsRoundTripThroughTheRealFile) {
     MyImageFiles(3)->Description = "left\r\nout";
     // The user drags "two" to the top: the file still follows the folder's
     // order, so the next read gives every picture its own description.
-    auto moved = MyImageFiles(2);
-    MyImageFiles.Remove(2);
-    MyImageFiles.Insert(0, moved);
+    MyImageFiles.Move(2, 0);
     SaveDescriptionsToFile();
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(FileBytes(Path("descriptions")),

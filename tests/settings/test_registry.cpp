@@ -7,10 +7,15 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "tests/support/KeptSettings.h"
+#include "tests/support/TestSupport.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
@@ -528,4 +533,45 @@ TEST_F(SettingsRegistryTest, AFilesValueIsKnownAsTheFilesUntilTheProgramSetsIt) 
     AssignFromFile(folder, QStringLiteral("/elsewhere"));
     AssignDefaults(Defaults::Gallery);
     EXPECT_EQ(OriginOf(folder), Origin::Program);
+}
+
+// A name the code gives as a setting's is checked where it is used: a
+// misspelt one is an error that names it, never a missing row reached.
+TEST_F(SettingsRegistryTest, ANamedSettingIsCheckedAtItsFirstUse) {
+    EXPECT_EQ(&Named("ZuvuroStrings.Taille"), Find("ZuvuroStrings.Taille"));
+    try {
+        Named("ZuvuroStrings.Tailel");
+        ADD_FAILURE() << "a misspelt name was taken";
+    } catch (const NilObjectException &e) {
+        EXPECT_TRUE(e.Message().contains("ZuvuroStrings.Tailel")) << e.what();
+    }
+}
+
+// Every setting the program names by a literal is one of the registry's, so
+// that no such lookup fails at run time (the tests' own names fail their
+// test).
+TEST(SettingsNames, EveryNameTheProgramLooksUpIsASettings) {
+    static const QRegularExpression lookup(
+        QStringLiteral(R"(SettingsRegistry::(?:Named|Find)\(\s*"([^"]*)\")"));
+    int names = 0;
+    QStringList unknown;
+    for (const char *folder : {"app", "batch", "core", "framework", "gallery", "persistence",
+                               "platform", "plist", "ui", "widgets"}) {
+        QDirIterator files(TestSupport::SourceDir() + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = lookup.globalMatch(text); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                ++names;
+                if (!Find(name))
+                    unknown << file.fileName().mid(TestSupport::SourceDir().size() + 1) + ": " +
+                                   name;
+            }
+        }
+    }
+    EXPECT_GT(names, 0) << "the search finds the program's lookups";
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join("\n").toStdString();
 }

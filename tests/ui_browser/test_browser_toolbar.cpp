@@ -231,20 +231,19 @@ TEST_F(BrowserWindowToolbar, CheckLoopsMoveEveryPictureAndBack) {
     EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 
-    // A list shorter than the image list: the loop stops at the first
-    // missing row with the out-of-range alert; the rows before it stay done.
+    // The loop works on the image list, not on the rows: a row the list
+    // control lost stops nothing, and its picture moves with the others.
     w->ListPreview->RemoveRow(4);
     Click("uncheckall");
-    EXPECT_EQ(TestSupport::Entries(Skipped()), names.mid(0, 4));
-    EXPECT_TRUE(QFile::exists(Photo("e.jpg")));
-    EXPECT_EQ(alerts, QStringList{OutOfRangeAlert()});
+    EXPECT_EQ(TestSupport::Entries(Skipped()), names);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     EXPECT_FALSE(w->ProgressAvanc->Visible());
 
     // Without a source folder they do nothing, even with rows.
     ZuvuroFichiers::SelectedFolder = nullptr;
     alerts.clear();
     Click("checkall");
-    EXPECT_EQ(TestSupport::Entries(Skipped()), names.mid(0, 4));
+    EXPECT_EQ(TestSupport::Entries(Skipped()), names);
     EXPECT_TRUE(alerts.isEmpty());
 }
 

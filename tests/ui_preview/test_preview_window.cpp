@@ -4,6 +4,8 @@
 #include "GalleryTestSupport.h"
 #include "PreviewTestSupport.h"
 #include "core/images/DecorationLibrary.h"
+#include "core/images/ImageList.h"
+#include "core/images/ReadOrigin.h"
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
@@ -449,6 +451,30 @@ TEST_F(PreviewFixture, ASettingsChangeRebuildsOnce) {
     EXPECT_EQ(w->RebuildCount(), before);
 }
 
+// A folder read tells of every picture it lists; the preview waits for the
+// whole list and rebuilds once, at the read's end, with every picture.
+TEST_F(PreviewFixture, AFolderReadRebuildsOnceAtItsEnd) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    for (int k = 3; k < 40; ++k) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(k, 120, 200));
+        ASSERT_TRUE(image.save(folder + QStringLiteral("/p%1.png").arg(k), "PNG"));
+    }
+    ZuvuroStrings::LimitImagePage = false;
+    int told = 0;
+    const Notices::Subscription counting =
+        ZuvuroFichiers::MyImageFiles.Listen([&](const ImageItemList::Notice &) { ++told; });
+    const int before = w->RebuildCount();
+    MakeRef<ReadOrigin>()->Run();
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return !ZuvuroFichiers::ListRebuildRunning() && !w->RebuildWaiting(); }));
+    Settle();
+    EXPECT_EQ(told, 1 + 40) << "cleared, then each picture";
+    EXPECT_EQ(w->RebuildCount(), before + 1);
+    EXPECT_EQ(w->s.count(QStringLiteral("<IMG")), 40 + 1) << "every picture, and the badge";
+}
+
 // Make pages may change the pictures' sizes and make the thumbnails: it asks
 // for the preview of the open folder at its end (the test host counts what
 // the program's host turns into a rebuild), and not for another folder's.
@@ -533,12 +559,25 @@ TEST_F(PreviewFixture, AFailedRebuildKeepsTheTitleAndThePanes) {
     ZuvuroStrings::PageTitle = QStringLiteral("Other");
     ZuvuroFichiers::SelectedFolder = GetFolderItem(sandbox.Root() + "/gone");
     w->RefreshAll();
-    ZuvuroFichiers::SelectedFolder = nullptr;
-    w->RefreshAll();
     EXPECT_EQ(w->Title(), "Holidays");
     EXPECT_EQ(w->s, shown);
     EXPECT_EQ(w->EditFieldHTML->Text(), shown);
     EXPECT_EQ(w->Viewer->PageText(), shown);
+    EXPECT_TRUE(sandbox.alerts.empty());
+}
+
+// A new document has no folder: the page of the folder open before must not
+// stand for it.
+TEST_F(PreviewFixture, WithoutAFolderBothPanesAreEmpty) {
+    Ref<PreviewHTMLWindow> w = Shown();
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->s.isEmpty());
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    w->RefreshAll();
+    EXPECT_EQ(w->Title(), "Untitled");
+    EXPECT_EQ(w->s, QString());
+    EXPECT_EQ(w->EditFieldHTML->Text(), QString());
+    EXPECT_EQ(w->Viewer->PageText(), QString());
     EXPECT_TRUE(sandbox.alerts.empty());
 }
 

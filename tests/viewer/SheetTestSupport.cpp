@@ -68,6 +68,10 @@ void RecordingPreview::ResetPreviewCursor() {
     Calls << QStringLiteral("arrow");
 }
 
+void RecordingPreview::SelectPicture(int index) {
+    Calls << QStringLiteral("select %1").arg(index);
+}
+
 void Fixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
     ZuvuroFichiers::PrefsParDefaut();

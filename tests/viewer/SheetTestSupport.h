@@ -35,6 +35,7 @@ class RecordingPreview : public PreviewEditing {
     bool SavePreviewImage() override;
     void MakeDirty(bool dirty) override;
     void ResetPreviewCursor() override;
+    void SelectPicture(int index) override;
 };
 
 struct Alert {

@@ -11,7 +11,6 @@
 #include "framework/threads/Timer.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/InputState.h"
-#include "framework/ui/ListBox.h"
 #include "ui/viewer/DialogFullPreview.h"
 
 #include <QApplication>
@@ -55,7 +54,6 @@ QString Fixture::Path(int index) const {
 }
 
 void Fixture::MakeList(const std::vector<Entry> &entries) {
-    ListBox *list = TestSupport::TheTestHost().ListPreview();
     for (const Entry &e : entries) {
         const int i = int(paths.size());
         QString path;
@@ -88,9 +86,7 @@ void Fixture::MakeList(const std::vector<Entry> &entries) {
         item->Chemin = TestSupport::Item(path);
         item->Checked = true;
         ZuvuroFichiers::MyImageFiles.Append(item);
-        list->AddRow(QString());
     }
-    ZuvuroFichiers::n = ZuvuroFichiers::MyImageFiles.Ubound();
 }
 
 bool Fixture::InViewer(int index, const std::function<void(DialogFullPreviewWindow &)> &steps,

@@ -45,8 +45,7 @@ class Fixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Files "item<i>.<ext>" in a fresh folder, as the image list in order;
-    // the browser window's stand-in list gets one row per item.
+    // Files "item<i>.<ext>" in a fresh folder, as the image list in order.
     void MakeList(const std::vector<Entry> &entries);
     QString Path(int index) const;
 

@@ -5,17 +5,18 @@
 #include "core/images/ImageList.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/Canvas.h"
-#include "framework/ui/ListBox.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/MoviePlayer.h"
 #include "framework/ui/Window.h"
 #include "ui/viewer/DialogFullPreview.h"
+#include "ui/viewer/PreviewEditing.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScreen>
+#include <functional>
 
 using namespace ViewerTest;
 
@@ -121,21 +122,40 @@ TEST_F(ViewerStepping, ClicksOnTheBlackGoBackAndClicksOnThePictureGoOn) {
     }));
 }
 
+// The browser window's side as the viewer reaches it: the rows it was asked
+// to select, and whether the viewer was still up then.
+class HandBack : public PreviewEditing {
+  public:
+    std::vector<int> Selected;
+    bool WhileOpen = false;
+    Ref<DialogFullPreviewWindow> Viewer;
+    void ResizeThenRefreshPicture() override {}
+    bool SavePreviewImage() override { return false; }
+    void MakeDirty(bool) override {}
+    void ResetPreviewCursor() override {}
+    void SelectPicture(int index) override {
+        Selected.push_back(index);
+        WhileOpen = WhileOpen || (Viewer && Viewer->IsModal());
+    }
+};
+
 TEST_F(ViewerStepping, EscapeHandsThePositionBackOnceClosedAndTheMenuCommandDoesNot) {
     MakeList({Pic(200, 100), Pic(200, 100), Pic(200, 100), Pic(200, 100)});
-    ListBox *list = TestSupport::TheTestHost().ListPreview();
-    list->SetListIndex(0);
-    int selectedWhileOpen = -2;
+    HandBack browser;
+    InstallPreviewEditing(&browser);
+    struct Uninstall {
+        ~Uninstall() { InstallPreviewEditing(nullptr); }
+    } uninstall;
     ASSERT_TRUE(InViewer(1, [&](DialogFullPreviewWindow &v) {
+        browser.Viewer = DialogFullPreview();
         Type(v, Qt::Key_Space, QStringLiteral(" "));
         Type(v, Qt::Key_Space, QStringLiteral(" "));
-        list->Change = [&] { selectedWhileOpen = v.IsModal() ? 1 : 0; };
         Type(v, Qt::Key_Escape);
         EXPECT_TRUE(v.IsClosed());
     }));
-    EXPECT_EQ(list->ListIndex(), 3);
-    EXPECT_EQ(selectedWhileOpen, 0) << "the row is selected after the viewer has gone";
-    list->Change = nullptr;
+    EXPECT_EQ(browser.Selected, std::vector<int>{3});
+    EXPECT_FALSE(browser.WhileOpen) << "the row is selected after the viewer has gone";
+    browser.Viewer = nullptr;
 
     auto bar = MakeRef<MenuBar>();
     auto file = MakeRef<MenuItem>(QStringLiteral("FileMenu"), QStringLiteral("File"));
@@ -153,7 +173,7 @@ TEST_F(ViewerStepping, EscapeHandsThePositionBackOnceClosedAndTheMenuCommandDoes
         EXPECT_TRUE(v.IsClosed());
     }));
     MenuBar::Install(nullptr);
-    EXPECT_EQ(list->ListIndex(), 3) << "the menu command leaves the selection alone";
+    EXPECT_EQ(browser.Selected, std::vector<int>{3}) << "the menu command selects nothing";
 }
 
 TEST_F(ViewerStepping, AnIndexOutsideTheListShowsNothing) {
@@ -183,6 +203,49 @@ TEST_F(ViewerStepping, APositionTheShrunkListNoLongerHoldsIsBroughtInside) {
         ZuvuroFichiers::n = -1;
         Type(v, Qt::Key_Space, QStringLiteral(" "));
         EXPECT_TRUE(v.IsClosed()) << "nothing left to show";
+    }));
+}
+
+// The list changes under the open viewer (the browser window's edits, a
+// worker's): the viewer stays on the item it shows, shows that item's file
+// as it is now, and closes once nothing is left.
+TEST_F(ViewerStepping, FollowsTheItemItShowsThroughTheListsChanges) {
+    MakeList({Pic(200, 100), Pic(300, 100), Pic(400, 100), Pic(500, 100)});
+    auto &list = ZuvuroFichiers::MyImageFiles;
+    const Ref<MyImageItemType> shown = list(2);
+    auto showsItsItem = [&](DialogFullPreviewWindow &v) {
+        return list(v.IndexPreview()).raw() == shown.raw();
+    };
+    ASSERT_TRUE(InViewer(2, [&](DialogFullPreviewWindow &v) {
+        const struct {
+            const char *edit;
+            std::function<void()> make;
+        } edits[] = {
+            {"dragged to the top", [&] { list.Move(2, 0); }},
+            {"one after it trashed", [&] { list.Remove(3); }},
+            {"two after it swapped", [&] { list.Move(1, 2); }},
+            {"one after it removed", [&] { list.Remove(1); }},
+            {"one moved before it", [&] { list.Move(1, 0); }},
+            {"the one before it removed", [&] { list.Remove(0); }},
+        };
+        const Picture *read = v.ShownPicture().raw();
+        ASSERT_TRUE(read);
+        for (const auto &e : edits) {
+            e.make();
+            EXPECT_TRUE(showsItsItem(v)) << e.edit;
+        }
+        TestSupport::ProcessEvents();
+        EXPECT_EQ(v.ShownPicture().raw(), read) << "the same file is not read again";
+
+        // Its file is another now (a JPEG made in place of the picture).
+        shown->Chemin = TestSupport::Item(Path(3));
+        list.Changed(0);
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] { return v.ShownPicture() && v.ShownPicture()->Width() == 500; }));
+        EXPECT_TRUE(v.LabelText().contains(QStringLiteral("item3"))) << v.LabelText().toStdString();
+
+        list.Clear();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return v.IsClosed(); })) << "nothing to show";
     }));
 }
 

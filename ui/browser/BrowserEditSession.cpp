@@ -165,9 +165,7 @@ bool BrowserEditSession::SavePreviewImage() {
                     ZuvuroFichiers::SelectedFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
                 kSaveCode);
         // The list names the file the picture now lies in.
-        if (ZuvuroStrings::LastIndex < w_.ListPreview->ListCount())
-            w_.ListPreview->SetCell(ZuvuroStrings::LastIndex, BrowserPictureList::NameColumn,
-                                    written->Name());
+        ZuvuroFichiers::MyImageFiles.Changed(*item);
         ZuvuroStrings::ThumbsAvailable = false;
         ZuvuroStrings::Dirty = false;
         saved = true;

@@ -119,48 +119,103 @@ void BrowserPictureList::ListPreview_Open() {
     });
 }
 
+void BrowserPictureList::FollowImageList() {
+    list_ = ZuvuroFichiers::MyImageFiles.Listen(
+        [this](const ImageItemList::Notice &notice) { ImageListChanged(notice); });
+    // A window made while a reader fills the list shows what it has read;
+    // any other list waits for the window's refill (RefreshPreview).
+    if (ZuvuroFichiers::ListRebuildRunning())
+        while (w_.ListPreview->ListCount() < ZuvuroFichiers::MyImageFiles.Count())
+            ListNextItem();
+}
+
+void BrowserPictureList::ImageListChanged(const ImageItemList::Notice &notice) {
+    using Notice = ImageItemList::Notice;
+    ListBox &rows = *w_.ListPreview;
+    const int listed = rows.ListCount();
+    switch (notice.kind) {
+    case Notice::Cleared:
+        rows.DeleteAllRows();
+        break;
+    case Notice::Appended:
+        if (notice.index == listed)
+            ListNextItem();
+        break;
+    case Notice::Changed:
+        if (notice.index < listed)
+            ShowItem(notice.index);
+        break;
+    case Notice::Moved:
+        // An item that leaves the rows or comes into them keeps the rows the
+        // first items of the list.
+        if (notice.index < listed && notice.to < listed) {
+            rows.MoveRow(notice.index, notice.to);
+        } else if (notice.index < listed) {
+            rows.RemoveRow(notice.index);
+        } else if (notice.to < listed) {
+            rows.InsertRow(notice.to, QString());
+            ShowItem(notice.to);
+        }
+        break;
+    case Notice::Removed:
+        if (notice.index < listed)
+            rows.RemoveRow(notice.index);
+        break;
+    }
+}
+
+void BrowserPictureList::ListNextItem() {
+    ListBox &rows = *w_.ListPreview;
+    const int row = rows.ListCount();
+    rows.AddRow(QString());
+    ShowItem(row);
+    // The first picture is shown as soon as it is listed.
+    if (row == 0 && ItemFileExists(ZuvuroFichiers::MyImageFiles(0)))
+        rows.SetListIndex(0);
+}
+
+void BrowserPictureList::ShowItem(int row) {
+    const ImageItemList::Item &item = ZuvuroFichiers::MyImageFiles(row);
+    if (!item)
+        return; // an empty slot keeps an empty row, so that row r stays item r
+    ListBox &rows = *w_.ListPreview;
+    rows.SetCellCheck(row, PublishColumn, item->Checked);
+    rows.SetCell(row, NameColumn, item->Chemin ? item->Chemin->Name() : QString());
+    rows.SetRowPicture(row, item->icon);
+    rows.SetCell(row, DescriptionColumn, item->Description);
+}
+
 void BrowserPictureList::RefreshPreview() {
     using namespace ZuvuroFichiers;
     // A reader filling the list fills it from the image list itself; a
     // refill meanwhile would show half a list.
     if (ListRebuildRunning())
         return;
-    const int ticket = BeginListRebuild();
-    struct End {
-        int ticket;
-        ~End() { EndListRebuild(ticket); }
-    } end{ticket};
-    ZuvuroErreurs::Guard(QStringLiteral("RFRPRV"), [this, ticket] {
+    ZuvuroErreurs::Guard(QStringLiteral("RFRPRV"), [this] {
         ZuvuroStrings::LastIndex = -1;
         w_.ListPreview->DeleteAllRows();
         ZuvuroStrings::PicPreview = nullptr;
         ZuvuroStrings::PicTravail = nullptr;
         w_.Preview.Edits.MakeDirty(false);
         if (SelectedFolder) {
-            int i = 0;
-            while (i < MyImageFiles.Count()) {
-                const ImageItemList::Item item = MyImageFiles(i);
-                // An item whose file has gone leaves the image list, so that
-                // row r keeps showing item r.
-                if (!ItemFileExists(item)) {
+            // An item whose file has gone leaves the image list, so that row
+            // r keeps showing item r; the windows that follow the list hear
+            // of it before the rows are made.
+            for (int i = MyImageFiles.Ubound(); i >= 0; --i)
+                if (!ItemFileExists(MyImageFiles(i)))
                     MyImageFiles.Remove(i);
-                } else {
-                    w_.ListPreview->AddRow(QString());
-                    w_.ListPreview->SetCell(i, NameColumn, item->Chemin->Name());
-                    w_.ListPreview->SetRowPicture(i, item->icon);
-                    w_.ListPreview->SetCellCheck(i, PublishColumn, item->Checked);
-                    w_.ListPreview->SetCell(i, DescriptionColumn, item->Description);
-                    if (i == 0)
-                        w_.ListPreview->SetListIndex(0);
-                    ++i;
-                }
-                n = MyImageFiles.Count() - 1;
+            const int ticket = BeginListRebuild();
+            struct End {
+                int ticket;
+                ~End() { EndListRebuild(ticket); }
+            } end{ticket};
+            while (w_.ListPreview->ListCount() < MyImageFiles.Count()) {
+                ListNextItem();
                 Yield();
                 if (!IsCurrentRebuild(ticket))
                     return;
             }
         }
-        n = MyImageFiles.Count() - 1;
         const QString title = Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc();
         w_.SetTitle(title);
         if (Ref<MenuBar> bar = MenuBar::Installed())
@@ -209,13 +264,12 @@ void BrowserPictureList::ListPreview_CellAction(int row, int column) {
             w_.ListPreview->SetCellType(row, NameColumn, ListBox::TypeDefault);
             w_.Preview.ResizeThenRefreshPicture();
             break;
-        case DescriptionColumn: {
-            const QString text = OneLine(w_.ListPreview->Cell(row, DescriptionColumn));
-            if (text != w_.ListPreview->Cell(row, DescriptionColumn))
-                w_.ListPreview->SetCell(row, DescriptionColumn, text);
-            ZuvuroFichiers::MyImageFiles(row)->Description = text;
+        case DescriptionColumn:
+            // The row shows the description as it is kept, in one line.
+            ZuvuroFichiers::MyImageFiles(row)->Description =
+                OneLine(w_.ListPreview->Cell(row, DescriptionColumn));
+            ZuvuroFichiers::MyImageFiles.Changed(row);
             break;
-        }
         default:
             break;
         }
@@ -239,16 +293,14 @@ bool BrowserPictureList::ListPreview_SortColumn(int) {
 }
 
 bool BrowserPictureList::ListPreview_DragReorderRows(int position, int) {
+    // The move is made in the image list, which the rows follow: the list
+    // control moves no row of its own (the answer true).
     const int old = w_.ListPreview->ListIndex();
     if (old < 0 || old >= ZuvuroFichiers::MyImageFiles.Count())
-        return false;
+        return true;
     const int target = old < position ? position - 1 : position;
     if (target == old || target < 0 || target >= ZuvuroFichiers::MyImageFiles.Count())
-        return false;
-    auto &files = ZuvuroFichiers::MyImageFiles;
-    const ImageItemList::Item item = files(old);
-    files.Remove(old);
-    files.Insert(target, item);
+        return true;
     // The shown picture keeps its number: a later save writes to its file.
     int &shown = ZuvuroStrings::LastIndex;
     if (shown == old)
@@ -261,7 +313,8 @@ bool BrowserPictureList::ListPreview_DragReorderRows(int position, int) {
     // save.
     ZuvuroStrings::DirtyDoc = true;
     w_.SetModified(true);
-    return false;
+    ZuvuroFichiers::MyImageFiles.Move(old, target);
+    return true;
 }
 
 bool BrowserPictureList::ListPreview_KeyDown(const QString &key) {
@@ -274,8 +327,7 @@ bool BrowserPictureList::ListPreview_KeyDown(const QString &key) {
         const bool checked = w_.ListPreview->CellCheck(row, PublishColumn);
         if (checked != item->Checked)
             break;
-        w_.ListPreview->SetCellCheck(row, PublishColumn, !checked);
-        ActionCell(row);
+        Publish(row, !checked);
         // The descriptions file lists the published pictures first: it
         // follows every move, as after a click.
         ZuvuroFichiers::SaveDescriptionsToFile();
@@ -324,7 +376,6 @@ bool BrowserPictureList::MovePicture(int row, const Ref<FolderItem> &folder,
         item->Chemin = file;
         return true;
     }
-    w_.ListPreview->SetCellCheck(row, PublishColumn, item->Checked);
     ZuvuroErreurs::Message(AlertLevel::Stop, refusal, kPlace);
     return false;
 }
@@ -362,12 +413,23 @@ bool BrowserPictureList::PublishMove(int row) {
 }
 
 void BrowserPictureList::ActionCell(int row) {
+    Publish(row, w_.ListPreview->CellCheck(row, PublishColumn));
+}
+
+void BrowserPictureList::Publish(int row, bool wanted) {
     const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
-    const bool wanted = w_.ListPreview->CellCheck(row, PublishColumn);
+    bool moved = false;
     if (!wanted && item->Checked)
-        UnpublishMove(row);
+        moved = UnpublishMove(row);
     else if (wanted && !item->Checked)
-        PublishMove(row);
+        moved = PublishMove(row);
+    // The check box shows where the picture lies: moved, or put back after
+    // a refusal. A box that already showed it tells nobody.
+    const ListBox &rows = *w_.ListPreview;
+    const bool shown =
+        row < rows.ListCount() && rows.CellCheck(row, PublishColumn) == item->Checked;
+    if (moved || !shown)
+        ZuvuroFichiers::MyImageFiles.Changed(row);
 }
 
 void BrowserPictureList::CheckAll(bool checked) {
@@ -381,8 +443,7 @@ void BrowserPictureList::CheckAll(bool checked) {
         // A worker may change the image list while the loop gives way, so
         // its end is read again at every pass; item i is row i.
         for (int i = 0; i <= ZuvuroFichiers::n; ++i) {
-            w_.ListPreview->SetCellCheck(i, PublishColumn, checked);
-            ActionCell(i);
+            Publish(i, checked);
             Yield();
         }
     } catch (...) {
@@ -409,12 +470,13 @@ void BrowserPictureList::RenamePicture(int row) {
         return;
     }
     if (!Files::IsOneComponent(newName) || !file->SetName(newName)) {
-        w_.ListPreview->SetCell(row, NameColumn, oldName);
+        ZuvuroFichiers::MyImageFiles.Changed(row); // the row shows the name it keeps
         ZuvuroErreurs::Message(AlertLevel::Stop, PictureNotRenamed(), kPlace);
         return;
     }
     const Ref<FolderItem> mini = item->Mini;
     item->Chemin = file;
+    ZuvuroFichiers::MyImageFiles.Changed(row);
     if (!IsThumbnailToTouch(mini))
         return;
     const QString miniName = ZuvuroFichiers::TheMiniName(file);
@@ -445,7 +507,7 @@ void BrowserPictureList::DeleteThisPicture() {
         // refused it: the item and its row follow the file.
         if (file->Exists()) {
             item->Chemin = file;
-            w_.ListPreview->SetCell(k, NameColumn, file->Name());
+            MyImageFiles.Changed(k);
         }
         ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroStrings::TextUnableDelete(),
                                QStringLiteral("BVLRMV"));
@@ -453,14 +515,12 @@ void BrowserPictureList::DeleteThisPicture() {
     }
     if (IsThumbnailToTouch(item->Mini))
         item->Mini->Delete();
-    MyImageFiles.Remove(k);
-    n = MyImageFiles.Count() - 1;
     int &shown = ZuvuroStrings::LastIndex;
     if (shown == k)
         shown = -1;
     else if (shown > k)
         --shown;
-    w_.ListPreview->RemoveRow(k);
+    MyImageFiles.Remove(k); // its row with it
     const int count = w_.ListPreview->ListCount();
     const int next = k < count ? k : k - 1;
     if (next >= 0)

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/images/ImageList.h"
+#include "framework/core/Notices.h"
 #include "framework/core/Ref.h"
 
 #include <QString>
@@ -16,13 +18,22 @@ class MenuItem;
 // as they were, and says so.
 //
 // Row r always shows item r of ZuvuroFichiers::MyImageFiles; the list keeps
-// no link of its own from a row to its item.
+// no link of its own from a row to its item. The rows follow the image
+// list's notices, whoever changed it (a reader, a worker, this list): they
+// are the first items of the list, all of them but while a refill or a
+// window made during a read catches up, and every notice of an item beyond
+// them is left to that catching up.
 class BrowserPictureList {
   public:
     // The columns of "ListPreview".
     enum Column : int { PublishColumn = 0, NameColumn = 1, DescriptionColumn = 2 };
 
     explicit BrowserPictureList(DialogPrevWindow &window) : w_(window) {}
+
+    // The rows follow the image list from now on, until StopFollowing;
+    // while a reader fills the list, they start with what it has read.
+    void FollowImageList();
+    void StopFollowing() { list_.Cancel(); }
 
     // Rebuilds the list from the image list: an unsaved edit is dropped,
     // items whose file has gone leave the image list, the first picture is
@@ -52,15 +63,24 @@ class BrowserPictureList {
     bool ListPreview_ContextualMenuAction(const Ref<MenuItem> &item);
 
   private:
+    void ImageListChanged(const ImageItemList::Notice &notice);
+    // The row of the first item that has none yet; row 0 is selected.
+    void ListNextItem();
+    // Row row shows its item again: check, name, icon, description.
+    void ShowItem(int row);
+    // Publishes or skips the picture of row, as wanted, moving its file; its
+    // row shows the outcome.
+    void Publish(int row, bool wanted);
     bool UnpublishMove(int row);
     bool PublishMove(int row);
     void RenamePicture(int row);
-    // Moves the picture of row into folder; false, with the check box put
-    // back and an alert, when the move failed.
+    // Moves the picture of row into folder; false, with an alert, when the
+    // move failed.
     bool MovePicture(int row, const Ref<FolderItem> &folder, const QString &refusal);
 
     DialogPrevWindow &w_;
     // Set while the selection goes back to the edited picture after the
     // question about it was cancelled.
     bool puttingSelectionBack_ = false;
+    Notices::Subscription list_;
 };

@@ -109,6 +109,7 @@ void DialogPrevWindow::StoreFrame() {
 void DialogPrevWindow::Event_Open() {
     PlaceFromPreferences();
     ZuvuroStrings::LastIndex = -1;
+    Pictures.FollowImageList();
     BehaveSplitters();
     AcceptFileDrop(QStringLiteral("special/folder"));
     BrowserHooks::Call(BrowserHooks::WindowTargets().SetWindowProxy, this, QStringLiteral("VgNa"),
@@ -266,6 +267,7 @@ void DialogPrevWindow::ShowPreview() {
 }
 
 void DialogPrevWindow::Event_Close() {
+    Pictures.StopFollowing();
     Tools.Destroy();
 }
 

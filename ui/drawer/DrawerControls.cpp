@@ -20,10 +20,7 @@ QString LocalText::Text() const {
 namespace {
 
 const SettingsRegistry::Row &RowOf(const char *setting) {
-    const SettingsRegistry::Row *row = SettingsRegistry::Find(setting);
-    if (!row)
-        throw NilObjectException(QStringLiteral("no setting ") + QString::fromLatin1(setting));
-    return *row;
+    return SettingsRegistry::Named(setting);
 }
 
 } // namespace

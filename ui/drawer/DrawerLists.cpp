@@ -2,7 +2,6 @@
 
 #include "core/images/DecorationLibrary.h"
 #include "core/settings/ZuvuroStrings.h"
-#include "framework/core/Exceptions.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Fonts.h"
@@ -43,10 +42,7 @@ void FillFonts(PopupMenu &popup, int storedPosition) {
 }
 
 void Store(const char *setting, const SettingsRegistry::Value &value) {
-    const SettingsRegistry::Row *row = SettingsRegistry::Find(setting);
-    if (!row)
-        throw NilObjectException(QStringLiteral("no setting ") + QString::fromLatin1(setting));
-    SettingsRegistry::Assign(*row, value);
+    SettingsRegistry::Assign(SettingsRegistry::Named(setting), value);
 }
 
 } // namespace DrawerLists

@@ -93,7 +93,7 @@ void MarkChanged(FloatSettingsWindow &w) {
 }
 
 void ThumbnailsNoLongerMatch() {
-    SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroStrings.ThumbsAvailable"), false);
+    SettingsRegistry::Assign(SettingsRegistry::Named("ZuvuroStrings.ThumbsAvailable"), false);
 }
 
 bool Checked(const FloatSettingsWindow &w, const QString &checkBox) {

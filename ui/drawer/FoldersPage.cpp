@@ -117,7 +117,7 @@ void SelectFolder_Action(FloatSettingsWindow &w, BevelButton &button) {
     auto *field = w.Get<EditField>(QString::fromLatin1(chooser->Field));
     field->SetText(path);
     field->SetHelpTag(path);
-    SettingsRegistry::Assign(*SettingsRegistry::Find(chooser->Setting), path);
+    SettingsRegistry::Assign(SettingsRegistry::Named(chooser->Setting), path);
     DrawerRules::MarkChanged(w);
     if (chooser->ClearsThumbs)
         DrawerRules::ThumbnailsNoLongerMatch();

@@ -22,7 +22,7 @@ const QString ThumbsBox = QStringLiteral("CheckThumbsInIndex");
 void StepSize(FloatSettingsWindow &w, int size) {
     if (w.WarmingUp())
         return;
-    SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroStrings.Taille"), size);
+    SettingsRegistry::Assign(SettingsRegistry::Named("ZuvuroStrings.Taille"), size);
     w.Get<EditField>(QStringLiteral("EditTaille"))->SetText(QString::number(size));
     DrawerRules::ThumbnailsNoLongerMatch();
     DrawerRules::MarkChanged(w);

@@ -171,7 +171,7 @@ bool Swatch_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
     const Swatch &s = SwatchOf(swatch);
     // Also after Cancel: the preview shows the colour the settings hold.
     if (!DrawerControls::ChooseColour(w, swatch, s.Colour, s.Prompt))
-        SettingsRegistry::Retell(*SettingsRegistry::Find(s.Colour));
+        SettingsRegistry::Retell(SettingsRegistry::Named(s.Colour));
     return true;
 }
 

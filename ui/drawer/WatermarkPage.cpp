@@ -116,7 +116,7 @@ bool CvCopyright_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
                                      {"ZuvuroStrings.StaticColorCopyright", "Copyright color"}))
         WatermarkPreview::Repaint(w);
     else // the preview shows the colour the settings hold, after Cancel too
-        SettingsRegistry::Retell(*SettingsRegistry::Find("ZuvuroFichiers.CopyrightColor"));
+        SettingsRegistry::Retell(SettingsRegistry::Named("ZuvuroFichiers.CopyrightColor"));
     return true;
 }
 

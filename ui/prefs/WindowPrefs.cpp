@@ -42,7 +42,7 @@ const char kImagesKind[] = "ZuvuroFichiers.ImagesKind";
 // The browser and program codes follow their controls at once, through the
 // registry like every other setting.
 void AssignCode(const char *setting, const QString &code) {
-    SettingsRegistry::Assign(*SettingsRegistry::Find(setting), code);
+    SettingsRegistry::Assign(SettingsRegistry::Named(setting), code);
 }
 
 const QStringList kBrowserCodes = {"sfri", "MSIE", "MOSS", "OWEB", "MOZB"};
@@ -751,7 +751,7 @@ void WindowPrefsWindow::PushSave_Action() {
     // Each setting through the registry, so that the windows showing one
     // (the viewer's fit, the preview) follow it.
     binder_.Save();
-    SettingsRegistry::Assign(*SettingsRegistry::Find("ZuvuroStrings.ThumbsAvailable"), false);
+    SettingsRegistry::Assign(SettingsRegistry::Named("ZuvuroStrings.ThumbsAvailable"), false);
     Close();
     ZuvuroFichiers::PrefsWrite();
     // After the file is written: a fork belongs to a file, and the first

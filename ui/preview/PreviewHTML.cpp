@@ -1,10 +1,12 @@
 #include "ui/preview/PreviewHTML.h"
 
 #include "core/images/BundlePaths.h"
+#include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/PreviewRule.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/ResourceFolder.h"
 #include "framework/files/FolderItem.h"
@@ -116,6 +118,13 @@ void PreviewHTMLWindow::Event_Open() {
         if (PreviewRule::RebuildsAtOnce(name))
             RequestRefreshAll();
     });
+    // Every edit of the list changes the page: its order, names, checks,
+    // descriptions. A reader's notices would rebuild from half a list; its
+    // end announces the reload.
+    list_ = ZuvuroFichiers::MyImageFiles.Listen([this](const ImageItemList::Notice &) {
+        if (!ZuvuroFichiers::ListRebuildRunning())
+            RequestRefreshAll();
+    });
 }
 
 void PreviewHTMLWindow::Event_Moved() {
@@ -138,6 +147,7 @@ bool PreviewHTMLWindow::Event_CancelClose(bool) {
         ZuvuroStrings::ShowPreviewWindow = false;
     }
     settings_.Cancel();
+    list_.Cancel();
     pending_ = false;
     return false;
 }
@@ -170,8 +180,12 @@ void PreviewHTMLWindow::RequestRefreshAll() {
     if (pending_)
         return;
     pending_ = true;
+    const qint64 rest = kShare * lastRebuildMs_;
+    const qint64 since = sinceRebuild_.isValid() ? sinceRebuild_.elapsed() : rest;
+    closeRequests_ = since < rest ? closeRequests_ + 1 : 0;
+    const int wait = closeRequests_ > 1 ? int(rest - since) : 0;
     std::weak_ptr<Window> self = weak_from_this();
-    QTimer::singleShot(0, Viewer->Widget(), [self] {
+    QTimer::singleShot(wait, Viewer->Widget(), [self] {
         auto window = std::static_pointer_cast<PreviewHTMLWindow>(self.lock());
         if (window && window->pending_ && !window->IsClosed())
             window->RefreshAll();
@@ -190,15 +204,23 @@ void PreviewHTMLWindow::RefreshAll() {
         explicit Building(bool &f) : flag(f) { flag = true; }
         ~Building() { flag = false; }
     } building(building_);
+    QElapsedTimer took;
+    took.start();
     do {
         again_ = false;
         RebuildOnce();
     } while (again_ && !IsClosed());
+    lastRebuildMs_ = took.elapsed();
+    sinceRebuild_.start();
 }
 
 void PreviewHTMLWindow::RebuildOnce() {
     ++rebuilds_;
     const Ref<FolderItem> folder = ZuvuroFichiers::SelectedFolder;
+    if (!folder) {
+        ShowNoPage();
+        return;
+    }
     const std::optional<QString> page = page_.Build(folder);
     if (!page)
         return;
@@ -209,6 +231,15 @@ void PreviewHTMLWindow::RebuildOnce() {
                            QUrl::fromLocalFile(folder->AbsolutePath()).toString());
     s = *page;
     SetTitle(ZuvuroStrings::PageTitle);
+    EditFieldHTML->SetText(s);
+}
+
+void PreviewHTMLWindow::ShowNoPage() {
+    // No gallery would be made of nothing: the page of a folder no longer
+    // open must not stand for it.
+    s.clear();
+    Viewer->LoadHTMLString(s, QStringLiteral("text/html"), QString(), QString());
+    SetTitle(ZuvuroStrings::TextUntitledDoc());
     EditFieldHTML->SetText(s);
 }
 

@@ -1,6 +1,6 @@
 #include "ui/viewer/DialogFullPreview.h"
 
-#include "core/host/HostServices.h"
+#include "core/host/PreviewEditing.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
 #include "core/images/OpenMovie.h"
@@ -15,12 +15,12 @@
 #include "framework/ui/Cursors.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/KeyCodes.h"
-#include "framework/ui/ListBox.h"
 #include "framework/ui/Menu.h"
 #include "framework/ui/MoviePlayer.h"
 #include "gallery/HTMLHelpers.h"
 #include "ui/viewer/ViewerItems.h"
 
+#include <QTimer>
 #include <QWidget>
 
 using W = DialogFullPreviewWindow;
@@ -151,7 +151,46 @@ void DialogFullPreviewWindow::Event_Open() {
           "ZuvuroInterface.FitIfBigger", "ZuvuroInterface.FitIfSmaller"})
         binder_.Watch(QString::fromLatin1(name));
     settings_ = binder_.Follow([this](const QString &name) { SettingChanged(name); });
+    list_ = ZuvuroFichiers::MyImageFiles.Listen(
+        [this](const ImageItemList::Notice &notice) { ListChanged(notice); });
     PlaceHelp();
+}
+
+void DialogFullPreviewWindow::ListChanged(const ImageItemList::Notice &notice) {
+    using Notice = ImageItemList::Notice;
+    // The position goes with the item shown.
+    int &at = IndexPreview_;
+    if (notice.kind == Notice::Moved) {
+        if (at == notice.index)
+            at = notice.to;
+        else if (notice.index < at && at <= notice.to)
+            --at;
+        else if (notice.to <= at && at < notice.index)
+            ++at;
+    } else if (notice.kind == Notice::Removed && notice.index < at) {
+        --at;
+    }
+    if (followPending_)
+        return;
+    followPending_ = true;
+    std::weak_ptr<Window> self = weak_from_this();
+    QTimer::singleShot(0, CvLabel->Widget(), [self] {
+        if (auto viewer = std::static_pointer_cast<DialogFullPreviewWindow>(self.lock()))
+            viewer->ShowListedItem();
+    });
+}
+
+void DialogFullPreviewWindow::ShowListedItem() {
+    followPending_ = false;
+    // A reader filling the list has not listed the item yet; the reload
+    // that ends its read comes here again.
+    if (!IsModal() || ZuvuroFichiers::ListRebuildRunning() || !ClampToList())
+        return;
+    const Ref<FolderItem> file = ViewerItems::File(IndexPreview_);
+    if ((file ? file->AbsolutePath() : QString()) != shownFile_)
+        StepTo(IndexPreview_);
+    else
+        CvLabel->Refresh();
 }
 
 void DialogFullPreviewWindow::SettingChanged(const QString &name) {
@@ -159,6 +198,10 @@ void DialogFullPreviewWindow::SettingChanged(const QString &name) {
     // outside): the viewer follows what it changes, and a reload may have
     // changed any of them. The shown copy is fitted again, never reread.
     const bool reload = name == QLatin1String(SettingsRegistry::Reloaded);
+    // A reload ends a read of the list, which may have left another item at
+    // the viewer's position.
+    if (reload)
+        ShowListedItem();
     if (reload || name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
         PlaceHelp();
         CanvasHelp->Refresh();
@@ -187,12 +230,8 @@ void DialogFullPreviewWindow::ShowPreview(int index) {
     Window::ShowAllFloatingWindows();
     // Selecting the row may ask about an edited picture there: that question
     // comes once the viewer is out of the way.
-    if (handBack_ >= 0 && handBack_ <= ZuvuroFichiers::n) {
-        ListBox *list = Host().ListPreview();
-        if (!list)
-            throw NilObjectException(QStringLiteral("no picture list"));
-        list->SetListIndex(handBack_);
-    }
+    if (handBack_ >= 0 && handBack_ <= ZuvuroFichiers::n)
+        BrowserPreview().SelectPicture(handBack_);
 }
 
 void DialogFullPreviewWindow::showAutomaticDiaporama(int index) {
@@ -220,6 +259,7 @@ bool DialogFullPreviewWindow::ClampToList() {
 
 void DialogFullPreviewWindow::OpenCurrentItem() {
     const Ref<FolderItem> file = ViewerItems::File(IndexPreview_);
+    shownFile_ = file ? file->AbsolutePath() : QString();
     if (file && ZuvuroFichiers::FiltrerMovie(file)) {
         MyMovie = ZuvuroFichiers::OpenAsMovie(file);
         PicPreview = nullptr;
@@ -418,6 +458,7 @@ void DialogFullPreviewWindow::Event_EnableMenuItems() {
 void DialogFullPreviewWindow::Event_Close() {
     // The window goes after the running event; its movie stops now.
     MoviePlayerFullPreview->SetMovie(nullptr);
+    list_.Cancel();
 }
 
 void DialogFullPreviewWindow::HandBackAndClose() {

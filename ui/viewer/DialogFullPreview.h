@@ -1,4 +1,5 @@
 #pragma once
+#include "core/images/ImageList.h"
 #include "core/settings/SettingsRegistry.h"
 #include "framework/core/Ref.h"
 #include "framework/forms/FormWindow.h"
@@ -23,7 +24,11 @@ class Timer;
 // The browser window opens it with ShowPreview or showAutomaticDiaporama and
 // the position of the item it shows; both return when the viewer has closed.
 // Escape hands the viewer's position back to the browser window's picture
-// list, once the viewer has closed.
+// list (BrowserPreview().SelectPicture), once the viewer has closed.
+//
+// The viewer follows the image list: it stays on the item it shows when
+// others move or leave, shows that item's file again when it changes, and
+// closes when the list is left empty.
 class DialogFullPreviewWindow : public FormWindow {
   public:
     DialogFullPreviewWindow();
@@ -142,6 +147,10 @@ class DialogFullPreviewWindow : public FormWindow {
 
     void HandBackAndClose();
     void SettingChanged(const QString &name);
+    void ListChanged(const ImageItemList::Notice &notice);
+    // Once the list's changes of a turn are over: the item at the viewer's
+    // position is shown, read again when its file is another.
+    void ShowListedItem();
 
     int IndexPreview_ = 0;
     int l = 0, t = 0;
@@ -164,6 +173,10 @@ class DialogFullPreviewWindow : public FormWindow {
     // follows them (and every reload) through the binder.
     SettingsBinder binder_{SettingsBinder::Writes::AtOnce};
     SettingsRegistry::Subscription settings_;
+    Notices::Subscription list_;
+    bool followPending_ = false;
+    // The file of the item shown (its absolute path), as it was opened.
+    QString shownFile_;
 };
 
 // The viewer, made (and shown) when none is open.

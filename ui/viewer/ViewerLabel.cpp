@@ -105,10 +105,7 @@ void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
 
 void DialogFullPreviewWindow::ShowHideHelp() {
     // A preference: assigned so that the preferences window, if shown, follows.
-    const SettingsRegistry::Row *row =
-        SettingsRegistry::Find("ZuvuroInterface.DoNotShowFullscreenHelp");
-    if (!row)
-        throw NilObjectException(QStringLiteral("no setting DoNotShowFullscreenHelp"));
-    SettingsRegistry::Assign(*row, !ZuvuroInterface::DoNotShowFullscreenHelp);
+    SettingsRegistry::Assign(SettingsRegistry::Named("ZuvuroInterface.DoNotShowFullscreenHelp"),
+                             !ZuvuroInterface::DoNotShowFullscreenHelp);
     CanvasHelp->Refresh();
 }

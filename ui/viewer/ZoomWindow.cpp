@@ -22,10 +22,7 @@ int Factor() {
 }
 
 void AssignSetting(const char *name, int value) {
-    const SettingsRegistry::Row *row = SettingsRegistry::Find(name);
-    if (!row)
-        throw NilObjectException(QStringLiteral("no setting ") + QString::fromLatin1(name));
-    SettingsRegistry::Assign(*row, value);
+    SettingsRegistry::Assign(SettingsRegistry::Named(name), value);
 }
 
 } // namespace

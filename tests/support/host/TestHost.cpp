@@ -2,7 +2,6 @@
 
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/files/FolderItem.h"
-#include "framework/ui/ListBox.h"
 #include "framework/ui/Window.h"
 
 #include <QAction>
@@ -13,21 +12,12 @@ namespace TestSupport {
 
 namespace {
 
-// Never shown: it only owns the list the readers fill.
+// Never shown: sheets and dialogs attach to it.
 class StandInBrowser : public Window {
-  public:
-    ListBox *ListPreview = nullptr;
-
   protected:
     void Layout() override {
         SetName(QStringLiteral("DialogPrev"));
         SetVisible(false);
-    }
-    void CreateControls() override {
-        ListPreview = NewControl<ListBox>(QStringLiteral("ListPreview"));
-        ListPreview->SetColumnCount(3);
-        ListPreview->SetColumnType(0, ListBox::TypeCheckbox);
-        ListPreview->SetColumnType(2, ListBox::TypeEditable);
     }
 };
 
@@ -68,8 +58,7 @@ void TestHost::Reset() {
     SentCommands.clear();
     CommandAnswer = true;
     CommandRefusal.clear();
-    if (window_)
-        ListPreview()->DeleteAllRows();
+    PictureListFocused = 0;
 }
 
 void TestHost::FixMaxProgress(int maximum) {
@@ -117,8 +106,8 @@ void TestHost::CloseWindow() {
     window_ = nullptr;
 }
 
-ListBox *TestHost::ListPreview() {
-    return static_cast<StandInBrowser &>(*MainWindow()).ListPreview;
+void TestHost::FocusPictureList() {
+    ++PictureListFocused;
 }
 
 void TestHost::Go2Folder(const QString &absolutePath, bool) {

@@ -6,9 +6,8 @@
 
 // The host services of the tests below the windows (linking vg_test_host
 // installs them before the first test): a hidden stand-in for the browser
-// window with its picture list, and a record of what the code asked of the
-// windows. Tests of the whole program link vg_test_app_host instead, which
-// installs the program's own services.
+// window, and a record of what the code asked of the windows. Tests of the whole program link
+// vg_test_app_host instead, which installs the program's own services.
 namespace TestSupport {
 
 class TestHost : public HostServices {
@@ -24,6 +23,7 @@ class TestHost : public HostServices {
     int SettingsWindowRefreshes = 0;
     int HTMLPreviewRefreshes = 0;
     int PictureRefreshes = 0;
+    int PictureListFocused = 0;
     // The keep argument of every InitWindow.
     QList<bool> InitWindows;
     // The recent lists as last shown in the menus.
@@ -35,7 +35,7 @@ class TestHost : public HostServices {
     bool CommandAnswer = true;
     QString CommandRefusal; // why a refused send was refused
 
-    // Back to the state before the first call (the stand-in list emptied).
+    // Back to the state before the first call.
     void Reset();
     // Closes and lets go of the stand-in window; the next call that needs it
     // makes a new one.
@@ -48,7 +48,7 @@ class TestHost : public HostServices {
     void SetTheDocWindowModified(bool modified) override;
     void EnableToolbarItem(const QString &name, bool enabled) override;
     Ref<Window> MainWindow() override;
-    ListBox *ListPreview() override;
+    void FocusPictureList() override;
     void Go2Folder(const QString &absolutePath, bool raise) override;
     void ResizeThenRefreshPicture() override;
     void RefreshSettingsWindow() override;
