@@ -6,9 +6,12 @@
 #include "core/images/Filters.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -20,6 +23,14 @@ QString ResolvedPath(const QString &absolutePath) {
         return absolutePath;
     Ref<FolderItem> item = GetFolderItem(canonical);
     return item ? item->AbsolutePath() : absolutePath;
+}
+
+// The entries of folder (links not resolved), in order. A worker has them
+// read on the pool, by a reference of the pool's own, and gives way
+// meanwhile: reading a folder of thousands that another program keeps
+// changing takes long, and the event loop goes on.
+std::vector<Ref<FolderItem>> EntriesOf(const Ref<FolderItem> &folder) {
+    return AwaitPixelWork([own = GetFolderItem(folder->NativePath())] { return own->TrueItems(); });
 }
 
 // The text of a row: the folder's name; "/" has none of its own.
@@ -110,6 +121,7 @@ void FilesBox::AddEntryRow(const Ref<FolderItem> &item, int at, int depth) {
 
 void FilesBox::ListVolumes() {
     EndWalk();
+    ++rebuilds_;
     ZuvuroErreurs::Guard(QStringLiteral("FLIVOL"), [this] {
         ClearEntries();
         for (const Ref<FolderItem> &volume : Volumes()) {
@@ -131,7 +143,7 @@ void FilesBox::FilesBox_ExpandRow(int row) {
         // under the walk, which would step over an entry.
         const int depth = level.at(size_t(row)) + 1;
         int at = row + 1;
-        for (const Ref<FolderItem> &entry : folder->TrueItems()) {
+        for (const Ref<FolderItem> &entry : EntriesOf(folder)) {
             if (ListsEntry(entry))
                 AddEntryRow(entry, at++, depth);
             Yield();
@@ -175,8 +187,16 @@ void FilesBox::Go2FolderSoon(const QString &absolutePath, bool raise) {
     walk->WhenEnded([this, walk, path, raise] {
         if (walker_ == walk)
             walker_ = nullptr;
-        if (walk->Reached && raise)
-            FileChosen(GetFolderItem(path), false);
+        if (!walk->Reached || !raise)
+            return;
+        // Raised from the event loop, not from the end of the worker, so
+        // that a question it asks holds no other worker; and not at all
+        // once another rebuild has begun, whose folder comes last.
+        const int rebuild = rebuilds_;
+        QTimer::singleShot(0, Widget(), [this, path, rebuild] {
+            if (rebuild == rebuilds_)
+                FileChosen(GetFolderItem(path), false);
+        });
     });
     walk->Run();
 }
@@ -186,8 +206,14 @@ void FilesBox::EndWalk() {
     if (!walk || walk.raw() == Thread::Current())
         return;
     walk->Kill();
-    while (OnFiber() && !walk->HasEnded())
+    // A walker that waits for its listing unwinds once the listing is read:
+    // the list is not rebuilt before, under its feet. Each round resumes it
+    // as soon as it can go on.
+    while (!walk->HasEnded()) {
         Yield();
+        if (!OnFiber() && !walk->HasEnded())
+            QThread::yieldCurrentThread();
+    }
 }
 
 void FilesBox::ShowFolder(const QString &path) {

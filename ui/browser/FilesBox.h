@@ -91,4 +91,6 @@ class FilesBox : public ListBox {
     void ClearEntries();
 
     Ref<Walk> walker_;
+    // Counts the rebuilds of the list from the volumes.
+    int rebuilds_ = 0;
 };
