@@ -2,7 +2,7 @@
 // siblings, and what each part of that walk costs: it should grow in step
 // with the number of siblings. Go2Folder holds the event loop for all of it;
 // the walk of a folder handed over the command bus (Go2FolderSoon) gives
-// way after every entry instead. Run by hand:
+// way every few milliseconds instead. Run by hand:
 //   build/bin/vg_bench_folder_tree [count...]      (default: 300 3000 10000)
 // For each count it makes that many empty folders beside one folder of one
 // picture, walks to it three times (Go2Folder without opening it) and prints

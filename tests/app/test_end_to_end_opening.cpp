@@ -177,11 +177,11 @@ TEST(EndToEnd, OpensAmongThousandsOfChangingSiblings) {
     SKIP_WITHOUT_BUS();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString parent = tmp.path() + "/Parent";
+    const std::unique_ptr<QTemporaryDir> scratch = TestSupport::ManyFoldersScratch();
+    const QString parent = scratch->path() + "/Parent";
     const QString folder = parent + "/t Pics";
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (int i = 0; i < 3000; ++i)
-        ASSERT_TRUE(QDir().mkdir(parent + QStringLiteral("/s%1").arg(i, 4, 10, QChar('0'))));
+    ASSERT_TRUE(TestSupport::MakeSiblingFolders(parent, 3000));
     for (const char *name : {"a.jpg", "b.jpg"})
         TestSupport::MakePicture(folder + "/" + name);
     const QString log = tmp.path() + "/notifications.log";

@@ -360,7 +360,8 @@ TEST_F(FolderPane, OpensAFolderWhoseSiblingsGoMeanwhile) {
     VignoraApp app;
     app.Event_Open();
     ASSERT_TRUE(app.Opened());
-    const QString parent = Home() + "/Parent";
+    const std::unique_ptr<QTemporaryDir> scratch = TestSupport::ManyFoldersScratch();
+    const QString parent = scratch->path() + "/Parent";
     const QString folder = parent + "/zz Pics/";
     ASSERT_TRUE(QDir().mkpath(folder));
     TestSupport::MakePicture(folder + "p.jpg");
@@ -370,7 +371,7 @@ TEST_F(FolderPane, OpensAFolderWhoseSiblingsGoMeanwhile) {
                               "import os, select, sys, time\n"
                               "parent = sys.argv[1]\n"
                               "while sys.stdin.readline().strip() == 'go':\n"
-                              "    names = sorted(n for n in os.listdir(parent) if n[0] == 'a')\n"
+                              "    names = sorted(n for n in os.listdir(parent) if n[0] == 's')\n"
                               "    print('removing', flush=True)\n"
                               "    for n in names:\n"
                               "        if select.select([sys.stdin], [], [], 0)[0]:\n"
@@ -391,8 +392,7 @@ TEST_F(FolderPane, OpensAFolderWhoseSiblingsGoMeanwhile) {
     int opened = 0;
     for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
-        for (int i = 0; i < 1500; ++i)
-            QDir().mkdir(parent + QStringLiteral("/a%1").arg(i, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(TestSupport::MakeSiblingFolders(parent, 1500));
         ZuvuroFichiers::SelectedFolder = nullptr;
         ZuvuroFichiers::MyImageFiles.Clear();
         DialogPrev()->ListPreview->DeleteAllRows();
@@ -414,32 +414,40 @@ TEST_F(FolderPane, OpensAFolderWhoseSiblingsGoMeanwhile) {
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
-// The walk of Go2FolderSoon gives way to the event loop at every entry; a
+// The walk of Go2FolderSoon gives way to the event loop as it lists; a
 // rebuild meanwhile ends it, and the folder it was walking to is then not
 // opened. Left to itself, it ends in its folder, shown and opened.
 TEST_F(FolderPane, AWalkThatGivesWayEndsWhenAnotherBegins) {
-    const QString parent = Home() + "/Parent";
+    const std::unique_ptr<QTemporaryDir> scratch = TestSupport::ManyFoldersScratch();
+    const QString parent = scratch->path() + "/Parent";
     const QString folder = parent + "/zz Pics/";
     ASSERT_TRUE(QDir().mkpath(folder));
     TestSupport::MakePicture(folder + "p.jpg");
-    for (int i = 0; i < 2000; ++i)
-        ASSERT_TRUE(QDir().mkdir(parent + QStringLiteral("/s%1").arg(i, 4, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(TestSupport::MakeSiblingFolders(parent, 2000));
     Ref<DialogPrevWindow> w = DialogPrev();
     FilesBox *box = w->ListBoxFolder;
 
+    // The event loop runs while it walks, and what it delivers meanwhile
+    // (a menu command, say) may begin another walk.
     int ticks = 0;
+    bool interrupted = false;
     QTimer clock;
     clock.setInterval(0);
-    QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (interrupted || !box->Walking())
+            return;
+        if (++ticks < 3 || box->ListCount() <= 100)
+            return;
+        interrupted = true;
+        EXPECT_FALSE(box->Visible()) << "hidden while it walks";
+        box->Go2Folder(Photos(), true);
+    });
     clock.start();
     box->Go2FolderSoon(folder, true);
     EXPECT_TRUE(box->Walking());
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return box->ListCount() > 100; }, 20000));
-    ASSERT_TRUE(box->Walking()) << "the walk is under way";
-    EXPECT_GT(ticks, 10) << "the event loop runs while it walks";
-    EXPECT_FALSE(box->Visible());
-
-    box->Go2Folder(Photos(), true);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return interrupted || !box->Walking(); }, 20000));
+    clock.stop();
+    ASSERT_TRUE(interrupted) << "the walk ended before the event loop ran three times";
     EXPECT_FALSE(box->Walking());
     EXPECT_TRUE(box->Visible());
     ASSERT_TRUE(WaitForList(5));

@@ -9,6 +9,7 @@
 #include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -24,6 +25,9 @@ QString ResolvedPath(const QString &absolutePath) {
     Ref<FolderItem> item = GetFolderItem(canonical);
     return item ? item->AbsolutePath() : absolutePath;
 }
+
+// How long an expansion works before it gives way.
+constexpr int kSliceMs = 4;
 
 // The entries of folder (links not resolved), in order. A worker has them
 // read on the pool, by a reference of the pool's own, and gives way
@@ -143,10 +147,18 @@ void FilesBox::FilesBox_ExpandRow(int row) {
         // under the walk, which would step over an entry.
         const int depth = level.at(size_t(row)) + 1;
         int at = row + 1;
+        // Gives way every few milliseconds rather than after each entry: a
+        // round of the event loop for each of thousands of entries would make
+        // the walk many times longer than its work.
+        QElapsedTimer slice;
+        slice.start();
         for (const Ref<FolderItem> &entry : EntriesOf(folder)) {
             if (ListsEntry(entry))
                 AddEntryRow(entry, at++, depth);
-            Yield();
+            if (slice.elapsed() >= kSliceMs) {
+                Yield();
+                slice.start();
+            }
         }
     });
     if (!done)

@@ -38,12 +38,12 @@ class FilesBox : public ListBox {
     // Each rebuild (this, ListVolumes, Go2FolderSoon) first ends a walk of
     // Go2FolderSoon still under way.
     void Go2Folder(const QString &absolutePath, bool raise);
-    // The same walk by a worker of its own, which gives way to the event loop
-    // after every entry it lists: the program goes on answering (scripts on
-    // the command bus among others) while a parent of thousands of folders
-    // is listed. Returns at once; FileChosen comes, on the main context, once
-    // the walk has reached its end, and not for a walk that a later rebuild
-    // ended first.
+    // The same walk by a worker of its own, which has each folder read on the
+    // pool and gives way to the event loop every few milliseconds as it lists
+    // it: the program goes on answering (scripts on the command bus among
+    // others) while a parent of thousands of folders is listed. Returns at
+    // once; FileChosen comes from the event loop once the walk has reached
+    // its end, and not for a walk that a later rebuild ended first.
     void Go2FolderSoon(const QString &absolutePath, bool raise);
     // A walk of Go2FolderSoon is under way.
     bool Walking() const { return bool(walker_); }
