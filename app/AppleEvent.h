@@ -18,6 +18,9 @@ class AppleEvent {
     QString Class;
     QString ID;
     QHash<QString, QString> Params;
+    // Sent by an outside script over the session bus: nobody is there to
+    // answer what the command's start would ask.
+    bool SentByScript = false;
 
     void SetStringParam(const QString &key, const QString &value) { Params.insert(key, value); }
     // The empty text for a parameter the event does not carry.

@@ -85,18 +85,19 @@ bool CommandBusService::Send(const QString &eventClass, const QString &eventID,
         setDelayedReply(true);
         App()->WhenStarted([call = message(), bus = connection(), eventClass, eventID,
                             params](bool started) mutable {
-            bus.send(call.createReply(started && Accept(eventClass, eventID, params)));
+            bus.send(call.createReply(started && Accept(eventClass, eventID, params, true)));
         });
         return false; // the reply goes later
     }
     if (calledFromDBus() && !VignoraApp::Exists())
         return false;
-    return Accept(eventClass, eventID, params);
+    return Accept(eventClass, eventID, params, calledFromDBus());
 }
 
 bool CommandBusService::Accept(const QString &eventClass, const QString &eventID,
-                               const QMap<QString, QString> &params) {
+                               const QMap<QString, QString> &params, bool fromScript) {
     AppleEvent event(eventClass, eventID);
+    event.SentByScript = fromScript;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         event.SetStringParam(it.key(), it.value());
     QString why;

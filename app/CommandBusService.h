@@ -49,8 +49,9 @@ class CommandBusService : public QObject, protected QDBusContext {
   private:
     bool CallerIsOurUser() const;
     // The checks of a command and its sending, once the program has started.
+    // fromScript: the call came over the bus (AppleEvent::SentByScript).
     static bool Accept(const QString &eventClass, const QString &eventID,
-                       const QMap<QString, QString> &params);
+                       const QMap<QString, QString> &params, bool fromScript);
     // The checks of the items to open and their opening, once the program
     // has started.
     static bool OpenItems(const QStringList &paths);

@@ -6,10 +6,11 @@
 // The program's command line: options and the folders and documents to open.
 namespace CommandLine {
 
-// Answers --help and --version before any window or display is needed:
-// prints the answer and gives the exit code. Nothing when the program is to
-// start. Qt's own options (-platform and the like) are left for the
-// application object.
+// Answers --help and --version, and refuses an option the program does not
+// know, before any window or display is needed: prints the answer (the
+// refusal on stderr) and gives the exit code, 0 or 2. Nothing when the
+// program is to start. Qt's own options (-platform and the like) are left
+// for the application object.
 std::optional<int> AnswerWithoutWindows(int argc, char **argv);
 
 // The folders and documents named on the command line (the application

@@ -145,6 +145,9 @@ bool CheckText(const Command &command, const QString &text, QString *why) {
         // An empty base is fine: the pictures are then named by number.
         if (!text.isEmpty() && !Files::IsOneComponent(text))
             return Refuse(why, key + QStringLiteral(" must be one file name"));
+        if (Files::HasControlCharacter(text))
+            return Refuse(why, key + QStringLiteral(" holds a line break or another control "
+                                                    "character, which no file name may hold"));
         return true;
     case TextCheck::UserCode:
         if (text.size() > 4)

@@ -19,6 +19,7 @@ namespace {
 
 const QString kLastItem = QStringLiteral("LastItem");
 const QString kLastDirItem = QStringLiteral("LastDirItem");
+const QString kBetweenTheLists = QStringLiteral("UntitledMenu15");
 
 void SetUpEntry(MenuItem &item, const QString &name) {
     item.Name = name;
@@ -114,6 +115,21 @@ void Enable(const Ref<MenuItem> &item) {
     item->Enabled = true;
 }
 
+// The placeholder of an empty list shows only while the other list is empty
+// too, so that no disabled "No History" stands beside real entries; the
+// separator between the lists shows where both or neither show entries.
+void ShowPlaceholdersOnlyInAnEmptyMenu() {
+    const auto holds = [](const std::vector<Ref<FolderItem>> &list) {
+        return !list.empty() && list.front();
+    };
+    const bool documents = holds(ZuvuroFichiers::LastFile);
+    const bool folders = holds(ZuvuroFichiers::LastFolder);
+    Entry(kLastItem, 0).Visible = documents || !folders;
+    Entry(kLastDirItem, 0).Visible = folders || !documents;
+    if (Ref<MenuItem> between = Menu()->FindItem(kBetweenTheLists))
+        between->Visible = documents == folders;
+}
+
 } // namespace
 
 RecentDocumentItem::RecentDocumentItem() {
@@ -193,6 +209,7 @@ void Event_EnableMenuItems() {
 
     ShowList(ZuvuroFichiers::LastFile, kLastItem);
     ShowList(ZuvuroFichiers::LastFolder, kLastDirItem);
+    ShowPlaceholdersOnlyInAnEmptyMenu();
 
     const QString none = ZuvuroFichiers::NoHistory();
     bool clearable = false;

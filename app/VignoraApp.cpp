@@ -18,6 +18,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/ResourceContainer.h"
 #include "framework/ui/MessageDialog.h"
@@ -29,6 +30,7 @@
 #include "ui/prefs/Assistant.h"
 
 #include <QDebug>
+#include <optional>
 
 namespace {
 
@@ -267,6 +269,9 @@ bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &
         folder = GetFolderItem(event.StringParam(QStringLiteral("----")));
     const QString text =
         command->TextKey.isEmpty() ? QString() : event.StringParam(command->TextKey);
+    std::optional<ZuvuroInterface::NobodyToAsk> unattended;
+    if (event.SentByScript)
+        unattended.emplace();
     command->Start(folder, text);
     return true;
 }
@@ -278,8 +283,9 @@ void SendMenuCommand(const QString &menuItem) {
     if (!command || !ZuvuroFichiers::SelectedFolder)
         return;
     if (!ZuvuroInterface::SendFolderCommand(command->ID, ZuvuroFichiers::SelectedFolder))
-        MsgBox(QStringLiteral(
-            "Error while sending Apple Event. Something went wrong with Apple Scripting"));
+        MsgBox(Localization::GetLocalizedString(
+            QStringLiteral("VignoraApp.CommandNotSent"),
+            QStringLiteral("The command could not be sent to the program.")));
 }
 } // namespace
 

@@ -2,10 +2,12 @@
 
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PicturePipeline.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
@@ -69,7 +71,7 @@ void Launch(const Ref<FolderItem> &file) {
 
 Ref<FolderItem> BatchWorker::OriginalsFolder() const {
     Ref<FolderItem> originals =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
     originals.get();
     return originals;
 }
@@ -147,6 +149,13 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
     // A folder that went away meanwhile is told instead of the end.
     CheckFolderStays();
     ZuvuroInterface::FixNullProgress();
+    // The pictures the run wrote anew keep their lines, before the folder is
+    // read again.
+    if (MyImagesFolder && !ZuvuroFichiers::KeepDescriptionsWithRewritten(MyImagesFolder))
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroFichiers::DescriptionsNotWrittenText(
+                                   MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
+                               placeCode_);
     if (options.Refresh || options.Reload)
         BatchTools::RefreshDialogPrev(MyImagesFolder, options.Refresh, options.Reload);
     if (options.MarkModified) {

@@ -3,6 +3,7 @@
 #include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/DecorationLibrary.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -79,8 +80,8 @@ void MakeCopyright::Event_Run() {
         const bool backups = !ZuvuroStrings::BackupImages;
         Ref<FolderItem> originals;
         if (backups) {
-            originals = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName,
-                                                               MyImagesFolder);
+            originals =
+                ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
             if (originals && !originals->Exists())
                 originals->CreateAsFolder();
         }

@@ -4,6 +4,7 @@
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
 #include "core/images/Thumbnails.h"
@@ -22,8 +23,7 @@ QString MakeMini::EventDescription() {
 
 void MakeMini::Event_Run() {
     RunGuarded(QStringLiteral("MAKMIN"), [this] {
-        Ref<FolderItem> minis =
-            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
+        Ref<FolderItem> minis = ZuvuroFichiers::FolderToUse(ZuvuroStrings::minidir, MyImagesFolder);
         if (minis && !minis->Exists())
             minis->CreateAsFolder();
 

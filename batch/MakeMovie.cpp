@@ -7,6 +7,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Filters.h"
 #include "core/images/MoviePoster.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -69,7 +70,7 @@ void MakeMovie::Event_Run() {
         // 1. The movie folder.
         ZuvuroFichiers::MovieDir = QStringLiteral("Movies");
         Ref<FolderItem> movies =
-            ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::MovieDir, MyImagesFolder);
+            ZuvuroFichiers::FolderToUse(ZuvuroFichiers::MovieDir, MyImagesFolder);
         if (movies && !movies->Exists())
             movies->CreateAsFolder();
 

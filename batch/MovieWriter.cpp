@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -124,6 +125,13 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
         probe.setAutoRemove(false);
         if (!probe.open()) {
             SetError(error, probe.errorString());
+            return false;
+        }
+        // The movie is published: it gets the mode of the movie it replaces
+        // or the user's umask, not the temporary file's private one.
+        if (::fchmod(probe.handle(), Files::ReplacementMode(path)) != 0) {
+            SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
+            QFile::remove(probe.fileName());
             return false;
         }
         d->tempPath = probe.fileName();

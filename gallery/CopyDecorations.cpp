@@ -9,6 +9,7 @@
 // folder of its own.
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -48,7 +49,7 @@ bool MayReplace(const Ref<FolderItem> &existing, const Ref<FolderItem> &filesFol
 // missing object.
 Ref<FolderItem> FilesFolder(const Ref<FolderItem> &pictureFolder) {
     Ref<FolderItem> folder =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, pictureFolder);
+        ZuvuroFichiers::FolderToUse(ZuvuroFichiers::FilesFolderName, pictureFolder);
     if (!folder)
         throw NilObjectException(QStringLiteral("the files folder setting names nothing"));
     // Several workers may find it missing at once; a creation that comes

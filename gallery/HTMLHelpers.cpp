@@ -1,10 +1,12 @@
 #include "gallery/HTMLHelpers.h"
 
+#include "core/images/OutputFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroLogic.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
@@ -225,7 +227,11 @@ QByteArray EncodePageText(const QString &text) {
 }
 
 Ref<TextOutputStream> CreatePageFile(const Ref<FolderItem> &file) {
-    Ref<TextOutputStream> stream = file->CreateTextFile();
+    // The user's own link (to a page elsewhere, or to anything at all) is
+    // told, never silently followed or taken away.
+    if (file->IsLink())
+        throw PlaceRefusedException(ZuvuroFichiers::LinkInTheWayText(file->NativePath()));
+    Ref<TextOutputStream> stream = file->CreateTextFile(Files::ReplacementFile::Links::Refuse);
     if (stream)
         stream->Encoder = EncodePageText;
     return stream;

@@ -68,7 +68,9 @@ QString BodyTag(const QString &background);
 QByteArray EncodePageText(const QString &text);
 
 // A new page file at file, written through EncodePageText. Nil when the file
-// cannot be created.
+// cannot be created. A link where the page goes is neither written through
+// nor replaced: PlaceRefusedException names it and where it leads, and the
+// run stops.
 Ref<TextOutputStream> CreatePageFile(const Ref<FolderItem> &file);
 
 // --- page file names ----------------------------------------------------------

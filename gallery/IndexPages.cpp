@@ -68,8 +68,10 @@ void MakeAllHTML::MakeIndexPages() {
                 const QString name = ZuvuroHTML::NumeroteIndex(PageNum);
                 page.PageFile = MyIndexFolder->Child(name);
                 // A file of that name may be the user's own page: it goes to the
-                // Trash rather than being overwritten.
-                if (page.PageFile->Exists() && ZuvuroFichiers::MoveFileToTrash(page.PageFile))
+                // Trash rather than being overwritten. A link is not taken away
+                // (CreatePageFile names it).
+                if (!page.PageFile->IsLink() && page.PageFile->Exists() &&
+                    ZuvuroFichiers::MoveFileToTrash(page.PageFile))
                     page.PageFile = MyIndexFolder->Child(name);
                 page.PageStream = ZuvuroHTML::CreatePageFile(page.PageFile);
                 if (!page.PageStream) {

@@ -8,6 +8,7 @@
 #include "core/images/FolderLoader.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
@@ -243,10 +244,9 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
             GiveWay();
         }
     } else {
-        // Another folder: every accepted file is published, with the lines
-        // of its descriptions file matched in order to the accepted files.
-        QStringList lines;
-        ZuvuroFichiers::ReadDescriptionLines(MyImagesFolder, lines);
+        // Another folder: every accepted file is published, with its line of
+        // the folder's descriptions file.
+        ZuvuroFichiers::FolderDescriptions descriptions(MyImagesFolder, {.Remember = true});
         int nextLine = 0;
         for (int i = 1; i <= names.size(); ++i) {
             ZuvuroInterface::FixValueProgress(i);
@@ -256,8 +256,8 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
             if (ZuvuroFichiers::IsListedPicture(entry, MyImagesFolder)) {
                 auto item = MakeRef<MyImageItemType>();
                 item->Chemin = entry;
-                if (nextLine < lines.size())
-                    item->Description = lines[nextLine++];
+                if (QString line; descriptions.LineFor(entry, false, nextLine++, line))
+                    item->Description = line;
                 MyImgFiles.Append(item);
             }
             GiveWay();
@@ -293,16 +293,14 @@ void MakeAllHTML::MeasureItems() {
 
 void MakeAllHTML::SetUpSiteFolders() {
     const Ref<FolderItem> f = MyImagesFolder;
-    MyHTMLFolder = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::htmldir, f);
+    MyHTMLFolder = ZuvuroFichiers::FolderToUse(ZuvuroStrings::htmldir, f);
     if (MyHTMLFolder && !MyHTMLFolder->Exists())
         MyHTMLFolder->CreateAsFolder();
-    MyOriginalsFolder =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, f);
-    MyIndexFolder = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, f);
+    MyOriginalsFolder = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, f);
+    MyIndexFolder = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::IndexFolder, f);
     if (MyIndexFolder && !MyIndexFolder->Exists())
         MyIndexFolder->CreateAsFolder();
-    const Ref<FolderItem> files =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, f);
+    const Ref<FolderItem> files = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::FilesFolderName, f);
 
     // These are folders whether or not they exist yet: the files folder and
     // the originals folder come when something is written into them, and

@@ -24,6 +24,7 @@
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/OpenFolder.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
 #include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
@@ -121,16 +122,22 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
     CheckFolderStays();
     ZuvuroInterface::FixNullProgress();
     FollowRenamedPictures(pass);
+    // The pictures the step wrote anew are known by their new files.
+    if (!ZuvuroFichiers::KeepDescriptionsWithRewritten(MyImagesFolder))
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroFichiers::DescriptionsNotWrittenText(
+                                   MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
+                               pass.code);
     EndResizePass(pass);
 }
 
 void MakeAllHTML::MakeResizeFolders(ResizePass &pass) {
     pass.originals =
-        ZuvuroFichiers::CalculerDossierSpecial(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
     if (pass.resize && pass.backups && pass.originals && !pass.originals->Exists())
         pass.originals->CreateAsFolder();
     if (pass.thumbnails) {
-        pass.minis = ZuvuroFichiers::CalculerDossierSpecial(ZuvuroStrings::minidir, MyImagesFolder);
+        pass.minis = ZuvuroFichiers::FolderToUse(ZuvuroStrings::minidir, MyImagesFolder);
         if (pass.minis && !pass.minis->Exists())
             pass.minis->CreateAsFolder();
     }

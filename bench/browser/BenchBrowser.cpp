@@ -2,8 +2,9 @@
 // again: at 10,000 photographs the list should be shown within a second and
 // the program idle within three. Run by hand:
 //   build/bin/vg_bench_browser [count...]      (default: 2400 10000)
-// For each count it makes that many small JPEGs (links to one file) in a
-// temporary folder, opens the folder through the folder browser as the user
+// For each count it makes that many small JPEGs (links to one file), each
+// with its line of the folder's descriptions file, in a temporary folder,
+// opens the folder through the folder browser as the user
 // does, and times the first rows shown, the whole list shown, the end of the
 // folder reader and the first moment the event loop stays idle, then the
 // worst of a scroll through the list, page by page. It prints the per-photo
@@ -91,6 +92,7 @@ int main(int argc, char **argv) {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_STATE_HOME", (home.path() + "/state").toUtf8());
     InstallAppHost();
     // Nobody is there to answer: alerts are printed, questions answered No.
     ZuvuroErreurs::SetAlertSink([](const QString &heading, const QString &explanation) {
@@ -126,6 +128,12 @@ int main(int argc, char **argv) {
                    QFile::encodeName(folder +
                                      QStringLiteral("/p%1.jpg").arg(k, 5, 10, QLatin1Char('0')))
                        .constData());
+        // Each photo described, as in a folder the program has worked in.
+        QFile descriptions(folder + QStringLiteral("/descriptions"));
+        descriptions.open(QIODevice::WriteOnly);
+        for (int k = 0; k < count; ++k)
+            descriptions.write(QStringLiteral("Photo number %1\n").arg(k).toUtf8());
+        descriptions.close();
         const Timings t = Open(folder, count);
         const double perPhoto = t.idle / count;
         if (firstPerPhoto == 0)

@@ -10,10 +10,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <utility>
 
 namespace ZuvuroInterface {
 
 namespace {
+int nobodyScopes = 0; // NobodyToAsk alive
 QuestionAnswerer questionHook;
 OpenChooser openHook;
 SaveChooser saveHook;
@@ -40,6 +42,18 @@ QString RunFileDialog(bool save, const QString &prompt, const QString &suggested
 }
 } // namespace
 
+NobodyToAsk::NobodyToAsk() {
+    ++nobodyScopes;
+}
+
+NobodyToAsk::~NobodyToAsk() {
+    --nobodyScopes;
+}
+
+bool SomebodyToAsk() {
+    return nobodyScopes == 0;
+}
+
 void SetQuestionAnswerer(QuestionAnswerer answerer) {
     questionHook = std::move(answerer);
 }
@@ -54,6 +68,13 @@ int AskUserWithin(const QString &message, const QString &explanation, const QStr
                   const QString &alternate, const QString &cancel, Window *window) {
     if (questionHook)
         return questionHook({message, explanation, action, alternate, cancel});
+    // While the dialog waits, the event loop goes on with other work (the
+    // user's own commands), which a script's NobodyToAsk does not concern.
+    const int unattended = std::exchange(nobodyScopes, 0);
+    struct Restore {
+        int scopes;
+        ~Restore() { nobodyScopes = scopes; }
+    } restore{unattended};
     MessageDialog d;
     d.Icon = MessageDialog::GraphicCaution;
     d.Message = message;

@@ -21,6 +21,20 @@ int AskUserWithin(const QString &message, const QString &explanation, const QStr
 int AskUser(const QString &message, const QString &explanation, const QString &action,
             const QString &alternate, const QString &cancel);
 
+// While one lives, nobody is at the screen to answer: a command that a
+// script sent over the bus starts under one, and what its start would ask
+// the user (writing outside the picture folder) is refused instead, with
+// the alert that says what would have been asked.
+class NobodyToAsk {
+  public:
+    NobodyToAsk();
+    ~NobodyToAsk();
+    NobodyToAsk(const NobodyToAsk &) = delete;
+    NobodyToAsk &operator=(const NobodyToAsk &) = delete;
+};
+// False while a NobodyToAsk lives.
+bool SomebodyToAsk();
+
 // The creator code of item: its own, or for an application bundle the one
 // its Contents/PkgInfo names after the four-character type; empty for nil and
 // whenever it cannot be read.

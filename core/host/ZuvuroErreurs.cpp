@@ -130,6 +130,13 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
             throw;
         }
         Message(AlertLevel::Stop, ErreurFolderGone().arg(e.Path()), code);
+    } catch (PlaceRefusedException &e) {
+        // Like a full disk, it stops the whole run, which says it once.
+        if (rules.PassDiskFull) {
+            failed();
+            throw;
+        }
+        Message(AlertLevel::Stop, e.Message(), code);
     } catch (NilObjectException &) {
         Message(AlertLevel::Stop, rules.NilText.isEmpty() ? ErreurNil() : rules.NilText, code);
     } catch (OutOfBoundsException &) {

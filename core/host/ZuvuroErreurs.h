@@ -41,7 +41,8 @@ struct GuardRules {
     QString NilText;
     // A full disk is not reported here but goes on to the caller: a page or
     // a step of a run that stops at the full disk, which the run reports
-    // once.
+    // once. So does a place the run may not use (PlaceRefusedException),
+    // which any other handler reports with its message.
     bool PassDiskFull = false;
     // When given, any other failure of the framework (a file that could not
     // be written or read) is reported too: this text, then the failure's own

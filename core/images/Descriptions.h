@@ -1,34 +1,126 @@
 #pragma once
+#include "core/images/DescriptionRecord.h"
 #include "framework/core/Ref.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 class FolderItem;
 
 namespace ZuvuroFichiers {
 
 // Name of the file of a source folder that holds the descriptions, one line
-// per picture, matched to the pictures by position.
+// per picture in the folder reader's order.
 inline const QString kDescriptionsFileName = QStringLiteral("descriptions");
 
-// Outcome of reading a folder's descriptions file.
-enum class DescriptionsRead { Read, Missing, Unreadable };
+// Outcome of reading a folder's descriptions file. Outside: the file is a
+// link that leads out of the folder to a place nobody accepted in this run
+// (OutputFolders.h); nothing of it is read.
+enum class DescriptionsRead { Read, Missing, Unreadable, Outside };
 
 // The explanations of the alerts about a descriptions file, with its path.
 QString DescriptionsUnreadableText(const Ref<FolderItem> &file);
 QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
+QString DescriptionsOutsideText(const Ref<FolderItem> &file);
 
 // The lines of folder's descriptions file, line endings removed, for the
-// pictures as they now stand: while (or after) a rename run, through its
-// record (RenameJournal.h).
+// pictures as they now stand (FolderDescriptions::Lines).
 DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList &lines);
-// The file's lines as they are, and the file written whole (false, the
-// former file untouched, when it cannot be); for the rename record itself.
+// The file's lines as they are, by position: for the records that say whose
+// they are. A link that leads outside unaccepted is neither read nor
+// written through: the new file takes the link's place, and its target
+// stays.
 DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines);
-bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines);
+// Writes the file whole (false, the former file untouched, when it cannot
+// be), and remembers that line i was written for pictures[i] (lines after
+// the last picture for none; DescriptionRecord.h). Every writer of the
+// descriptions file writes through this.
+bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines,
+                           const std::vector<Ref<FolderItem>> &pictures);
+
+// How a folder's descriptions file is read.
+struct DescriptionReading {
+    // A file read by position, for want of a record that fits it, is
+    // remembered as read for the pictures as they stand now (and the files
+    // of a record that fits are brought up to date): a picture that another
+    // program adds, removes or renames before the next reading then moves no
+    // line.
+    bool Remember = false;
+    // The folder reader, which lists the pictures itself: it asks each its
+    // line as it meets it, and calls Finish once it has met them all. The
+    // folder is then not listed once more for the lines, unless a picture
+    // turns up that the record does not name.
+    bool ReaderWalks = false;
+    // A rename run's record (RenameJournal.h) answers first; the run itself
+    // reads the file as it is.
+    bool ThroughRenameRecord = true;
+    // Pictures of the folder itself given new names since the file was
+    // written, (former name, new name).
+    QList<QPair<QString, QString>> Renamed;
+};
+
+// The lines of a folder's descriptions file with the pictures they belong
+// to. The file gives its lines by position; when its record
+// (DescriptionRecord.h) fits the file and the folder's pictures differ from
+// those it names, each line goes to its own picture by name instead, and a
+// picture the record does not know has none. Without a record that fits, or
+// when nothing changed, the lines go by position.
+class FolderDescriptions {
+  public:
+    explicit FolderDescriptions(const Ref<FolderItem> &folder, const DescriptionReading &how = {});
+
+    DescriptionsRead Outcome() const { return outcome_; }
+    // The lines went by name.
+    bool ByName();
+
+    // The line of entry, a picture of the folder (or of its skipped folder
+    // when skipped), as the file holds it for that place (a skipped picture's
+    // starting with the skipped folder's name). position is the entry's place
+    // among the pictures in the folder reader's order, which a file read by
+    // position goes by. False when the picture has no line.
+    bool LineFor(const Ref<FolderItem> &entry, bool skipped, int position, QString &line);
+    // The lines after those of the first listed pictures (by position), or
+    // after those of every recorded picture (by name): lines for no picture.
+    QStringList Unowned(int listed);
+    // The lines for the pictures as they stand now, in the folder reader's
+    // order, then the lines for no picture; by position, the file's lines.
+    QStringList Lines();
+
+    // What the user is told when the lines went by name: once for the same
+    // pictures of the folder, empty otherwise (and after the first time).
+    QString TakeNote();
+    // For the folder reader (ReaderWalks), once every picture has asked for
+    // its line: remembers what was read for the pictures it met, and answers
+    // what TakeNote would.
+    QString Finish();
+
+  private:
+    void Settle(const std::vector<Ref<FolderItem>> &pictures);
+    void SettleByListing();
+    bool RecordedLine(const QString &key, QString &line) const;
+    QString NoteFor(const std::vector<RecordedPicture> &now);
+
+    Ref<FolderItem> folder_;
+    DescriptionReading how_;
+    DescriptionsRead outcome_ = DescriptionsRead::Missing;
+    QStringList lines_;
+    // The record that fits the file, the renames applied; none by position.
+    std::optional<DescriptionRecord> record_;
+    QHash<QString, int> recordedAt_; // picture key -> its recorded place
+    bool fromRenameRecord_ = false;
+    bool settled_ = false; // the pictures of now were compared with the record
+    bool byName_ = false;
+    std::vector<Ref<FolderItem>> pictures_; // of now, once settled
+    std::vector<Ref<FolderItem>> met_;      // what the walking reader asked for
+    QHash<QString, QString> matched_;       // picture key -> its line, by name
+    int givenByName_ = 0, givenByFile_ = 0;
+};
 
 // Writes the descriptions file of SelectedFolder from the image list, in the
 // order in which the folder reader meets the files (the source folder's
@@ -48,6 +140,14 @@ void SaveDescriptionsToFile();
 // written.
 bool KeepDescriptionsWithRenamed(const Ref<FolderItem> &folder,
                                  const QList<QPair<QString, QString>> &renames);
+
+// After the program itself wrote pictures of folder anew (resized, marked,
+// edited, restored): each is known by its new file from now on, and a JPEG
+// written in the place of a picture of another kind, or beside it (photo.jpg
+// of photo.png), takes that picture's line, the file being written again
+// when the lines must move. Left to the next reading when anything else
+// changed too. False when the descriptions file could not be written.
+bool KeepDescriptionsWithRewritten(const Ref<FolderItem> &folder);
 
 // The sound file that may accompany picture: the picture's name up to its
 // first "." and ".wav", in SelectedFolder. It need not exist.

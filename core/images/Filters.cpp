@@ -33,6 +33,13 @@ FolderRules::KindSwitches CurrentKindSwitches() {
     return k;
 }
 
+namespace {
+bool AnyTypeSwitch(const FolderRules::KindSwitches &k) {
+    return k.TypeGif || k.TypeJPG || k.TypePNG || k.TypeMooV || k.typeMPEG || k.typeDAVI ||
+           (k.BoolTypeSup && !k.TypeSup.isEmpty());
+}
+} // namespace
+
 bool Filtrer(const Ref<FolderItem> &item) {
     const FolderItem &f = item.get();
     // Only a regular file (or a link to one) can be a picture: a FIFO named
@@ -40,7 +47,13 @@ bool Filtrer(const Ref<FolderItem> &item) {
     // nowhere (or round in a loop) holds no picture.
     if (!Files::IsRegularFile(f.NativePath()))
         return false;
-    return FolderRules::AcceptsFile(f.Name(), f.MacType(), false, CurrentKindSwitches());
+    // Either test accepts the file: the name is asked first, as it costs
+    // nothing, and the type (which may mean reading the file's first bytes)
+    // only when the name does not do.
+    const FolderRules::KindSwitches k = CurrentKindSwitches();
+    if (FolderRules::AcceptsFile(f.Name(), QString(), false, k))
+        return true;
+    return AnyTypeSwitch(k) && FolderRules::AcceptsFile(f.Name(), f.MacType(), false, k);
 }
 
 bool FiltrerMovie(const Ref<FolderItem> &item) {
@@ -48,7 +61,10 @@ bool FiltrerMovie(const Ref<FolderItem> &item) {
     if (!(TypeMooV || typeMPEG || typeDAVI || ExtMOV || extMPG || extAVI))
         return false;
     const FolderItem &f = item.get();
-    return FolderRules::IsMovie(f.Name(), f.MacType(), CurrentKindSwitches());
+    const FolderRules::KindSwitches k = CurrentKindSwitches();
+    if (FolderRules::IsMovie(f.Name(), QString(), k))
+        return true;
+    return (TypeMooV || typeMPEG || typeDAVI) && FolderRules::IsMovie(f.Name(), f.MacType(), k);
 }
 
 namespace {

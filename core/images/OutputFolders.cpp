@@ -2,11 +2,14 @@
 
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/Descriptions.h"
 #include "core/images/FolderRules.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
@@ -19,6 +22,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,21 +44,52 @@ const SettingNames kFolderSettings = {
 };
 // Where a save in the browser window puts the original it replaces.
 const SettingNames kBackupSettings = {"ZuvuroFichiers.OriginalsFolderName"};
+// Where the browser window moves a picture the user leaves out.
+const SettingNames kSkippedSettings = {"ZuvuroFichiers.SkippedFolderName"};
 
-// path with its links resolved as far as it exists, and the rest of it
-// cleaned of "." and "..": what a write to it would reach.
-QString Resolved(const QString &path) {
+// What a command uses: its folders, and for the commands on the whole
+// folder the descriptions file and (make pages) the index page.
+struct Uses {
+    const SettingNames &folders;
+    bool descriptions = false;
+    bool pages = false;
+};
+
+bool Present(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString Joined(const QString &folder, const QString &rest) {
+    return rest.isEmpty() ? folder : folder + QStringLiteral("/") + rest;
+}
+
+QString Resolved(const QString &path, int depth = 0) {
     QString existing = QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(path));
     QString rest;
-    while (!existing.isEmpty() && existing != QLatin1String("/") && !QFileInfo::exists(existing)) {
+    while (!existing.isEmpty() && existing != QLatin1String("/") && !Present(existing)) {
         const int cut = int(existing.lastIndexOf(QLatin1Char('/')));
-        rest = existing.mid(cut + 1) + (rest.isEmpty() ? QString() : QStringLiteral("/") + rest);
+        rest = Joined(existing.mid(cut + 1), rest);
         existing = cut <= 0 ? QStringLiteral("/") : existing.left(cut);
     }
-    QString real = QFileInfo(existing).canonicalFilePath();
+    const QFileInfo info(existing);
+    QString real = info.canonicalFilePath();
+    // A link that leads to nothing yet: what is made there lands at its end.
+    if (real.isEmpty() && info.isSymLink() && depth < 32)
+        return Resolved(Joined(info.symLinkTarget(), rest), depth + 1);
     if (real.isEmpty())
         real = existing;
-    return QDir::cleanPath(rest.isEmpty() ? real : real + QStringLiteral("/") + rest);
+    return QDir::cleanPath(Joined(real, rest));
+}
+
+bool Under(const QString &path, const QString &folder) {
+    return path == folder ||
+           path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+}
+
+// Within folder by its path alone, nothing resolved.
+bool InsideByPath(const QString &path, const QString &folder) {
+    return Under(QDir::cleanPath(path), QDir::cleanPath(folder));
 }
 
 bool ThroughParent(const QString &setting) {
@@ -66,11 +101,23 @@ QString NameOf(const SettingsRegistry::Row &row) {
                            : row.name.section(QLatin1Char('.'), 1);
 }
 
-// Paths the user accepted in this run: the same document read again does
-// not ask again.
+QString SettingValue(const char *name, const SettingsRegistry::Row **found = nullptr) {
+    const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
+    if (found)
+        *found = row;
+    return row ? std::get<QString>(SettingsRegistry::Current(*row)) : QString();
+}
+
+// The questions answered yes in this run: the same document read again
+// does not ask again (by the lines shown), and the writers find the places
+// they may use (resolved).
 QSet<QString> &Accepted() {
     static QSet<QString> accepted;
     return accepted;
+}
+QStringList &AcceptedPlaces() {
+    static QStringList places;
+    return places;
 }
 
 // The first bytes of a page the program wrote carry its generator mark.
@@ -101,10 +148,15 @@ QString Catalogue(const char *key, const char *text) {
     return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(text));
 }
 
+void Refuse(const QString &text, const QString &code) {
+    ZuvuroErreurs::Message(AlertLevel::Stop, text, code);
+}
+
 } // namespace
 
 bool IsPageName(const QString &name) {
-    if (!Files::IsOneComponent(name) || name.startsWith(QLatin1Char('.')))
+    if (!Files::IsOneComponent(name) || name.startsWith(QLatin1Char('.')) ||
+        Files::HasControlCharacter(name))
         return false;
     for (const char *end : {".html", ".htm", ".php", ".asp"}) {
         const QString e = QString::fromLatin1(end);
@@ -114,9 +166,16 @@ bool IsPageName(const QString &name) {
     return false;
 }
 
+QString ResolvedPlace(const QString &path) {
+    return Resolved(path);
+}
+
 bool IsWithin(const QString &path, const QString &folder) {
-    const QString p = Resolved(path), f = Resolved(folder);
-    return p == f || p.startsWith(f == QLatin1String("/") ? f : f + QLatin1Char('/'));
+    return Under(Resolved(path), Resolved(folder));
+}
+
+bool LeadsOutside(const QString &path, const QString &folder) {
+    return InsideByPath(path, folder) && !IsWithin(path, folder);
 }
 
 bool InHiddenHomeFolder(const QString &path) {
@@ -127,122 +186,230 @@ bool InHiddenHomeFolder(const QString &path) {
     return p.mid(home.size() + 1).startsWith(QLatin1Char('.'));
 }
 
+bool PlaceConfirmed(const QString &path, const Ref<FolderItem> &base) {
+    if (!base || !LeadsOutside(path, base->NativePath()))
+        return true;
+    const QString real = Resolved(path);
+    for (const QString &place : AcceptedPlaces())
+        if (Under(real, place))
+            return true;
+    return false;
+}
+
+Ref<FolderItem> FolderToUse(const QString &setting, const Ref<FolderItem> &base) {
+    Ref<FolderItem> folder = CalculerDossierSpecial(setting, base);
+    if (folder && !PlaceConfirmed(folder->NativePath(), base))
+        throw PlaceRefusedException(ZuvuroErreurs::ErreurLinkLeadsOutside().arg(
+            folder->NativePath(), Resolved(folder->NativePath()), base->NativePath()));
+    return folder;
+}
+
+QString LinkInTheWayText(const QString &path) {
+    const QString target = QFileInfo(path).symLinkTarget();
+    return ZuvuroErreurs::ErreurLinkInTheWay().arg(path,
+                                                   target.isEmpty() ? Resolved(path) : target);
+}
+
 namespace {
 
-QStringList OutsideAmong(const Ref<FolderItem> &base, bool onlyFromFiles,
-                         const SettingNames &names) {
-    QStringList outside;
-    if (!base)
-        return outside;
-    for (const char *name : names) {
-        const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
+// A place outside the picture folder that a command would use.
+struct Outside {
+    QString line;  // as the question shows it
+    QString place; // where it leads, resolved
+    bool link;     // a link of the picture folder leads there
+};
+
+void AddIfLedOutside(std::vector<Outside> &out, const QString &name, const QString &path,
+                     const QString &base) {
+    if (LeadsOutside(path, base))
+        out.push_back(
+            {name + QStringLiteral(": ") + path + QStringLiteral(" \u2192 ") + Resolved(path),
+             Resolved(path), true});
+}
+
+// The places outside base that the command would use and that must be
+// asked about: what a file's absolute setting puts outside (or reaches
+// through ".."), and whatever lies in base by its path but a link leads out,
+// whoever chose the setting.
+std::vector<Outside> OutsidePlaces(const Ref<FolderItem> &base, bool onlyFromFiles,
+                                   const Uses &uses) {
+    std::vector<Outside> out;
+    const QString basePath = base->NativePath();
+    for (const char *name : uses.folders) {
+        const SettingsRegistry::Row *row = nullptr;
+        const QString setting = SettingValue(name, &row);
         if (!row)
             continue;
-        const QString setting = std::get<QString>(SettingsRegistry::Current(*row));
+        const Ref<FolderItem> folder = CalculerDossierSpecial(setting, base);
+        if (folder && !ThroughParent(setting) && InsideByPath(folder->NativePath(), basePath)) {
+            AddIfLedOutside(out, NameOf(*row), folder->NativePath(), basePath);
+            continue;
+        }
         if (FolderRules::ClassifySetting(setting) != FolderRules::SettingForm::Absolute)
             continue;
         if (onlyFromFiles && SettingsRegistry::OriginOf(*row) != SettingsRegistry::Origin::File)
             continue;
-        if (!IsWithin(setting, base->NativePath()) || ThroughParent(setting))
-            outside << NameOf(*row) + QStringLiteral(": ") + setting;
+        if (!IsWithin(setting, basePath) || ThroughParent(setting))
+            out.push_back(
+                {NameOf(*row) + QStringLiteral(": ") + setting, Resolved(setting), false});
     }
-    return outside;
+    if (uses.descriptions)
+        if (const Ref<FolderItem> file = base->Child(kDescriptionsFileName))
+            AddIfLedOutside(out, kDescriptionsFileName, file->NativePath(), basePath);
+    return out;
 }
 
-// OutputFoldersAllowed for the folders that names place; pages: the index
-// page is written too.
-bool FoldersAllowed(const Ref<FolderItem> &base, const QString &code, const SettingNames &names,
-                    bool pages) {
-    if (!base)
-        return true; // the command's own check names the missing folder
-    // Whoever chose them, hidden folders of the home are no place for pages
-    // and pictures: they hold keys, settings and the desktop's own files.
-    for (const char *name : names) {
-        const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
-        if (!row)
-            continue;
-        const QString setting = std::get<QString>(SettingsRegistry::Current(*row));
-        const Ref<FolderItem> folder = CalculerDossierSpecial(setting, base);
+QString OutsideExplanation(const Ref<FolderItem> &base, const std::vector<Outside> &asked) {
+    QStringList fromFiles, links;
+    for (const Outside &o : asked)
+        (o.link ? links : fromFiles) << o.line;
+    QStringList parts;
+    if (!fromFiles.isEmpty())
+        parts << ZuvuroErreurs::ErreurOutsideFoldersExplanation().arg(base->NativePath())
+              << fromFiles;
+    if (!links.isEmpty())
+        parts << ZuvuroErreurs::ErreurLinksOutsideExplanation().arg(base->NativePath()) << links;
+    return parts.join(QLatin1Char('\n'));
+}
+
+// Hidden folders of the home are no place for pages and pictures, whoever
+// chose them: they hold keys, settings and the desktop's own files.
+bool RefusedAsHidden(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    for (const char *name : uses.folders) {
+        const Ref<FolderItem> folder = CalculerDossierSpecial(SettingValue(name), base);
         if (!folder || IsWithin(folder->NativePath(), base->NativePath()))
             continue;
         if (InHiddenHomeFolder(folder->NativePath())) {
-            ZuvuroErreurs::Message(AlertLevel::Stop,
-                                   ZuvuroErreurs::ErreurHiddenFolder().arg(folder->NativePath()),
-                                   code);
-            return false;
+            Refuse(ZuvuroErreurs::ErreurHiddenFolder().arg(folder->NativePath()), code);
+            return true;
         }
     }
-    if (pages && !IsPageName(IndexName)) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNotPageName().arg(IndexName),
-                               code);
+    return false;
+}
+
+// Names that become file names: no control character in any of them, and
+// the index page's a page name.
+bool RefusedForNames(const QString &code, const Uses &uses) {
+    QStringList names;
+    for (const char *name : uses.folders)
+        names << SettingValue(name);
+    if (uses.pages)
+        names << IndexName;
+    // The slideshow link's text begins the name of every slideshow page.
+    if (uses.pages && ZuvuroStrings::MakeSlideshow)
+        names << ZuvuroStrings::StringSlideshow;
+    for (const QString &name : names)
+        if (Files::HasControlCharacter(name)) {
+            Refuse(ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(name)), code);
+            return true;
+        }
+    if (uses.pages && !IsPageName(IndexName)) {
+        Refuse(ZuvuroErreurs::ErreurNotPageName().arg(IndexName), code);
+        return true;
+    }
+    return false;
+}
+
+// What lies outside is used once the user accepts it; a script's command,
+// with nobody to accept, does nothing.
+bool RefusedAsOutside(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    std::vector<Outside> asked;
+    for (const Outside &o : OutsidePlaces(base, true, uses))
+        if (!Accepted().contains(o.line))
+            asked.push_back(o);
+    if (asked.empty())
         return false;
+    const QString explanation = OutsideExplanation(base, asked);
+    if (!ZuvuroInterface::SomebodyToAsk()) {
+        QStringList lines;
+        for (const Outside &o : asked)
+            lines << o.line;
+        Refuse(ZuvuroErreurs::ErreurOutsideUnconfirmed().arg(base->NativePath()) +
+                   QStringLiteral("\n") + lines.join(QLatin1Char('\n')),
+               code);
+        return true;
     }
-    QStringList asked;
-    for (const QString &line : OutsideAmong(base, true, names))
-        if (!Accepted().contains(line))
-            asked << line;
-    if (!asked.isEmpty()) {
-        const QString explanation =
-            ZuvuroErreurs::ErreurOutsideFoldersExplanation().arg(base->NativePath()) +
-            QStringLiteral("\n") + asked.join(QLatin1Char('\n'));
-        // In the log too, as the alerts are, for runs with nobody at the screen.
-        qInfo().noquote()
-            << "Vignora: question:"
-            << ZuvuroErreurs::ErreurOutsideFolders() + QStringLiteral(" ") +
-                   QString(explanation).replace(QLatin1Char('\n'), QStringLiteral(" / "));
-        const int answer = ZuvuroInterface::AskUser(
-            ZuvuroErreurs::ErreurOutsideFolders(), explanation,
-            Catalogue("ZuvuroErreurs.UseTheseFolders", "Use These Folders"), QString(),
-            Catalogue("ZuvuroInterface.CaptionCancel", "Cancel"));
-        if (answer != 1)
-            return false;
-        for (const QString &line : asked)
-            Accepted().insert(line);
+    // In the log too, as the alerts are, for runs with nobody at the screen.
+    qInfo().noquote() << "Vignora: question:"
+                      << ZuvuroErreurs::ErreurOutsideFolders() + QStringLiteral(" ") +
+                             QString(explanation).replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    const int answer =
+        ZuvuroInterface::AskUser(ZuvuroErreurs::ErreurOutsideFolders(), explanation,
+                                 Catalogue("ZuvuroErreurs.UseTheseFolders", "Use These Folders"),
+                                 QString(), Catalogue("ZuvuroInterface.CaptionCancel", "Cancel"));
+    if (answer != 1)
+        return true;
+    for (const Outside &o : asked) {
+        Accepted().insert(o.line);
+        AcceptedPlaces() << o.place;
     }
-    // A folder that takes nothing (read-only, not the user's) is said once,
-    // with the system's words, before any step writes or announces anything.
+    return false;
+}
+
+// A folder that takes nothing (read-only, not the user's) is said once,
+// with the system's words, before any step writes or announces anything.
+bool RefusedAsUnwritable(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
     QStringList places{base->NativePath()};
-    for (const char *name : names) {
-        const SettingsRegistry::Row *row = SettingsRegistry::Find(QString::fromLatin1(name));
-        const Ref<FolderItem> folder =
-            row ? CalculerDossierSpecial(std::get<QString>(SettingsRegistry::Current(*row)), base)
-                : Ref<FolderItem>();
+    for (const char *name : uses.folders) {
+        const Ref<FolderItem> folder = CalculerDossierSpecial(SettingValue(name), base);
         if (folder && IsWithin(folder->NativePath(), base->NativePath()))
             places << folder->NativePath();
     }
     for (const QString &place : places)
         if (const QString why = WhyUnwritable(place); !why.isEmpty()) {
-            ZuvuroErreurs::Message(AlertLevel::Stop,
-                                   ZuvuroErreurs::ErreurFolderNotWritable().arg(place, why), code);
-            return false;
+            Refuse(ZuvuroErreurs::ErreurFolderNotWritable().arg(place, why), code);
+            return true;
         }
-    // An index page outside the folder replaces only a page of ours.
-    const Ref<FolderItem> index =
-        pages ? CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, base) : Ref<FolderItem>();
-    if (index && !IsWithin(index->NativePath(), base->NativePath())) {
-        const QString page = index->NativePath() + QLatin1Char('/') + IndexName;
-        if (QFileInfo(page).exists() || QFileInfo(page).isSymLink())
-            if (QFileInfo(page).isSymLink() || !WrittenByUs(page)) {
-                ZuvuroErreurs::Message(AlertLevel::Stop,
-                                       ZuvuroErreurs::ErreurNotOurFile().arg(page), code);
-                return false;
-            }
+    return false;
+}
+
+// The index page is never written through a link, nor in its place; one
+// outside the folder replaces only a page of ours.
+bool RefusedForIndexPage(const Ref<FolderItem> &base, const QString &code) {
+    const Ref<FolderItem> index = CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, base);
+    const Ref<FolderItem> page = index ? index->Child(IndexName) : Ref<FolderItem>();
+    if (!page)
+        return false;
+    if (page->IsLink()) {
+        Refuse(LinkInTheWayText(page->NativePath()), code);
+        return true;
     }
-    return true;
+    if (!IsWithin(index->NativePath(), base->NativePath()) && page->Exists() &&
+        !WrittenByUs(page->NativePath())) {
+        Refuse(ZuvuroErreurs::ErreurNotOurFile().arg(page->NativePath()), code);
+        return true;
+    }
+    return false;
+}
+
+bool FoldersAllowed(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    if (!base)
+        return true; // the command's own check names the missing folder
+    return !RefusedAsHidden(base, code, uses) && !RefusedForNames(code, uses) &&
+           !RefusedAsOutside(base, code, uses) && !RefusedAsUnwritable(base, code, uses) &&
+           !(uses.pages && RefusedForIndexPage(base, code));
 }
 
 } // namespace
 
 QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
-    return OutsideAmong(base, onlyFromFiles, kFolderSettings);
+    QStringList lines;
+    if (base)
+        for (const Outside &o : OutsidePlaces(base, onlyFromFiles, {kFolderSettings}))
+            lines << o.line;
+    return lines;
 }
 
 bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, kFolderSettings, true);
+    return FoldersAllowed(base, code, {kFolderSettings, true, true});
 }
 
 bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, kBackupSettings, false);
+    return FoldersAllowed(base, code, {kBackupSettings});
+}
+
+bool SkippedFolderAllowed(const Ref<FolderItem> &base, const QString &code) {
+    return FoldersAllowed(base, code, {kSkippedSettings});
 }
 
 } // namespace ZuvuroFichiers

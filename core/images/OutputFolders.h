@@ -8,11 +8,15 @@ class FolderItem;
 
 // Where the program may write. Project documents and settings sets are
 // traded between users, and their folder settings may name any absolute
-// path: what a command writes must land where the user chose.
+// path: what a command writes must land where the user chose. A picture
+// folder is traded too (an archive, a shared disk), and a symbolic link in
+// it may lead a folder or a file that lies in it by its path anywhere else:
+// such a place counts as outside, where it leads.
 namespace ZuvuroFichiers {
 
-// A plain file name with a page extension (.html, .htm, .php, .asp): the
-// only names the index page may take.
+// A plain file name with a page extension (.html, .htm, .php, .asp), with no
+// line break or other control character: the only names the index page may
+// take.
 bool IsPageName(const QString &name);
 
 // The folder at path lies in a hidden folder of the home folder (~/.ssh,
@@ -22,22 +26,54 @@ bool InHiddenHomeFolder(const QString &path);
 // path, or within, once links and "." and ".." are resolved.
 bool IsWithin(const QString &path, const QString &folder);
 
-// The folders the folder settings name for base that lie outside it, or
-// are reached through "..": each "SettingName: path".
+// The place a write to path reaches: its links resolved (a link that leads
+// to nothing yet, to where it leads), the part that does not exist cleaned
+// of "." and "..".
+QString ResolvedPlace(const QString &path);
+
+// The item at path lies in folder by its path, but a link on the way leads
+// it out of folder.
+bool LeadsOutside(const QString &path, const QString &folder);
+
+// The folders the folder settings name for base that lie outside it, are
+// reached through "..", or are led outside by a link: each
+// "SettingName: path", or "SettingName: path → where it leads".
 QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles);
 
 // Whether a command on base may write where the settings say, asked before
-// it starts: the index page name must be a page name; no folder may lie in
-// a hidden folder of the home; a folder outside base that a file brought
-// (a document, a settings set) is shown with its path and used only once
-// the user accepts it; an index page outside base that the program did not
-// write is never replaced; the picture folder and the folders inside it
-// that the settings name must take new files. Every refusal is one alert under code. True when
-// the command may go on.
+// it starts: the index page name must be a page name, and no name that
+// becomes a file name holds a control character; no folder may lie in a
+// hidden folder of the home; a folder outside base that a file brought (a
+// document, a settings set), and a folder or the descriptions file of base
+// that a link leads outside, are shown with their paths and used only once
+// the user accepts them (refused, with the alert, while nobody is there to
+// ask: ZuvuroInterface::NobodyToAsk); an index page that is a link is never
+// written through or replaced, and one outside base that the program did
+// not write is never replaced; the picture folder and the folders inside it
+// that the settings name must take new files. Every refusal is one alert
+// under code. True when the command may go on.
 bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code);
 
 // The same rules for the originals folder alone, where a save of an edited
 // picture puts the original it replaces.
 bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code);
+
+// The same rules for the skipped folder alone, where the browser window
+// moves the pictures the user leaves out.
+bool SkippedFolderAllowed(const Ref<FolderItem> &base, const QString &code);
+
+// For the writers, at the moment they use a place of base: false when a
+// link leads the item at path out of base and the user did not accept that
+// place in this run (a link put there after the command's start asked). A
+// folder outside base by its path is the start's to judge.
+bool PlaceConfirmed(const QString &path, const Ref<FolderItem> &base);
+
+// The folder that setting names for base (CalculerDossierSpecial), for a
+// writer about to use it: raises PlaceRefusedException, naming the link and
+// where it leads, when PlaceConfirmed refuses it.
+Ref<FolderItem> FolderToUse(const QString &setting, const Ref<FolderItem> &base);
+
+// The explanation of an alert about the link at path, and where it leads.
+QString LinkInTheWayText(const QString &path);
 
 } // namespace ZuvuroFichiers

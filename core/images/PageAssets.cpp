@@ -2,6 +2,7 @@
 
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/BundlePaths.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/InterfacePictures.h"
@@ -34,7 +35,7 @@ void Guarded(const QString &nilText, const char *code, const std::function<void(
 
 // The files folder of the output folder, created when missing.
 Ref<FolderItem> FilesFolder(const Ref<FolderItem> &outputFolder) {
-    Ref<FolderItem> files = CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, outputFolder);
+    Ref<FolderItem> files = FolderToUse(ZuvuroFichiers::FilesFolderName, outputFolder);
     if (!files->Exists())
         files->CreateAsFolder();
     return files;
@@ -177,8 +178,7 @@ bool IsOwnBadge(const Ref<FolderItem> &file) {
 }
 
 void CreateSupport(const Ref<FolderItem> &outputFolder) {
-    CreateSupport(outputFolder,
-                  CalculerDossierSpecial(ZuvuroFichiers::FilesFolderName, outputFolder));
+    CreateSupport(outputFolder, FolderToUse(ZuvuroFichiers::FilesFolderName, outputFolder));
 }
 
 void CreateSupport(const Ref<FolderItem> &outputFolder, const Ref<FolderItem> &dest) {

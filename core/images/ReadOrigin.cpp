@@ -8,6 +8,7 @@
 #include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
+#include "core/images/LeftOutFiles.h"
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
@@ -124,8 +125,14 @@ void ReadOrigin::ReadFolder() {
     // not shift the entries still to come.
     const QStringList entries = folder->EntryNames();
     const int c = int(entries.size());
-    QStringList lines;
-    if (ReadDescriptionLines(folder, lines) == DescriptionsRead::Unreadable) {
+    FolderDescriptions descriptions(folder, {.Remember = true, .ReaderWalks = true});
+    const DescriptionsRead read = descriptions.Outcome();
+    // Said without holding the reading: the pictures are listed all the same.
+    if (read == DescriptionsRead::Outside)
+        ZuvuroErreurs::MessageWithoutWaiting(
+            AlertLevel::Stop, DescriptionsOutsideText(folder->Child(kDescriptionsFileName)),
+            kPlace);
+    if (read == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
         // as it is: the writer will not replace a file it cannot read.
         ZuvuroErreurs::Message(AlertLevel::Stop,
@@ -162,8 +169,7 @@ void ReadOrigin::ReadFolder() {
         list->AddRow(QString());
         list->SetCell(n, 1, f->Name());
         list->SetRowPicture(n, item->icon);
-        if (nextLine < lines.size()) {
-            QString line = lines.at(nextLine++);
+        if (QString line; descriptions.LineFor(f, !checked, nextLine++, line)) {
             if (!checked)
                 line = Text::Mid(line, int(SkippedFolderName.length()) + 1);
             item->Description = line;
@@ -179,11 +185,14 @@ void ReadOrigin::ReadFolder() {
             ZuvuroStrings::Crea.clear();
     };
 
+    LeftOutFiles leftOut(folder);
     for (int i = 0; i < c; ++i) {
         ZuvuroInterface::FixValueProgress(i);
         Ref<FolderItem> entry = EntryOf(folder, entries.at(i));
         if (IsListedPicture(entry, folder))
             append(entry, true);
+        else
+            leftOut.Consider(entry);
         giveWay();
     }
 
@@ -195,11 +204,19 @@ void ReadOrigin::ReadFolder() {
             Ref<FolderItem> entry = EntryOf(skipped, skippedEntries.at(j));
             if (IsListedPicture(entry, folder))
                 append(entry, false);
+            else
+                leftOut.Consider(entry);
             giveWay();
         }
     }
+    leftOut.Log();
 
     ZuvuroInterface::FixNullProgress();
+    // Pictures added, removed or renamed behind the program's back: each
+    // line went to its own picture, which the user is told once, without
+    // holding the reader.
+    if (const QString note = descriptions.Finish(); !note.isEmpty())
+        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Note, note, kPlace);
 
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);

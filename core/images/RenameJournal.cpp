@@ -1,5 +1,6 @@
 #include "core/images/RenameJournal.h"
 
+#include "core/images/DescriptionRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZuvuroFichiers {
 
@@ -36,17 +38,10 @@ QString KeyOf(const Ref<FolderItem> &folder) {
     return canonical.isEmpty() ? folder->NativePath() : canonical;
 }
 
-struct Identity {
-    quint64 dev = 0, ino = 0;
-    bool operator==(const Identity &o) const { return dev == o.dev && ino == o.ino; }
-};
-
-bool IdentityOf(const QString &path, Identity &id) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    id = {quint64(st.st_dev), quint64(st.st_ino)};
-    return true;
+// The picture at path, by its device and inode, which a rename keeps.
+bool IdentityOf(const QString &path, FileIdentity &id) {
+    id = ZuvuroFichiers::IdentityOf(path);
+    return id.Known;
 }
 
 bool Exists(const QString &path) {
@@ -63,7 +58,7 @@ bool MoveTo(const QString &from, const QString &to) {
 } // namespace
 
 struct RenameJournal::Picture {
-    Identity id;
+    FileIdentity id;
     QString line;
     bool described = false; // the descriptions file had a line for it
 };
@@ -97,23 +92,23 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
     j->folder_ = folder;
     j->key_ = KeyOf(folder);
     j->way_ = folder->NativePath() + QLatin1Char('/') + kWayName;
-    QStringList lines;
-    j->hadDescriptions_ = ReadDescriptionsFile(folder, lines) == DescriptionsRead::Read;
+    // Each picture's own line, also when other programs changed the folder
+    // since the file was written.
+    FolderDescriptions descriptions(folder, {.ThroughRenameRecord = false});
+    j->hadDescriptions_ = descriptions.Outcome() == DescriptionsRead::Read;
     QHash<QString, std::shared_ptr<Picture>> byPath;
     int position = 0;
     for (const Ref<FolderItem> &p : PicturesInReaderOrder(folder)) {
         auto picture = std::make_shared<Picture>();
         if (!IdentityOf(p->NativePath(), picture->id))
             continue;
-        picture->described = position < lines.size();
-        if (picture->described)
-            picture->line = lines.at(position);
+        picture->described =
+            descriptions.LineFor(p, InSkippedFolder(p, folder), position, picture->line);
         ++position;
         j->pictures_.push_back(picture);
         byPath.insert(p->NativePath(), picture);
     }
-    for (int i = position; i < lines.size(); ++i)
-        j->tail_ << lines.at(i);
+    j->tail_ = descriptions.Unowned(position);
     for (size_t i = 0; i < moves.size(); ++i) {
         Planned planned;
         planned.move = moves[i];
@@ -126,8 +121,9 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
         }
         j->moves_.push_back(planned);
     }
+    // The pictures go through it: a link there would lead them anywhere.
     FolderItem way(j->way_);
-    if (!way.Directory() && !way.CreateAsFolder())
+    if (way.IsLink() || (!way.Directory() && !way.CreateAsFolder()))
         return nullptr;
     if (!j->Write())
         return nullptr;
@@ -138,13 +134,13 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
 bool RenameJournal::Write() const {
     QJsonArray pictures;
     for (const auto &p : pictures_)
-        pictures.append(QJsonObject{{"dev", QString::number(p->id.dev)},
-                                    {"ino", QString::number(p->id.ino)},
+        pictures.append(QJsonObject{{"dev", QString::number(p->id.Device)},
+                                    {"ino", QString::number(p->id.Inode)},
                                     {"line", p->described ? QJsonValue(p->line) : QJsonValue()}});
     QJsonArray moves;
     for (const Planned &m : moves_)
-        moves.append(QJsonObject{{"dev", QString::number(m.picture->id.dev)},
-                                 {"ino", QString::number(m.picture->id.ino)},
+        moves.append(QJsonObject{{"dev", QString::number(m.picture->id.Device)},
+                                 {"ino", QString::number(m.picture->id.Inode)},
                                  {"from", m.move.From},
                                  {"via", m.via},
                                  {"to", m.move.To}});
@@ -175,17 +171,20 @@ bool RenameJournal::Arrive(size_t i) {
     return false;
 }
 
-QStringList RenameJournal::CurrentLines() const {
+QStringList RenameJournal::CurrentLines(std::vector<Ref<FolderItem>> *pictures) const {
     QStringList lines;
     int kept = 0; // lines up to the last one that came from the file
     Ref<FolderItem> skipped = CalculerDossierSpecial(SkippedFolderName, folder_);
     const QString skippedPath = skipped ? skipped->NativePath() : QString();
-    for (const Ref<FolderItem> &p : PicturesInReaderOrder(folder_)) {
-        Identity id;
+    const std::vector<Ref<FolderItem>> order = PicturesInReaderOrder(folder_);
+    if (pictures)
+        *pictures = order;
+    for (const Ref<FolderItem> &p : order) {
+        FileIdentity id;
         std::shared_ptr<Picture> found;
         if (IdentityOf(p->NativePath(), id))
             for (const auto &picture : pictures_)
-                if (picture->id == id) {
+                if (picture->id.SameInode(id)) {
                     found = picture;
                     break;
                 }
@@ -204,12 +203,14 @@ QStringList RenameJournal::CurrentLines() const {
 }
 
 bool RenameJournal::Finish() {
-    if (hadDescriptions_ && !WriteDescriptionsFile(folder_, CurrentLines()))
+    std::vector<Ref<FolderItem>> pictures;
+    const QStringList lines = CurrentLines(&pictures);
+    if (hadDescriptions_ && !WriteDescriptionsFile(folder_, lines, pictures))
         return false;
     QFile::remove(way_ + QLatin1Char('/') + kRecordName);
-    FolderItem way(way_);
-    if (way.Count() == 0)
-        way.Delete();
+    // Asked of the disk, not of a listing the run keeps: the folder goes
+    // once empty, and one that still holds a picture on its way stays.
+    ::rmdir(QFile::encodeName(way_).constData());
     AtWork().remove(key_);
     return true;
 }
@@ -225,8 +226,10 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
         return true;
     }
     const QString way = folder->NativePath() + QLatin1Char('/') + kWayName;
+    // A record is only ever the folder's own, never one a link leads to.
     QByteArray bytes;
-    if (!Files::ReadRegularFile(way + QLatin1Char('/') + kRecordName, bytes, 64LL << 20))
+    if (FolderItem(way).IsLink() ||
+        !Files::ReadRegularFile(way + QLatin1Char('/') + kRecordName, bytes, 64LL << 20))
         return false;
     const QJsonObject record = QJsonDocument::fromJson(bytes).object();
     if (record.isEmpty())
@@ -239,7 +242,9 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
     for (const QJsonValue &v : record.value("pictures").toArray()) {
         const QJsonObject o = v.toObject();
         auto p = std::make_shared<Picture>();
-        p->id = {o.value("dev").toString().toULongLong(), o.value("ino").toString().toULongLong()};
+        p->id.Device = o.value("dev").toString().toULongLong();
+        p->id.Inode = o.value("ino").toString().toULongLong();
+        p->id.Known = true;
         p->described = o.value("line").isString();
         p->line = o.value("line").toString();
         j.pictures_.push_back(p);

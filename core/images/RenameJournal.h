@@ -71,7 +71,8 @@ class RenameJournal {
 
   private:
     RenameJournal() = default;
-    QStringList CurrentLines() const;
+    // The lines for the pictures as they stand now, and those pictures.
+    QStringList CurrentLines(std::vector<Ref<FolderItem>> *pictures = nullptr) const;
     bool Write() const;
 
     Ref<FolderItem> folder_;

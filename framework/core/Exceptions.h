@@ -59,6 +59,15 @@ class FolderGoneException : public RuntimeException {
     QString path_;
 };
 
+// A place that a run was to write or read is not one it may use: a link that
+// leads out of the folder the run works on, or one that stands where a file
+// of the run goes. The run stops there; Message() names the place and where
+// it leads, for the run's alert.
+class PlaceRefusedException : public RuntimeException {
+  public:
+    using RuntimeException::RuntimeException;
+};
+
 // Input that does not follow its format (garbled resource map, bad plist...).
 class FormatException : public RuntimeException {
   public:

@@ -78,6 +78,27 @@ const QHash<QString, QString> &FileLocked(Catalogue &c, const QString &language)
     return *c.files.insert(language, texts);
 }
 
+// Qt's catalogue as the system ships it. Qt has moved some texts to a new
+// context since the catalogue's translators last saw them; those are found
+// under the context they had before, so that the file dialogs call a folder
+// "Dossier" in French rather than "Folder".
+class ToolkitTranslator : public QTranslator {
+  public:
+    QString translate(const char *context, const char *source, const char *disambiguation,
+                      int n) const override {
+        const QString text = QTranslator::translate(context, source, disambiguation, n);
+        if (!text.isEmpty() || !context)
+            return text;
+        static const struct {
+            const char *now, *before;
+        } moved[] = {{"QAbstractFileIconProvider", "QFileDialog"}};
+        for (const auto &m : moved)
+            if (qstrcmp(context, m.now) == 0)
+                return QTranslator::translate(m.before, source, disambiguation, n);
+        return text;
+    }
+};
+
 } // namespace
 
 QString GetLocalizedString(const QString &key, const QString &builtInDefault) {
@@ -111,14 +132,23 @@ void SetLanguage(const QString &code) {
     FollowLanguageInToolkit();
 }
 
+QLocale Locale() {
+    const QString language = Language();
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale(language).language())
+        return system;
+    return QLocale(language);
+}
+
 void FollowLanguageInToolkit() {
+    QLocale::setDefault(Locale());
     // Qt's own texts (the file dialogs' "Look in", "Cancel", the key names
     // in shortcuts) in the language of the program's own, from the
     // translations the system ships with Qt.
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    static std::unique_ptr<QTranslator> installed;
+    static std::unique_ptr<ToolkitTranslator> installed;
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
@@ -126,7 +156,7 @@ void FollowLanguageInToolkit() {
     const QString language = Language();
     if (language == QLatin1String("en"))
         return;
-    auto translator = std::make_unique<QTranslator>();
+    auto translator = std::make_unique<ToolkitTranslator>();
     if (translator->load(QStringLiteral("qt_") + language,
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(translator.get()))

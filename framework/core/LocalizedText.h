@@ -1,4 +1,5 @@
 #pragma once
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +22,17 @@ bool HasLocalizedText(const QString &key);
 // a language that is not shipped gives "en".
 QString Language();
 // Chooses the language; the empty text goes back to the system's choice.
-// Qt's own texts follow (FollowLanguageInToolkit).
+// Qt's own texts and the numbers follow (FollowLanguageInToolkit).
 void SetLanguage(const QString &code);
+// The locale that numbers are written in for the user: the system's when it
+// speaks the language in effect (a Canadian French user keeps their own
+// ways), else the language's own, so that "0,5" stands among French words
+// and "0.5" among English ones.
+QLocale Locale();
 // Installs Qt's translation for the language in effect, in place of the one
-// installed before; done at start-up and by SetLanguage.
+// installed before, and makes Locale() the default locale (the one Qt's own
+// widgets and the file kinds of the file dialogs follow); done at start-up
+// and by SetLanguage.
 void FollowLanguageInToolkit();
 
 // Languages that have a file in the texts folder.

@@ -60,6 +60,13 @@ QString FollowLinks(const QString &path) {
 
 } // namespace
 
+mode_t ReplacementMode(const QString &path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+               ? (st.st_mode & 07777)
+               : (0666 & ~CurrentUmask());
+}
+
 bool IsRegularFile(const QString &path) {
     struct stat st {};
     return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
@@ -189,6 +196,12 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
         name.truncate(220);
     const QByteArray stem = "." + name + kNewMark + QByteArray::number(qint64(::getpid())) + "-";
     Files::EntryChange change{target_};
+    struct stat seen {};
+    if (links == Links::Refuse && ::lstat(native(target_).constData(), &seen) == 0 &&
+        S_ISLNK(seen.st_mode)) {
+        error_ = ELOOP;
+        return;
+    }
     folderFd_ = ::open(folderPath_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0) {
         error_ = errno;
@@ -212,11 +225,7 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
     }
     temp_ = QFile::decodeName(folderPath_ + "/" + tempName_);
     change.Touch(temp_);
-    struct stat st {};
-    const mode_t mode = ::stat(native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode)
-                            ? (st.st_mode & 07777)
-                            : (0666 & ~CurrentUmask());
-    ::fchmod(fd_, mode);
+    ::fchmod(fd_, ReplacementMode(target_));
 }
 
 bool ReplacementFile::folderStays() const {

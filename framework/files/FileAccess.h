@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 class QFile;
 
@@ -75,14 +76,15 @@ bool IsDiskFullError(int error);
 // is written, synced to the disk and closed, each step checked: a short
 // write, a full disk or a failed close leaves the former file (if any) as it
 // was and removes the new one. A link at path is followed (its target gets
-// the new content) unless told otherwise. The new file is made, put in place
-// and removed through the folder it was made in: a folder moved meanwhile
-// keeps no new file, and one no longer at its path takes nothing (ENOENT). The new file gets the
-// former file's permissions, or the usual ones of a new file. Dropped without Commit, the new file
-// is removed.
+// the new content) unless told otherwise: Replace puts the new file in the
+// link's place, Refuse opens nothing where a link stands (ELOOP), for the
+// writers that must never write through one nor take it away unasked. The new file is made, put in
+// place and removed through the folder it was made in: a folder moved meanwhile keeps no new file,
+// and one no longer at its path takes nothing (ENOENT). The new file gets the former file's
+// permissions, or the usual ones of a new file. Dropped without Commit, the new file is removed.
 class ReplacementFile {
   public:
-    enum class Links { Follow, Replace };
+    enum class Links { Follow, Replace, Refuse };
     explicit ReplacementFile(const QString &path, Links links = Links::Follow);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile &) = delete;
@@ -121,6 +123,13 @@ class ReplacementFile {
     int fd_ = -1;
     int error_ = 0;
 };
+
+// The mode a new file that takes path's place gets: the replaced file's
+// when there is one, else what a plain create gives under the user's umask
+// (0644 under the usual 022), so that a web server can serve the pages and
+// pictures written for it. A temporary file is made private (0600) and
+// keeps that through its rename unless it is given this mode.
+mode_t ReplacementMode(const QString &path);
 
 // The name template ("...XXXXXX") of a new file that takes path's place
 // when done, for a writer that makes its own (the movie encoder): named

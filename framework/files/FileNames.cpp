@@ -15,6 +15,30 @@ bool IsOneComponent(const QString &name) {
     return name.toUtf8().size() <= MaxNameBytes;
 }
 
+namespace {
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+QString Escaped(char32_t c) {
+    return QStringLiteral("\\x") +
+           QString::number(uint(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+} // namespace
+
+bool HasControlCharacter(const QString &name) {
+    for (const char32_t c : name.toUcs4())
+        if (IsControl(c))
+            return true;
+    return false;
+}
+
+QString PrintableName(const QString &name) {
+    QString shown;
+    for (const char32_t c : name.toUcs4())
+        shown += IsControl(c) || c == U'\\' ? Escaped(c) : QString::fromUcs4(&c, 1);
+    return shown;
+}
+
 int CompareNames(const QString &a, const QString &b) {
     int c = a.compare(b, Qt::CaseInsensitive);
     if (c != 0)

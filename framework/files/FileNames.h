@@ -15,6 +15,16 @@ constexpr int MaxNameBytes = 255;
 // pass this before it is joined to a folder.
 bool IsOneComponent(const QString &name);
 
+// True when name holds a line break, a tab or another control character
+// (C0, DEL, C1). The file system takes such names, but a name the user gives
+// (a page, a set, a rename) that holds one is a slip, and it would break the
+// lines of every list and log that shows it.
+bool HasControlCharacter(const QString &name);
+
+// name as a message can show it on one line: each control character as
+// \xHH (and a backslash as \x5C), all else as it is.
+QString PrintableName(const QString &name);
+
 // The order of a folder's entries: names compared without regard to case,
 // ties broken by their UTF-8 bytes, so the order is total and stable.
 // Negative, zero or positive like strcmp.

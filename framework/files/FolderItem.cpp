@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 #include "framework/files/BinaryStream.h"
+#include "framework/files/ContentType.h"
 #include "framework/files/EntryChange.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
@@ -765,7 +766,15 @@ bool FolderItem::LiesInside(const FolderItem &folder) const {
 
 QString FolderItem::MacType() const {
     auto info = MacMetadata::ReadFinderInfo(path_);
-    return info && info->Type ? Text::TextFromCode(info->Type) : QString();
+    if (info && info->Type)
+        return Text::TextFromCode(info->Type);
+    // Nothing stored (Linux keeps no type for a file): the type its content
+    // shows, as the original system gave every picture and movie its type.
+    // A hidden file shows none: it is a file's new content on its way to
+    // its name, or another program's own.
+    if (Name().startsWith(QLatin1Char('.')))
+        return QString();
+    return Files::TypeFromContent(path_);
 }
 
 QString FolderItem::MacCreator() const {
@@ -1083,13 +1092,13 @@ bool FolderItem::MoveToTrash() {
 
 // --- streams
 
-Ref<TextOutputStream> FolderItem::CreateTextFile() {
+Ref<TextOutputStream> FolderItem::CreateTextFile(Files::ReplacementFile::Links links) {
     if (Directory()) {
         LastErrorCode = FileError::InUse;
         return nullptr;
     }
     return openStream<TextOutputStream>(LastErrorCode, [&] {
-        auto s = TextOutputStream::Create(path_);
+        auto s = TextOutputStream::Create(path_, links);
         changed();
         return s;
     });
@@ -1257,6 +1266,13 @@ Ref<FolderItem> Preferences() {
 Ref<FolderItem> ApplicationData() {
     return MakeRef<FolderItem>(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+Ref<FolderItem> ApplicationState() {
+    const QString set = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QDir::isAbsolutePath(set))
+        return MakeRef<FolderItem>(set);
+    return MakeRef<FolderItem>(QDir::homePath() + QStringLiteral("/.local/state"));
 }
 
 Ref<FolderItem> Home() {

@@ -123,7 +123,10 @@ class FolderItem {
     bool LiesInside(const FolderItem &folder) const;
 
     // --- Mac metadata (the Finder info attribute, see FinderInfo.h)
-    // Four-character codes; "" when the file has none.
+    // Four-character codes; "" when the file has none. A file with no
+    // stored type has the type its content shows (JPEG, PNG, GIF and the
+    // QuickTime, MPEG and AVI movies: Files::TypeFromContent), unless it is
+    // hidden.
     QString MacType() const;
     QString MacCreator() const;
     bool SetMacType(const QString &code);
@@ -156,8 +159,10 @@ class FolderItem {
 
     // --- streams (nil when the file cannot be opened; see LastErrorCode)
     // Replaces or creates the file; the new content takes the file's place
-    // only when the stream is closed (see TextOutputStream).
-    Ref<TextOutputStream> CreateTextFile();
+    // only when the stream is closed (see TextOutputStream). A link at the
+    // file's place is followed unless links says otherwise.
+    Ref<TextOutputStream>
+    CreateTextFile(Files::ReplacementFile::Links links = Files::ReplacementFile::Links::Follow);
     Ref<TextOutputStream> AppendToTextFile();
     Ref<TextInputStream> OpenAsTextFile();
     // fileTypeName: a registered file type (FileTypes.h) whose codes the new
@@ -202,6 +207,9 @@ namespace SpecialFolder {
 Ref<FolderItem> Temporary();
 Ref<FolderItem> Preferences();     // $XDG_CONFIG_HOME, default ~/.config
 Ref<FolderItem> ApplicationData(); // $XDG_DATA_HOME, default ~/.local/share
+// What the program keeps for itself between runs: $XDG_STATE_HOME, default
+// ~/.local/state (a relative setting is ignored, as the desktop's rules say).
+Ref<FolderItem> ApplicationState();
 Ref<FolderItem> Home();
 Ref<FolderItem> Desktop();
 Ref<FolderItem> Documents();

@@ -100,7 +100,8 @@ bool WriteFinderInfo(const QString &path, const MacFormats::FinderInfo &info) {
             auto file = MacFormats::ParseAppleDouble(companion.readAll());
             companion.close();
             file.Set(MacFormats::EntryFinderInfo, MacFormats::BuildFinderInfo(info));
-            companionOk = WriteFileAtomically(companionPath, MacFormats::BuildAppleDouble(file));
+            companionOk = WriteFileAtomically(companionPath, MacFormats::BuildAppleDouble(file),
+                                              Files::ReplacementFile::Links::Replace);
         } catch (const FormatException &) {
             // Leave a companion we cannot read as it is.
         }
@@ -161,17 +162,19 @@ void WriteCompanionFork(const QString &path, const QByteArray &fork) {
         out.Entries.push_back(e);
     if (!fork.isEmpty())
         out.Entries.push_back({MacFormats::EntryResourceFork, fork});
-    if (!WriteFileAtomically(companionPath, MacFormats::BuildAppleDouble(out)))
+    if (!WriteFileAtomically(companionPath, MacFormats::BuildAppleDouble(out),
+                             Files::ReplacementFile::Links::Replace))
         throw IOException(QStringLiteral("cannot write %1").arg(companionPath));
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &data) {
-    Files::ReplacementFile out(path);
+bool WriteFileAtomically(const QString &path, const QByteArray &data,
+                         Files::ReplacementFile::Links links) {
+    Files::ReplacementFile out(path, links);
     if (!out.IsOpen() || !out.Write(data)) {
         errno = out.Error();
         return false;
     }
-    if (QFile::exists(path))
+    if (links != Files::ReplacementFile::Links::Replace && QFile::exists(path))
         CopyFinderInfoAttribute(path, out.Handle());
     return out.Commit();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/files/FileAccess.h"
 #include "framework/files/MacFormats.h"
 
 #include <QByteArray>
@@ -46,7 +47,11 @@ void WriteCompanionFork(const QString &path, const QByteArray &fork);
 
 // Writes data to path through a new file in the same folder and a rename,
 // so the former file stays whole when anything fails; the former file's Finder
-// info and permissions are carried over. False on failure (errno kept).
-bool WriteFileAtomically(const QString &path, const QByteArray &data);
+// info and permissions are carried over. A link at path is followed unless
+// links says otherwise (a companion is the file's own, never a link's
+// target). False on failure (errno kept).
+bool WriteFileAtomically(
+    const QString &path, const QByteArray &data,
+    Files::ReplacementFile::Links links = Files::ReplacementFile::Links::Follow);
 
 } // namespace MacMetadata

@@ -69,14 +69,18 @@ QString TextInputStream::ReadAll() {
 
 // --- output
 
-std::shared_ptr<TextOutputStream> TextOutputStream::Create(const QString &path) {
+std::shared_ptr<TextOutputStream> TextOutputStream::Create(const QString &path,
+                                                           Files::ReplacementFile::Links links) {
     std::shared_ptr<TextOutputStream> s(new TextOutputStream);
     s->path_ = path;
-    s->save_ = std::make_unique<Files::ReplacementFile>(path);
-    if (!s->save_->IsOpen())
+    s->save_ = std::make_unique<Files::ReplacementFile>(path, links);
+    if (!s->save_->IsOpen()) {
+        errno = s->save_->Error();
         throw IOException(
             QStringLiteral("cannot create %1: %2").arg(path, s->save_->ErrorString()));
-    if (QFile::exists(path))
+    }
+    // A link that the new file takes the place of lends it nothing.
+    if (links != Files::ReplacementFile::Links::Replace && QFile::exists(path))
         MacMetadata::CopyFinderInfoAttribute(path, s->save_->Handle());
     s->exceptionsAtStart_ = std::uncaught_exceptions();
     return s;

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/core/Exceptions.h"
+#include "framework/files/FileAccess.h"
 
 #include <QByteArray>
 #include <QString>
@@ -7,9 +8,6 @@
 #include <memory>
 
 class QFile;
-namespace Files {
-class ReplacementFile;
-}
 
 // Reads a text file line by line. The whole file is read when it is opened
 // (text files of the program are small), so reading never fails later.
@@ -39,12 +37,15 @@ class TextInputStream {
 // full disk included -- leaves the former file whole and no part-written file
 // behind; the Finder info of the former file is carried over. A stream
 // dropped without Close while an exception unwinds is discarded; dropped
-// otherwise it is closed, and a failure then is lost, so call Close.
+// otherwise it is closed, and a failure then is lost, so call Close. A link
+// at path is followed, unless links says otherwise (ReplacementFile).
 // Write, WriteLine and Close raise IOException when the system refuses, and
 // DiskFullException when the disk is full.
 class TextOutputStream {
   public:
-    static std::shared_ptr<TextOutputStream> Create(const QString &path);
+    static std::shared_ptr<TextOutputStream>
+    Create(const QString &path,
+           Files::ReplacementFile::Links links = Files::ReplacementFile::Links::Follow);
     static std::shared_ptr<TextOutputStream> Append(const QString &path);
     ~TextOutputStream();
 

@@ -3,6 +3,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/PngOrientation.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -264,11 +265,15 @@ Ref<Picture> Finished(QImage image, int targetWidth, int targetHeight, QString *
 }
 
 // How the stored pixels must be turned to stand as the photo was taken: the
-// EXIF orientation of a JPEG or TIFF, as Qt's readers give it. A photo held
-// upright by its tag is shown, measured and reduced upright everywhere, and
-// what is written from it needs no tag.
-QImageIOHandler::Transformations StoredTurn(QImageReader &reader) {
-    return reader.transformation();
+// EXIF orientation of a JPEG or TIFF, as Qt's readers give it, or of a PNG's
+// eXIf chunk, which Qt's reader leaves alone. A photo held upright by its
+// tag is shown, measured and reduced upright everywhere, and what is
+// written from it needs no tag.
+QImageIOHandler::Transformations StoredTurn(QImageReader &reader, QIODevice &file) {
+    const QImageIOHandler::Transformations known = reader.transformation();
+    if (known == QImageIOHandler::TransformationNone && reader.format() == "png")
+        return PngOrientation(file);
+    return known;
 }
 
 bool Transposed(QImageIOHandler::Transformations turn) {
@@ -315,7 +320,7 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, bool
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);
         QImageReader tags(&buffer, "jpeg");
-        const QImageIOHandler::Transformations turn = StoredTurn(tags);
+        const QImageIOHandler::Transformations turn = StoredTurn(tags, buffer);
         QImage image;
         JpegJob job;
         job.data = reinterpret_cast<const uchar *>(data.constData());
@@ -347,10 +352,22 @@ Ref<Picture> Decode(const QString &path, int targetWidth, int targetHeight, bool
         SetError(error, QStringLiteral("picture too large"));
         return {};
     }
+    // Qt turns what its reader knows the orientation of; a PNG's is ours.
+    const QImageIOHandler::Transformations pngTurn =
+        format == "png" && reader.transformation() == QImageIOHandler::TransformationNone
+            ? PngOrientation(file)
+            : QImageIOHandler::TransformationNone;
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         SetError(error, reader.errorString());
         return {};
+    }
+    if (pngTurn != QImageIOHandler::TransformationNone) {
+        image = TurnedUpright(std::move(image), pngTurn);
+        if (image.isNull()) {
+            SetError(error, QStringLiteral("not enough memory"));
+            return {};
+        }
     }
     if (EndsEarly(format, file)) {
         SetError(error, QStringLiteral("the file ends before the picture does"));
@@ -410,7 +427,7 @@ QSize PictureFileSize(const QString &path, QString *error) {
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty())
-        return Transposed(StoredTurn(reader)) ? size.transposed() : size;
+        return Transposed(StoredTurn(reader, file)) ? size.transposed() : size;
     if (!reader.canRead()) {
         SetError(error, reader.errorString());
         return QSize();

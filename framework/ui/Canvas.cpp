@@ -4,6 +4,8 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/FocusFrame.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +76,9 @@ class CanvasWidget : public QWidget {
         Control::Guarded([&] { owner_->Event_MouseExit(); });
     }
 
+  public:
+    Canvas *owner() const { return owner_; }
+
   private:
     void press(QMouseEvent *e) {
         if (owner_->acceptFocus_)
@@ -88,7 +93,53 @@ class CanvasWidget : public QWidget {
     bool tracking_ = false;
 };
 
+namespace {
+
+// What a screen reader hears of a canvas: a surface ("filler") in general, a
+// push button where the canvas stands for one (a colour well), which the
+// reader's press action clicks as Space does.
+class CanvasAccessible : public QAccessibleWidget {
+  public:
+    explicit CanvasAccessible(CanvasWidget *w) : QAccessibleWidget(w, QAccessible::Client) {}
+
+    QAccessible::Role role() const override {
+        return button() ? QAccessible::Button : QAccessible::Client;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (button() && !names.contains(pressAction()))
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &action) override {
+        if (action == pressAction() && button())
+            canvas()->PressByKey();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+  private:
+    Canvas *canvas() const { return static_cast<CanvasWidget *>(widget())->owner(); }
+    bool button() const { return canvas()->HeardAsButton(); }
+};
+
+QAccessibleInterface *CanvasAccessibleFactory(const QString &className, QObject *object) {
+    // The canvas's widget has no class of its own for Qt: it is named
+    // QWidget, and told apart by what it is.
+    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType())
+        return nullptr;
+    auto *canvas = dynamic_cast<CanvasWidget *>(static_cast<QWidget *>(object));
+    return canvas ? new CanvasAccessible(canvas) : nullptr;
+}
+
+} // namespace
+
 Canvas::Canvas(Window *window, const QString &name, int index) : Control(window, name, index) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&CanvasAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
     auto *w = new CanvasWidget(this);
     w->setFocusPolicy(Qt::NoFocus);
     SetWidget(w);
@@ -102,6 +153,12 @@ Canvas::Canvas(Window *window, const QString &name, int index) : Control(window,
 void Canvas::ControlsBuilt() {
     if (Widget() && !acceptFocus_ && MouseDown.IsHandled())
         Widget()->setFocusPolicy(Qt::TabFocus);
+}
+
+bool Canvas::PressByKey() {
+    bool pressed = false;
+    Guarded([&] { pressed = pressedByKey(QStringLiteral(" ")); });
+    return pressed;
 }
 
 bool Canvas::pressedByKey(const QString &key) {

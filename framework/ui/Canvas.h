@@ -31,6 +31,14 @@ class Canvas : public Control {
     bool AcceptFocus() const { return acceptFocus_; }
     void SetAcceptFocus(bool v);
 
+    // A canvas that stands for a button (a colour well) is heard by screen
+    // readers as a push button; their press action clicks it as Space does.
+    bool HeardAsButton() const { return heardAsButton_; }
+    void SetHeardAsButton(bool v) { heardAsButton_ = v; }
+    // Clicks the middle of a canvas that takes clicks but not the focus, as
+    // Space does; false for any other.
+    bool PressByKey();
+
     // A canvas transparent to the mouse lets every press, move and click
     // through to what lies beneath it (a drawing laid over other controls);
     // it raises no mouse events of its own.
@@ -87,5 +95,6 @@ class Canvas : public Control {
     bool erase_ = true;
     bool acceptFocus_ = false;
     bool mouseTransparent_ = false;
+    bool heardAsButton_ = false;
     std::unique_ptr<QImage> over_;
 };

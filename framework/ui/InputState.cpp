@@ -22,8 +22,9 @@ Qt::KeyboardModifiers Modifiers() {
 
 QPoint lastPosition;
 bool lastPressContextual = false;
+bool lastPressKey = false;
 
-class MouseFollower : public QObject {
+class InputFollower : public QObject {
   public:
     using QObject::QObject;
 
@@ -35,8 +36,12 @@ class MouseFollower : public QObject {
             auto *e = static_cast<QMouseEvent *>(event);
             lastPosition = e->globalPosition().toPoint();
             lastPressContextual = e->button() == Qt::RightButton;
+            lastPressKey = false;
             break;
         }
+        case QEvent::KeyPress:
+            lastPressKey = true;
+            break;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
             lastPosition = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
@@ -67,6 +72,10 @@ bool AsyncShiftKey() {
     return Modifiers() & Qt::ShiftModifier;
 }
 
+bool LastPressWasKey() {
+    return lastPressKey;
+}
+
 void OverrideModifiers(std::optional<Qt::KeyboardModifiers> held) {
     Held() = held;
 }
@@ -84,11 +93,11 @@ bool IsContextualClick() {
 }
 
 void Track() {
-    static MouseFollower *follower = nullptr;
+    static InputFollower *follower = nullptr;
     QCoreApplication *app = QCoreApplication::instance();
     if (follower || !app)
         return;
-    follower = new MouseFollower(app);
+    follower = new InputFollower(app);
     QObject::connect(follower, &QObject::destroyed, [] { follower = nullptr; });
     app->installEventFilter(follower);
 }

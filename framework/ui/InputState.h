@@ -14,6 +14,11 @@ bool AsyncCommandKey();
 bool AsyncOptionKey();
 bool AsyncShiftKey();
 
+// Whether the user's last press in the program was of a key rather than of
+// a mouse button: a command it starts was chosen from the keyboard (Return
+// on a toolbar item). Followed from the first window on (Mouse::Track).
+bool LastPressWasKey();
+
 // For tests: the keys answer as if exactly these modifiers were held, until
 // it is called again with nullopt. Key events sent by a test carry no
 // lasting state, so a handler that asks for the keys later needs this.
@@ -31,8 +36,8 @@ QPoint LastPosition();
 // (Control-click is a Command-click here.)
 bool IsContextualClick();
 
-// Starts following the mouse; the window layer calls it when the first
-// window is made. Harmless when called again.
+// Starts following the mouse and the presses of keys; the window layer
+// calls it when the first window is made. Harmless when called again.
 void Track();
 
 } // namespace Mouse

@@ -481,7 +481,10 @@ void MenuBarViews::SyncNode(MenuBar &model, Node &node, QWidget *window) {
     }
     for (auto &[weakChild, action] : node.actions) {
         std::shared_ptr<MenuItem> child = weakChild.lock();
-        if (!child || !action || child->IsSeparator())
+        if (!child || !action)
+            continue;
+        action->setVisible(child->Visible);
+        if (child->IsSeparator())
             continue;
         action->setEnabled(child->Enabled);
         if (child->Count() > 0)

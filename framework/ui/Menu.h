@@ -42,6 +42,9 @@ class MenuItem : public std::enable_shared_from_this<MenuItem> {
     int Index = -1;
     bool Enabled = false;
     bool Checked = false;
+    // A hidden item stays in its menu (and in its item array) but is not
+    // shown; a separator too.
+    bool Visible = true;
     Kind ItemKind = Plain;
 
     bool IsSeparator() const { return Text == QLatin1String("-"); }

@@ -4,7 +4,8 @@
 class QProgressBar;
 
 // A progress bar from 0 to Maximum; a Maximum of 0 shows work of unknown
-// length.
+// length. A bar of known length says on itself what it counts ("12 of
+// 120"), in the language in effect when the count last changed.
 class ProgressBar : public Control {
   public:
     ProgressBar(Window *window, const QString &name, int index = -1);
@@ -13,9 +14,12 @@ class ProgressBar : public Control {
     void SetMaximum(int v);
     int Value() const { return value_; }
     void SetValue(int v);
+    // The words shown on the bar; empty while the length is unknown.
+    QString Text() const;
 
   private:
     QProgressBar *bar() const;
+    void showCount();
     int maximum_ = 100;
     int value_ = 0;
 };

@@ -3,7 +3,9 @@
 #include "framework/core/Strings.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/AccessibleApplication.h"
 #include "framework/ui/ContextMenu.h"
+#include "framework/ui/DialogFocus.h"
 #include "framework/ui/EventHook.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/Menu.h"
@@ -212,8 +214,10 @@ class ContentArea : public QWidget {
 } // namespace detail
 
 Window::Window() {
+    AccessibleApplication::Install();
     installMenuLookup();
     Mouse::Track();
+    DialogFocus::Track();
     widget_ = new detail::WindowWidget(this);
     content_ = new detail::ContentArea(this, widget_);
     widget_->setCentralWidget(content_);

@@ -1,9 +1,10 @@
 # Shared by the end-to-end scripts, which run inside dbus-run-session with
-# ROOT (temp folder with home, config, data, cache, runtime), FAKE (the
+# ROOT (temp folder with home, config, data, cache, state, runtime), FAKE (the
 # stand-in notification service), LOG (where it writes each notification)
 # and VIGNORA (the program) in the environment. Sourced, not run.
 export HOME="$ROOT/home" XDG_CONFIG_HOME="$ROOT/config" XDG_DATA_HOME="$ROOT/data"
-export XDG_CACHE_HOME="$ROOT/cache" XDG_RUNTIME_DIR="$ROOT/runtime" QT_QPA_PLATFORM=offscreen
+export XDG_CACHE_HOME="$ROOT/cache" XDG_STATE_HOME="$ROOT/state" XDG_RUNTIME_DIR="$ROOT/runtime"
+export QT_QPA_PLATFORM=offscreen
 
 owned() {
     gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \

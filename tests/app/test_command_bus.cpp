@@ -6,6 +6,7 @@
 #include "app/VignoraApp.h"
 #include "batch/BatchWorkers.h"
 #include "core/host/CommandSender.h"
+#include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -159,6 +160,9 @@ TEST_F(CommandBusTest, ParametersAreCheckedBeforeAnythingStarts) {
         {"VgNa", "RIMG", {{d, pictures}, {"NAME", "../escape"}}, false, "a name with a folder"},
         {"VgNa", "RIMG", {{d, pictures}, {"NAME", "a/b"}}, false, "a name with /"},
         {"VgNa", "RIMG", {{d, pictures}, {"NAME", ".."}}, false, "the parent folder"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", "Trip\n"}}, false, "a line break"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", "Tr\tip"}}, false, "a tab"},
+        {"VgNa", "RIMG", {{d, pictures}, {"NAME", "Tr\u0085ip"}}, false, "a C1 control"},
         {"VgNa", "RIMG", {{d, pictures}, {"NAME", "."}}, false, "the folder itself"},
         {"VgNa", "RIMG", {{d, pictures}, {"NAME", ""}}, true, "an empty base: numbers alone"},
         {"VgNa", "RIMG", {{d, pictures}}, true, "no name at all: numbers alone"},
@@ -191,6 +195,41 @@ TEST_F(CommandBusTest, ParametersAreCheckedBeforeAnythingStarts) {
             EXPECT_FALSE(why.isEmpty());
         }
     }
+}
+
+// A link of the picture folder that leads out of it is asked about when the
+// command comes from the program's own windows, and refused with the alert
+// when a script sent it, with nobody there to answer.
+TEST_F(CommandBusTest, AScriptsCommandIsRefusedWhereAWindowsWouldBeAsked) {
+    if (!ZuvuroInterface::WorkerAvailable("MakeAllHTML"))
+        GTEST_SKIP() << "the make-all worker is not part of this build";
+    VignoraApp app;
+    const QString outside = dir.path() + "/Outside";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::link(outside, pictures + "/html"));
+    QStringList questions;
+    ZuvuroInterface::SetQuestionAnswerer([&](const ZuvuroInterface::Question &q) {
+        questions << q.Explanation;
+        return -1;
+    });
+    AppleEvent event(CommandClass(), QStringLiteral("MKPG"));
+    event.SetStringParam(QStringLiteral("----"), pictures);
+    event.SentByScript = true;
+    ASSERT_TRUE(app.HandleAppleEvent(event));
+    EXPECT_TRUE(questions.isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains(pictures + "/html")) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].contains(outside)) << alerts[0].toStdString();
+    EXPECT_TRUE(startedWorkers.isEmpty());
+
+    alerts.clear();
+    event.SentByScript = false;
+    ASSERT_TRUE(app.HandleAppleEvent(event));
+    ZuvuroInterface::SetQuestionAnswerer(nullptr);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(outside)) << questions[0].toStdString();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    EXPECT_TRUE(startedWorkers.isEmpty()) << "not confirmed";
 }
 
 // Every command of the table, handled on a folder with the quiet settings,

@@ -72,6 +72,40 @@ TEST(CommandTable, TheReadmeListsEveryCommandWithItsText) {
         ADD_FAILURE() << "README.md lists " << id.toStdString() << ", which is no command";
 }
 
+// The manual page's entries of commands (".TP", then ".B CODE"), by code: the
+// text parameter each names (a further ".B KEY" line), or "".
+static std::map<QString, QString> ManualPageCommands() {
+    QFile file(TestSupport::SourceDir() + "/packaging/vignora.1");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    static const QRegularExpression bold(QStringLiteral("^\\.B ([A-Z-]{4})$"));
+    std::map<QString, QString> entries;
+    for (const QString &entry : QString::fromUtf8(file.readAll()).split(".TP\n")) {
+        const QStringList lines = entry.split('\n');
+        const QString code = bold.match(lines.first()).captured(1);
+        if (code.isEmpty())
+            continue;
+        QString key;
+        for (const QString &line : lines.mid(1))
+            if (const QString k = bold.match(line).captured(1); !k.isEmpty() && key.isEmpty())
+                key = k;
+        entries[code] = key;
+    }
+    return entries;
+}
+
+TEST(CommandTable, TheManualPageListsEveryCommandWithItsText) {
+    auto entries = ManualPageCommands();
+    for (const CommandTable::Command *command : FolderCommands()) {
+        SCOPED_TRACE(command->ID.toStdString());
+        auto it = entries.find(command->ID);
+        ASSERT_NE(it, entries.end()) << "the manual page does not list the command";
+        EXPECT_EQ(it->second, command->TextKey);
+        entries.erase(it);
+    }
+    for (const auto &[id, key] : entries)
+        ADD_FAILURE() << "the manual page lists " << id.toStdString() << ", which is no command";
+}
+
 TEST(CommandTable, TheNamesPageGivesEachCommandItsStarterAndWorker) {
     auto rows = CommandRows("docs/names.md");
     for (const CommandTable::Command *command : FolderCommands()) {

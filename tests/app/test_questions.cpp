@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 class OwnerWindow : public Window {
@@ -55,6 +57,21 @@ TEST(ShellQuestion, AnswersOneZeroOrMinusOneForTheButtonClicked) {
         EXPECT_TRUE(answer->Texts.contains(explanation));
     }
     owner->Close();
+}
+
+// A script's command has nobody to ask; the user's own work that the event
+// loop goes on with while a dialog waits has.
+TEST(ShellQuestion, NobodyToAskHoldsOnlyOutsideTheDialogsWait) {
+    const ZuvuroInterface::NobodyToAsk script;
+    EXPECT_FALSE(ZuvuroInterface::SomebodyToAsk());
+    std::optional<bool> whileWaiting;
+    QTimer::singleShot(0, [&] { whileWaiting = ZuvuroInterface::SomebodyToAsk(); });
+    auto answer = TestSupport::AnswerNextDialog("Yes");
+    EXPECT_EQ(ZuvuroInterface::AskUser("Go on?", "", "Yes", "", ""), 1);
+    EXPECT_TRUE(answer->Answered);
+    ASSERT_TRUE(whileWaiting.has_value());
+    EXPECT_TRUE(*whileWaiting);
+    EXPECT_FALSE(ZuvuroInterface::SomebodyToAsk());
 }
 
 TEST(ShellQuestion, ButtonsWithoutCaptionAreNotOffered) {

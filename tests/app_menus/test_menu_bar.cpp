@@ -197,6 +197,41 @@ TEST_F(MenuBarTest, RecentEntriesShowInTheSubmenu) {
                                   "UntitledMenu14:-", "OpenRecentClearHistory:Clear history"}));
 }
 
+// "No History" stands for an empty submenu, never beside real entries:
+// with one list empty and the other not, the empty one's entry and the
+// separator between the lists are hidden.
+TEST_F(MenuBarTest, NoHistoryShowsOnlyInAnEmptySubmenu) {
+    struct Case {
+        int documents, folders;
+        QStringList shown;
+    } cases[] = {
+        {0, 0, {"LastItem:No History", "-", "LastDirItem:No History", "-", "Clear history"}},
+        {1, 0, {"LastItem:" + Path("d0.vnp"), "-", "Clear history"}},
+        {0, 1, {"LastDirItem:" + Path("f0/"), "-", "Clear history"}},
+        {1,
+         1,
+         {"LastItem:" + Path("d0.vnp"), "-", "LastDirItem:" + Path("f0/"), "-", "Clear history"}},
+    };
+    auto window = MakeRef<ServingWindow>();
+    window->Create();
+    QMenu *history =
+        window->NativeWindow()->findChild<QMenuBar *>("MenuBar")->findChild<QMenu *>("FileHistory");
+    ASSERT_NE(history, nullptr);
+    for (const Case &c : cases) {
+        ZuvuroFichiers::LastFile = {c.documents ? MakeFile("d0.vnp") : nullptr};
+        ZuvuroFichiers::LastFolder = {c.folders ? MakeFolder("f0") : nullptr};
+        AppMenus::Event_EnableMenuItems();
+        Menu()->Refresh();
+        QStringList shown;
+        for (QAction *a : history->actions())
+            if (a->isVisible())
+                shown << (a->isSeparator()                     ? QString("-")
+                          : a->objectName().startsWith("Last") ? a->objectName() + ":" + a->text()
+                                                               : a->text());
+        EXPECT_EQ(shown, c.shown) << c.documents << " document(s), " << c.folders << " folder(s)";
+    }
+}
+
 // A picture of a window with its bar and of the open File menu, for people
 // to look at.
 TEST_F(MenuBarTest, Screenshot) {

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sys/stat.h>
 
 using namespace BatchTest;
 
@@ -96,6 +97,13 @@ TEST_F(Movie, FramesSizeAndRate) {
     EXPECT_EQ(ZuvuroFichiers::MovieDir, QStringLiteral("Movies"));
     // Nothing but the movie is left in the movie folder.
     EXPECT_EQ(Entries(Trip("Movies")), QStringList({"Trip.mov"}));
+    // A web server serves it: its mode is what the user's umask gives a new
+    // file, not the private one of the temporary file it was written as.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(movie).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
 }
 
 TEST_F(Movie, ABrokenPictureIsLeftOutAndNamed) {

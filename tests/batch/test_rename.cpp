@@ -16,8 +16,10 @@
 #include "framework/files/FolderItem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 #include <functional>
 
 using namespace BatchTest;
@@ -92,6 +94,42 @@ TEST_F(Renaming, SeriesInTheFolderOrder) {
               QStringList({"Holiday01.jpg", "Holiday02.png", "Holiday03.gif", "notes.txt"}));
     EXPECT_EQ(record.notifications, QStringList({"Images renamed"}));
     EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+}
+
+// The hidden folder the pictures pass through goes with the record once the
+// run is done, and a link in its place (to somebody else's folder) takes no
+// picture anywhere.
+TEST_F(Renaming, TheWayThroughGoesOnceEmptyAndIsNeverALink) {
+    for (const char *name : {"c.gif", "a.jpg", "b.jpg"})
+        ASSERT_TRUE(MakeImage(Path(name), 8, 8));
+    {
+        // A run keeps what it has learnt of a folder: the end asks the disk.
+        const Files::ListingScope kept;
+        auto journal = ZuvuroFichiers::RenameJournal::Begin(Folder(), {});
+        ASSERT_TRUE(journal);
+        EXPECT_EQ(FolderItem(Path(".vignora-renaming")).Count(), 1);
+        ASSERT_TRUE(journal->Finish());
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(".vignora-renaming")));
+    WriteFile(Path("descriptions"), "of a\nof b\nof c\n");
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Holiday"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(".vignora-renaming")));
+    EXPECT_FALSE(QFileInfo(Path(".vignora-renaming")).isSymLink());
+    const QStringList named = Entries(dir.path());
+    ASSERT_EQ(named,
+              QStringList({"Holiday01.jpg", "Holiday02.jpg", "Holiday03.gif", "descriptions"}));
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), Path(".vignora-renaming")));
+    record.alerts.clear();
+    record.notifications.clear();
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Trip"))));
+    EXPECT_EQ(Entries(dir.path()), QStringList{".vignora-renaming"} + named);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    EXPECT_TRUE(QFileInfo(Path(".vignora-renaming")).isSymLink());
+    EXPECT_EQ(ReadFile(Path("descriptions")), QByteArray("of a\nof b\nof c\n"));
+    EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+    EXPECT_EQ(record.alerts.size(), 1) << record.alerts;
 }
 
 TEST_F(Renaming, ATakenNameNeverReplacesTheFileThere) {
@@ -244,6 +282,26 @@ TEST_F(Renaming, EveryDescriptionStaysWithItsPictureAtEveryMoment) {
         EXPECT_EQ(record.notifications.count("Images renamed"), 1) << record.alerts;
         record.notifications.clear();
     }
+}
+
+// Pictures added and removed by another program since the folder was read:
+// the series takes each picture with the line that is its own, the new ones
+// with none, and the file it writes reads the same by position.
+TEST_F(Renaming, ASeriesAfterAnotherProgramChangedTheFolderKeepsEachLineWithItsPicture) {
+    const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+    // Read as opening the folder reads it.
+    ASSERT_EQ(ZuvuroFichiers::FolderDescriptions(Folder(), {.Remember = true}).Outcome(),
+              ZuvuroFichiers::DescriptionsRead::Read);
+    ASSERT_TRUE(MakeImage(Path("0.jpg"), 8, 8, QStringLiteral("xc:gray")));
+    ASSERT_TRUE(QFile::remove(Path("c.jpg")));
+
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Holiday"))));
+    EXPECT_EQ(Entries(dir.path()),
+              (QStringList{"Holiday01.jpg", "Holiday02.jpg", "Holiday03.jpg", "Holiday04.jpg",
+                           "Holiday05.jpg", "Holiday06.jpg", "descriptions"}));
+    EXPECT_EQ(ReadFile(Path("descriptions")),
+              "\nthe red one\nthe green one\nthe white one\nthe black one\nthe yellow one\n");
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
 }
 
 // Running the rename twice does no more than once: a series that is whole

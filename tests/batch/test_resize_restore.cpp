@@ -3,6 +3,7 @@
 #include "batch/CustomIcons.h"
 #include "batch/ResizeImages.h"
 #include "batch/RestoreAllImages.h"
+#include "core/images/Descriptions.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -107,6 +108,34 @@ TEST_F(ResizeRestore, AnotherPicturesNameIsNeverWrittenOver) {
     ASSERT_TRUE(Restore());
     EXPECT_TRUE(QFile::exists(Path("other.jpg")));
     EXPECT_FALSE(QFile::exists(Path("originals")));
+}
+
+// The JPEG written beside photo.png takes its line, and the pictures
+// written anew are known by their new files: the next reading finds nothing
+// changed behind the program's back, and one renamed by another program
+// afterwards is still recognised.
+TEST_F(ResizeRestore, PicturesWrittenAnewKeepTheirLines) {
+    ASSERT_TRUE(MakeImage(Path("a.jpg"), 100, 100));
+    ASSERT_TRUE(MakeImage(Path("m.png"), 100, 100, "xc:red"));
+    ASSERT_TRUE(MakeImage(Path("n.jpg"), 100, 100, "xc:blue"));
+    WriteFile(Path("descriptions"), "of a\nof m\nof n\n");
+    // Read as opening the folder reads it.
+    ZuvuroFichiers::FolderDescriptions(Folder(), {.Remember = true});
+    ZuvuroStrings::TailleAll = 50;
+    ASSERT_TRUE(Resize());
+    ASSERT_EQ(Entries(dir.path()),
+              QStringList({"a.jpg", "descriptions", "m.jpg", "m.png", "n.jpg", "originals"}));
+    EXPECT_EQ(ReadFile(Path("descriptions")), "of a\nof m\nof m\nof n\n");
+
+    ZuvuroFichiers::FolderDescriptions next(Folder());
+    EXPECT_FALSE(next.ByName());
+    EXPECT_TRUE(next.TakeNote().isEmpty());
+
+    ASSERT_TRUE(QFile::rename(Path("n.jpg"), Path("b.jpg")));
+    QStringList lines;
+    ZuvuroFichiers::ReadDescriptionLines(Folder(), lines);
+    EXPECT_EQ(lines, QStringList({"of a", "of n", "of m", "of m"}));
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
 }
 
 TEST_F(ResizeRestore, ABrokenPictureIsNamedAndLeftAsItIs) {

@@ -369,8 +369,9 @@ TEST_F(Watermark, ATurnedPhotoIsStampedUpright) {
     QFile::remove(mark);
     ZuvuroFichiers::CopyrightPictureIndex = 1;
     ZuvuroFichiers::CopyrightPosition = 0; // top left
-    // Blue on the left, green on the right as stored.
-    const QString stored = Path("stored.dat");
+    // Blue on the left, green on the right as stored; hidden, so that the
+    // worker takes it for no picture of the folder.
+    const QString stored = Path(".stored");
     ASSERT_EQ(TestSupport::Run("convert",
                                {"-size", QString("%1x%2").arg(W).arg(H), "xc:blue", "-fill", "lime",
                                 "-draw", QString("rectangle %1,0 %2,%3").arg(W / 2).arg(W).arg(H),
@@ -386,7 +387,7 @@ TEST_F(Watermark, ATurnedPhotoIsStampedUpright) {
                                                 QString("-Orientation#=%1").arg(tag), photo}),
                   0);
         const QByteArray before = Digest(photo);
-        const QString reference = Path("upright.dat");
+        const QString reference = Path(".upright");
         ASSERT_EQ(TestSupport::Run("convert", {photo, "-auto-orient", "png:" + reference}), 0);
         const QImage upright(reference, "png");
         auto w = std::make_shared<MakeCopyright>();

@@ -15,14 +15,15 @@ STATES = {"focused": pyatspi.STATE_FOCUSED, "checked": pyatspi.STATE_CHECKED,
           "editable": pyatspi.STATE_EDITABLE, "pressed": pyatspi.STATE_PRESSED}
 
 
-def walk(node, path, out, focus=False):
+def walk(node, path, out, focus=False, ancestors=()):
     """focus: only the focused objects of the active window, and quickly
-    (no rectangle is asked of the others)."""
+    (no rectangle, role or name is asked of the others; the path of a
+    focused one is made from the nodes it lies in)."""
     try:
         states = node.getState()
-        if not states.contains(pyatspi.STATE_SHOWING) and path:
+        if not states.contains(pyatspi.STATE_SHOWING) and (path or ancestors):
             return
-        if focus and len(path) == 1 and not states.contains(pyatspi.STATE_ACTIVE):
+        if focus and len(ancestors) == 1 and not states.contains(pyatspi.STATE_ACTIVE):
             return
         rect = None
         if not focus or states.contains(pyatspi.STATE_FOCUSED):
@@ -30,17 +31,30 @@ def walk(node, path, out, focus=False):
             rect = [box.x, box.y, box.width, box.height]
     except Exception:
         rect, states = None, None
+    if focus:
+        if states and states.contains(pyatspi.STATE_FOCUSED):
+            out.append(entry_of(node, rect, states,
+                                [f"{a.getRoleName()}:{a.name or ''}" for a in ancestors]))
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                walk(child, path, out, focus, ancestors + (node,))
+        return
+    entry = entry_of(node, rect, states, path)
+    out.append(entry)
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, path + [f"{entry['role']}:{entry['name']}"], out, focus)
+
+
+def entry_of(node, rect, states, path):
     entry = {"role": node.getRoleName(), "name": node.name or "", "rect": rect,
              "path": path,
              "states": [k for k, v in STATES.items() if states and states.contains(v)]}
     if entry["role"] == "combo box":
         entry["value"] = shown_row(node)
-    if not focus or "focused" in entry["states"]:
-        out.append(entry)
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            walk(child, path + [f"{entry['role']}:{entry['name']}"], out, focus)
+    return entry
 
 
 def shown_row(node):

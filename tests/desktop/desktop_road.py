@@ -5,7 +5,8 @@ a picture, uncheck one, describe one, change three drawer settings, make the
 pages with the toolbar's step 2, then crop and turn a picture and save it.
 
 --road mouse walks it with the mouse alone, --road keyboard with the keys
-alone. The controls are found where the program tells a screen reader they
+alone; the keyboard's road also holds the drawer's Tab order to its layout,
+comes back to the drawer from the colour chooser, and crops by the keys. The controls are found where the program tells a screen reader they
 are (AT-SPI), and each step's effect is read from the folder on disk.
 """
 import argparse
@@ -214,6 +215,45 @@ class Road:
             self.keys("Tab")
         raise AssertionError(f"Tab never reached {what or f'the {role} {name!r}'}")
 
+    def focused_entry(self):
+        """What has the keyboard in the active window: the innermost focused
+        object the screen reader sees."""
+        focused = [e for e in self.places(focus=True) if "focused" in e["states"] and e["rect"]]
+        return focused[-1] if focused else None
+
+    def tab_round(self, limit=80):
+        """The controls Tab reaches in the active window, once round from
+        where the focus is: [(role, name, rect)]."""
+        def seen_as(e):
+            return (e["role"], e["name"], tuple(e["rect"])) if e else None
+        seen = []
+        here = seen_as(wait_for("the focus", self.focused_entry, 5))
+        for _ in range(limit):
+            if seen and here == seen[0]:
+                return seen
+            if here not in seen:
+                seen.append(here)
+            self.keys("Tab")
+            # The reader answers once the focus has moved on.
+            before = here
+            here = wait_for("the focus to move", lambda: (
+                lambda now: now if now and now != before else None)(
+                    seen_as(self.focused_entry())), 5)
+        raise AssertionError("Tab never came round")
+
+    def tab_along(self, round_, at, wanted):
+        """With the focus on round_[at], presses Tab as often as it takes to
+        the next control of the round that wanted answers true for, all at
+        once; answers that control's place in the round."""
+        n = len(round_)
+        steps = next(k for k in range(1, n + 1) if wanted(round_[(at + k) % n]))
+        self.display.run(["xdotool", "key", "--clearmodifiers", "--repeat", str(steps),
+                          "--delay", "30", "Tab"])
+        target = round_[(at + steps) % n]
+        wait_for(f"Tab to the {target[0]} {target[1]!r}", lambda: (lambda e: e and (
+            e["role"], e["name"], tuple(e["rect"])) == target)(self.focused_entry()), 10)
+        return (at + steps) % n
+
     def toolbar_key(self, item, limit=30):
         """Ctrl+F5 and Right until the toolbar's item has the focus; Space."""
         self.keys("ctrl+F5")
@@ -352,6 +392,33 @@ def check_pages(folder, faults):
         faults.append(f"the descriptions file reads {lines}")
 
 
+def out_of_order(a, b):
+    """Why the control at rectangle b does not follow the one at a in
+    reading order (top to bottom, left to right along a row), or None: two
+    controls share a row when they overlap from top to bottom by half the
+    lower one's height at least."""
+    overlap = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    if overlap * 2 >= min(a[3], b[3]):
+        return None if b[0] >= a[0] + a[2] - 2 else "on the same row, not to its right"
+    return None if b[1] > a[1] else "above it"
+
+
+def check_tab_order(road, faults, where):
+    """Tab runs through the window from its top-most control as the window
+    shows its controls. Answers the round from where the focus is (and is
+    again), and the round from the top-most control."""
+    round_ = road.tab_round()
+    start = min(range(len(round_)), key=lambda i: (round_[i][2][1], round_[i][2][0]))
+    from_top = round_[start:] + round_[:start]
+    names = " / ".join(f"{role} {name!r}" for role, name, _ in from_top)
+    for (ra, na, a), (rb, nb, b) in zip(from_top, from_top[1:]):
+        why = out_of_order(a, b)
+        if why:
+            faults.append(f"{where}: Tab goes from the {ra} {na!r} to the {rb} {nb!r}, {why}: "
+                          f"{names}")
+    return round_, from_top
+
+
 def walk(binary, road_name, shots, faults, python):
     display = Display(1600, 1000)
     home = tempfile.mkdtemp(prefix=f"vg-road-{road_name}-")
@@ -421,12 +488,42 @@ def keyboard_road(road, folder, faults):
     # check box, a field that Tab selects takes the typed text, Space on a
     # page button, Home on a pop-up.
     road.switch_to("FloatSettings")
+    # Tab follows the drawer's layout: the reveal bar, the page buttons,
+    # then the HTML page row by row, then the settings-set bar.
+    round_, from_top = check_tab_order(road, faults, "the drawer's HTML page")
+    pages = [name for role, name, _ in from_top[1:9]]
+    if pages[:2] != ["HTML…", "Index"] or len(pages) != 8:
+        faults.append(f"the page buttons do not follow the reveal bar: {pages}")
+    # The round known, Tab goes the right number of times at once.
+    def well(c):
+        return c[1] == "Background" and c[0] != "check box"
+    at = road.tab_along(round_, 0, well)
+    # Space on the background's colour well opens the colour chooser;
+    # Escape closes it, and the keyboard is back on the well in the drawer.
+    road.keys("space")
+    wait_for("the colour chooser", lambda: road.active_role() not in (None, "FloatSettings"))
+    road.shot("colour-chooser")
+    road.keys("Escape")
+    try:
+        wait_for("the drawer active again", lambda: road.active_role() == "FloatSettings", 5)
+        wait_for("the keyboard back on the colour well", lambda: (lambda e: e and well(
+            (e["role"], e["name"])))(road.focused_entry()), 5)
+    except AssertionError as e:
+        faults.append(f"after the colour chooser: {e} (active: {road.active_role()})")
+        road.switch_to("FloatSettings")
+    # Its check box is the control before it; unchecked, it takes the well
+    # out of Tab's way.
+    road.keys("shift+Tab")
     road.tab_to("check box", "Background")
     road.keys("space")
     wait_for("the background colour off",
              lambda: "checked" not in road.find("check box", "Background")["states"])
-    road.tab_to("text", "Previous links text")
+    at -= 1
+    round_ = [c for c in round_ if not well(c)]
+    at = road.tab_along(round_, at, lambda c: c[0] == "text" and c[1] == "Previous links text")
     road.type("Before")
+    # The settings changed, the settings-set bar's save button has come into
+    # Tab's way too.
     road.tab_to("push button", "Index")
     road.keys("space")
     road.find("label", "Number of columns")
@@ -443,14 +540,17 @@ def keyboard_road(road, folder, faults):
     road.shot("pages-made")
     check_pages(folder, faults)
 
-    # The customizer adds the canvas sheet's item after the first one.
+    # The customizer adds the canvas sheet's item and the crop item after
+    # the first one.
     road.toolbar_key("Customize")
-    road.tab_to("list", "", "the items to add",
-                at=min(road.find_all("list", within="dialog:"), key=lambda e: e["rect"][0])["rect"])
-    road.type("Canvas")
-    road.tab_to("push button", "Add →")
-    road.keys("space")
-    road.find("push button", "Canvas", within="tool bar:")
+    for item in ("Canvas", "Crop"):
+        road.tab_to("list", "", "the items to add",
+                    at=min(road.find_all("list", within="dialog:"),
+                           key=lambda e: e["rect"][0])["rect"])
+        road.type(item)
+        road.tab_to("push button", "Add →")
+        road.keys("space")
+        road.find("push button", item, within="tool bar:")
     # Return is Done's, although the focus has gone on from Add.
     road.keys("Return")
     wait_for("the customizer to close", lambda: not road.find_all("push button", "Done"))
@@ -474,6 +574,45 @@ def keyboard_road(road, folder, faults):
     wait_for("the saved picture turned", lambda: size_of(f"{folder}/p2.jpg") == (250, 400), 20)
     road.shot("saved")
 
+    # Crop by the keys on beach.jpg (as the pages left it): chosen by the
+    # keys it selects the whole picture; Ctrl+Shift+Left and Ctrl+Shift+Up
+    # take its right and bottom edges 200 canvas pixels in, Ctrl+Right moves
+    # it 50 to the right, Return crops; Save.
+    road.tab_to("tree", "Pictures of the folder", "the picture list")
+    road.keys("End")
+    wait_for("beach.jpg selected", lambda: "selected" in road.row_of("beach.jpg")[1]["states"])
+    width, height = size_of(f"{folder}/beach.jpg")
+    road.toolbar_key("Crop")
+    for keys, times in (("ctrl+shift+Left", 20), ("ctrl+shift+Up", 20), ("ctrl+Right", 5)):
+        road.display.run(["xdotool", "key", "--clearmodifiers", "--repeat", str(times),
+                          "--delay", "20", keys])
+    road.shot("crop-by-keys")
+    road.keys("Return")
+    road.toolbar_key("Save")
+    wait_for("the backup of beach.jpg", lambda: os.path.exists(f"{folder}/originals/beach.jpg"),
+             20)
+    cropped = wait_for("beach.jpg cropped", lambda: (lambda s: s if s and s != (width, height)
+                                                     else None)(size_of(f"{folder}/beach.jpg")),
+                       20)
+    road.shot("cropped-by-keys")
+    w, h = cropped
+    # Both edges came in by the same number of picture pixels.
+    if not (w < width and h < height and abs((width - w) - (height - h)) <= 3):
+        faults.append(f"the picture cropped by the keys is {w}x{h}, not {width}x{height} less "
+                      "as much on each side")
+    else:
+        # Moved right by a quarter of what the edges came in: that part of
+        # the original matches the crop better than its top-left corner.
+        def distance(x):
+            out = subprocess.run(
+                ["compare", "-metric", "RMSE", f"{folder}/beach.jpg",
+                 f"{folder}/originals/beach.jpg[{w}x{h}+{x}+0]", "null:"],
+                capture_output=True, text=True).stderr
+            return float(out.split()[0]) if out.split() else float("inf")
+        moved = round((width - w) / 4)
+        if not distance(moved) < distance(0):
+            faults.append(f"the selection the keys moved {moved} pixels right was not cropped")
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -482,7 +621,7 @@ def main():
     parser.add_argument("--road", choices=("mouse", "keyboard"), required=True)
     args = parser.parse_args()
     if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "identify",
-                     "dbus-daemon")):
+                     "compare", "dbus-daemon")):
         return 77
     python = screen_reader_python()
     if not python:

@@ -10,6 +10,10 @@ a tab) that has no name a listener can go by (none, no letter or digit in
 it, or for a pop-up only its shown row) is listed, with the window it is in
 and the roles above it. The
 windows named by --require must have none; the others are only listed.
+Besides: every frame the program lists is one the user sees (no window drawn
+off screen, such as the web engine's "Offscreen" one), the drawer's frame
+is named by the drawer's title, and its colour wells are push buttons named
+by their labels.
 """
 import argparse
 import os
@@ -144,12 +148,31 @@ def unnamed(nodes):
             if (role in OPERABLE or (role == "filler" and focusable)) and says_nothing(name)]
 
 
-def read_windows(app, seen):
+# The drawer's title and the labels of its colour wells, as the program
+# says them in English.
+DRAWER_TITLE = "Settings"
+COLOUR_WELLS = {"Background", "Text", "Unvisited links", "Visited links", "Active links",
+                "Title color", "Banner background color", "Copyright color"}
+
+
+def read_windows(app, seen, faults, all_shown=False):
+    """all_shown: every window the program has made is on the screen, so a
+    frame that is not is one nobody can ever see (the viewer hides the
+    floating windows while it shows)."""
     for frame in children(app):
+        states = frame.getState()
+        if (all_shown and not states.contains(pyatspi.STATE_SHOWING)) or frame.name == "Offscreen":
+            faults.append(f"a frame nobody sees: {frame.getRoleName()} {frame.name!r}")
         if frame.childCount == 0:
             continue
         nodes = list(walk(frame))
         kind = kind_of(frame, nodes)
+        if kind == "drawer" and kind not in seen:
+            if frame.name != DRAWER_TITLE:
+                faults.append(f"the drawer's frame is named {frame.name!r}, not {DRAWER_TITLE!r}")
+            buttons = {name for _, role, name, _ in nodes if role == "push button"}
+            for well in sorted(COLOUR_WELLS - buttons):
+                faults.append(f"the drawer's colour well {well!r} is no push button")
         if kind not in seen:
             seen[kind] = unnamed(nodes)
 
@@ -173,6 +196,7 @@ def main():
     folder = f"{home}/Photos"
     make_pictures(folder, {"p0.jpg": "600x400", "p1.jpg": "400x600", "p2.jpg": "500x375"})
     seen = {}
+    faults = []
     program = None
     try:
         turn_reader_on()
@@ -181,11 +205,11 @@ def main():
         # The browser window, the drawer and the preview, its page drawn.
         wait_for("the three windows", lambda: sum(1 for _ in children(app)) >= 3 and
                  page_drawn(app), 30)
-        read_windows(app, seen)
+        read_windows(app, seen, faults, all_shown=True)
         browser = wait_for("the browser window", lambda: program.window("DialogPrev"), 10)
         program.key(browser[0], "ctrl+d")
         wait_for("the viewer", lambda: any(f.name == "Preview" for f in children(app)), 10)
-        read_windows(app, seen)
+        read_windows(app, seen, faults)
     finally:
         if program:
             program.stop()
@@ -193,17 +217,19 @@ def main():
         shutil.rmtree(home, ignore_errors=True)
         shutil.rmtree(os.environ["XDG_RUNTIME_DIR"], ignore_errors=True)
     required = set(args.require.split(",")) if args.require else set()
-    faults = 0
+    unnamed_count = 0
     for kind in sorted(seen):
         print(f"{kind}: {len(seen[kind])} control(s) without a name")
         for path in seen[kind]:
             print(f"    {path}")
         if kind in required:
-            faults += len(seen[kind])
+            unnamed_count += len(seen[kind])
     missing = required - set(seen)
     for kind in sorted(missing):
         print(f"FAULT: no {kind} window was read")
-    return 1 if faults or missing else 0
+    for fault in faults:
+        print(f"FAULT: {fault}")
+    return 1 if unnamed_count or missing or faults else 0
 
 
 if __name__ == "__main__":

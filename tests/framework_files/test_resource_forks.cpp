@@ -3,11 +3,13 @@
 #include "framework/files/FileTypes.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/MacFormats.h"
+#include "framework/files/MacMetadata.h"
 #include "framework/files/ResourceContainer.h"
 #include "framework/files/ResourceFork.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -191,6 +193,25 @@ TEST(ResourceFork, CompanionExistsOnlyWhileTheForkHoldsResources) {
     fork->Close();
     EXPECT_FALSE(QFile::exists(s.path("._prefs.plist")));
     EXPECT_EQ(prefs->ResourceForkLength(), 0);
+}
+
+// A companion is the file's own: one that is a link to somebody else's file
+// is replaced by a companion of its own, and the link's target stays.
+TEST(ResourceFork, ACompanionThatIsALinkIsReplacedNotWrittenThrough) {
+    Scratch s;
+    Scratch elsewhere;
+    writeFile(s.path("beach.jpg"), "picture");
+    writeFile(elsewhere.path("theirs"), "somebody else's file");
+    ASSERT_TRUE(QFile::link(elsewhere.path("theirs"), s.path("._beach.jpg")));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere.path("theirs")).constData(), &before), 0);
+    MacMetadata::WriteCompanionFork(s.path("beach.jpg"), QByteArray(64, 'r'));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere.path("theirs")).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFile(elsewhere.path("theirs")), "somebody else's file");
+    EXPECT_FALSE(QFileInfo(s.path("._beach.jpg")).isSymLink());
+    EXPECT_EQ(MacMetadata::ReadCompanionFork(s.path("beach.jpg")), QByteArray(64, 'r'));
 }
 
 TEST(ResourceFork, CreateNeedsADeclaredType) {

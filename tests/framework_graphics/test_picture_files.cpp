@@ -375,7 +375,7 @@ TEST(PictureFiles, PhotosReadUprightWhateverTheirOrientation) {
                    std::abs(a.blue() - b.blue()) <
                60;
     };
-    for (const QString ext : {"jpg", "tif"}) {
+    for (const QString ext : {"jpg", "tif", "png"}) {
         const QString stored = dir.filePath("stored." + ext);
         ASSERT_EQ(TS::Run("convert", quarters(stored)), 0);
         for (int tag = 1; tag <= 8; ++tag) {
@@ -387,7 +387,7 @@ TEST(PictureFiles, PhotosReadUprightWhateverTheirOrientation) {
             ASSERT_EQ(TS::Run("exiftool", {"-q", "-overwrite_original",
                                            QString("-Orientation#=%1").arg(tag), turned}),
                       0);
-            ASSERT_EQ(TS::Run("convert", {turned, "-auto-orient", "-strip", upright}), 0);
+            ASSERT_TRUE(TS::WriteUpright(turned, tag, upright));
             const QSize size = tag >= 5 ? QSize(200, 320) : QSize(320, 200);
             EXPECT_EQ(PictureFileSize(turned), size);
             EXPECT_EQ(PictureFileSize(upright), size);

@@ -106,6 +106,26 @@ TEST(InputState, TheMousePositionIsTheLastEventsInEachWindowsCoordinates) {
     two->Close();
 }
 
+// A command tells whether the keys chose it from the last press: a key's,
+// whatever its modifiers, until a mouse button's.
+TEST(InputState, TheLastPressIsAKeysUntilTheMousePresses) {
+    auto w = MakeWindow();
+    QWidget *surface = w->Surface->Widget();
+    SendMouse(surface, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);
+    SendMouse(surface, QEvent::MouseButtonRelease, QPoint(10, 5), Qt::LeftButton);
+    EXPECT_FALSE(Keyboard::LastPressWasKey());
+    QTest::keyClick(surface, Qt::Key_Return);
+    EXPECT_TRUE(Keyboard::LastPressWasKey());
+    SendMouse(surface, QEvent::MouseMove, QPoint(12, 6), Qt::NoButton);
+    EXPECT_TRUE(Keyboard::LastPressWasKey()) << "a move is no press";
+    SendMouse(surface, QEvent::MouseButtonPress, QPoint(12, 6), Qt::RightButton);
+    EXPECT_FALSE(Keyboard::LastPressWasKey());
+    SendMouse(surface, QEvent::MouseButtonRelease, QPoint(12, 6), Qt::RightButton);
+    QTest::keyClick(surface, Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_TRUE(Keyboard::LastPressWasKey());
+    w->Close();
+}
+
 TEST(Cursors, APictureFileGivesItsCursorWithTheHotSpotItNames) {
     QTemporaryDir dir;
     QImage image(20, 16, QImage::Format_ARGB32);

@@ -53,32 +53,36 @@ QString AnnouncedSize(const QString &page, const QString &src) {
     return m.hasMatch() ? m.captured(1) + "x" + m.captured(2) : QString();
 }
 
-TEST(Orientation, EveryTagGivesUprightThumbnailsAndReductions) {
+// A JPEG carries its orientation in its EXIF segment, a PNG in its eXIf
+// chunk; browsers turn both, and so must everything made from them.
+class TurnedPhotos : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(TurnedPhotos, EveryTagGivesUprightThumbnailsAndReductions) {
     if (!NeedTools())
         GTEST_SKIP() << "needs ImageMagick and exiftool";
+    const QString kind = QString::fromLatin1(GetParam());
     Sandbox box;
     const QString photos = box.MakeFolder("Photos");
     const QString kept = box.MakeFolder("kept");
     // Four colours in the four quarters: each of the eight ways of holding
     // the photo shows them differently. Wider than high, larger than the
     // pages' size, so that a turned one changes its shape and is reduced.
-    const QString stored = box.Root() + "/stored.jpg";
+    const QString stored = box.Root() + "/stored." + kind;
     ASSERT_EQ(TestSupport::Run("convert", {"-size", "640x400", "xc:white", "-fill", "red", "-draw",
                                            "rectangle 0,0 319,199", "-fill", "blue", "-draw",
                                            "rectangle 320,0 639,199", "-fill", "green", "-draw",
                                            "rectangle 0,200 319,399", "-quality", "95", stored}),
               0);
     for (int tag = 1; tag <= 8; ++tag) {
-        const QString turned = QString("%1/turned%2.jpg").arg(photos).arg(tag);
+        const QString turned = QString("%1/turned%2.%3").arg(photos).arg(tag).arg(kind);
         ASSERT_TRUE(QFile::copy(stored, turned));
         ASSERT_EQ(TestSupport::Run("exiftool", {"-q", "-overwrite_original",
                                                 QString("-Orientation#=%1").arg(tag), turned}),
                   0);
         ASSERT_EQ(Orientation(turned), QString::number(tag));
-        ASSERT_TRUE(QFile::copy(turned, QString("%1/turned%2.jpg").arg(kept).arg(tag)));
-        ASSERT_EQ(TestSupport::Run("convert", {turned, "-auto-orient", "-strip", "-quality", "95",
-                                               QString("%1/upright%2.jpg").arg(photos).arg(tag)}),
-                  0);
+        ASSERT_TRUE(QFile::copy(turned, QString("%1/turned%2.%3").arg(kept).arg(tag).arg(kind)));
+        ASSERT_TRUE(TestSupport::WriteUpright(
+            turned, tag, QString("%1/upright%2.%3").arg(photos).arg(tag).arg(kind)));
     }
     MakeThumbnails(photos);
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
@@ -90,6 +94,7 @@ TEST(Orientation, EveryTagGivesUprightThumbnailsAndReductions) {
         const QString upright = QString("upright%1").arg(tag);
         const bool across = tag >= 5; // held a quarter turn from how it is stored
         // The thumbnail and the reduction that takes the photo's place.
+        // A PNG's reduction is a JPEG beside it.
         for (const QString &made : {QString("mini/%1small.jpg"), QString("%1.jpg")}) {
             const QString ours = photos + "/" + made.arg(turned);
             const QString reference = photos + "/" + made.arg(upright);
@@ -100,17 +105,21 @@ TEST(Orientation, EveryTagGivesUprightThumbnailsAndReductions) {
             EXPECT_TRUE(Orientation(ours).isEmpty()) << ours << " keeps a tag";
         }
         // The original is kept as it was, tag and all.
-        EXPECT_EQ(ReadFile(photos + "/originals/" + turned + ".jpg"),
-                  ReadFile(kept + "/" + turned + ".jpg"));
+        EXPECT_EQ(ReadFile(photos + "/originals/" + turned + "." + kind),
+                  ReadFile(kept + "/" + turned + "." + kind));
         // The pages give the upright sizes.
         const QString index = photos + "/index.html";
         EXPECT_EQ(AnnouncedSize(index, "mini/" + turned + "small.jpg"),
                   AnnouncedSize(index, "mini/" + upright + "small.jpg"));
         const QString page = photos + "/html/" + turned + ".html";
+        // A PNG's page shows its reduction, a JPEG, as a JPEG's does.
         const QString size = AnnouncedSize(page, turned + ".jpg");
         EXPECT_EQ(size, AnnouncedSize(photos + "/html/" + upright + ".html", upright + ".jpg"));
         EXPECT_EQ(size, across ? "320x512" : "512x320");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TurnedPhotos, ::testing::Values("jpg", "png"),
+                         [](const auto &info) { return std::string(info.param); });
 
 } // namespace

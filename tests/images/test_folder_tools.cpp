@@ -120,6 +120,57 @@ TEST_F(FolderTools, FiltersReadNamesAndTypeCodes) {
     EXPECT_FALSE(Filtrer(Item(Path("clip.mov"))));
 }
 
+// Linux keeps no type for a file: one with none stored has the type its
+// first bytes show, as every picture had its type on the original system.
+TEST_F(FolderTools, AFileWithNoTypeHasTheTypeItsContentShows) {
+    const QByteArray quickTime("\0\0\0\x14"
+                               "ftypqt  \0\0\0\0qt  ",
+                               20);
+    const QByteArray mp4("\0\0\0\x14"
+                         "ftypisom\0\0\0\0isom",
+                         20);
+    const QByteArray oldMovie("\0\0\0\x08"
+                              "wide\0\0\0\x10mdat",
+                              16);
+    const QByteArray mpeg("\0\0\x01\xBA\x44\0\x04\0\x04\x01", 10);
+    const QByteArray avi("RIFF\x10\0\0\0"
+                         "AVI LIST",
+                         16);
+    const struct Case {
+        const char *name;
+        QByteArray head;
+        bool picture, movie;
+    } cases[] = {
+        {"photo.jpeg", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11), true, false},
+        {"scan", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16), true, false},
+        {"wave.gif.bak", "GIF89a\x01\0\x01\0", true, false},
+        {"holiday.qt", quickTime, true, true},
+        {"old movie", oldMovie, true, true},
+        {"clip.mpeg", mpeg, true, true},
+        {"film.divx", avi, true, true},
+        {"clip.mp4", mp4, false, false}, // MPEG-4, no QuickTime movie
+        {"notes.txt", "just words", false, false},
+        {"empty.jpeg", "", false, false},
+        {"notes.jpg", "just words", true, false}, // by its name, as ever
+        // A hidden file shows no type: a new picture on its way to its name.
+        {".photo.jpg.vgnew-1-abcdef", QByteArray("\xFF\xD8\xFF\xE0", 4), false, false},
+    };
+    for (const Case &c : cases) {
+        MakeFile(Path(c.name), c.head);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Filtrer(Item(Path(c.name))), c.picture);
+        EXPECT_EQ(FiltrerMovie(Item(Path(c.name))), c.movie);
+    }
+    // A stored type wins over the content, where the disk keeps one.
+    if (Item(Path("photo.jpeg"))->SetMacType("TEXT")) {
+        EXPECT_FALSE(Filtrer(Item(Path("photo.jpeg"))));
+        EXPECT_EQ(Item(Path("photo.jpeg"))->MacType(), QStringLiteral("TEXT"));
+    }
+    // The kind's switch still decides.
+    ZuvuroStrings::TypePNG = false;
+    EXPECT_FALSE(Filtrer(Item(Path("scan"))));
+}
+
 TEST_F(FolderTools, OnlyRegularFilesArePictures) {
     MakePicture(Path("real.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.jpg")).constData(), 0600), 0);

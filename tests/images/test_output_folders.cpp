@@ -5,9 +5,14 @@
 #include "ImagesTestSupport.h"
 #include "TestSupport.h"
 #include "core/host/Questions.h"
+#include "core/images/Descriptions.h"
 #include "core/images/OutputFolders.h"
 #include "core/settings/SettingsModel.h"
 #include "core/settings/SettingsRegistry.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/core/Exceptions.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 
 #include <QDir>
@@ -38,6 +43,14 @@ TEST(OutputFolders, OnlyPlainPageNamesNameTheIndexPage) {
         {"index.html.sh", false},
         {"", false},
         {"index.jpg", false},
+        {"index\n.html", false},
+        {"index.html\n", false},
+        {"in\tdex.html", false},
+        {"in\x7f"
+         "dex.html",
+         false},
+        {"in\u0085dex.html", false},
+        {"\u00e9t\u00e9.html", true},
     };
     for (const auto &[name, page] : cases)
         EXPECT_EQ(F::IsPageName(QString::fromUtf8(name)), page) << name;
@@ -161,6 +174,159 @@ TEST_F(OutputFoldersRun, AFolderThatTakesNothingIsNamedWithTheCause) {
     alerts.clear();
     EXPECT_TRUE(Allowed());
     EXPECT_TRUE(alerts.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A link of the picture folder that leads out of it: a folder setting's
+// folder, or the descriptions file, as an archive or a shared disk may
+// bring it.
+struct LinkCase {
+    const char *name;    // the entry of the picture folder that is a link
+    const char *setting; // as the question names it
+    bool file;           // the link leads to a file, else to a folder
+};
+
+void PrintTo(const LinkCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const LinkCase kLinkCases[] = {
+    {"html", "htmldir", false},
+    {"mini", "minidir", false},
+    {"files", "FilesFolderName", false},
+    {"originals", "OriginalsFolderName", false},
+    {"skipped", "SkippedFolderName", false},
+    {"movies", "MovieDir", false},
+    {"descriptions", "descriptions", true},
+};
+
+class LinkedPlaces : public OutputFoldersRun, public ::testing::WithParamInterface<LinkCase> {
+  protected:
+    void SetUp() override {
+        OutputFoldersRun::SetUp();
+        const LinkCase &c = GetParam();
+        target_ = tmp_.path() + "/Outside/" + c.name;
+        QDir().mkpath(tmp_.path() + "/Outside");
+        if (c.file)
+            MakeFile(target_, "the user's own lines\n");
+        else
+            QDir().mkpath(target_);
+        link_ = photos_ + "/" + c.name;
+        ASSERT_TRUE(QFile::link(target_, link_));
+    }
+    QString Line() const {
+        return QString::fromLatin1(GetParam().setting) + ": " + link_ + " \u2192 " + target_;
+    }
+    QString target_, link_;
+};
+
+TEST_P(LinkedPlaces, IsAskedAboutWithWhereItLeadsAndUsedOnlyOnceAccepted) {
+    answer = -1;
+    EXPECT_FALSE(Allowed());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(Line())) << questions[0].toStdString();
+    EXPECT_FALSE(F::PlaceConfirmed(link_, Item(photos_)));
+    QStringList lines;
+    if (GetParam().file)
+        EXPECT_EQ(F::ReadDescriptionsFile(Item(photos_), lines), F::DescriptionsRead::Outside);
+    else
+        EXPECT_THROW(F::FolderToUse(GetParam().name, Item(photos_)), PlaceRefusedException);
+
+    answer = 1;
+    EXPECT_TRUE(Allowed());
+    EXPECT_TRUE(F::PlaceConfirmed(link_, Item(photos_)));
+    if (GetParam().file) {
+        EXPECT_EQ(F::ReadDescriptionsFile(Item(photos_), lines), F::DescriptionsRead::Read);
+        EXPECT_EQ(lines, QStringList{"the user's own lines"});
+    } else {
+        EXPECT_EQ(F::FolderToUse(GetParam().name, Item(photos_))->NativePath(), link_);
+    }
+    EXPECT_TRUE(F::PlaceConfirmed(link_ + "/inside.html", Item(photos_)));
+    EXPECT_TRUE(Allowed()) << "accepted once for the run";
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_P(LinkedPlaces, IsRefusedWithTheAlertWhenNobodyCanBeAsked) {
+    answer = 1; // never asked
+    {
+        const ZuvuroInterface::NobodyToAsk script;
+        EXPECT_FALSE(Allowed());
+    }
+    EXPECT_TRUE(questions.isEmpty());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].explanation.contains(Line())) << alerts[0].explanation.toStdString();
+    EXPECT_FALSE(F::PlaceConfirmed(link_, Item(photos_)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedPlaces, ::testing::ValuesIn(kLinkCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OutputFoldersRun, ALinkThatStaysInsideOrLeadsNowhereOutsideIsTold) {
+    QDir().mkpath(photos_ + "/pages");
+    ASSERT_TRUE(QFile::link(photos_ + "/pages", photos_ + "/html"));
+    EXPECT_TRUE(Allowed());
+    EXPECT_TRUE(questions.isEmpty());
+    // A link to nothing yet: what would be made there lands where it leads.
+    const QString nowhere = tmp_.path() + "/Outside/thumbs";
+    ASSERT_TRUE(QFile::link(nowhere, photos_ + "/mini"));
+    EXPECT_TRUE(F::LeadsOutside(photos_ + "/mini", photos_));
+    EXPECT_EQ(F::ResolvedPlace(photos_ + "/mini/a.jpg"), nowhere + "/a.jpg");
+    EXPECT_FALSE(Allowed());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(photos_ + "/mini \u2192 " + nowhere))
+        << questions[0].toStdString();
+}
+
+TEST_F(OutputFoldersRun, AnIndexPageThatIsALinkIsNamedWithWhereItLeads) {
+    const QString outside = tmp_.path() + "/Outside/home.html";
+    MakeFile(outside, "<html>the user's own page</html>");
+    const QString inside = photos_ + "/gallery.html";
+    MakeFile(inside, "<HTML><HEAD>\n<META name=\"generator\" content=\"Vignora\">\n</HEAD></HTML>");
+    for (const QString &target : {outside, inside}) {
+        alerts.clear();
+        QFile::remove(photos_ + "/index.html");
+        ASSERT_TRUE(QFile::link(target, photos_ + "/index.html"));
+        EXPECT_FALSE(Allowed()) << target.toStdString();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(alerts[0].explanation.contains(photos_ + "/index.html"));
+        EXPECT_TRUE(alerts[0].explanation.contains(target)) << alerts[0].explanation.toStdString();
+    }
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+// Every name the settings turn into a file name is refused with the name
+// shown on one line.
+TEST_F(OutputFoldersRun, NamesWithControlCharactersAreRefused) {
+    struct Case {
+        const char *setting;
+        const char *value;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"ZuvuroFichiers.IndexName", "index\n.html", "index\\x0A.html"},
+        {"ZuvuroFichiers.IndexName", "index.html\r", "index.html\\x0D"},
+        {"ZuvuroStrings.htmldir", "ht\tml", "ht\\x09ml"},
+        {"ZuvuroFichiers.OriginalsFolderName", "kept\x1b", "kept\\x1B"},
+        {"ZuvuroStrings.StringSlideshow", "Show\n", "Show\\x0A"},
+    };
+    ZuvuroStrings::MakeSlideshow = true;
+    for (const Case &c : cases) {
+        F::SettingsParDefaut();
+        ZuvuroStrings::MakeSlideshow = true;
+        alerts.clear();
+        SettingsRegistry::Assign(*SettingsRegistry::Find(c.setting), QString::fromUtf8(c.value));
+        EXPECT_FALSE(Allowed()) << c.setting;
+        ASSERT_EQ(alerts.size(), 1u) << c.setting;
+        EXPECT_TRUE(alerts[0].explanation.contains(QString::fromUtf8(c.shown)))
+            << alerts[0].explanation.toStdString();
+        EXPECT_FALSE(alerts[0].explanation.contains('\n')) << c.setting;
+    }
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(Files::PrintableName("a\\b\xc2\x85"), "a\\x5Cb\\x85");
 }
 
 } // namespace

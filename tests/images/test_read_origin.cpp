@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -184,6 +185,35 @@ TEST_F(FolderReader, ANameNotInUTF8IsNamedOnce) {
     EXPECT_EQ(::stat(latin1.constData(), &st), 0);
 }
 
+// A file the reader leaves out for its kind is named in the log, once a
+// run; the descriptions, sounds and hidden files are no news.
+TEST_F(FolderReader, FilesLeftOutForTheirKindAreNamedOnceInTheLog) {
+    MakePicture(Path("photo.jpeg")); // a JPEG by its content
+    MakeFile(Path("notes.txt"), "a shopping list");
+    MakeFile(Path("photo.wav"), "RIFF....WAVE");
+    MakeFile(Path(".hidden.txt"));
+    MakeFile(Path("descriptions"), "a beach\n");
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler former =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.startsWith("Vignora:") && !text.startsWith("Vignora: alert:"))
+                logged << text;
+        });
+    Read(dir.path());
+    Read(dir.path());
+    qInstallMessageHandler(former);
+    ASSERT_EQ(MyImageFiles.Count(), 1);
+    EXPECT_EQ(MyImageFiles(0)->Chemin->Name(), QStringLiteral("photo.jpeg"));
+    EXPECT_EQ(MyImageFiles(0)->Description, QStringLiteral("a beach"));
+    const QStringList leftOut = logged.filter("notes.txt");
+    ASSERT_EQ(leftOut.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(leftOut.first().contains(dir.path())) << leftOut.first().toStdString();
+    for (const char *quiet : {"photo.wav", ".hidden.txt", "descriptions", "photo.jpeg"})
+        EXPECT_FALSE(leftOut.first().contains(QString::fromLatin1(quiet)))
+            << quiet << ": " << leftOut.first().toStdString();
+}
+
 TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
     MakePicture(Path("one.jpg"));
     MakePicture(Path("two.jpg"));
@@ -222,6 +252,39 @@ TEST_F(FolderReader, UnreadableDescriptionsAreReportedAndKept) {
     // unreadable file itself.
     if (asRoot)
         TestSupport::RanAsOrdinaryUser();
+}
+
+// A descriptions file that is a link out of the folder (to somebody else's
+// file) is named once; its lines are not read, and the descriptions given
+// here go into a file of the folder, in the link's place.
+TEST_F(FolderReader, ADescriptionsLinkOutOfTheFolderIsNeitherReadNorWrittenThrough) {
+    MakePicture(Path("one.jpg"));
+    MakePicture(Path("two.jpg"));
+    const QString theirs = config.path() + "/their-lines";
+    MakeFile(theirs, "secret one\nsecret two\n");
+    ASSERT_TRUE(QFile::link(theirs, Path("descriptions")));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(theirs).constData(), &before), 0);
+
+    Read(dir.path());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.endsWith("(READOR)"));
+    EXPECT_TRUE(alerts[0].explanation.contains(Path("descriptions")));
+    EXPECT_TRUE(alerts[0].explanation.contains(theirs)) << alerts[0].explanation.toStdString();
+    EXPECT_EQ(ListDescriptions(), (QStringList{"", ""}));
+    ASSERT_EQ(notices.size(), 1u);
+
+    MyImageFiles(0)->Description = "mine";
+    SaveDescriptionsToFile();
+    EXPECT_EQ(alerts.size(), 1u);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(theirs).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FileBytes(theirs), "secret one\nsecret two\n");
+    EXPECT_FALSE(QFileInfo(Path("descriptions")).isSymLink());
+    EXPECT_EQ(FileBytes(Path("descriptions")), "mine\n\n");
+    Read(dir.path());
+    EXPECT_EQ(ListDescriptions(), (QStringList{"mine", ""}));
 }
 
 TEST_F(FolderReader, UnwritableFolderIsReported) {

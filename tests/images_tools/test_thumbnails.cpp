@@ -98,8 +98,12 @@ TEST(ThumbnailNames, PicturesSharingABodyGetThumbnailsOfTheirOwn) {
     for (const Case &c : cases) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
+        // A text file holds words: its content makes no picture of it.
         for (const QString &file : c.files)
-            TestSupport::MakePicture(dir.path() + "/" + file);
+            if (file.endsWith(".txt"))
+                TestSupport::WriteFile(dir.path() + "/" + file, "words");
+            else
+                TestSupport::MakePicture(dir.path() + "/" + file);
         for (int i = 0; i < c.files.size(); ++i)
             EXPECT_EQ(
                 ZuvuroFichiers::TheMiniNameAfter(Item(dir.path() + "/" + c.files[i]), c.future),

@@ -32,6 +32,11 @@ for option in $(env -u DISPLAY -u WAYLAND_DISPLAY VIGNORA_LANGUAGE=en "$DEST/usr
     grep -q -- "$(printf '%s' "$option" | sed 's/-/\\\\-/g')" "$page" || fail "man page lacks $option"
 done
 
+# What the manual page refers to is installed, and no file is empty.
+[ -s "$SHARE/doc/vignora/README.md" ] || fail "the README the manual page names is not installed"
+empty=$(find "$DEST" -type f -empty -print)
+[ -z "$empty" ] || fail "empty files installed: $empty"
+
 # Fixed-size icons beside the scalable one, each of its size.
 [ -f "$SHARE/icons/hicolor/scalable/apps/org.vignora.Vignora.svg" ] || fail "no scalable icon"
 for size in 48 64 128 256; do

@@ -25,10 +25,12 @@ done
 xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- bash -c '
     source "'"$SRC"'/tests/app/e2e_lib.sh"
     export QT_QPA_PLATFORM=xcb
+    # In French, so that Qt'"'"'s own catalogues are loaded too.
+    export VIGNORA_LANGUAGE=fr
     start_fake
     start_vignora "$PHOTOS"
     waitfor "[ \$(notified \"Folder read\") -ge 1 ]" 30 || echo NO-FOLDER-READ
-    grep -o "/[^ ]*\.so[^ ]*" /proc/$VPID/maps | sort -u >"$ROOT/maps"
+    grep -o "/[^ ]*\.\(so\|qm\)[^ ]*" /proc/$VPID/maps | sort -u >"$ROOT/maps"
     stop_vignora
     kill $FAKE_PID' 2>&1 | grep -v 'fd limit'
 [ -s "$ROOT/maps" ] || { echo "FAIL: the program mapped nothing"; exit 1; }
@@ -54,9 +56,10 @@ listed=$(sed -n '/<!-- runtime-packages -->/,/<!-- \/runtime-packages -->/p' "$S
          grep -o '`[a-z0-9][a-z0-9.+-]*`' | tr -d '`' | sort -u)
 [ -n "$listed" ] || { echo "FAIL: the README lists no runtime packages"; exit 1; }
 
-# What the program needs: the owners of the plugins it loaded, of the
-# libraries it names, and of the page libraries it copies into sites.
-needed=$(grep '/qt6/plugins/' "$ROOT/maps" | while read -r f; do owner "$f"; done)
+# What the program needs: the owners of the plugins and of Qt's catalogues
+# it loaded, of the libraries it names, and of the page libraries it copies
+# into sites.
+needed=$(grep '/qt6/plugins/\|/qt6/translations/' "$ROOT/maps" | while read -r f; do owner "$f"; done)
 # The sanitizer build is a debug build, which links more than the program a
 # package ships: its linked libraries prove nothing about the list.
 linked=$(readelf -d "$VIGNORA" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p')

@@ -6,12 +6,16 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/core/ResourceFolder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TextChecks.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,7 +102,7 @@ TEST(SettingsShippedCatalogue, ResourceFolderHoldsTheTexts) {
 
 TEST(SettingsShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
     const QJsonObject en = ShippedFile("en"), fr = ShippedFile("fr");
-    ASSERT_EQ(TextCatalogue::Keys().size(), 335u);
+    ASSERT_EQ(TextCatalogue::Keys().size(), 340u);
     int withoutBuiltIn = 0;
     for (const auto &k : TextCatalogue::Keys()) {
         EXPECT_TRUE(en.value(k.key).isString()) << k.key.toStdString();
@@ -158,6 +162,53 @@ TEST(SettingsShippedCatalogue, TextsUsedAsDataKeepTheirForm) {
     Localization::SetLanguage({});
 }
 
+TEST(SettingsPlatformWords, TheCheckFindsThemAndSparesFileFormats) {
+    struct Case {
+        const char *text;
+        bool named;
+    } cases[] = {{"Reveal in finder", true},
+                 {"A Mac type", true},
+                 {"Quicktime export", true},
+                 {"Growl is running", true},
+                 {"Open System Preferences", true},
+                 {"Save as a QuickTime movie", false},
+                 {"The .mov file", false},
+                 {"Machine", false},
+                 {"Show in the file manager", false},
+                 {"Docked", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(!TestSupport::PlatformWordsIn(QString::fromUtf8(c.text)).isEmpty(), c.named)
+            << c.text;
+}
+
+// Neither the shipped texts nor the built-in ones name the Finder, the Dock,
+// QuickTime as a program and the like.
+TEST(SettingsPlatformWords, NoTextNamesTheSystemTheProgramWasFirstMadeFor) {
+    for (const char *language : {"en", "fr"}) {
+        const QJsonObject texts = ShippedFile(language);
+        for (auto i = texts.begin(); i != texts.end(); ++i)
+            EXPECT_EQ(TestSupport::PlatformWordsIn(i.value().toString()).join(", ").toStdString(),
+                      "")
+                << language << " " << i.key().toStdString() << ": "
+                << i.value().toString().toStdString();
+    }
+    for (const auto &k : TextCatalogue::Keys())
+        EXPECT_EQ(TestSupport::PlatformWordsIn(k.builtInText).join(", ").toStdString(), "")
+            << "built-in " << k.key.toStdString() << ": " << k.builtInText.toStdString();
+}
+
+// A French text that reads as the English one is English left in French,
+// but for the few that are the same in both languages on purpose.
+TEST(SettingsFrenchTexts, NoneIsLeftInEnglish) {
+    const QJsonObject en = ShippedFile("en"), fr = ShippedFile("fr");
+    QStringList english;
+    for (auto i = fr.begin(); i != fr.end(); ++i)
+        if (i.value() == en.value(i.key()) &&
+            !TestSupport::SameInBothLanguages(i.value().toString()))
+            english << i.key() + ": " + i.value().toString();
+    EXPECT_EQ(english.join("\n").toStdString(), "");
+}
+
 TEST(SettingsNoneText, IsOneOfTheTwoLiteralsInEachLanguage) {
     Localization::SetLanguage("en");
     EXPECT_EQ(ZuvuroStrings::none(), "<none>");
@@ -195,5 +246,34 @@ TEST(SettingsToolkitTexts, FollowTheLanguageInEffect) {
     EXPECT_EQ(QKeySequence(QStringLiteral("Shift+A")).toString(QKeySequence::NativeText),
               "Shift+A");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    Localization::SetLanguage({});
+}
+
+// The file dialogs' Type column names a folder in the language in effect,
+// also where Qt's shipped catalogue keeps that word under an older context.
+TEST(SettingsToolkitTexts, TheFileDialogsNameAFolderInTheLanguage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QFileInfo folder(dir.path());
+    for (const auto &[language, word] : {std::pair{"fr", "Dossier"}, {"en", "Folder"}}) {
+        Localization::SetLanguage(QString::fromLatin1(language));
+        EXPECT_EQ(QFileIconProvider().type(folder), QString::fromLatin1(word)) << language;
+    }
+    Localization::SetLanguage({});
+}
+
+// Numbers shown to the user are written as the language writes them, and
+// Qt's own widgets take the same locale.
+TEST(SettingsToolkitTexts, NumbersFollowTheLanguage) {
+    struct Case {
+        const char *language, *half, *thousands;
+    } cases[] = {{"fr", "0,5", "12\u202f000"}, {"en", "0.5", "12,000"}};
+    for (const auto &c : cases) {
+        Localization::SetLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(Localization::Locale().toString(0.5), QString::fromUtf8(c.half)) << c.language;
+        EXPECT_EQ(QLocale().toString(0.5), QString::fromUtf8(c.half)) << c.language;
+        EXPECT_EQ(Localization::Locale().toString(12000), QString::fromUtf8(c.thousands))
+            << c.language;
+    }
     Localization::SetLanguage({});
 }

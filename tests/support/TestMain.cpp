@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,12 @@ int main(int argc, char **argv) {
     const bool machineFonts = !qEnvironmentVariableIsEmpty("VIGNORA_TEST_MACHINE_FONTS");
     if (!machineFonts)
         qputenv("FONTCONFIG_FILE", VIGNORA_TEST_FONTS_CONF);
+    // What the program keeps between runs (the records of the descriptions
+    // files) goes to a folder of this run's own, never to the user's, and
+    // the programs a test starts inherit it.
+    QTemporaryDir state;
+    if (state.isValid())
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     QApplication app(argc, argv);
     if (!machineFonts) {
         const QStringList families = QFontDatabase::families();

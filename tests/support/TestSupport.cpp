@@ -44,6 +44,24 @@ int Run(const QString &program, const QStringList &args, QByteArray *out, QByteA
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+bool WriteUpright(const QString &tagged, int orientation, const QString &upright) {
+    // The turn of each EXIF orientation, 1 to 8.
+    static const QStringList turns[] = {{},
+                                        {},
+                                        {"-flop"},
+                                        {"-rotate", "180"},
+                                        {"-flip"},
+                                        {"-transpose"},
+                                        {"-rotate", "90"},
+                                        {"-transverse"},
+                                        {"-rotate", "270"}};
+    if (orientation < 1 || orientation > 8)
+        return false;
+    return Run("convert",
+               QStringList{tagged} + turns[orientation] +
+                   QStringList{"-orient", "TopLeft", "-strip", "-quality", "95", upright}) == 0;
+}
+
 QString Chromium() {
     for (const char *name : {"chromium", "chromium-browser"}) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));

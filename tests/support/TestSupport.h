@@ -27,6 +27,12 @@ QString Fixture(const QString &relative);
 int Run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
         QByteArray *err = nullptr, const QByteArray &input = {});
 
+// Writes the picture at tagged upright by ImageMagick, as its EXIF
+// orientation says it is to be held, without a tag: the reference a reader
+// of turned photos is checked against. ImageMagick's -auto-orient does not
+// read a PNG's eXIf chunk, so the turn is spelt out from the tag.
+bool WriteUpright(const QString &tagged, int orientation, const QString &upright);
+
 // True when the outside tool is on PATH; tests that need it skip otherwise.
 bool HasTool(const QString &program);
 

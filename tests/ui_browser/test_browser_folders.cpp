@@ -516,6 +516,7 @@ TEST_F(FolderPane, RenamesFoldersAndFollowsTheOpenOne) {
         {"name taken", "Taken", false},
         {"two components", "a/b", false},
         {"too long", QString(256, 'x'), false},
+        {"a line break", "Trips\n", false},
         {"accepted", "Trips", true},
     };
     for (const Case &c : cases) {

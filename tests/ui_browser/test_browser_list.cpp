@@ -199,6 +199,8 @@ TEST_F(PictureList, RenamesPicturesWithTheirThumbnails) {
         {"taken", "b.jpg", false},
         {"a path", "../a.jpg", false},
         {"too long", QString(252, 'x') + ".jpg", false},
+        {"a line break", "se\na.jpg", false},
+        {"a tab", "sea\t.jpg", false},
         {"accepted", "sea.jpg", true},
     };
     for (const Case &c : cases) {
@@ -411,7 +413,7 @@ TEST_F(PictureList, ContextualMenuOnlyWithASelectedRow) {
     EXPECT_TRUE(list->ConstructContextualMenu(base, 5, 5));
     ASSERT_EQ(base->Count(), 2);
     EXPECT_EQ(base->Item(0)->Text, "Use this picture as a desktop picture");
-    EXPECT_EQ(base->Item(1)->Text, "Reveal in finder");
+    EXPECT_EQ(base->Item(1)->Text, "Show in the file manager");
     QStringList revealed;
     BrowserHooks::WindowTargets().RevealItem = [&](const Ref<FolderItem> &item) {
         revealed << item->AbsolutePath();

@@ -1,6 +1,6 @@
 // The preview of the browser window: the fit and caption of a picture, the
-// crop selection dragged on the canvas and its mapping to picture pixels,
-// and the double click told by ticks.
+// crop selection dragged on the canvas or moved by the keys and its mapping
+// to picture pixels, and the double click told by ticks.
 #include "BrowserTestSupport.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroInterface.h"
@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMap>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QtTest/QTest>
 
@@ -82,6 +83,12 @@ class Preview : public BrowserTest::Fixture {
         BrowserHooks::WindowTargets().ShowFullPreview = [this](int index) {
             viewerOpenedAt << index;
         };
+        // The toolbar's items are chosen by the mouse here, unless a case
+        // presses keys, whatever a case before it pressed.
+        QWidget anywhere;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&anywhere, &press);
         shellSelect = BrowserHooks::WindowTargets().SelectToolbarItem;
         BrowserHooks::WindowTargets().SelectToolbarItem = [this](const QString &name, bool on) {
             selected[name] = on;
@@ -213,6 +220,160 @@ INSTANTIATE_TEST_SUITE_P(
         // Dragged far outside: the corner stays on the picture's edges.
         CropCase{"pastTheEdges", 200, 100, {150, 60}, {900, 900}, {150, 60, 50, 40}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Crop by the keys: chosen by the keys (or with the keyboard on the
+// canvas) the selection starts as the whole picture; an arrow moves it a
+// canvas pixel, Shift and an arrow move its right or bottom edge, Ctrl makes
+// the step ten pixels, and it stays on the picture, a pixel at least; Return
+// crops. A 1300 x 1000 picture shows at 520 x 400, 2.5 picture pixels a
+// canvas pixel.
+struct KeyCropCase {
+    const char *name;
+    struct Keys {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        int times;
+    };
+    std::vector<Keys> keys;
+    QRect pixels; // what the crop keeps
+};
+
+void PrintTo(const KeyCropCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CropKeys : public Preview, public ::testing::WithParamInterface<KeyCropCase> {
+  protected:
+    // The window active with the pattern shown and crop mode chosen by the
+    // keys (the last press a key's, as Return on the toolbar's item).
+    Ref<DialogPrevWindow> ChooseCropByKeys(int width, int height) {
+        Ref<DialogPrevWindow> w = ShowPattern(width, height);
+        w->NativeWindow()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+        w->ListPreview->SetFocus();
+        QTest::keyClick(w->ListPreview->Widget(), Qt::Key_Control);
+        EXPECT_TRUE(Keyboard::LastPressWasKey());
+        EXPECT_TRUE(w->RunEditItem("crop"));
+        return w;
+    }
+    void Press(const Ref<DialogPrevWindow> &w, const KeyCropCase::Keys &k) {
+        Keyboard::OverrideModifiers(k.held);
+        for (int i = 0; i < k.times; ++i)
+            QTest::keyClick(Canvas(w), k.key, k.held);
+        Keyboard::OverrideModifiers(std::nullopt);
+    }
+};
+
+TEST_P(CropKeys, TheKeysMoveTheSelectionAndReturnCrops) {
+    const KeyCropCase c = GetParam();
+    Ref<DialogPrevWindow> w = ChooseCropByKeys(1300, 1000);
+    const QImage before = ZuvuroStrings::PicPreview->Image().copy();
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return w->CvPreview->HasFocus(); }))
+        << "the canvas takes the keyboard";
+    EXPECT_TRUE(w->CvPreview->HasDrawingOver()) << "the whole picture is selected, drawn";
+    for (const KeyCropCase::Keys &k : c.keys)
+        Press(w, k);
+    EXPECT_TRUE(w->CvPreview->HasDrawingOver());
+    EXPECT_FALSE(ZuvuroStrings::Dirty) << "a selection is no change of the picture";
+    TestSupport::SaveScreenshot(*w, QString("browser-crop-keys-") + c.name);
+    QTest::keyClick(Canvas(w), Qt::Key_Return);
+    EXPECT_FALSE(selected.value("crop", true)) << "crop mode ends";
+    const QImage after = ZuvuroStrings::PicPreview->Image();
+    ASSERT_EQ(after.size(), c.pixels.size());
+    EXPECT_EQ(after.convertToFormat(QImage::Format_RGB32),
+              before.copy(c.pixels).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(ZuvuroStrings::Dirty, c.pixels != QRect(0, 0, 1300, 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preview, CropKeys,
+    ::testing::Values(KeyCropCase{"wholeAtOnce", {}, {0, 0, 1300, 1000}},
+                      // The whole picture cannot move, nor its edges go past the picture's.
+                      KeyCropCase{"heldOnThePicture",
+                                  {{Qt::Key_Right, Qt::NoModifier, 3},
+                                   {Qt::Key_Up, Qt::NoModifier, 2},
+                                   {Qt::Key_Right, Qt::ShiftModifier, 2},
+                                   {Qt::Key_Down, Qt::ShiftModifier, 2}},
+                                  {0, 0, 1300, 1000}},
+                      // The right edge 40 pixels in, the bottom edge 20.
+                      KeyCropCase{"edgesIn",
+                                  {{Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 4},
+                                   {Qt::Key_Up, Qt::ShiftModifier, 20}},
+                                  {0, 0, 1200, 950}},
+                      // 420 x 300 canvas pixels, then moved 52 right and 30 down.
+                      KeyCropCase{"shrunkThenMoved",
+                                  {{Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 10},
+                                   {Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier, 10},
+                                   {Qt::Key_Right, Qt::ControlModifier, 5},
+                                   {Qt::Key_Down, Qt::ControlModifier, 3},
+                                   {Qt::Key_Right, Qt::NoModifier, 2},
+                                   {Qt::Key_Left, Qt::NoModifier, 1},
+                                   {Qt::Key_Right, Qt::NoModifier, 1}},
+                                  {130, 75, 1050, 750}},
+                      // Down to one canvas pixel, then as far right as it goes.
+                      KeyCropCase{"onePixelAtTheRightEdge",
+                                  {{Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 60},
+                                   {Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier, 50},
+                                   {Qt::Key_Right, Qt::ControlModifier, 100}},
+                                  {1297, 0, 2, 2}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Chosen by the mouse, crop mode waits for a drag; the keyboard coming to
+// the canvas then starts the selection as the whole picture, and a drag
+// still replaces what the keys selected.
+TEST_F(Preview, TheKeyboardOnTheCanvasStartsTheSelectionAsTheWholePicture) {
+    Ref<DialogPrevWindow> w = ShowPattern(1300, 1000);
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    QTest::mouseClick(w->ContentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_FALSE(Keyboard::LastPressWasKey());
+    w->ListPreview->SetFocus();
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    EXPECT_FALSE(w->CvPreview->HasDrawingOver()) << "nothing selected yet";
+    EXPECT_FALSE(w->CvPreview->HasFocus());
+    w->CvPreview->SetFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->CvPreview->HasFocus(); }));
+    EXPECT_TRUE(w->CvPreview->HasDrawingOver()) << "the whole picture selected";
+    // The selection shows as a mouse selection does: veiled outside, clear
+    // inside.
+    const QImage whole = w->CvPreview->Render();
+    Keyboard::OverrideModifiers(Qt::ShiftModifier | Qt::ControlModifier);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(Canvas(w), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    Keyboard::OverrideModifiers(std::nullopt);
+    const QImage shrunk = w->CvPreview->Render();
+    const PreviewFit::Fit fit = PreviewFit::FitInto(1300, 1000, 520, 615);
+    const QPoint inside(fit.l + 100, fit.t + 200), outside(fit.l + 450, fit.t + 200);
+    EXPECT_EQ(shrunk.pixel(inside), whole.pixel(inside));
+    EXPECT_LT(qGray(shrunk.pixel(outside)), qGray(whole.pixel(outside)));
+    TestSupport::SaveScreenshot(*w, "browser-crop-keys-shown");
+
+    // A drag replaces it.
+    const QPoint corner(fit.l, fit.t);
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, corner + QPoint(10, 20));
+    QTest::mouseMove(Canvas(w), corner + QPoint(60, 40));
+    QTest::mouseMove(Canvas(w), corner + QPoint(110, 60));
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, corner + QPoint(110, 60));
+    const QImage before = ZuvuroStrings::PicPreview->Image().copy();
+    QTest::keyClick(Canvas(w), Qt::Key_Return);
+    EXPECT_EQ(ZuvuroStrings::PicPreview->Image().convertToFormat(QImage::Format_RGB32),
+              before.copy(25, 50, 250, 100).convertToFormat(QImage::Format_RGB32));
+}
+
+// Outside crop mode the arrows and Return on the canvas crop nothing.
+TEST_F(Preview, TheKeysCropNothingOutsideCropMode) {
+    Ref<DialogPrevWindow> w = ShowPattern(200, 100);
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    const Ref<Picture> before = ZuvuroStrings::PicPreview;
+    w->CvPreview->SetFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->CvPreview->HasFocus(); }));
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(Canvas(w), key);
+    EXPECT_EQ(ZuvuroStrings::PicPreview, before);
+    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+    EXPECT_FALSE(ZuvuroStrings::Dirty);
+}
 
 TEST_F(Preview, CropWithoutASelectionLeavesThePictureAsItWas) {
     Ref<DialogPrevWindow> w = ShowPattern(200, 100);

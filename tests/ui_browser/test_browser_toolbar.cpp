@@ -138,11 +138,11 @@ TEST_F(BrowserWindowToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
     EXPECT_FALSE(Action("step2")->isEnabled());
 }
 
-// "delete" keeps its caption in every language.
-TEST_F(BrowserWindowToolbar, CaptionsFollowTheLanguageButDelete) {
+// Every caption follows the language, "delete" too.
+TEST_F(BrowserWindowToolbar, CaptionsFollowTheLanguage) {
     Localization::SetLanguage("fr");
     DialogPrev();
-    EXPECT_EQ(Action("delete")->text(), "Delete");
+    EXPECT_EQ(Action("delete")->text(), "Supprimer");
     EXPECT_EQ(Action("preferences")->text(), "Préférences");
     Localization::SetLanguage("en");
 }

@@ -2,9 +2,11 @@
 // placed from the stored frame, laid out as it grows.
 #include "BrowserTestSupport.h"
 #include "app/VignoraApp.h"
+#include "core/host/ProgressHelpers.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Screen.h"
 #include "tests/support/FormCheck.h"
@@ -137,7 +139,7 @@ TEST_F(BrowserWindow, NeverSmallerThanItsLeastSizeAndThePanesGrowWithIt) {
     EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 171, 715));
     EXPECT_EQ(Place(w->CvPreview), QRect(387, 9, 520, 715));
     EXPECT_EQ(Place(w->WavePlayerPreview), QRect(416, 727, 470, 16));
-    EXPECT_EQ(Place(w->ProgressAvanc), QRect(6, 727, 901, 5));
+    EXPECT_EQ(Place(w->ProgressAvanc), QRect(6, 726, 901, 13));
     // The frame follows into the preferences.
     EXPECT_EQ(ZuvuroInterface::DialogPrevHeight, 740);
 }
@@ -173,6 +175,31 @@ TEST_F(BrowserWindow, ControlsWithoutWordsAreNamedForListeners) {
     const QString shown = ZuvuroFichiers::MyImageFiles(ZuvuroStrings::LastIndex)->Chemin->Name();
     EXPECT_TRUE(spoken(w->CvPreview, QAccessible::Description).contains(shown))
         << spoken(w->CvPreview, QAccessible::Description).toStdString();
+}
+
+// The progress bar says on itself what it counts, in the language and with
+// the numbers of the language; a pictured French window shows it.
+TEST_F(BrowserWindow, TheProgressBarSaysWhatItCounts) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    struct Case {
+        const char *language, *said;
+    } cases[] = {{"en", "12 of 1,200"}, {"fr", "12 sur 1\u202f200"}};
+    for (const auto &c : cases) {
+        Localization::SetLanguage(QString::fromLatin1(c.language));
+        ZuvuroInterface::FixMaxProgress(1200);
+        ZuvuroInterface::FixValueProgress(12);
+        EXPECT_TRUE(w->ProgressAvanc->Visible());
+        EXPECT_EQ(w->ProgressAvanc->Text(), QString::fromUtf8(c.said)) << c.language;
+    }
+    ZuvuroInterface::FixValueProgress(300);
+    TestSupport::ProcessEvents(20);
+    EXPECT_FALSE(TestSupport::SaveScreenshot(*w, "DialogPrev-counting-fr").isEmpty());
+    // Work of unknown length says nothing; a bar put away says nothing either.
+    ZuvuroInterface::FixMaxProgress(0);
+    EXPECT_EQ(w->ProgressAvanc->Text(), "");
+    ZuvuroInterface::FixNullProgress();
+    EXPECT_FALSE(w->ProgressAvanc->Visible());
+    Localization::SetLanguage("en");
 }
 
 // A first start, with no preferences at all: the window opens at its least

@@ -1,6 +1,8 @@
-// The drawer with the keyboard alone: Tab leaves the shown page for the
-// frame (the reveal bar, the page buttons, the settings-set bar) and reaches
-// every control a click operates, in the order of the tab indexes; Space on
+// The drawer with the keyboard alone: Tab runs from the frame above the
+// shown page (the reveal bar, the page buttons) through the page as it shows
+// its controls to the settings-set bar below, and reaches every control a
+// click operates (tests/ui_forms/test_keyboard_order.cpp holds every page to
+// its layout); Space on
 // a page button shows its page; the step arrows beside a size are reached
 // too and step it by the arrow keys.
 #include "core/settings/SettingsRegistry.h"
@@ -62,32 +64,30 @@ class DrawerKeyboard : public ::testing::Test {
     Ref<FloatSettingsWindow> drawer;
 };
 
-TEST_F(DrawerKeyboard, TabRunsThroughThePageAndTheFrame) {
-    const QStringList round = TabRound(*drawer, QStringLiteral("CheckImagesAsIndex"));
-    // The HTML page in its tab order: the check box with index 1 first, the
-    // colour wells and "..." buttons among the others.
-    const QStringList page = {
-        "CheckImagesAsIndex", "cvhtml",      "cvText",          "CVLien",    "CVLienVisit",
-        "CheckHTMLinEntete",  "CVLienActif", "Checkhtml",       "CheckLien", "CheckLienVisit",
-        "CheckLienActif",     "CheckText",   "BevelEditContent"};
-    // Then the frame, by its own tab indexes: page buttons 6 and 7 come after
-    // the settings-set bar.
-    const QStringList frame = {"BevelReveal",      "BevelSettings(0)", "BevelSettings(1)",
-                               "BevelSettings(2)", "BevelSettings(3)", "BevelSettings(4)",
-                               "BevelSettings(5)", "PopupSettings",    "BevelSettings(6)",
-                               "BevelSettings(7)"};
-    qsizetype at = -1;
-    for (const QStringList &part : {page, frame})
-        for (const QString &name : part) {
-            const qsizetype i = round.indexOf(name);
-            EXPECT_GT(i, at) << name.toStdString() << " out of order in:\n"
-                             << round.join(' ').toStdString();
-            at = std::max(at, i);
-        }
+TEST_F(DrawerKeyboard, TabRunsThroughTheFrameAndThePageAsTheyShow) {
+    const QStringList round = TabRound(*drawer, QStringLiteral("BevelReveal"));
+    // The reveal bar and the page buttons above the page, then the HTML page
+    // row by row (each colour's check box before its well, each field before
+    // its "..." button), then the settings-set bar below it.
+    const QStringList expected =
+        QStringLiteral("BevelReveal BevelSettings(0) BevelSettings(1) BevelSettings(2) "
+                       "BevelSettings(3) BevelSettings(4) BevelSettings(5) BevelSettings(6) "
+                       "BevelSettings(7) "
+                       "Checkhtml cvhtml CheckText cvText CheckLien CVLien CheckLienVisit "
+                       "CVLienVisit CheckLienActif CVLienActif "
+                       "EditFieldMetaContent BevelEditContent EditFieldMetaKeywords "
+                       "BevelEditKeywords EditFieldHead BevelEditHead EditFieldEntete "
+                       "BevelEditHeader EditFieldPiedPage BevelEditFooter "
+                       "CheckHTMLinEntete CheckImagesAsIndex "
+                       "EditFieldStringPrevious BevelEditStringPrevious EditFieldStringNext "
+                       "BevelEditStringNext EditFieldStringHome BevelEditStringHome "
+                       "EditFieldStringSlideshow BevelEditStringSlideshow "
+                       "PopupSettings")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(round, expected);
     for (const QString &name : round)
         EXPECT_TRUE(Find(*drawer, name)->Widget()->isVisible())
             << name.toStdString() << " is not shown";
-    EXPECT_FALSE(round.contains("PopTextSizeCopyright")) << "another page's control";
 }
 
 TEST_F(DrawerKeyboard, SpaceOnAPageButtonShowsItsPage) {

@@ -23,6 +23,8 @@
 #include "tests/ui_drawer/DrawerTestSupport.h"
 #include "ui/drawer/FloatSettings.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -492,6 +494,46 @@ TEST_P(Swatches, CancelLeavesEverythingAndTheSameColourStillMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Html, Swatches, ::testing::ValuesIn(kSwatches), TestSupport::NameOfCase());
+
+// A screen reader hears every colour well of the drawer as a push button
+// named by its label, and its press action opens the colour picker with
+// that label as the prompt; the watermark's live preview, a canvas too, is
+// no button.
+TEST_F(DrawerPage, ScreenReadersHearTheColourWellsAsButtons) {
+    const struct {
+        const char *well, *label;
+    } wells[] = {{"cvhtml", "Background"},
+                 {"cvText", "Text"},
+                 {"CVLien", "Unvisited links"},
+                 {"CVLienVisit", "Visited links"},
+                 {"CVLienActif", "Active links"},
+                 {"CvTitleColor", "Title color"},
+                 {"CvTitleBackground", "Banner background color"},
+                 {"CvCopyright", "Copyright color"}};
+    for (const auto &w : wells) {
+        auto *well = drawer_->Get<Canvas>(w.well);
+        well->SetEnabled(true);
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(well->Widget());
+        ASSERT_TRUE(heard) << w.well;
+        EXPECT_EQ(heard->role(), QAccessible::Button) << w.well;
+        EXPECT_EQ(heard->text(QAccessible::Name), w.label) << w.well;
+        QAccessibleActionInterface *actions = heard->actionInterface();
+        ASSERT_TRUE(actions) << w.well;
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << w.well;
+        QString prompt;
+        SetColorChooser([&](const Color &, const QString &p) -> std::optional<Color> {
+            prompt = p;
+            return {};
+        });
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(prompt, w.label) << w.well;
+    }
+    QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(
+        drawer_->Get<Canvas>("CanvasPreviewCopyright")->Widget());
+    ASSERT_TRUE(preview);
+    EXPECT_NE(preview->role(), QAccessible::Button);
+}
 
 // --- The "..." editors -------------------------------------------------------
 

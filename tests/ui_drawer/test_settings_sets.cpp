@@ -121,7 +121,7 @@ TEST_F(SettingsSets, SavingWritesTheSetFileAndAnExistingNameAsksFirst) {
 }
 
 TEST_F(SettingsSets, NamesAreOneFileNameWithoutALeadingDot) {
-    for (const char *name : {".hidden", "a/b", ".."}) {
+    for (const char *name : {".hidden", "a/b", "..", "Por\ttraits"}) {
         std::shared_ptr<TestSupport::DialogAnswer> alert;
         TypeInNextEditor(name, true, [&] { alert = TestSupport::AnswerNextDialog("Ok"); });
         drawer_->BevelSaveSettings_Action();

@@ -12,6 +12,7 @@
 #include "ui/prefs/Assistant.h"
 
 #include <QImage>
+#include <QMainWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,30 @@ TEST(StartupAssistant, StepsThroughItsFourPagesAndFinishes) {
     EXPECT_EQ(Assistant()->PagePanelAssistant->Value(), 0) << "a new one starts on page 1";
     EXPECT_TRUE(Assistant()->CheckBoxShowThisAssistant->Value());
     Assistant()->Close();
+    ZuvuroInterface::DoNotShowAssistantAtStartup = false;
+}
+
+// It has no close box: Escape closes it from any page, wherever the focus
+// is in it, and leaves the flag as the check box set it.
+TEST(StartupAssistant, EscapeClosesItFromAnyPage) {
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        ZuvuroInterface::DoNotShowAssistantAtStartup = page % 2 == 1;
+        Ref<AssistantWindow> w = Assistant();
+        for (int i = 0; i < page; ++i)
+            w->PushButtonNext->Push();
+        w->Show();
+        w->NativeWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+        PushButton *focus = page < 2 ? w->PushButtonNext : w->PushButtonPrevious;
+        focus->SetFocus();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return focus->HasFocus(); }));
+        QTest::keyClick(focus->Widget(), Qt::Key_Escape);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return w->IsClosed(); }));
+        EXPECT_EQ(ZuvuroInterface::DoNotShowAssistantAtStartup, page % 2 == 1);
+        if (!w->IsClosed())
+            w->Close();
+    }
     ZuvuroInterface::DoNotShowAssistantAtStartup = false;
 }
 

@@ -106,8 +106,8 @@ const Made kWindows[] = {
          {"edit", 2, "Browser creator code", "Code créateur du navigateur"},
          // Between the last type's box and its own caption-less box: with
          // no words of its own it was "DAVI".
-         {"CheckTypeSup", -1, "Another Mac type", "Un autre type Mac"},
-         {"edit", 0, "Another Mac type", "Un autre type Mac"},
+         {"CheckTypeSup", -1, "Another type code", "Un autre code de type"},
+         {"edit", 0, "Another type code", "Un autre code de type"},
          {"CheckExtSup", -1, "Another extension", "Une autre extension"},
          {"edit", 1, "Another extension", "Une autre extension"},
          // Only a pop-up beside it: with no words of its own it was the

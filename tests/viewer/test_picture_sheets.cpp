@@ -107,7 +107,7 @@ TEST_F(PictureSheetsTest, TheKeyboardReachesAndWorksTheAnchorsAndTheProportionsT
     InSheet(PictureSheets::OpenSizeDialog, [&](Window &d) {
         EXPECT_EQ(
             tabRound(d, QStringLiteral("EditWidth")),
-            (QStringList{"EditWidth", "EditHeight", "BevelProportionnel", "PushOk", "PushCancel"}));
+            (QStringList{"EditWidth", "BevelProportionnel", "EditHeight", "PushCancel", "PushOk"}));
         auto *toggle = d.Get<BevelButton>("BevelProportionnel");
         ASSERT_TRUE(toggle->Value());
         QTest::keyClick(toggle->Widget(), Qt::Key_Space);

@@ -1,6 +1,7 @@
 #include "GuiHarness.h"
 #include "ViewerTestSupport.h"
 #include "core/settings/ZuvuroInterface.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/ui/Canvas.h"
 #include "ui/viewer/DialogFullPreview.h"
 
@@ -71,6 +72,19 @@ TEST_F(ViewerLabel, NamesTheItemItsPositionTheScaleAndTheSlideshowState) {
         EXPECT_GT(Count(strip, qRgb(255, 255, 255)), 50);
         EXPECT_GT(Count(strip, qRgb(0, 0, 0)), 800 * 20 / 2);
     }));
+}
+
+// The scale is written as the language writes numbers.
+TEST_F(ViewerLabel, TheScaleFollowsTheLanguage) {
+    MakeList({Pic(1600, 1200)});
+    for (const auto &[language, scale] : {std::pair{"fr", "[x0,5]"}, {"en", "[x0.5]"}}) {
+        Localization::SetLanguage(QString::fromLatin1(language));
+        ASSERT_TRUE(InViewer(0, [&](DialogFullPreviewWindow &v) {
+            EXPECT_TRUE(v.LabelText().endsWith(QString::fromLatin1(scale)))
+                << v.LabelText().toStdString();
+        }));
+    }
+    Localization::SetLanguage({});
 }
 
 TEST_F(ViewerLabel, TheHelpPanelSitsByTheCornerAndHShowsOrHidesItsText) {

@@ -2,6 +2,7 @@
 
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
 #include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
@@ -17,9 +18,12 @@
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/graphics/PictureFilters.h"
+#include "framework/ui/InputState.h"
+#include "framework/ui/KeyCodes.h"
 #include "persistence/DocumentCommands.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/BrowserPictureList.h"
+#include "ui/browser/CvDblClk.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/viewer/PictureSheets.h"
 #include "ui/viewer/ZoomWindow.h"
@@ -153,6 +157,13 @@ bool BrowserEditSession::SavePreviewImage() {
             return;
         }
         item->Chemin = written;
+        // Its line goes with it, also to a new name (photo.jpg of photo.png).
+        if (!ZuvuroFichiers::KeepDescriptionsWithRewritten(ZuvuroFichiers::SelectedFolder))
+            ZuvuroErreurs::Message(
+                AlertLevel::Stop,
+                ZuvuroFichiers::DescriptionsNotWrittenText(
+                    ZuvuroFichiers::SelectedFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
+                kSaveCode);
         // The list names the file the picture now lies in.
         if (ZuvuroStrings::LastIndex < w_.ListPreview->ListCount())
             w_.ListPreview->SetCell(ZuvuroStrings::LastIndex, BrowserPictureList::NameColumn,
@@ -265,6 +276,12 @@ void BrowserEditSession::CropItem() {
         cropping_ = true;
         SelectToolbarItem("crop", true);
         StartX = StartY = LastX = LastY = 0;
+        // Chosen by the keys, the arrows go on with the selection: it starts
+        // as the whole picture and the canvas takes the keyboard.
+        if (Keyboard::LastPressWasKey() || w_.CvPreview->HasFocus()) {
+            Select(PreviewFit::WholePicture(w_.Preview.Fit));
+            w_.CvPreview->SetFocus();
+        }
         return;
     }
     const Ref<Picture> picture = ZuvuroStrings::PicPreview;
@@ -360,6 +377,63 @@ void BrowserEditSession::DragCrop(int x, int y) {
     const QPoint corner = PreviewFit::OnPicture(w_.Preview.Fit, x, y);
     LastX = corner.x();
     LastY = corner.y();
+    DrawSelectionOver();
+}
+
+bool BrowserEditSession::KeyCrop(const QString &key) {
+    if (!cropping_ || key.size() != 1)
+        return false;
+    int dx = 0, dy = 0;
+    switch (key.at(0).unicode()) {
+    case KeyCode::Return:
+    case KeyCode::Enter:
+        CropItem();
+        return true;
+    case KeyCode::LeftArrow:
+        dx = -1;
+        break;
+    case KeyCode::RightArrow:
+        dx = 1;
+        break;
+    case KeyCode::UpArrow:
+        dy = -1;
+        break;
+    case KeyCode::DownArrow:
+        dy = 1;
+        break;
+    case u' ':
+        // Not a press in the middle of the canvas, which would start a
+        // selection of nothing there.
+        return true;
+    default:
+        return false;
+    }
+    const PreviewFit::Fit &fit = w_.Preview.Fit;
+    const QRect from = HasSelection()
+                           ? PreviewFit::Selection(QPoint(StartX, StartY), QPoint(LastX, LastY))
+                           : PreviewFit::WholePicture(fit);
+    const int step = Keyboard::AsyncCommandKey() ? 10 : 1;
+    Select(PreviewFit::KeyedSelection(from, fit, dx * step, dy * step, Keyboard::AsyncShiftKey()));
+    return true;
+}
+
+void BrowserEditSession::CanvasFocused() {
+    if (cropping_ && !HasSelection())
+        Select(PreviewFit::WholePicture(w_.Preview.Fit));
+}
+
+void BrowserEditSession::Select(const QRect &selection) {
+    StartX = selection.x();
+    StartY = selection.y();
+    LastX = selection.x() + selection.width();
+    LastY = selection.y() + selection.height();
+    const PreviewFit::Fit &fit = w_.Preview.Fit;
+    if (!PictureMask || PictureMask->Width() != fit.ww || PictureMask->Height() != fit.hh)
+        DrawMask();
+    DrawSelectionOver();
+}
+
+void BrowserEditSession::DrawSelectionOver() {
     // Drawn over the canvas, not painted: the next repaint shows the picture
     // without the selection, which lives on in StartX ... LastY. Drawing a
     // selection changes no pixel of the picture, so it leaves the modified

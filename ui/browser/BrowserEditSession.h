@@ -1,6 +1,9 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QRect>
+#include <QString>
+
 class DialogPrevWindow;
 class Graphics;
 class Picture;
@@ -46,6 +49,16 @@ class BrowserEditSession {
     bool PressCrop(int x, int y);
     // The selection's moving corner follows the mouse, kept on the picture.
     void DragCrop(int x, int y);
+    // The selection by the keys on the canvas: an arrow moves it a pixel,
+    // Shift and an arrow move its right or bottom edge instead (Left and
+    // Right the right edge, Up and Down the bottom edge), Ctrl makes the step
+    // ten pixels, and Return or Enter crops. With nothing selected, the
+    // first of these keys starts from the whole picture. False for a key it
+    // leaves alone, and outside crop mode.
+    bool KeyCrop(const QString &key);
+    // The keyboard came to the canvas: in crop mode, with nothing selected,
+    // the selection starts as the whole picture.
+    void CanvasFocused();
 
   private:
     // Saves at once (automatic saving) or marks the picture modified.
@@ -58,6 +71,14 @@ class BrowserEditSession {
     void TakeEditedPicture(const Ref<Picture> &picture);
     void DrawMask();
     void DrawCropSelection(Graphics &g);
+    // The picture with the selection over it, drawn onto the canvas as it
+    // shows now.
+    void DrawSelectionOver();
+    // Nothing is selected while the corner is on the anchor.
+    bool HasSelection() const { return StartX != LastX || StartY != LastY; }
+    // The selection from its top-left corner (the anchor) to its
+    // bottom-right one, drawn.
+    void Select(const QRect &selection);
 
     DialogPrevWindow &w_;
     bool cropping_ = false;

@@ -146,6 +146,14 @@ void BrowserFolderPane::RenameFolderRow(int row) {
         w_.ListBoxFolder->SetCell(row, 0, oldName);
         return;
     }
+    if (Files::HasControlCharacter(newName)) {
+        w_.ListBoxFolder->SetCell(row, 0, oldName);
+        ZuvuroErreurs::Message(
+            AlertLevel::Stop,
+            ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(newName)),
+            QStringLiteral("FLDRNM"));
+        return;
+    }
     if (!Files::IsOneComponent(newName) || !folder->SetName(newName)) {
         w_.ListBoxFolder->SetCell(row, 0, oldName);
         ZuvuroErreurs::Message(AlertLevel::Stop, FolderRenameRefused(), QStringLiteral("FLDRNM"));

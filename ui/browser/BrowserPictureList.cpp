@@ -4,8 +4,10 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
+#include "core/images/OutputFolders.h"
 #include "core/images/Thumbnails.h"
 #include "core/images/Trash.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -329,6 +331,12 @@ bool BrowserPictureList::MovePicture(int row, const Ref<FolderItem> &folder,
 
 bool BrowserPictureList::UnpublishMove(int row) {
     const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
+    // The skipped folder is held to what the commands' folders are: a link
+    // that leads it out of the picture folder moves nothing unasked.
+    if (!ZuvuroFichiers::SkippedFolderAllowed(ZuvuroFichiers::SelectedFolder, kPlace)) {
+        w_.ListPreview->SetCellCheck(row, PublishColumn, item->Checked);
+        return false;
+    }
     if (!MovePicture(row, ZuvuroFichiers::SkippedFolderItem, NotSkipped()))
         return false;
     item->Checked = false;
@@ -393,6 +401,13 @@ void BrowserPictureList::RenamePicture(int row) {
         return;
     // One file name, never over another file (the rename refuses an
     // existing name).
+    if (Files::HasControlCharacter(newName)) {
+        w_.ListPreview->SetCell(row, NameColumn, oldName);
+        ZuvuroErreurs::Message(
+            AlertLevel::Stop,
+            ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(newName)), kPlace);
+        return;
+    }
     if (!Files::IsOneComponent(newName) || !file->SetName(newName)) {
         w_.ListPreview->SetCell(row, NameColumn, oldName);
         ZuvuroErreurs::Message(AlertLevel::Stop, PictureNotRenamed(), kPlace);

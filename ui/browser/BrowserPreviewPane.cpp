@@ -250,6 +250,14 @@ void BrowserPreviewPane::CvPreview_MouseDrag(int x, int y) {
     Edits.DragCrop(x, y);
 }
 
+bool BrowserPreviewPane::CvPreview_KeyDown(const QString &key) {
+    return Edits.KeyCrop(key);
+}
+
+void BrowserPreviewPane::CvPreview_GotFocus() {
+    Edits.CanvasFocused();
+}
+
 void BrowserPreviewPane::CvPreview_DoubleClick(int, int) {
     if (Edits.Cropping() || !ZuvuroStrings::PicPreview)
         return;

@@ -17,7 +17,8 @@ class Picture;
 // "MoviePlayerPreview" laid over the canvas, the sound that may go with a
 // picture in "WavePlayerPreview", and the edit session of the shown
 // picture. The canvas feeds the magnifier, draws the crop selection under
-// the mouse and opens the full-screen viewer on a double click.
+// the mouse or as the keys move it, and opens the full-screen viewer on a
+// double click.
 class BrowserPreviewPane {
   public:
     explicit BrowserPreviewPane(DialogPrevWindow &window) : Edits(window), w_(window) {}
@@ -49,6 +50,8 @@ class BrowserPreviewPane {
     bool CvPreview_MouseDown(int x, int y);
     void CvPreview_MouseDrag(int x, int y);
     void CvPreview_DoubleClick(int x, int y);
+    bool CvPreview_KeyDown(const QString &key);
+    void CvPreview_GotFocus();
 
     // The edits of the shown picture.
     BrowserEditSession Edits;

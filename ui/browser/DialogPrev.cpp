@@ -154,7 +154,9 @@ FormTable DialogPrevWindow::Table() {
                       OnPart<Preview>(&Canvas::MouseMove, &V::CvPreview_MouseMove),
                       OnPart<Preview>(&Canvas::MouseDown, &V::CvPreview_MouseDown),
                       OnPart<Preview>(&Canvas::MouseDrag, &V::CvPreview_MouseDrag),
-                      OnPart<Preview>(&Canvas::DoubleClick, &V::CvPreview_DoubleClick)},
+                      OnPart<Preview>(&Canvas::DoubleClick, &V::CvPreview_DoubleClick),
+                      OnPart<Preview>(&Canvas::KeyDown, &V::CvPreview_KeyDown),
+                      OnPart<Preview>(&::Control::GotFocus, &V::CvPreview_GotFocus)},
          .Member = Member(&W::CvPreview),
          .Setup = Forms::Setup<Canvas>([](Canvas &c) {
              c.SetAcceptFocus(false);
@@ -212,10 +214,12 @@ FormTable DialogPrevWindow::Table() {
          .Setup = splitter(100, 280)},
         // The toolbar "HIToolbarMain" is no control of the form: the
         // window's Open event makes it and attaches it.
+        // Tall enough to say on itself what it counts.
         {.Name = "ProgressAvanc",
          .Kind = Kind<ProgressBar>(),
-         .Place = {6, 627, 901, 5},
+         .Place = {6, 626, 901, 13},
          .Locks = {.Left = true, .Right = true, .Bottom = true},
+         .Font = {.Family = "System", .Size = 10},
          .TabIndex = 8,
          .Visible = false,
          .Value = 0,

@@ -11,6 +11,7 @@
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
@@ -213,8 +214,8 @@ bool MainToolbar::HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item) {
     if (const Row *own = FindItem(identifier)) {
         const QString name = QString::fromLatin1(own->name);
         if (name == QLatin1String("delete")) {
-            // The same word in every language.
-            item->SetCaption(QStringLiteral("Delete"));
+            item->SetCaption(Localization::GetLocalizedString(QStringLiteral("MainToolbar.Delete"),
+                                                              QStringLiteral("Delete")));
             item->SetHelpTag(own->help());
             item->SetEnabled(true);
             item->SetImageFromIcon(QStringLiteral("macs"), QStringLiteral("tdel"));

@@ -68,6 +68,28 @@ QPoint OnPicture(const Fit &fit, int x, int y) {
                   std::max(std::min(y, fit.t + fit.hh), fit.t));
 }
 
+QRect WholePicture(const Fit &fit) {
+    return QRect(fit.l, fit.t, fit.ww, fit.hh);
+}
+
+QRect KeyedSelection(const QRect &selection, const Fit &fit, int dx, int dy, bool edges) {
+    const int right = fit.l + fit.ww, bottom = fit.t + fit.hh;
+    // A picture less than a pixel on a side still gives a pixel to select.
+    const auto clamp = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
+    int x = clamp(selection.x(), fit.l, std::max(fit.l, right - 1));
+    int y = clamp(selection.y(), fit.t, std::max(fit.t, bottom - 1));
+    int w = clamp(selection.width(), 1, std::max(1, right - x));
+    int h = clamp(selection.height(), 1, std::max(1, bottom - y));
+    if (edges) {
+        w = clamp(w + dx, 1, std::max(1, right - x));
+        h = clamp(h + dy, 1, std::max(1, bottom - y));
+    } else {
+        x = clamp(x + dx, fit.l, std::max(fit.l, right - w));
+        y = clamp(y + dy, fit.t, std::max(fit.t, bottom - h));
+    }
+    return QRect(x, y, w, h);
+}
+
 QRect PictureRect(const QRect &selection, const Fit &fit) {
     if (selection.width() <= 0 || selection.height() <= 0)
         return QRect();

@@ -45,6 +45,14 @@ std::optional<QRect> DrawnSelection(const QPoint &anchor, const QPoint &corner);
 // The moving corner held on the shown picture, edges included.
 QPoint OnPicture(const Fit &fit, int x, int y);
 
+// The whole shown picture as a selection on the canvas.
+QRect WholePicture(const Fit &fit);
+
+// The selection after an arrow key: moved whole by (dx, dy), or with edges
+// its right and bottom edges moved by them (the top-left corner stays). It
+// stays on the shown picture and at least one pixel wide and high.
+QRect KeyedSelection(const QRect &selection, const Fit &fit, int dx, int dy, bool edges);
+
 // The picture pixels a canvas selection covers, held within the picture (a
 // selection drawn before the picture was turned may reach past it); empty
 // when nothing of the picture is selected.

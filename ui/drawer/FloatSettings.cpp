@@ -8,6 +8,7 @@
 #include "core/images/BundlePaths.h"
 #include "core/images/ImageList.h"
 #include "core/settings/InterfacePictures.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
@@ -288,6 +289,8 @@ QString RefusedSetName(const QString &name) {
         return QStringLiteral("A settings set name cannot begin with \".\".");
     if (!Files::IsOneComponent(name + QStringLiteral(".vgs")) || name.contains(QLatin1Char('/')))
         return QStringLiteral("A settings set name must be one file name, without \"/\".");
+    if (Files::HasControlCharacter(name))
+        return ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(name));
     return {};
 }
 

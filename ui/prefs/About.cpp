@@ -43,7 +43,7 @@ FormTable AboutWindow::Table() {
     const QString canvas = QStringLiteral("CanvasZelvaro");
     FormTable form;
     form.Properties = {.Name = "about",
-                       .Title = "About",
+                       .Title = Forms::Key("About.Title", "About"),
                        .Frame = PlainBox,
                        .Width = 597,
                        .Height = 315,

@@ -11,6 +11,7 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/KeyCodes.h"
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/StaticText.h"
@@ -179,6 +180,13 @@ void AssistantWindow::Event_Open() {
     NumberOfSteps = 4;
     StaticTextHeading->SetText(AppInfo::PackageInfo());
     CheckBoxShowThisAssistant->SetValue(ZuvuroInterface::DoNotShowAssistantAtStartup);
+}
+
+bool AssistantWindow::Event_KeyDown(const QString &key) {
+    if (key != QString(QChar(KeyCode::Escape)))
+        return false;
+    Close();
+    return true;
 }
 
 void AssistantWindow::Canvas2_Paint(Graphics &g) {

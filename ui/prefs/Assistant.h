@@ -12,7 +12,7 @@ class StaticText;
 // folder of pictures to the pages in the browser, with Previous and Next
 // (Finish on the last page) and a check box that turns it off for the next
 // starts. The check box writes its flag at once; the preferences file keeps
-// it when the program next writes them.
+// it when the program next writes them. Escape closes it, as Finish does.
 class AssistantWindow : public FormWindow {
   public:
     PushButton *PushButtonNext = nullptr;
@@ -29,6 +29,8 @@ class AssistantWindow : public FormWindow {
 
     void Layout() override;
     void Event_Open() override;
+    // It has no close box: Escape closes it, from any page.
+    bool Event_KeyDown(const QString &key) override;
 
   private:
     void PushButtonNext_Action();

@@ -61,6 +61,16 @@ QString Catalogue(const char *key, const char *defaultText) {
                                             QString::fromUtf8(defaultText));
 }
 
+// The periods of the automatic slideshow, one row each, with the unit the
+// language writes ("1 sec", "1 s").
+std::vector<FormText> SlideshowPeriods() {
+    std::vector<FormText> rows;
+    for (int seconds : {1, 2, 3, 4, 5, 10, 20})
+        rows.emplace_back(Catalogue("WindowPrefs.Seconds", "%1 sec")
+                              .arg(Localization::Locale().toString(seconds)));
+    return rows;
+}
+
 } // namespace
 
 QString WindowPrefsWindow::RowCode(const QString &rowText) {
@@ -134,7 +144,7 @@ FormTable WindowPrefsWindow::Table() {
         row.Spoken = std::move(text);
         return row;
     };
-    const FormText otherType = Key("ZuvuroStrings.SpokenOtherType", "Another Mac type");
+    const FormText otherType = Key("ZuvuroStrings.SpokenOtherType", "Another type code");
     const FormText otherExtension = Key("ZuvuroStrings.SpokenOtherExtension", "Another extension");
     const FormSetting brows = Setting("ZuvuroStrings.Brows", SettingEncoding::Custom);
     const FormSetting imagesKind = Setting("ZuvuroFichiers.ImagesKind", SettingEncoding::Custom);
@@ -169,6 +179,10 @@ FormTable WindowPrefsWindow::Table() {
                       On(&TabPanel::Change, &W::TabPanelSection_Change)},
          .Member = Member(&W::TabPanelSection)},
     };
+    // Each page in the order it shows its controls, top to bottom and left
+    // to right along a row, which is also the order Tab follows on it. A
+    // frame's controls follow it; a frame that only lies around controls of
+    // the page comes after them.
     // Page 0: the web browser and the picture program.
     onPage(0, {group(html, {24, 49, 369, 76},
                      Key("ZuvuroStrings.selectbrowser", "Select the generated html file's type"))});
@@ -177,18 +191,6 @@ FormTable WindowPrefsWindow::Table() {
                 codeRadio("RadioBrowser", 0, Kind<RadioBrowser>(), {41, 88, 19, 20},
                           Key("ZuvuroStrings.SpokenBrowserFromList", "A browser from the list"),
                           brows, On(&RadioButton::Action, &W::RadioBrowser_Action)),
-                {.Name = "Browser",
-                 .Kind = Kind<Canvas>(),
-                 .Place = {343, 82, 32, 32},
-                 .Member = Member(&W::Browser)},
-                [&] {
-                    FormRow row = codeField(
-                        2, {267, 88, 45, 20},
-                        Key("ZuvuroStrings.SpokenBrowserCode", "Browser creator code"), brows);
-                    row.Font = small10;
-                    row.Setup = limit4;
-                    return row;
-                }(),
                 {.Name = "PopupMenuBrowser",
                  .Kind = Kind<PopupMenu>(),
                  .Place = {67, 89, 157, 19},
@@ -202,7 +204,64 @@ FormTable WindowPrefsWindow::Table() {
                           Key("ZuvuroStrings.SpokenBrowserByCode",
                               "Another browser, by its creator code"),
                           brows, On(&RadioButton::Action, &W::RadioBrowser_Action)),
+                [&] {
+                    FormRow row = codeField(
+                        2, {267, 88, 45, 20},
+                        Key("ZuvuroStrings.SpokenBrowserCode", "Browser creator code"), brows);
+                    row.Font = small10;
+                    row.Setup = limit4;
+                    return row;
+                }(),
+                {.Name = "Browser",
+                 .Kind = Kind<Canvas>(),
+                 .Place = {343, 82, 32, 32},
+                 .Member = Member(&W::Browser)},
             });
+    onPage(0, {group(gen, {24, 140, 371, 76},
+                     Key("ZuvuroStrings.SelectThumbProg", "Select the generated images's type"))});
+    inFrame(gen, {
+                     [&] {
+                         // Its help tag says what it chooses, as it says it to
+                         // a screen reader.
+                         const FormText fromList =
+                             Key("ZuvuroStrings.SpokenProgramFromList", "A program from the list");
+                         FormRow row = codeRadio("RadioProgram", 0, Kind<RadioProgram>(),
+                                                 {34, 170, 21, 26}, fromList, imagesKind,
+                                                 On(&RadioButton::Action, &W::RadioProgram_Action));
+                         row.HelpTag = fromList;
+                         return row;
+                     }(),
+                     {.Name = "PopupMenuProgram",
+                      .Kind = Kind<PopupMenu>(),
+                      .Place = {67, 172, 157, 19},
+                      .Rows = {"Preview (prvw)", "Graphic Converter (GKON)",
+                               "Picture Viewer (ogle)", "Photoshop (8BIM)"},
+                      .Value = 0,
+                      .Setting = imagesKind,
+                      .Handlers = {On(&PopupMenu::Change, &W::PopupMenuProgram_Change)},
+                      .Member = Member(&W::PopupMenuProgram)},
+                     codeRadio("RadioProgram", 1, Kind<RadioProgram>(), {241, 173, 19, 20},
+                               Key("ZuvuroStrings.SpokenProgramByCode",
+                                   "Another program, by its creator code"),
+                               imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action)),
+                     [&] {
+                         FormRow row = codeField(
+                             3, {267, 173, 45, 20},
+                             Key("ZuvuroStrings.SpokenProgramCode", "Program creator code"),
+                             imagesKind);
+                         row.Font = small10;
+                         row.Setup = limit4;
+                         return row;
+                     }(),
+                     {.Name = "CvImagesKind",
+                      .Kind = Kind<Canvas>(),
+                      .Place = {343, 167, 32, 32},
+                      .Member = Member(&W::CvImagesKind)},
+                 });
+    onPage(0, {CheckRow("CheckSupport", {26, 235, 370, 18},
+                        Key("ZuvuroFichiers.StaticSupport",
+                            "Put an icon \"Made with Vignora\" in each index"),
+                        Setting("ZuvuroHTML.Support"))});
     // Page 1: the Mac types and the extensions that count.
     onPage(1, {group(types, {26, 52, 365, 103},
                      Key("ZuvuroStrings.TextImagesTypes",
@@ -212,6 +271,9 @@ FormTable WindowPrefsWindow::Table() {
         {
             CheckRow("CheckGIFf", {105, 82, 60, 18}, "GIFf", Setting("ZuvuroStrings.TypeGif")),
             CheckRow("CheckJPEG", {169, 82, 60, 18}, "JPEG", Setting("ZuvuroStrings.TypeJPG")),
+            CheckRow("CheckPNGf", {237, 82, 60, 18}, "PNGf", Setting("ZuvuroStrings.TypePNG")),
+            LabelRow("StaticMacType", {33, 101, 60, 16},
+                     Key("ZuvuroStrings.filetype", "Type code")),
             With(spoken(CheckRow("CheckTypeSup", {305, 101, 19, 19}, {},
                                  Setting("ZuvuroStrings.BoolTypeSup")),
                         otherType),
@@ -225,24 +287,50 @@ FormTable WindowPrefsWindow::Table() {
                 });
                 return row;
             }(),
-            CheckRow("CheckPNGf", {237, 82, 60, 18}, "PNGf", Setting("ZuvuroStrings.TypePNG")),
             CheckRow("CheckMooV", {105, 120, 60, 18}, "MooV", Setting("ZuvuroStrings.TypeMooV")),
             CheckRow("CheckMPEG", {169, 120, 60, 18}, "MPEG", Setting("ZuvuroStrings.typeMPEG")),
             CheckRow("CheckDAVI", {237, 120, 60, 18}, "DAVI", Setting("ZuvuroStrings.typeDAVI")),
-            LabelRow("StaticMacType", {33, 101, 60, 16}, Key("ZuvuroStrings.filetype", "Mac Type")),
         });
+    // The extensions lie inside the frame of GroupBox1 but belong to the page.
+    onPage(1, {
+                  CheckRow("CheckGif", {105, 195, 60, 18}, ".gif", Setting("ZuvuroStrings.ExtGif")),
+                  CheckRow("CheckJpg", {169, 195, 60, 18}, ".jpg", Setting("ZuvuroStrings.ExtJPG")),
+                  CheckRow("Checkpng", {237, 195, 60, 18}, ".png", Setting("ZuvuroStrings.ExtPNG")),
+                  LabelRow("StaticExtension", {33, 214, 60, 16},
+                           Key("ZuvuroStrings.extension", "Extension")),
+                  With(spoken(CheckRow("CheckExtSup", {305, 214, 19, 20}, {},
+                                       Setting("ZuvuroStrings.BoolExtSup")),
+                              otherExtension),
+                       On(&CheckBox::Action, &W::CheckExtSup_Action)),
+                  codeField(1, {325, 214, 45, 20}, otherExtension, Setting("ZuvuroStrings.ExtSup")),
+                  CheckRow("Checkmov", {105, 235, 60, 18}, ".mov", Setting("ZuvuroStrings.ExtMOV")),
+                  CheckRow("Checkmpg", {169, 235, 60, 18}, ".mpg", Setting("ZuvuroStrings.extMPG")),
+                  CheckRow("Checkavi", {237, 235, 60, 18}, ".avi", Setting("ZuvuroStrings.extAVI")),
+                  group(QStringLiteral("GroupBox1"), {26, 167, 365, 103},
+                        Key("ZuvuroStrings.TextImagesExtensions",
+                            "Select the files extensions you want to work with")),
+              });
     // Page 2: renaming, the quality of saved pictures, the thumbnail affix.
     onPage(
         2,
         {
+            LabelRow("StaticNumberDigits", {24, 61, 284, 24},
+                     Key("ZuvuroStrings.TextNumChiffres", "Number of digits to rename images")),
             {.Name = "PopNumChiffres",
              .Kind = Kind<PopupMenu>(),
              .Place = {316, 65, 75, 20},
              .Rows = {"1", "2", "3", "4", "5"},
              .Value = 0,
              .Setting = Setting("ZuvuroStrings.NumChiffres", SettingEncoding::RowPlusOne)},
-            LabelRow("StaticNumberDigits", {24, 61, 284, 24},
-                     Key("ZuvuroStrings.TextNumChiffres", "Number of digits to rename images")),
+            LabelRow("StaticText1", {24, 104, 284, 24},
+                     Key("ZuvuroStrings.TextStartNumChiffres", "Start numbering with")),
+            {.Name = "EditFieldStartNumbering",
+             .Kind = Kind<EditFieldChiifres>(),
+             .Place = {311, 104, 80, 22},
+             .Text = "0",
+             .Setting = Setting("ZuvuroStrings.StartNumbering")},
+            LabelRow("StaticImageQuality", {24, 148, 213, 18},
+                     Key("ZuvuroStrings.TextImageQualitySave", "Modified images' quality")),
             {.Name = "PopupImageQualitySave",
              .Kind = Kind<PopupMenu>(),
              .Place = {235, 146, 156, 20},
@@ -253,103 +341,24 @@ FormTable WindowPrefsWindow::Table() {
                       Key("ZuvuroStrings.TextQualityBest", "Best")},
              .Value = 0,
              .Setting = Setting("ZuvuroFichiers.ImageQualitySave", SettingEncoding::RowTimes256)},
-            LabelRow("StaticImageQuality", {24, 148, 213, 18},
-                     Key("ZuvuroStrings.TextImageQualitySave", "Modified images' quality")),
+            {.Name = "PopupMenuThumbsPrefixSuffix",
+             .Kind = Kind<PopupMenu>(),
+             .Place = {24, 193, 255, 20},
+             .Rows = {Key("ZuvuroStrings.TextPopupMenuThumbsPrefix",
+                          "Add at the beginning of thumbs names"),
+                      Key("ZuvuroStrings.TextPopupMenuThumbsSuffix",
+                          "Add at the end of thumbnails names")},
+             .Value = 0,
+             .Setting = Setting("ZuvuroStrings.after")},
+            {.Name = "EditSmall",
+             .Kind = Kind<EditField>(),
+             .Place = {291, 192, 100, 22},
+             .Spoken = Key("ZuvuroStrings.SpokenThumbAffix", "Thumbnail name affix"),
+             .Setting = Setting("ZuvuroStrings.small")},
         });
-    // Page 1 again: the extensions, inside the frame of GroupBox1.
-    onPage(1, {
-                  CheckRow("CheckGif", {105, 195, 60, 18}, ".gif", Setting("ZuvuroStrings.ExtGif")),
-                  CheckRow("CheckJpg", {169, 195, 60, 18}, ".jpg", Setting("ZuvuroStrings.ExtJPG")),
-                  LabelRow("StaticExtension", {33, 214, 60, 16},
-                           Key("ZuvuroStrings.extension", "Extension")),
-                  With(spoken(CheckRow("CheckExtSup", {305, 214, 19, 20}, {},
-                                       Setting("ZuvuroStrings.BoolExtSup")),
-                              otherExtension),
-                       On(&CheckBox::Action, &W::CheckExtSup_Action)),
-                  codeField(1, {325, 214, 45, 20}, otherExtension, Setting("ZuvuroStrings.ExtSup")),
-              });
-    onPage(2, {{.Name = "EditSmall",
-                .Kind = Kind<EditField>(),
-                .Place = {291, 192, 100, 22},
-                .Spoken = Key("ZuvuroStrings.SpokenThumbAffix", "Thumbnail name affix"),
-                .Setting = Setting("ZuvuroStrings.small")}});
-    // Page 4: confirmations and questions.
-    onPage(4, {
-                  With(CheckRow("CheckBoxBackupImages", {25, 53, 368, 30},
-                                Key("ZuvuroInterface.TextBackupMyOriginals",
-                                    "Always backup the original images when modified"),
-                                Setting("ZuvuroStrings.BackupImages", SettingEncoding::Inverse)),
-                       On(&CheckBox::Action, &W::CheckBoxBackupImages_Action)),
-                  With(CheckRow("CheckBoxAlwaysSaveWithoutPrompting", {25, 96, 370, 20},
-                                Key("ZuvuroInterface.TextAlwaysSaveWithoutPrompting",
-                                    "Always save modified images without prompting"),
-                                Setting("ZuvuroStrings.AutomaticSaving")),
-                       On(&CheckBox::Action, &W::CheckBoxAlwaysSaveWithoutPrompting_Action)),
-              });
-    onPage(1, {
-                  CheckRow("Checkpng", {237, 195, 60, 18}, ".png", Setting("ZuvuroStrings.ExtPNG")),
-                  CheckRow("Checkmov", {105, 235, 60, 18}, ".mov", Setting("ZuvuroStrings.ExtMOV")),
-              });
-    onPage(0, {group(gen, {24, 140, 371, 76},
-                     Key("ZuvuroStrings.SelectThumbProg", "Select the generated images's type"))});
-    inFrame(gen, {
-                     [&] {
-                         FormRow row = codeRadio(
-                             "RadioProgram", 0, Kind<RadioProgram>(), {34, 170, 21, 26},
-                             Key("ZuvuroStrings.SpokenProgramFromList", "A program from the list"),
-                             imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action));
-                         row.HelpTag = "Picture Viewer";
-                         return row;
-                     }(),
-                     codeRadio("RadioProgram", 1, Kind<RadioProgram>(), {241, 173, 19, 20},
-                               Key("ZuvuroStrings.SpokenProgramByCode",
-                                   "Another program, by its creator code"),
-                               imagesKind, On(&RadioButton::Action, &W::RadioProgram_Action)),
-                     {.Name = "CvImagesKind",
-                      .Kind = Kind<Canvas>(),
-                      .Place = {343, 167, 32, 32},
-                      .Member = Member(&W::CvImagesKind)},
-                     [&] {
-                         FormRow row = codeField(
-                             3, {267, 173, 45, 20},
-                             Key("ZuvuroStrings.SpokenProgramCode", "Program creator code"),
-                             imagesKind);
-                         row.Font = small10;
-                         row.Setup = limit4;
-                         return row;
-                     }(),
-                     {.Name = "PopupMenuProgram",
-                      .Kind = Kind<PopupMenu>(),
-                      .Place = {67, 172, 157, 19},
-                      .Rows = {"Preview (prvw)", "Graphic Converter (GKON)",
-                               "Quicktime Viewer (ogle)", "Photoshop (8BIM)"},
-                      .Value = 0,
-                      .Setting = imagesKind,
-                      .Handlers = {On(&PopupMenu::Change, &W::PopupMenuProgram_Change)},
-                      .Member = Member(&W::PopupMenuProgram)},
-                 });
-    onPage(2, {{.Name = "PopupMenuThumbsPrefixSuffix",
-                .Kind = Kind<PopupMenu>(),
-                .Place = {24, 193, 255, 20},
-                .Rows = {Key("ZuvuroStrings.TextPopupMenuThumbsPrefix",
-                             "Add at the beginning of thumbs names"),
-                         Key("ZuvuroStrings.TextPopupMenuThumbsSuffix",
-                             "Add at the end of thumbnails names")},
-                .Value = 0,
-                .Setting = Setting("ZuvuroStrings.after")}});
-    onPage(4,
-           {
-               With(CheckRow("CheckBoxAlwaysAskToSaveVNPDocuments", {25, 131, 370, 33},
-                             Key("ZuvuroInterface.TextAlwaysSaveVNPDocuments",
-                                 "Always ask to save Vignora' documents"),
-                             Setting("ZuvuroStrings.NeverSaveVNPDocs", SettingEncoding::Inverse)),
-                    On(&CheckBox::Action, &W::CheckBoxAlwaysAskToSaveVNPDocuments_Action)),
-               CheckRow("CheckBoxDoNotShowAssistantAtStartup", {25, 176, 370, 33},
-                        Key("ZuvuroInterface.TextDoNotShowAgainAssistantPrefs",
-                            "Do not show again the wizard at startup"),
-                        Setting("ZuvuroInterface.DoNotShowAssistantAtStartup")),
-           });
-    // Page 3: how the viewer presents the pictures.
+    // Page 3: how the viewer presents the pictures. The two radio buttons
+    // lie inside the frame but belong to the page, so that they make one
+    // group.
     onPage(3,
            {
                {.Name = "RadioShowDiaporama100pourcent",
@@ -367,9 +376,6 @@ FormTable WindowPrefsWindow::Table() {
                 .Value = 0,
                 .Setting = Setting("ZuvuroInterface.ShowDiaporamaFitToScreen"),
                 .Handlers = {On(&RadioButton::Action, &W::RadioShowDiaporamaFitToScreen_Action)}},
-               LabelRow("StaticAutomaticDiaporamaPeriode", {34, 239, 212, 20},
-                        Key("ZuvuroInterface.TextAutomaticDiaporamaPeriod",
-                            "Automatic slideshow period")),
                group(zoom, {33, 53, 353, 166},
                      Key("ZuvuroInterface.TextSlideShowZoom", "Images presentation")),
            });
@@ -384,45 +390,43 @@ FormTable WindowPrefsWindow::Table() {
                            On(&CheckBox::Action, &W::CheckFitifSmaller_Action)),
                   });
     onPage(3,
-           {{.Name = "PopupAutomaticDiaporamaPeriod",
+           {LabelRow(
+                "StaticAutomaticDiaporamaPeriode", {34, 239, 212, 20},
+                Key("ZuvuroInterface.TextAutomaticDiaporamaPeriod", "Automatic slideshow period")),
+            {.Name = "PopupAutomaticDiaporamaPeriod",
              .Kind = Kind<PopupMenu>(),
              .Place = {284, 239, 80, 20},
-             .Rows = {"1 sec", "2 sec", "3 sec", "4 sec", "5 sec", "10 sec", "20 sec"},
+             .Rows = SlideshowPeriods(),
              .Value = 0,
              .Setting = Setting("ZuvuroInterface.DiaporamaPeriod", SettingEncoding::RowPlusOne)}});
-    onPage(1, {
-                  CheckRow("Checkmpg", {169, 235, 60, 18}, ".mpg", Setting("ZuvuroStrings.extMPG")),
-                  CheckRow("Checkavi", {237, 235, 60, 18}, ".avi", Setting("ZuvuroStrings.extAVI")),
-                  group(QStringLiteral("GroupBox1"), {26, 167, 365, 103},
-                        Key("ZuvuroStrings.TextImagesExtensions",
-                            "Select the files extensions you want to work with")),
-              });
-    // Built second: outside the pages, and the last controls of page 0.
-    onPage(0, {CheckRow("CheckSupport", {26, 235, 370, 18},
-                        Key("ZuvuroFichiers.StaticSupport",
-                            "Put an icon \"Made with Vignora\" in each index"),
-                        Setting("ZuvuroHTML.Support"))});
-    onPage(2, {
-                  LabelRow("StaticText1", {24, 104, 284, 24},
-                           Key("ZuvuroStrings.TextStartNumChiffres", "Start numbering with")),
-                  {.Name = "EditFieldStartNumbering",
-                   .Kind = Kind<EditFieldChiifres>(),
-                   .Place = {311, 104, 80, 22},
-                   .Text = "0",
-                   .Setting = Setting("ZuvuroStrings.StartNumbering")},
-              });
-    onPage(4, {CheckRow("CheckBoxDoNotShowFullscreenHelp", {25, 222, 370, 33},
+    // Page 4: confirmations and questions.
+    onPage(4,
+           {
+               With(CheckRow("CheckBoxBackupImages", {25, 53, 368, 30},
+                             Key("ZuvuroInterface.TextBackupMyOriginals",
+                                 "Always backup the original images when modified"),
+                             Setting("ZuvuroStrings.BackupImages", SettingEncoding::Inverse)),
+                    On(&CheckBox::Action, &W::CheckBoxBackupImages_Action)),
+               With(CheckRow("CheckBoxAlwaysSaveWithoutPrompting", {25, 96, 370, 20},
+                             Key("ZuvuroInterface.TextAlwaysSaveWithoutPrompting",
+                                 "Always save modified images without prompting"),
+                             Setting("ZuvuroStrings.AutomaticSaving")),
+                    On(&CheckBox::Action, &W::CheckBoxAlwaysSaveWithoutPrompting_Action)),
+               With(CheckRow("CheckBoxAlwaysAskToSaveVNPDocuments", {25, 131, 370, 33},
+                             Key("ZuvuroInterface.TextAlwaysSaveVNPDocuments",
+                                 "Always ask to save Vignora' documents"),
+                             Setting("ZuvuroStrings.NeverSaveVNPDocs", SettingEncoding::Inverse)),
+                    On(&CheckBox::Action, &W::CheckBoxAlwaysAskToSaveVNPDocuments_Action)),
+               CheckRow("CheckBoxDoNotShowAssistantAtStartup", {25, 176, 370, 33},
+                        Key("ZuvuroInterface.TextDoNotShowAgainAssistantPrefs",
+                            "Do not show again the wizard at startup"),
+                        Setting("ZuvuroInterface.DoNotShowAssistantAtStartup")),
+               CheckRow("CheckBoxDoNotShowFullscreenHelp", {25, 222, 370, 33},
                         Key("ZuvuroStrings.TextDoNotShowFullscreenHelp"),
-                        Setting("ZuvuroInterface.DoNotShowFullscreenHelp"))});
+                        Setting("ZuvuroInterface.DoNotShowFullscreenHelp")),
+           });
     Forms::Append(form.Rows,
                   {
-                      {.Name = "PushSave",
-                       .Kind = Kind<PushButton>(),
-                       .Place = {237, 314, 100, 20},
-                       .Text = Key("ZuvuroInterface.ButtonSave", "Save"),
-                       .Handlers = {On(&PushButton::Action, &W::PushSave_Action)},
-                       .Member = Member(&W::PushSave),
-                       .Setup = Setup<PushButton>([](PushButton &b) { b.SetDefault(true); })},
                       {.Name = "PushCancel",
                        .Kind = Kind<PushButton>(),
                        .Place = {74, 314, 100, 20},
@@ -430,6 +434,13 @@ FormTable WindowPrefsWindow::Table() {
                        .Handlers = {On(&PushButton::Action, &W::PushCancel_Action)},
                        .Member = Member(&W::PushCancel),
                        .Setup = Setup<PushButton>([](PushButton &b) { b.SetCancel(true); })},
+                      {.Name = "PushSave",
+                       .Kind = Kind<PushButton>(),
+                       .Place = {237, 314, 100, 20},
+                       .Text = Key("ZuvuroInterface.ButtonSave", "Save"),
+                       .Handlers = {On(&PushButton::Action, &W::PushSave_Action)},
+                       .Member = Member(&W::PushSave),
+                       .Setup = Setup<PushButton>([](PushButton &b) { b.SetDefault(true); })},
                   });
     return form;
 }
@@ -725,7 +736,7 @@ void WindowPrefsWindow::PushSave_Action() {
     if (!Text::IsUserCode(Edit(0)->Text())) {
         ZuvuroErreurs::Message(AlertLevel::Stop,
                                Catalogue("ZuvuroInterface.TextBadTypeCode",
-                                         "A Mac type has at most four printable characters."),
+                                         "A type code has at most four printable characters."),
                                QString());
         return;
     }

@@ -51,7 +51,8 @@ FormTable PreviewHTMLWindow::Table() {
     using Forms::Member;
     FormTable form;
     form.Properties = {.Name = "PreviewHTML",
-                       .Title = "Untitled",
+                       .Title =
+                           Forms::Key(QStringLiteral("ZuvuroStrings.TextUntitledDoc"), "Untitled"),
                        .Frame = Window::FloatingWindow,
                        .Width = 300,
                        .Height = 300};

@@ -1,6 +1,7 @@
 #include "ui/preview/PreviewPage.h"
 
 #include "core/images/DecorationLibrary.h"
+#include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/OpenFolder.h"
 #include "core/images/PictureExport.h"
@@ -14,7 +15,6 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
-#include "framework/files/TextStreams.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/Thread.h"
@@ -24,6 +24,7 @@
 #include "gallery/SiteInfo.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -139,14 +140,15 @@ void PreviewPage::FillOpenItems(const Ref<FolderItem> &folder) {
 }
 
 void PreviewPage::FillFolderItems(const Ref<FolderItem> &folder) {
-    Ref<TextInputStream> descriptions;
-    const Ref<FolderItem> file = folder->Child(QStringLiteral("descriptions"));
+    // Each picture with its own line, as make pages gives it: unreadable, or
+    // a link that leads out of the folder, the items keep no description.
+    std::optional<ZuvuroFichiers::FolderDescriptions> descriptions;
     try {
-        if (file->Exists() && !file->Directory())
-            descriptions = file->OpenAsTextFile();
+        descriptions.emplace(folder);
     } catch (const std::exception &) {
-        descriptions = nullptr; // unreadable: the items keep no description
+        descriptions.reset(); // unreadable: the items keep no description
     }
+    int position = 0;
     for (int p = 1; p <= folder->Count(); ++p) {
         const Ref<FolderItem> entry = folder->TrueItem(p);
         if (!entry || !ZuvuroFichiers::IsListedPicture(entry, folder)) {
@@ -157,8 +159,8 @@ void PreviewPage::FillFolderItems(const Ref<FolderItem> &folder) {
             break;
         auto item = std::make_shared<MyImageItemType>();
         item->Chemin = entry;
-        if (descriptions && !descriptions->EndOfFile())
-            item->Description = descriptions->ReadLine();
+        if (QString line; descriptions && descriptions->LineFor(entry, false, position++, line))
+            item->Description = line;
         MeasureItem(*item);
         items_.push_back(item);
         GiveWay();

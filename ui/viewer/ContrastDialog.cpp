@@ -43,10 +43,12 @@ FormRow Bar(const char *name, int top, int minimum, int maximum, int tabIndex, v
 
 // A click area over the middle of a slider, marked by a small arrow, that
 // puts the slider back to 0.
-FormRow ClickArea(const char *name, int top, bool (W::*down)(int, int), void (W::*up)(int, int)) {
+FormRow ClickArea(const char *name, int top, int tabIndex, bool (W::*down)(int, int),
+                  void (W::*up)(int, int)) {
     return {.Name = QString::fromLatin1(name),
             .Kind = Forms::Kind<Canvas>(),
             .Place = {139, top, 32, 18},
+            .TabIndex = tabIndex,
             .Handlers = {Forms::On(&Canvas::MouseDown, down), Forms::On(&Canvas::MouseUp, up)}};
 }
 
@@ -80,24 +82,25 @@ FormTable ContrastDialogWindow::Table() {
         Label("StaticContrast", {20, 39, 55, 12}, Key("ZuvuroStrings.TextContrast", "Contrast"),
               left, 9),
         Label("StaticValContrast", {75, 39, 43, 12}, "0%", centre, 9),
-        ClickArea("CanvasContrast", 39, &W::CanvasContrast_MouseDown, &W::CanvasContrast_MouseUp),
+        ClickArea("CanvasContrast", 39, 0, &W::CanvasContrast_MouseDown,
+                  &W::CanvasContrast_MouseUp),
         Marker("PopupContrast", "CanvasContrast", 47),
         Label("StaticText1", {5, 56, 29, 12}, "-100%", centre, 9),
-        Bar("SliderContrast", 56, -1000, 1000, 13, &W::SliderContrast_ValueChanged),
+        Bar("SliderContrast", 56, -1000, 1000, 1, &W::SliderContrast_ValueChanged),
         Label("StaticText6", {273, 56, 29, 12}, "100%", centre, 9),
         Label("StaticText3", {20, 91, 55, 12}, Key("ZuvuroStrings.TextBrightness", "Brightness"),
               left, 9),
         Label("StaticText4", {75, 91, 43, 12}, "0", centre, 9),
-        ClickArea("CanvasBrightness", 91, &W::CanvasBrightness_MouseDown,
+        ClickArea("CanvasBrightness", 91, 2, &W::CanvasBrightness_MouseDown,
                   &W::CanvasBrightness_MouseUp),
         Marker("PopupBrightness", "CanvasBrightness", 99),
         Label("StaticText2", {5, 108, 29, 12}, "-500", centre, 9),
-        Bar("SliderBrightness", 108, -500, 500, 12, &W::SliderBrightness_ValueChanged,
+        Bar("SliderBrightness", 108, -500, 500, 3, &W::SliderBrightness_ValueChanged,
             &W::SliderBrightness_Open),
         Label("StaticText5", {273, 108, 29, 12}, "500", centre, 9),
-        Button("PushCancel", {75, 137, 60, 20}, Key("ZuvuroInterface.cancel", "Cancel"), 7,
+        Button("PushCancel", {75, 137, 60, 20}, Key("ZuvuroInterface.cancel", "Cancel"), 4,
                &W::PushCancel_Action, false),
-        Button("PushOk", {175, 136, 60, 20}, "OK", 6, &W::PushOk_Action, true),
+        Button("PushOk", {175, 136, 60, 20}, "OK", 5, &W::PushOk_Action, true),
     };
     SetMember(form.Rows, "StaticValContrast", &W::StaticValContrast);
     SetMember(form.Rows, "SliderContrast", &W::SliderContrast);

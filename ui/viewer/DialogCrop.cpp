@@ -32,6 +32,8 @@ FormRow AnchorRow(int index, void (W::*open)(int), void (W::*action)(int)) {
         // of the picture the cut keeps.
         .HelpTag = Forms::Key(QStringLiteral("ZuvuroStrings.HelpAnchor%1").arg(index)),
         .Font = {.Family = QStringLiteral("System"), .Size = 10},
+        // Tab reads the grid row by row, whatever order it is made in.
+        .TabIndex = index,
         .Value = index == 4 ? 1 : 0,
         .Handlers = {Forms::On(&BevelButton::Open, open), Forms::On(&BevelButton::Action, action)},
         .Setup = Forms::Setup<BevelButton>([index](BevelButton &b) {
@@ -71,13 +73,15 @@ FormTable DialogCropWindow::Table() {
         {.Name = "EditWidth",
          .Kind = Kind<EditFieldChiifres>(),
          .Place = {151, 144, 35, 20},
+         .TabIndex = 9,
          .Member = Member(&W::EditWidth)},
         {.Name = "EditHeight",
          .Kind = Kind<EditFieldChiifres>(),
          .Place = {151, 171, 35, 19},
+         .TabIndex = 10,
          .Member = Member(&W::EditHeight)},
-        Button("PushOk", {135, 220, 60, 20}, "OK", 0, &W::PushOk_Action, true),
-        Button("PushCancel", {45, 220, 60, 20}, Key("ZuvuroInterface.cancel", "Cancel"), 0,
+        Button("PushOk", {135, 220, 60, 20}, "OK", 12, &W::PushOk_Action, true),
+        Button("PushCancel", {45, 220, 60, 20}, Key("ZuvuroInterface.cancel", "Cancel"), 11,
                &W::PushCancel_Action, false),
         Label("StaticText2", {198, 146, 36, 16}, "pixels", left),
         Label("StaticText3", {105, 146, 41, 16}, Key("ZuvuroStrings.larg", "Width"), left),

@@ -49,7 +49,7 @@ FormTable DialogFullPreviewWindow::Table() {
     // Not shown when made: ShowPreview shows it, modally, once it knows
     // which item to show.
     form.Properties = {.Name = QStringLiteral("DialogFullPreview"),
-                       .Title = "Preview",
+                       .Title = Forms::Key(QStringLiteral("DialogFullPreview.Title"), "Preview"),
                        .Frame = Window::DocumentWindow,
                        .Width = 615,
                        .Height = 361,

@@ -58,7 +58,7 @@ FormTable SizeDialogWindow::Table() {
          .Kind = Kind<BevelButton>(),
          .Place = {115, 61, 20, 20},
          .HelpTag = Key("ZuvuroStrings.HelpKeepProportions", "Keep the proportions"),
-         .TabIndex = 3,
+         .TabIndex = 2,
          .Value = 1,
          .Handlers = {On(&BevelButton::Open, &W::BevelProportionnel_Open)},
          .Member = Member(&W::BevelProportionnel),
@@ -70,12 +70,13 @@ FormTable SizeDialogWindow::Table() {
          .Kind = Kind<EditFieldChiifres>(),
          .Place = {141, 61, 35, 19},
          .HelpTag = Key("ZuvuroStrings.haut", "Height"),
-         .TabIndex = 2,
+         .TabIndex = 3,
          .Handlers = {On(&EditField::TextChange, &W::EditHeight_TextChange)},
          .Member = Member(&W::EditHeight)},
         Label("StaticText2", {181, 63, 36, 16}, "pixels", StaticText::AlignLeft),
-        Button("PushCancel", {50, 93, 60, 20}, "Cancel", 5, &W::PushCancel_Action, false),
-        Button("PushOk", {141, 93, 60, 20}, "OK", 4, &W::PushOk_Action, true),
+        Button("PushCancel", {50, 93, 60, 20}, Forms::Key("ZuvuroInterface.cancel", "Cancel"), 4,
+               &W::PushCancel_Action, false),
+        Button("PushOk", {141, 93, 60, 20}, "OK", 5, &W::PushOk_Action, true),
     };
     return form;
 }

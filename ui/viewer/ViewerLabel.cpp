@@ -3,6 +3,7 @@
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/ui/Canvas.h"
@@ -54,7 +55,8 @@ QString DialogFullPreviewWindow::LabelText() const {
     if (PicPreview.IsNil() && MyMovie.IsNil())
         text += QStringLiteral(" [ ") + ZuvuroStrings::TextUnreadable() + QStringLiteral(" ]");
     else if (zoomratio != 1.0)
-        text += QStringLiteral(" [x") + QString::number(zoomratio, 'g', 4) + QLatin1Char(']');
+        text += QStringLiteral(" [x") + Localization::Locale().toString(zoomratio, 'g', 4) +
+                QLatin1Char(']');
     if (IsAutoDiaporama_)
         text += QStringLiteral(" auto ");
     if (Pause)

@@ -3,6 +3,7 @@
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
@@ -32,7 +33,7 @@ void AssignSetting(const char *name, int value) {
 FormTable ZoomWindowWindow::Table() {
     FormTable form;
     form.Properties = {.Name = "ZoomWindow",
-                       .Title = "Zoom",
+                       .Title = Forms::Key(QStringLiteral("ZuvuroInterface.CaptionZoom"), "Zoom"),
                        .Frame = Window::FloatingWindow,
                        .Width = 200,
                        .Height = 200};
@@ -65,8 +66,17 @@ void ZoomWindowWindow::ZoomCanvas_Paint(Graphics &g) {
     g.DrawPicture(*picture, 0, 0, w, h, source.x(), source.y(), source.width(), source.height());
 }
 
+namespace {
+// "zoom x4": the window says how much it magnifies.
+QString TitleAt(int factor) {
+    return Localization::GetLocalizedString(QStringLiteral("ZoomWindow.Title"),
+                                            QStringLiteral("zoom x%1"))
+        .arg(Localization::Locale().toString(factor));
+}
+} // namespace
+
 void ZoomWindowWindow::Event_Paint(Graphics &) {
-    SetTitle(QStringLiteral("zoom x%1").arg(Factor()));
+    SetTitle(TitleAt(Factor()));
 }
 
 void ZoomWindowWindow::Event_Open() {
@@ -80,7 +90,7 @@ void ZoomWindowWindow::Event_Open() {
     }
     SetTop(ZoomWindowTop);
     SetLeft(ZoomWindowLeft);
-    SetTitle(QStringLiteral("zoom x%1").arg(Factor()));
+    SetTitle(TitleAt(Factor()));
 }
 
 void ZoomWindowWindow::Event_Close() {

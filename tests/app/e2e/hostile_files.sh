@@ -1,8 +1,9 @@
 #!/bin/sh
 # The program on PHOTOS with settings that came from someone else (the
-# chosen settings set, or the document DOC when given): each command of
-# CODES is sent in turn and answered by an alert or a question that nobody
-# answers; then the program is ended.
+# chosen settings set, or the document DOC when given), or with links in the
+# folder that lead out of it: each command of CODES is sent in turn and
+# answered by an alert or a question that nobody answers; then the program
+# is ended.
 . "$(dirname "$0")/../e2e_lib.sh"
 said() {
     grep -c "Vignora: \(alert\|question\):" "$ROOT/vignora.out" 2>/dev/null

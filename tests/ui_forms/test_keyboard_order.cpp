@@ -1,0 +1,229 @@
+// Tab follows the layout, on every page of the drawer, every tab of the
+// preferences window and in the sheets: pressing Tab from the first control
+// reaches every control that takes the focus by Tab, once each, and each
+// control it reaches lies after the one before in reading order.
+//
+// The reading order, from the places where the controls show:
+// - two controls stand on one row when they overlap from top to bottom by at
+//   least half the height of the lower one; along a row the next control
+//   starts at the right of the one before (its left edge is not left of the
+//   other's right edge, give or take two pixels);
+// - off that row, the next control lies lower: its top is below the other's
+//   top. So the frame above a page (the drawer's reveal bar and page buttons)
+//   comes before the page, and the buttons below it after;
+// - where a window is laid out in columns (the canvas sheet's grid of anchors
+//   beside its width and height), each column is read whole, top to bottom,
+//   before the column to its right: against the controls outside it, a
+//   column counts as one block where its controls lie together.
+#include "framework/ui/Control.h"
+#include "framework/ui/Window.h"
+#include "tests/support/FormDump.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui_forms/FormWindows.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QRect>
+#include <QTest>
+#include <QWidget>
+#include <optional>
+
+namespace {
+
+// What the test needs to know of a window's layout.
+struct Layout {
+    const char *name;  // the case of FormWindows::All()
+    const char *pages; // the control whose pages are each read on their own; none: nullptr
+    std::vector<QStringList> columns;
+};
+
+QStringList Anchors() {
+    QStringList names;
+    for (int i = 0; i < 9; ++i)
+        names << QStringLiteral("BevelPosition(%1)").arg(i);
+    return names;
+}
+
+const std::vector<Layout> &Layouts() {
+    static const std::vector<Layout> layouts = {
+        {"Drawer", "TabPanelSection", {}},
+        {"Preferences", "TabPanelSection", {}},
+        {"SizeSheet", nullptr, {}},
+        {"CanvasSheet", nullptr, {Anchors(), {"EditWidth", "EditHeight"}}},
+        {"ContrastSheet", nullptr, {}},
+        {"Editor", nullptr, {}},
+        {"EditorLine", nullptr, {}},
+        {"CompressionDialog", nullptr, {}},
+    };
+    return layouts;
+}
+
+const Layout &LayoutOf(const FormWindows::Case &c) {
+    for (const Layout &l : Layouts())
+        if (QLatin1String(l.name) == QLatin1String(c.name))
+            return l;
+    throw std::logic_error("no layout for this window");
+}
+
+std::vector<FormWindows::Case> Windows() {
+    std::vector<FormWindows::Case> windows;
+    for (const FormWindows::Case &c : FormWindows::All())
+        for (const Layout &l : Layouts())
+            if (QLatin1String(l.name) == QLatin1String(c.name))
+                windows.push_back(c);
+    return windows;
+}
+
+QString NameOf(const ::Control &c) {
+    return c.IsArrayMember() ? QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name();
+}
+
+// A control as Tab reaches it: where its focused part shows in the window
+// (a tab panel's tabs, not the whole panel).
+struct Reached {
+    QString name;
+    QRect place;
+};
+
+QRect PlaceInWindow(const QWidget *w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+bool TakesTab(const ::Control &c) {
+    const QWidget *w = c.Widget();
+    return w && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+}
+
+// The controls Tab visits from the first of the keyboard's order that can
+// take the focus now, once round.
+std::vector<Reached> TabRound(Window &w) {
+    std::vector<Reached> round;
+    ::Control *first = nullptr;
+    for (const QString &name : TestSupport::KeyboardOrder(w))
+        for (int i = 0; i < w.ControlCount() && !first; ++i)
+            if (NameOf(*w.Control(i)) == name && TakesTab(*w.Control(i)))
+                first = w.Control(i);
+    if (!first)
+        return round;
+    first->SetFocus();
+    if (!TestSupport::WaitUntil([&] { return w.Focus() == first; }))
+        return round;
+    for (int i = 0; i < 400; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        ::Control *now = w.Focus();
+        if (!focus || !now || (i > 0 && now == first))
+            break;
+        round.push_back({NameOf(*now), PlaceInWindow(focus)});
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return round;
+}
+
+bool SameRow(const QRect &a, const QRect &b) {
+    const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+    return overlap * 2 >= std::min(a.height(), b.height());
+}
+
+// Whether b comes after a in reading order; why not, when it does not.
+std::optional<QString> OutOfOrder(const QRect &a, const QRect &b) {
+    if (SameRow(a, b)) {
+        if (b.left() >= a.left() + a.width() - 2)
+            return std::nullopt;
+        return QStringLiteral("on the same row but not to the right");
+    }
+    if (b.top() > a.top())
+        return std::nullopt;
+    return QStringLiteral("above");
+}
+
+class KeyboardOrder : public FormWindows::Fixture {
+  protected:
+    const std::vector<QStringList> &Columns() const { return LayoutOf(GetParam()).columns; }
+
+    // The round checked against the layout, where: which page of which window.
+    void Check(const std::vector<Reached> &round, Window &w, const QString &where) {
+        SCOPED_TRACE(where.toStdString());
+        QStringList names;
+        for (const Reached &r : round)
+            names << r.name;
+        const std::string seen = names.join(QLatin1Char(' ')).toStdString();
+        // Every control a click would reach, once.
+        for (int i = 0; i < w.ControlCount(); ++i) {
+            if (TakesTab(*w.Control(i))) {
+                EXPECT_EQ(names.count(NameOf(*w.Control(i))), 1)
+                    << NameOf(*w.Control(i)).toStdString() << " in: " << seen;
+            }
+        }
+        // The columns made blocks: each read whole, where its controls lie.
+        struct Item {
+            QString name;
+            QRect place;
+            int column;
+        };
+        std::vector<Item> items;
+        for (const Reached &r : round) {
+            int column = -1;
+            for (size_t k = 0; k < Columns().size(); ++k)
+                if (Columns()[k].contains(r.name))
+                    column = int(k);
+            if (column >= 0 && !items.empty() && items.back().column == column) {
+                items.back().place |= r.place;
+                items.back().name += QLatin1Char(' ') + r.name;
+                continue;
+            }
+            for (const Item &before : items)
+                EXPECT_TRUE(column < 0 || before.column != column)
+                    << r.name.toStdString() << ": its column is not read whole in: " << seen;
+            items.push_back({r.name, r.place, column});
+        }
+        auto expectInOrder = [&](const QString &a, const QRect &pa, const QString &b,
+                                 const QRect &pb) {
+            if (const auto why = OutOfOrder(pa, pb))
+                ADD_FAILURE() << b.toStdString() << " comes after " << a.toStdString()
+                              << " but lies " << why->toStdString() << " in: " << seen;
+        };
+        for (size_t i = 1; i < items.size(); ++i)
+            expectInOrder(items[i - 1].name, items[i - 1].place, items[i].name, items[i].place);
+        for (size_t i = 1; i < round.size(); ++i) {
+            const bool oneColumn =
+                std::any_of(Columns().begin(), Columns().end(), [&](const QStringList &c) {
+                    return c.contains(round[i - 1].name) && c.contains(round[i].name);
+                });
+            if (oneColumn)
+                expectInOrder(round[i - 1].name, round[i - 1].place, round[i].name, round[i].place);
+        }
+    }
+};
+
+TEST_P(KeyboardOrder, TabGoesTopToBottomAndLeftToRight) {
+    const FormWindows::Case &c = GetParam();
+    const Layout &layout = LayoutOf(c);
+    Ref<Window> w = Open(c, QStringLiteral("en"));
+    ASSERT_TRUE(w);
+    w->Show();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    const FormTable table = c.table();
+    const FormRow *pages = nullptr;
+    for (const FormRow &row : table.Rows)
+        if (layout.pages && row.Name == QLatin1String(layout.pages))
+            pages = &row;
+    if (!pages) {
+        Check(TabRound(*w), *w, QString::fromLatin1(c.name));
+    } else {
+        ::Control *panel = w->Control(pages->Name);
+        ASSERT_TRUE(panel && pages->Kind.PageCount && pages->Kind.SetValue);
+        for (int page = 0; page < pages->Kind.PageCount(*panel); ++page) {
+            pages->Kind.SetValue(*panel, page);
+            QApplication::processEvents();
+            Check(TabRound(*w), *w, QStringLiteral("%1, page %2").arg(c.name).arg(page));
+        }
+    }
+    w->Close(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeyboardOrder, ::testing::ValuesIn(Windows()),
+                         TestSupport::NameOfCase());
+
+} // namespace
