@@ -47,16 +47,19 @@ CommandBusService::PublishResult CommandBusService::Publish() {
     return Published;
 }
 
-bool CommandBusService::ForwardToRunningProgram(const QStringList &items) {
+CommandBusService::ForwardResult
+CommandBusService::ForwardToRunningProgram(const QStringList &items) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return false;
+        return NotReached;
     QDBusMessage call =
         QDBusMessage::createMethodCall(CommandBus::ServiceName(), CommandBus::ObjectPath(),
                                        AppInfo::Identifier(), QStringLiteral("Open"));
     call << items;
     QDBusReply<bool> reply = bus.call(call, QDBus::Block, 10000);
-    return reply.isValid() && reply.value();
+    if (!reply.isValid())
+        return NotReached;
+    return reply.value() ? Forwarded : Refused;
 }
 
 bool CommandBusService::CallerIsOurUser() const {
@@ -121,15 +124,37 @@ bool CommandBusService::Open(const QStringList &paths) {
         qInfo().noquote() << "Vignora: open refused: sent by another user";
         return false;
     }
-    for (const QString &path : paths) {
-        Ref<FolderItem> item = GetFolderItem(path);
-        if (!item || !item->Exists()) {
-            qInfo().noquote() << "Vignora: open refused:" << path << "is not an existing item";
-            return false;
-        }
+    // As for a command: a call during the start is answered once it is done.
+    if (calledFromDBus() && VignoraApp::Exists() && !App()->Started()) {
+        setDelayedReply(true);
+        App()->WhenStarted([call = message(), bus = connection(), paths](bool started) mutable {
+            bus.send(call.createReply(started && OpenItems(paths)));
+        });
+        return false; // the reply goes later
     }
     if (!VignoraApp::Exists() || !App()->Opened())
         return false;
+    return OpenItems(paths);
+}
+
+bool CommandBusService::OpenItems(const QStringList &paths) {
+    // Every path must be absolute: a relative one would be read against the
+    // program's own working folder, not the caller's.
+    for (const QString &path : paths) {
+        if (!GetFolderItem(path)) {
+            qInfo().noquote() << "Vignora: open refused:" << path << "is not an absolute path";
+            return false;
+        }
+    }
+    // The answer says whether each item opens; those that do not are named,
+    // each in its alert with its cause, as the items are opened.
+    bool all = true;
+    for (const QString &path : paths) {
+        if (!VignoraApp::CanOpen(path)) {
+            qInfo().noquote() << "Vignora: open refused:" << path << "cannot be opened";
+            all = false;
+        }
+    }
     // Answered first; the items are opened by the event loop afterwards.
     QTimer::singleShot(0, QCoreApplication::instance(), [paths] {
         ZuvuroSysteme::BringVgNatoFront();
@@ -138,5 +163,5 @@ bool CommandBusService::Open(const QStringList &paths) {
         for (const QString &path : paths)
             App()->OpenDocument(path);
     });
-    return true;
+    return all;
 }

@@ -18,7 +18,10 @@
 //
 // A second launch of the program hands its files and folders to the running
 // one through Open(as paths) -> b and ends: the running program raises its
-// OpenDocument event for each, as for items dropped on it.
+// OpenDocument event for each, as for items dropped on it. The answer is
+// false when an item cannot be opened (missing, unreadable, neither a folder
+// nor a document of the program, a path too long); the running program names
+// each such item in its alert and opens the others.
 class CommandBusService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.vignora.Vignora")
@@ -32,15 +35,15 @@ class CommandBusService : public QObject, protected QDBusContext {
     PublishResult Publish();
 
     // From a second launch: asks the program that holds the name to open
-    // items (absolute paths) and to come to the front; false when it could
-    // not be reached or refused.
-    static bool ForwardToRunningProgram(const QStringList &items);
+    // items (absolute paths) and to come to the front.
+    enum ForwardResult { Forwarded, Refused, NotReached };
+    static ForwardResult ForwardToRunningProgram(const QStringList &items);
 
   public Q_SLOTS:
     Q_SCRIPTABLE bool Send(const QString &eventClass, const QString &eventID,
                            const QMap<QString, QString> &params);
-    // Every path must be absolute and name an existing item; an empty list
-    // only brings the program to the front.
+    // Every path must be absolute (else nothing is opened); an empty list
+    // only brings the program to the front. True when every item opens.
     Q_SCRIPTABLE bool Open(const QStringList &paths);
 
   private:
@@ -49,6 +52,9 @@ class CommandBusService : public QObject, protected QDBusContext {
     // fromScript: the call came over the bus (AppleEvent::SentByScript).
     static bool Accept(const QString &eventClass, const QString &eventID,
                        const QMap<QString, QString> &params, bool fromScript);
+    // The checks of the items to open and their opening, once the program
+    // has started.
+    static bool OpenItems(const QStringList &paths);
 };
 
 // The name, object path and interface of the command bus.

@@ -149,4 +149,9 @@ std::optional<QStringList> Items(const QStringList &arguments, QString *error) {
     return items;
 }
 
+QString NotOpenedByRunningProgram() {
+    return Text("NotOpened", "The Vignora that runs already could not open every item; its "
+                             "window says why.");
+}
+
 } // namespace CommandLine

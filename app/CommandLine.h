@@ -19,4 +19,8 @@ std::optional<int> AnswerWithoutWindows(int argc, char **argv);
 // know.
 std::optional<QStringList> Items(const QStringList &arguments, QString *error);
 
+// What a second launch prints when the Vignora that runs already could not
+// open every item it was handed (it says why in its own alerts).
+QString NotOpenedByRunningProgram();
+
 } // namespace CommandLine

@@ -3,6 +3,7 @@
 #include "app/MenuBar.h"
 #include "app/RecentDocumentItems.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/FolderOpening.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -241,9 +242,12 @@ bool LastDirItem_Action(int index) {
     Ref<FolderItem> chosen;
     if (index >= 0 && index < int(list.size()))
         chosen = list[size_t(index)];
-    if (!chosen || !chosen->Exists() || !chosen->Directory()) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurNoFile(),
-                               QStringLiteral("LSTDTM"));
+    // A folder that cannot be opened is named with its cause; the list and
+    // the menu stay as they were.
+    const QString why = chosen ? ZuvuroFichiers::WhyFolderCannotOpen(chosen->NativePath())
+                               : ZuvuroErreurs::ErreurNoFile();
+    if (!why.isEmpty()) {
+        ZuvuroErreurs::Message(AlertLevel::Stop, why, QStringLiteral("LSTDTM"));
         return false;
     }
     MoveToTop(list, kLastDirItem, index);

@@ -10,6 +10,7 @@
 #include "core/host/NotificationNames.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/FolderOpening.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
@@ -41,6 +42,17 @@ void ReadPreferences() {
     // stays the favourite it names.
     if (Ref<DialogPrevWindow> window = ExistingSingleWindow<DialogPrevWindow>())
         window->FillFavorites();
+}
+
+// The preferences read again for an item to open. Without a preferences
+// file that gives the defaults, which forget the source folder: the window
+// still shows it, and it stays the source folder until the item opens in
+// its place, so that an item that does not open leaves the open folder as
+// it was.
+void ReadPreferencesAgain() {
+    const Ref<FolderItem> open = ZuvuroFichiers::SelectedFolder;
+    ReadPreferences();
+    ZuvuroFichiers::SelectedFolder = open;
 }
 
 void NewUntitledWindow() {
@@ -150,20 +162,48 @@ void VignoraApp::Event_NewDocument() {
         Assistant()->Show();
 }
 
+bool VignoraApp::CanOpen(const QString &absolutePath) {
+    const Ref<FolderItem> item = GetFolderItem(absolutePath);
+    if (!item)
+        return false;
+    const ZuvuroFichiers::FolderCheck check = ZuvuroFichiers::CheckSourceFolder(item->NativePath());
+    return check.Problem == ZuvuroFichiers::FolderProblem::None ||
+           (check.Problem == ZuvuroFichiers::FolderProblem::NotAFolder && IsProgramDocument(item));
+}
+
 void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
     const QString code = QStringLiteral("APOPDO");
     ZuvuroErreurs::Guard(code, [&] {
-        ReadPreferences();
+        ReadPreferencesAgain();
         Ref<FolderItem> item = GetFolderItem(absolutePath);
         if (!item) {
             NewUntitledWindow();
             return;
         }
-        if (item->Directory()) {
-            DialogPrev()->ListBoxFolder->Go2Folder(item->AbsolutePath(), true);
+        using ZuvuroFichiers::FolderProblem;
+        const ZuvuroFichiers::FolderCheck check =
+            ZuvuroFichiers::CheckSourceFolder(item->NativePath());
+        if (check.Problem == FolderProblem::None) {
+            // Once the program runs, the folder tree is walked by a worker of
+            // its own: scripts are answered while a parent of thousands of
+            // folders is listed.
+            FilesBox *tree = DialogPrev()->ListBoxFolder;
+            if (Started())
+                tree->Go2FolderSoon(item->AbsolutePath(), true);
+            else
+                tree->Go2Folder(item->AbsolutePath(), true);
             return;
         }
-        if (item->Exists() && IsProgramDocument(item)) {
+        // Nothing there to open (gone, out of reach, a path too long): said
+        // once with its cause, and the program goes on as if started without it.
+        if (check.Problem != FolderProblem::NotAFolder) {
+            ZuvuroErreurs::Message(AlertLevel::Stop,
+                                   ZuvuroFichiers::FolderNotOpenedText(item->NativePath(), check),
+                                   code);
+            WindowForLaterCommands();
+            return;
+        }
+        if (IsProgramDocument(item)) {
             // Read at once, by the reader's rules: a file that cannot be read
             // does not become the document (a later save would write over
             // it), and a document read goes first in the recent documents.
@@ -175,7 +215,9 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
         // Any other file is not ours to open: said once, and the program goes
         // on as if it had been started without it.
         ZuvuroErreurs::Message(AlertLevel::Stop,
-                               ZuvuroErreurs::ErreurNotOpened().arg(item->NativePath()), code);
+                               ZuvuroErreurs::ErreurNotOpened().arg(
+                                   ZuvuroFichiers::PathForDisplay(item->NativePath())),
+                               code);
         WindowForLaterCommands();
     });
 }

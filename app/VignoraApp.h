@@ -37,6 +37,12 @@ class VignoraApp : public Application {
     // a logout, SIGINT, SIGHUP), which nobody is there to answer.
     void QuitWithoutQuestions();
 
+    // Whether the OpenDocument event opens the item at absolutePath (a
+    // folder that can be opened, or a document of the program) rather than
+    // name it in an alert; asked before anything is opened, so that a
+    // script learns it in its answer.
+    static bool CanOpen(const QString &absolutePath);
+
     // A command event (AppleEvent.h), delivered by the event loop. True when
     // it was one of the program's commands and has been acted on.
     bool HandleAppleEvent(const AppleEvent &event);

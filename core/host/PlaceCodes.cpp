@@ -61,6 +61,7 @@ const std::vector<Place> &All() {
         {"OPNDOC",
          "opening a document (a second reader is refused)",
          {"persistence/DocumentCommands.cpp"}},
+        {"OPNFLD", "BrowserFolderPane::OpenSourceFolder", {"ui/browser/BrowserFolderPane.cpp"}},
         {"RDBKPL", "GetBackPlaneFromString", {"core/images/DecorationLibrary.cpp"}},
         {"RDCPRG", "GetCopyrightPictureFromString", {"core/images/DecorationLibrary.cpp"}},
         {"RDHMIM", "GetHomeFromString", {"core/images/DecorationLibrary.cpp"}},

@@ -637,6 +637,15 @@ Ref<FolderItem> FolderItem::TrueItem(int index) const {
     return MakeRef<FolderItem>(joinPath(path_, l->names.at(index - 1)));
 }
 
+std::vector<Ref<FolderItem>> FolderItem::TrueItems() const {
+    auto l = listing();
+    std::vector<Ref<FolderItem>> items;
+    items.reserve(size_t(l->names.size()));
+    for (const QString &name : l->names)
+        items.push_back(MakeRef<FolderItem>(joinPath(path_, name)));
+    return items;
+}
+
 Ref<FolderItem> FolderItem::Item(int index) const {
     Ref<FolderItem> item = TrueItem(index);
     if (item && item->IsLink()) {

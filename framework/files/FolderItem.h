@@ -95,6 +95,11 @@ class FolderItem {
     Ref<FolderItem> TrueItem(int index) const;
     // All entry names in order (what Count and TrueItem walk).
     QStringList EntryNames() const;
+    // Every entry itself (links not resolved), in order, from one reading
+    // of the folder. A walk by Count and TrueItem reads a folder that
+    // changes again at each step, so an entry removed before the one it is
+    // at shifts the rest by one; this list holds still.
+    std::vector<Ref<FolderItem>> TrueItems() const;
     // The entry names that match name without regard to case, in order.
     QStringList EntriesNamed(const QString &name) const;
     // The entry names that start with prefix without regard to case, in

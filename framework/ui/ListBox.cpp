@@ -381,8 +381,17 @@ void ListBox::addItem(QTreeWidgetItem *it) {
     if (expanding_) {
         flushPending();
         expanding_->addChild(it);
-        rowsDirty_ = true;
-        lastIndex_ = rowOf(it);
+        // The child goes right after the rows of the expanding row: a row
+        // listing thousands of folders stays linear rather than walking the
+        // whole tree again for each one it adds.
+        if (!rowsDirty_ && expandingEnd_ >= 0) {
+            rows_.insert(rows_.begin() + expandingEnd_, it);
+            lastIndex_ = expandingEnd_;
+        } else {
+            rowsDirty_ = true;
+            lastIndex_ = rowOf(it);
+        }
+        expandingEnd_ = lastIndex_ + 1;
     } else {
         // A new top row is the last row: filling a long list stays linear.
         // The view learns of new rows a batch at a time: one layout for
@@ -936,16 +945,29 @@ void ListBox::SetExpanded(int row, bool expanded) {
 void ListBox::expand(QTreeWidgetItem *it, bool byUser) {
     QTreeWidgetItem *outer = expanding_;
     expanding_ = it;
+    // An expansion inside this one moves where the outer one's rows end:
+    // that is found again when it adds its next row.
     struct Restore {
         ListBox *l;
         QTreeWidgetItem *outer;
-        ~Restore() { l->expanding_ = outer; }
+        ~Restore() {
+            l->expanding_ = outer;
+            l->expandingEnd_ = -1;
+        }
     } restore{this, outer};
     const int row = rowOf(it);
+    expandingEnd_ = row + 1 + descendantCount(it);
     if (byUser)
         Guarded([&] { ExpandRow(row); });
     else
         ExpandRow(row);
+}
+
+int ListBox::descendantCount(const QTreeWidgetItem *it) {
+    int count = 0;
+    for (int i = 0; i < it->childCount(); ++i)
+        count += 1 + descendantCount(it->child(i));
+    return count;
 }
 
 void ListBox::removeChildren(QTreeWidgetItem *it) {

@@ -174,6 +174,7 @@ class ListBox : public Control {
     void expand(QTreeWidgetItem *it, bool byUser);
     void collapse(QTreeWidgetItem *it, bool byUser);
     void removeChildren(QTreeWidgetItem *it);
+    static int descendantCount(const QTreeWidgetItem *it);
     void removeItems(const QList<QTreeWidgetItem *> &roots);
 
     int columnCount_ = 1;
@@ -192,6 +193,9 @@ class ListBox : public Control {
     mutable std::vector<QTreeWidgetItem *> rows_;
     std::vector<QTreeWidgetItem *> lastSelection_;
     QTreeWidgetItem *expanding_ = nullptr;
+    // While a row is expanding: the row index just past its rows so far,
+    // where its next child goes; -1 when not known.
+    int expandingEnd_ = -1;
     std::vector<QTreeWidgetItem *> pending_;
     QTimer *flushTimer_ = nullptr;
 };

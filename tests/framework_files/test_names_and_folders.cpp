@@ -76,6 +76,33 @@ TEST(FolderItem, EntriesComeInOneOrderWithoutCompanionsAndCountFromOne) {
     EXPECT_EQ(folder->Count(), 6);
 }
 
+// TrueItems is one reading of the folder: the entries of that moment, each
+// once and in order, links as links, however the folder changes while they
+// are walked -- where a walk by index steps over an entry once one before it
+// goes.
+TEST(FolderItem, TrueItemsHoldStillWhileTheFolderChanges) {
+    Scratch s;
+    for (const char *n : {"a", "b", "c", "d"})
+        ASSERT_TRUE(QDir().mkdir(s.path(n)));
+    ASSERT_EQ(::symlink("a", QFile::encodeName(s.path("e")).constData()), 0);
+    auto folder = s.item();
+    const std::vector<Ref<FolderItem>> first = folder->TrueItems();
+    QStringList walked;
+    for (const Ref<FolderItem> &entry : first) {
+        walked << entry->Name();
+        // Another program removes what lies before and adds more.
+        QDir().rmdir(s.path("a"));
+        writeFile(s.path(entry->Name() + "x"), "x");
+    }
+    EXPECT_EQ(walked, (QStringList{"a", "b", "c", "d", "e"}));
+    const std::vector<Ref<FolderItem>> now = folder->TrueItems();
+    ASSERT_EQ(now.size(), size_t(folder->Count()));
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_EQ(now[i]->AbsolutePath(), folder->TrueItem(int(i) + 1)->AbsolutePath()) << i;
+    EXPECT_TRUE(first.back()->IsLink());
+    EXPECT_FALSE(first.front()->Exists()) << "a gone entry is still named, and found gone";
+}
+
 TEST(FolderItem, ChildTakesExactNameThenTheOneCaseInsensitiveMatch) {
     Scratch s;
     writeFile(s.path("Photo.JPG"), "1");

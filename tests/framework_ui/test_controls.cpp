@@ -178,6 +178,40 @@ TEST(ListBox, ExpandingAFolderAddsItsChildrenAfterIt) {
     w->Close();
 }
 
+// A row expanded while another expands: each row added lands right after
+// the rows its parent has so far, LastIndex names it, and the outer
+// expansion goes on after the inner one's rows.
+TEST(ListBox, AnExpansionInsideAnExpansionKeepsTheRowsInOrder) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("ListBoxFolder"));
+    list->SetHierarchical(true);
+    list->AddFolder(QStringLiteral("A"));
+    list->AddFolder(QStringLiteral("B"));
+    QStringList added;
+    const auto add = [&](const QString &text) {
+        list->AddFolder(text);
+        added << list->List(list->LastIndex());
+    };
+    list->ExpandRow = [&](int row) {
+        const QString parent = list->List(row);
+        add(parent + QStringLiteral("1"));
+        if (parent == QStringLiteral("A"))
+            list->SetExpanded(list->LastIndex(), true);
+        add(parent + QStringLiteral("2"));
+    };
+    list->SetExpanded(0, true);
+    EXPECT_EQ(added, (QStringList{"A1", "A11", "A12", "A2"}));
+    QStringList rows;
+    for (int r = 0; r < list->ListCount(); ++r)
+        rows << list->List(r) + QString::number(list->RowDepth(r));
+    EXPECT_EQ(rows, (QStringList{"A0", "A11", "A112", "A122", "A21", "B0"}));
+    list->SetExpanded(5, true);
+    EXPECT_EQ(list->List(6), QStringLiteral("B1"));
+    EXPECT_EQ(list->List(7), QStringLiteral("B2"));
+    EXPECT_EQ(list->ListCount(), 8);
+    w->Close();
+}
+
 TEST(PopupMenu, ListIndexFromCodeRaisesChange) {
     auto w = Shown();
     auto *pop = w->NewControl<PopupMenu>(QStringLiteral("PopupMenuBrowser"));

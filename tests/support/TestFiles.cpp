@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace TestSupport {
@@ -60,6 +61,22 @@ QStringList Entries(const QString &folder) {
 
 Ref<FolderItem> Item(const QString &path) {
     return GetFolderItem(path);
+}
+
+std::unique_ptr<QTemporaryDir> ManyFoldersScratch() {
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        auto inMemory = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vignora-XXXXXX"));
+        if (inMemory->isValid())
+            return inMemory;
+    }
+    return std::make_unique<QTemporaryDir>();
+}
+
+bool MakeSiblingFolders(const QString &parent, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!QDir().mkpath(parent + QStringLiteral("/s%1").arg(i, 4, 10, QLatin1Char('0'))))
+            return false;
+    return true;
 }
 
 bool RunUntil(const std::function<bool()> &done, int timeoutMs) {

@@ -7,7 +7,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 class FolderItem;
@@ -53,6 +55,16 @@ QSize Identify(const QString &path);
 QStringList Entries(const QString &folder);
 
 Ref<FolderItem> Item(const QString &path);
+
+// A temporary folder for a test that makes and removes thousands of
+// folders: on the memory file system (/dev/shm) when there is one, since a
+// disk mounted with discard takes milliseconds to remove each folder; else
+// in the system's temporary folder.
+std::unique_ptr<QTemporaryDir> ManyFoldersScratch();
+
+// Makes the folders s0000, s0001... (count of them) in parent; false when
+// one could not be made.
+bool MakeSiblingFolders(const QString &parent, int count);
 
 // Runs the event loop and the cooperative threads until done() holds or the
 // time runs out; answers done().

@@ -5,6 +5,7 @@
 #include "app/RecentMenus.h"
 #include "app/VignoraApp.h"
 #include "core/images/FolderLoader.h"
+#include "core/images/FolderOpening.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
@@ -22,7 +23,10 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
+#include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +85,60 @@ bool DropOn(QWidget *target, const QString &path) {
 
 QString chosenFolder;
 
+// The ways a folder is opened from outside the folder pane, each handed the
+// folder's path; the bus answers true or false, the others true.
+struct Way {
+    const char *name;
+    std::function<bool(const QString &folder)> open;
+    bool takesMissingFolders = true; // a drop carries only what exists
+};
+
+const Way kWays[] = {
+    {"menu",
+     [](const QString &folder) {
+         chosenFolder = folder;
+         ZuvuroInterface::SetFolderChooser(
+             [](const QString &) { return GetFolderItem(chosenFolder); });
+         ZuvuroFichiers::SelectOrigin();
+         ZuvuroInterface::SetFolderChooser(nullptr);
+         return true;
+     }},
+    {"drop",
+     [](const QString &folder) {
+         EXPECT_TRUE(DropOn(DialogPrev()->ContentWidget(),
+                            folder.endsWith('/') ? folder.chopped(1) : folder));
+         return true;
+     },
+     false},
+    {"argument",
+     [](const QString &folder) {
+         App()->OpenDocument(folder);
+         return true;
+     }},
+    {"recent list",
+     [](const QString &folder) {
+         ZuvuroFichiers::PutFirstInRecentFolders(GetFolderItem(folder));
+         AppMenus::LastDirItem_Action(0);
+         return true;
+     }},
+    {"favourite",
+     [](const QString &folder) {
+         Ref<DialogPrevWindow> w = DialogPrev();
+         ZuvuroInterface::Favorites = {GetFolderItem(folder), nullptr};
+         w->FillFavorites();
+         w->ListBoxFavorites->SetListIndex(0);
+         w->ListBoxFavorites->DoubleClick();
+         return true;
+     }},
+    {"command bus",
+     [](const QString &folder) {
+         CommandBusService bus;
+         const bool answer = bus.Open({folder});
+         TestSupport::ProcessEvents(20);
+         return answer;
+     }},
+};
+
 } // namespace
 
 // Volumes first, then one level at a time; what the tree never lists.
@@ -138,8 +196,9 @@ TEST_F(FolderPane, TheProgramsFoldersStayOutBeforeTheSettingsAreRead) {
     EXPECT_EQ(ChildTexts(RowOf(Photos())), QStringList{"Trips"});
 }
 
-// Go2Folder rebuilds the tree along the path, resolving links; a path the
-// tree cannot follow selects nothing and opens nothing.
+// Go2Folder rebuilds the tree along the path, resolving links; where the
+// tree does not list the way, the nearest folder above that it lists is
+// selected, and the folder itself is opened all the same.
 TEST_F(FolderPane, GoesToAFolderByItsPath) {
     ASSERT_TRUE(QDir().mkpath(Home() + "/.secret/Inside"));
     ASSERT_TRUE(QFile::link(Photos().chopped(1), Root() + "/shortcut"));
@@ -159,12 +218,26 @@ TEST_F(FolderPane, GoesToAFolderByItsPath) {
         << "the link's folder itself";
 
     box->Go2Folder(Home() + "/.secret/Inside/", true);
-    EXPECT_EQ(box->ListIndex(), -1);
-    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder);
-    box->Go2Folder(Home() + "/Gone/", true);
-    EXPECT_EQ(box->ListIndex(), -1);
-    EXPECT_TRUE(box->Visible());
+    ASSERT_GE(box->ListIndex(), 0);
+    EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Home() + "/");
+    ASSERT_TRUE(ZuvuroFichiers::SelectedFolder);
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/.secret/Inside/");
+    EXPECT_TRUE(WaitForList(0));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    ExpectArraysInStep();
+
+    // A folder that is gone: the tree shows where it was, and the alert
+    // names it.
+    box->Go2Folder(Home() + "/Gone/", true);
+    ASSERT_GE(box->ListIndex(), 0);
+    EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Home() + "/");
+    EXPECT_TRUE(box->Visible());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains("(OPNFLD)")) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].contains("\"" + Home() + "/Gone\" was not opened: it does not exist."))
+        << alerts[0].toStdString();
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/.secret/Inside/")
+        << "the folder open before stays open";
 }
 
 // Every way in ends in the folder browser's choice, which opens the folder.
@@ -172,37 +245,12 @@ TEST_F(FolderPane, OpensAFolderByEachWayIn) {
     VignoraApp app;
     app.Event_Open();
     ASSERT_TRUE(app.Opened());
-    ZuvuroFichiers::PutFirstInRecentFolders(GetFolderItem(Photos()));
-    chosenFolder = Photos();
-    struct Way {
-        const char *name;
-        std::function<void(FolderPane &)> open;
-    } ways[] = {
-        {"menu",
-         [](FolderPane &) {
-             ZuvuroInterface::SetFolderChooser(
-                 [](const QString &) { return GetFolderItem(chosenFolder); });
-             ZuvuroFichiers::SelectOrigin();
-         }},
-        {"drop",
-         [](FolderPane &t) {
-             EXPECT_TRUE(DropOn(DialogPrev()->ContentWidget(), t.Photos().chopped(1)));
-         }},
-        {"argument", [](FolderPane &t) { App()->OpenDocument(t.Photos()); }},
-        {"recent list", [](FolderPane &) { AppMenus::LastDirItem_Action(0); }},
-        {"command bus",
-         [](FolderPane &t) {
-             CommandBusService bus;
-             EXPECT_TRUE(bus.Open({t.Photos()}));
-             TestSupport::ProcessEvents(20);
-         }},
-    };
-    for (const Way &way : ways) {
+    for (const Way &way : kWays) {
         ZuvuroFichiers::SelectedFolder = nullptr;
         ZuvuroFichiers::MyImageFiles.Clear();
         DialogPrev()->ListPreview->DeleteAllRows();
         ZuvuroStrings::DirtyDoc = false;
-        way.open(*this);
+        EXPECT_TRUE(way.open(Photos())) << way.name;
         EXPECT_TRUE(WaitForList(5)) << way.name;
         EXPECT_TRUE(Opened()) << way.name;
         EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}))
@@ -215,6 +263,208 @@ TEST_F(FolderPane, OpensAFolderByEachWayIn) {
     EXPECT_TRUE(questions.isEmpty()) << questions.join("\n").toStdString();
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     ZuvuroInterface::SetFolderChooser(nullptr);
+}
+
+// A folder that lies inside one the tree does not list (a hidden folder, one
+// named like the program's own) opens by every way all the same, and the
+// tree shows the nearest folder above it that it lists, selected.
+TEST_F(FolderPane, OpensAFolderTheTreeDoesNotListByEachWayIn) {
+    VignoraApp app;
+    app.Event_Open();
+    ASSERT_TRUE(app.Opened());
+    for (const char *parent : {".hidden", "html", "files"}) {
+        const QString folder = Home() + "/" + parent + "/Pics/";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        TestSupport::MakePicture(folder + "p.jpg");
+        for (const Way &way : kWays) {
+            SCOPED_TRACE(std::string(parent) + " by " + way.name);
+            ZuvuroFichiers::SelectedFolder = nullptr;
+            ZuvuroFichiers::MyImageFiles.Clear();
+            DialogPrev()->ListPreview->DeleteAllRows();
+            ZuvuroStrings::DirtyDoc = false;
+            EXPECT_TRUE(way.open(folder));
+            EXPECT_TRUE(WaitForList(1));
+            ASSERT_TRUE(ZuvuroFichiers::SelectedFolder);
+            EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), folder);
+            EXPECT_EQ(ListNames(), QStringList{"p.jpg"});
+            const FilesBox *box = DialogPrev()->ListBoxFolder;
+            ASSERT_GE(box->ListIndex(), 0);
+            EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Home() + "/");
+            EXPECT_TRUE(box->Visible());
+        }
+    }
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("\n").toStdString();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// A path that cannot be opened is named once, with its cause, whichever way
+// it comes; the bus answers false, and the folder open before stays open
+// with its list.
+TEST_F(FolderPane, NamesAPathThatCannotBeOpenedByEachWayIn) {
+    if (TestSupport::RanAsOrdinaryUser())
+        return;
+    VignoraApp app;
+    app.Event_Open();
+    ASSERT_TRUE(app.Opened());
+    OpenPhotos();
+    ASSERT_TRUE(QDir().mkpath(Home() + "/Closed"));
+    ASSERT_EQ(::chmod(QFile::encodeName(Home() + "/Closed").constData(), 0300), 0);
+    QString deep = Home();
+    while (QFile::encodeName(deep).size() <= 4200)
+        deep += "/" + QString(200, 'd');
+    const struct Case {
+        const char *name;
+        QString path;
+        QString cause;
+    } cases[] = {
+        {"missing", Home() + "/Gone/", "it does not exist"},
+        {"unreadable", Home() + "/Closed/", "its contents cannot be read"},
+        {"too long", deep + "/", "the path is too long"},
+    };
+    for (const Case &c : cases) {
+        for (const Way &way : kWays) {
+            if (!way.takesMissingFolders && !QFileInfo(c.path).isDir())
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " by " + way.name);
+            alerts.clear();
+            const bool answer = way.open(c.path);
+            EXPECT_EQ(answer, QString(way.name) != "command bus");
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return !alerts.isEmpty(); }, 2000));
+            TestSupport::ProcessEvents(20);
+            ASSERT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
+            const QString shown = ZuvuroFichiers::PathForDisplay(c.path.chopped(1));
+            EXPECT_TRUE(alerts[0].contains("\"" + shown + "\" was not opened: " + c.cause))
+                << alerts[0].toStdString();
+            EXPECT_TRUE(Opened());
+            EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}));
+        }
+    }
+    // A file that is no document of the program: the bus says so too.
+    alerts.clear();
+    CommandBusService bus;
+    EXPECT_FALSE(bus.Open({Photo("a.jpg")}));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !alerts.isEmpty(); }, 2000));
+    ASSERT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
+    EXPECT_TRUE(alerts[0].contains("a.jpg")) << alerts[0].toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("\n").toStdString();
+    ::chmod(QFile::encodeName(Home() + "/Closed").constData(), 0700);
+}
+
+// Another program removes the 1,500 folders that sort before the one being
+// opened, one every half millisecond, while the tree lists their parent:
+// each of twenty openings reads the folder, and the tree shows the folder
+// itself, none of the entries stepped over.
+TEST_F(FolderPane, OpensAFolderWhoseSiblingsGoMeanwhile) {
+    if (!TestSupport::HasTool("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    VignoraApp app;
+    app.Event_Open();
+    ASSERT_TRUE(app.Opened());
+    const std::unique_ptr<QTemporaryDir> scratch = TestSupport::ManyFoldersScratch();
+    const QString parent = scratch->path() + "/Parent";
+    const QString folder = parent + "/zz Pics/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TestSupport::MakePicture(folder + "p.jpg");
+    // On "go" it removes what sorts before the folder until "stop".
+    QProcess remover;
+    remover.start("python3", {"-c",
+                              "import os, select, sys, time\n"
+                              "parent = sys.argv[1]\n"
+                              "while sys.stdin.readline().strip() == 'go':\n"
+                              "    names = sorted(n for n in os.listdir(parent) if n[0] == 's')\n"
+                              "    print('removing', flush=True)\n"
+                              "    for n in names:\n"
+                              "        if select.select([sys.stdin], [], [], 0)[0]:\n"
+                              "            break\n"
+                              "        os.rmdir(os.path.join(parent, n))\n"
+                              "        time.sleep(0.0005)\n"
+                              "    sys.stdin.readline()\n"
+                              "    print('stopped', flush=True)\n",
+                              parent});
+    ASSERT_TRUE(remover.waitForStarted());
+    const auto say = [&remover](const char *line, const char *answer) {
+        remover.write(QByteArray(line) + "\n");
+        while (!remover.canReadLine())
+            if (!remover.waitForReadyRead(10000))
+                return false;
+        return remover.readLine().trimmed() == answer;
+    };
+    int opened = 0;
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(TestSupport::MakeSiblingFolders(parent, 1500));
+        ZuvuroFichiers::SelectedFolder = nullptr;
+        ZuvuroFichiers::MyImageFiles.Clear();
+        DialogPrev()->ListPreview->DeleteAllRows();
+        ASSERT_TRUE(say("go", "removing"));
+        App()->OpenDocument(folder);
+        const bool read = WaitForList(1);
+        ASSERT_TRUE(say("stop", "stopped"));
+        const FilesBox *box = DialogPrev()->ListBoxFolder;
+        const bool shown = box->ListIndex() >= 0 &&
+                           box->paths.at(size_t(box->ListIndex()))->AbsolutePath() == folder;
+        EXPECT_TRUE(read);
+        EXPECT_TRUE(shown);
+        opened += read && shown && ZuvuroFichiers::SelectedFolder &&
+                  ZuvuroFichiers::SelectedFolder->AbsolutePath() == folder;
+    }
+    remover.closeWriteChannel();
+    remover.waitForFinished(10000);
+    EXPECT_EQ(opened, 20);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// The walk of Go2FolderSoon gives way to the event loop as it lists; a
+// rebuild meanwhile ends it, and the folder it was walking to is then not
+// opened. Left to itself, it ends in its folder, shown and opened.
+TEST_F(FolderPane, AWalkThatGivesWayEndsWhenAnotherBegins) {
+    const std::unique_ptr<QTemporaryDir> scratch = TestSupport::ManyFoldersScratch();
+    const QString parent = scratch->path() + "/Parent";
+    const QString folder = parent + "/zz Pics/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TestSupport::MakePicture(folder + "p.jpg");
+    ASSERT_TRUE(TestSupport::MakeSiblingFolders(parent, 2000));
+    Ref<DialogPrevWindow> w = DialogPrev();
+    FilesBox *box = w->ListBoxFolder;
+
+    // The event loop runs while it walks, and what it delivers meanwhile
+    // (a menu command, say) may begin another walk.
+    int ticks = 0;
+    bool interrupted = false;
+    QTimer clock;
+    clock.setInterval(0);
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        if (interrupted || !box->Walking())
+            return;
+        if (++ticks < 3 || box->ListCount() <= 100)
+            return;
+        interrupted = true;
+        EXPECT_FALSE(box->Visible()) << "hidden while it walks";
+        box->Go2Folder(Photos(), true);
+    });
+    clock.start();
+    box->Go2FolderSoon(folder, true);
+    EXPECT_TRUE(box->Walking());
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return interrupted || !box->Walking(); }, 20000));
+    clock.stop();
+    ASSERT_TRUE(interrupted) << "the walk ended before the event loop ran three times";
+    EXPECT_FALSE(box->Walking());
+    EXPECT_TRUE(box->Visible());
+    ASSERT_TRUE(WaitForList(5));
+    EXPECT_TRUE(Opened());
+    ASSERT_GE(box->ListIndex(), 0);
+    EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Photos());
+    ExpectArraysInStep();
+
+    box->Go2FolderSoon(folder, true);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !box->Walking(); }, 20000));
+    ASSERT_TRUE(WaitForList(1));
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), folder);
+    ASSERT_GE(box->ListIndex(), 0);
+    EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), folder);
+    EXPECT_TRUE(box->Visible());
+    ExpectArraysInStep();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
 // A folder of another document is not opened over unsaved work without a

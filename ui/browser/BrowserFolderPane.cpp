@@ -3,6 +3,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/FileIcons.h"
 #include "core/images/FolderLoader.h"
+#include "core/images/FolderOpening.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -48,6 +49,15 @@ void BrowserFolderPane::ListBoxFolder_Open() {
 }
 
 void BrowserFolderPane::OpenSourceFolder(const Ref<FolderItem> &folder) {
+    // Every way of opening a folder ends here: one that cannot be opened
+    // (gone, unreadable, no folder, a path too long) is named with its
+    // cause before anything is asked or changed.
+    const QString why = folder ? ZuvuroFichiers::WhyFolderCannotOpen(folder->NativePath())
+                               : ZuvuroErreurs::ErreurNoFile();
+    if (!why.isEmpty()) {
+        ZuvuroErreurs::Message(AlertLevel::Stop, why, QStringLiteral("OPNFLD"));
+        return;
+    }
     // Opening another folder drops the shown picture's edits and starts a
     // new document: the user says first what becomes of them.
     if (!ZuvuroFichiers::AskBeforeLeavingDocument(QStringLiteral(" ?")))

@@ -6,9 +6,13 @@
 #include "core/images/Filters.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +26,17 @@ QString ResolvedPath(const QString &absolutePath) {
     return item ? item->AbsolutePath() : absolutePath;
 }
 
+// How long an expansion works before it gives way.
+constexpr int kSliceMs = 4;
+
+// The entries of folder (links not resolved), in order. A worker has them
+// read on the pool, by a reference of the pool's own, and gives way
+// meanwhile: reading a folder of thousands that another program keeps
+// changing takes long, and the event loop goes on.
+std::vector<Ref<FolderItem>> EntriesOf(const Ref<FolderItem> &folder) {
+    return AwaitPixelWork([own = GetFolderItem(folder->NativePath())] { return own->TrueItems(); });
+}
+
 // The text of a row: the folder's name; "/" has none of its own.
 QString RowText(const FolderItem &item) {
     const QString name = item.Name();
@@ -29,6 +44,24 @@ QString RowText(const FolderItem &item) {
 }
 
 } // namespace
+
+// The worker of Go2FolderSoon.
+class FilesBox::Walk : public Thread {
+  public:
+    Walk(FilesBox &box, QString path) : box_(box), path_(std::move(path)) {}
+    // The walk ran to its end rather than being ended.
+    bool Reached = false;
+
+  protected:
+    void Event_Run() override {
+        box_.ShowFolder(path_);
+        Reached = true;
+    }
+
+  private:
+    FilesBox &box_;
+    const QString path_;
+};
 
 FilesBox::FilesBox(Window *window, const QString &name, int index) : ListBox(window, name, index) {
     // One empty entry until the list opens, as the rows' arrays start.
@@ -38,6 +71,10 @@ FilesBox::FilesBox(Window *window, const QString &name, int index) : ListBox(win
     ExpandRow.Add([this](int row) { FilesBox_ExpandRow(row); });
     CollapseRow.Add([this](int row) { FilesBox_CollapseRow(row); });
     DoubleClick.Add([this] { FilesBox_DoubleClick(); });
+}
+
+FilesBox::~FilesBox() {
+    EndWalk();
 }
 
 void FilesBox::Event_Open() {
@@ -87,6 +124,8 @@ void FilesBox::AddEntryRow(const Ref<FolderItem> &item, int at, int depth) {
 }
 
 void FilesBox::ListVolumes() {
+    EndWalk();
+    ++rebuilds_;
     ZuvuroErreurs::Guard(QStringLiteral("FLIVOL"), [this] {
         ClearEntries();
         for (const Ref<FolderItem> &volume : Volumes()) {
@@ -103,14 +142,23 @@ void FilesBox::FilesBox_ExpandRow(int row) {
         const Ref<FolderItem> folder = paths.at(size_t(row));
         if (!folder || !folder->Directory())
             return;
-        int k = 1;
-        for (int i = 1; i <= folder->Count(); ++i) {
-            const Ref<FolderItem> entry = folder->TrueItem(i);
-            if (ListsEntry(entry)) {
-                AddEntryRow(entry, row + k, level.at(size_t(row)) + 1);
-                ++k;
+        // The entries as they are now, read once: a folder of thousands that
+        // changes meanwhile is neither read again for each entry nor shifted
+        // under the walk, which would step over an entry.
+        const int depth = level.at(size_t(row)) + 1;
+        int at = row + 1;
+        // Gives way every few milliseconds rather than after each entry: a
+        // round of the event loop for each of thousands of entries would make
+        // the walk many times longer than its work.
+        QElapsedTimer slice;
+        slice.start();
+        for (const Ref<FolderItem> &entry : EntriesOf(folder)) {
+            if (ListsEntry(entry))
+                AddEntryRow(entry, at++, depth);
+            if (slice.elapsed() >= kSliceMs) {
+                Yield();
+                slice.start();
             }
-            Yield();
         }
     });
     if (!done)
@@ -134,57 +182,101 @@ void FilesBox::FilesBox_DoubleClick() {
 }
 
 void FilesBox::Go2Folder(const QString &absolutePath, bool raise) {
+    EndWalk();
+    const QString path = ResolvedPath(absolutePath);
+    ShowFolder(path);
+    // The folder itself is chosen, also where the tree does not list it (a
+    // hidden folder, or one named like the program's own, on the way).
+    if (raise)
+        FileChosen(GetFolderItem(path), false);
+}
+
+void FilesBox::Go2FolderSoon(const QString &absolutePath, bool raise) {
+    EndWalk();
+    const QString path = ResolvedPath(absolutePath);
+    const Ref<Walk> walk = MakeRef<Walk>(*this, path);
+    walker_ = walk;
+    walk->WhenEnded([this, walk, path, raise] {
+        if (walker_ == walk)
+            walker_ = nullptr;
+        if (!walk->Reached || !raise)
+            return;
+        // Raised from the event loop, not from the end of the worker, so
+        // that a question it asks holds no other worker; and not at all
+        // once another rebuild has begun, whose folder comes last.
+        const int rebuild = rebuilds_;
+        QTimer::singleShot(0, Widget(), [this, path, rebuild] {
+            if (rebuild == rebuilds_)
+                FileChosen(GetFolderItem(path), false);
+        });
+    });
+    walk->Run();
+}
+
+void FilesBox::EndWalk() {
+    const Ref<Walk> walk = walker_;
+    if (!walk || walk.raw() == Thread::Current())
+        return;
+    walk->Kill();
+    // A walker that waits for its listing unwinds once the listing is read:
+    // the list is not rebuilt before, under its feet. Each round resumes it
+    // as soon as it can go on.
+    while (!walk->HasEnded()) {
+        Yield();
+        if (!OnFiber() && !walk->HasEnded())
+            QThread::yieldCurrentThread();
+    }
+}
+
+void FilesBox::ShowFolder(const QString &path) {
     SetVisible(false);
     struct ShowAgain {
         FilesBox *box;
         ~ShowAgain() { box->SetVisible(true); }
     } showAgain{this};
+    const int row = ExpandAlong(path);
+    if (row >= 0) {
+        SetListIndex(row);
+        SetScrollPosition(row);
+    }
+}
+
+int FilesBox::ExpandAlong(const QString &path) {
     ListVolumes();
-    const QString path = ResolvedPath(absolutePath);
+    const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     // The walk starts at the volume that holds the folder most closely (the
     // home folder rather than "/" for the user's pictures), so that the tree
     // shows the shortest way down.
     QString prefix;
-    int start = -1;
+    int row = -1;
     for (int r = 0; r < ListCount(); ++r) {
         const QString root = paths.at(size_t(r))->AbsolutePath();
-        if (path.startsWith(root) && root.size() > prefix.size()) {
+        if (folder.startsWith(root) && root.size() > prefix.size()) {
             prefix = root;
-            start = r;
+            row = r;
         }
     }
-    if (start < 0)
-        return;
-    QString rest = path.mid(prefix.size());
-    SetExpanded(start, true);
-    bool found = true;
-    int i = start;
-    while (rest.size() >= 2) {
-        const int c = int(rest.indexOf(QLatin1Char('/'))) + 1;
-        prefix += (c <= 1 ? QString() : rest.left(c - 1)) + QLatin1Char('/');
-        int match = -1;
-        for (int r = i; r < ListCount(); ++r) {
-            if (paths.at(size_t(r))->AbsolutePath() == prefix) {
-                match = r;
-                break;
-            }
-            Yield();
-        }
-        if (match < 0) {
-            found = false;
-            break;
-        }
-        i = match;
-        SetExpanded(i, true);
-        rest = c == 0 ? QString() : rest.mid(c);
+    if (row < 0)
+        return -1;
+    SetExpanded(row, true);
+    for (const QString &name :
+         folder.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const int child = ChildRow(row, name);
+        if (child < 0)
+            break; // not listed: the nearest listed folder above it stands for it
+        row = child;
+        SetExpanded(row, true);
         Yield();
     }
-    if (!found || ListCount() == 0)
-        return;
-    SetListIndex(i);
-    SetScrollPosition(i);
-    if (raise)
-        FileChosen(paths.at(size_t(i)), files.at(size_t(i)));
+    return row;
+}
+
+int FilesBox::ChildRow(int row, const QString &name) const {
+    const int depth = level.at(size_t(row));
+    for (size_t r = size_t(row) + 1; r < level.size() && level.at(r) > depth; ++r)
+        if (level.at(r) == depth + 1 && paths.at(r)->Name() == name)
+            return int(r);
+    return -1;
 }
 
 void FilesBox::ListFolder(const Ref<FolderItem> &folder, bool visible) {
@@ -196,8 +288,7 @@ void FilesBox::ListFolder(const Ref<FolderItem> &folder, bool visible) {
                                  "all, but rather a file mascarading as one."));
             return;
         }
-        for (int i = 1; i <= folder->Count(); ++i) {
-            const Ref<FolderItem> entry = folder->TrueItem(i);
+        for (const Ref<FolderItem> &entry : folder->TrueItems()) {
             if (entry && !entry->IsLink() && ZuvuroFichiers::FilterFolder(entry) &&
                 entry->Visible() == Show)
                 AddEntryRow(entry, int(paths.size()), 0);

@@ -19,6 +19,7 @@ class FolderItem;
 class FilesBox : public ListBox {
   public:
     FilesBox(Window *window, const QString &name, int index = -1);
+    ~FilesBox() override;
 
     // The volume or folder each row stands for.
     std::vector<Ref<FolderItem>> paths;
@@ -27,10 +28,25 @@ class FilesBox : public ListBox {
     void ListVolumes();
     // Rebuilds the list from the volumes and expands it along the absolute
     // path of a folder (links in it resolved first), from the volume that
-    // holds it most closely down to the folder itself; selects it, scrolls to it and, with raise,
-    // raises FileChosen for it. A path that the tree cannot follow (a folder that is gone or is not
-    // listed) ends the walk there, silently, with no row selected.
+    // holds it most closely down to the folder itself, and selects and
+    // scrolls to it. Where the tree does not list a folder on the way (a
+    // hidden one, one named like the program's own, one that is gone), the
+    // walk ends there and the nearest listed folder above is selected
+    // instead. With raise, FileChosen is then raised for the folder itself,
+    // wherever the walk ended: the folder is opened whether or not the tree
+    // shows it.
+    // Each rebuild (this, ListVolumes, Go2FolderSoon) first ends a walk of
+    // Go2FolderSoon still under way.
     void Go2Folder(const QString &absolutePath, bool raise);
+    // The same walk by a worker of its own, which has each folder read on the
+    // pool and gives way to the event loop every few milliseconds as it lists
+    // it: the program goes on answering (scripts on the command bus among
+    // others) while a parent of thousands of folders is listed. Returns at
+    // once; FileChosen comes from the event loop once the walk has reached
+    // its end, and not for a walk that a later rebuild ended first.
+    void Go2FolderSoon(const QString &absolutePath, bool raise);
+    // A walk of Go2FolderSoon is under way.
+    bool Walking() const { return bool(walker_); }
     // Lists one folder's children at the top level, those whose visibility
     // is visible; raises Error when folder is no folder.
     void ListFolder(const Ref<FolderItem> &folder, bool visible);
@@ -55,9 +71,26 @@ class FilesBox : public ListBox {
     bool Show = false;
 
   private:
+    class Walk;
+    // Go2Folder's walk with the list hidden: rebuilt, expanded along path
+    // and the row that stands for the folder selected.
+    void ShowFolder(const QString &path);
+    // The row of the folder at path, or of the nearest folder above it that
+    // the tree lists, after expanding the rows on the way; -1 when no volume
+    // holds it.
+    int ExpandAlong(const QString &path);
+    // Ends the walk of Go2FolderSoon under way, if any: from the main context
+    // at once, from another worker once it has unwound.
+    void EndWalk();
+    // The row listed directly under row for its entry name, -1 for none.
+    int ChildRow(int row, const QString &name) const;
     void FilesBox_ExpandRow(int row);
     void FilesBox_CollapseRow(int row);
     void FilesBox_DoubleClick();
     void AddEntryRow(const Ref<FolderItem> &item, int at, int depth);
     void ClearEntries();
+
+    Ref<Walk> walker_;
+    // Counts the rebuilds of the list from the volumes.
+    int rebuilds_ = 0;
 };
