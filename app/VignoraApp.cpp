@@ -225,6 +225,8 @@ bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &
         folder = GetFolderItem(event.StringParam(QStringLiteral("----")));
     const QString text =
         command->TextKey.isEmpty() ? QString() : event.StringParam(command->TextKey);
+    // Whichever check of the starter refuses the command names it.
+    const ZuvuroErreurs::CommandScope naming(CommandTable::NameOf(*command));
     command->Start(folder, text);
     return true;
 }
@@ -233,7 +235,7 @@ namespace {
 // The menu senders differ only in the command their row names.
 void SendMenuCommand(const QString &menuItem) {
     const CommandTable::Command *command = CommandTable::ForMenuItem(menuItem);
-    if (!command || !ZuvuroFichiers::SelectedFolder)
+    if (!command || !ZuvuroInterface::FolderReadyFor(command->ID, ZuvuroFichiers::SelectedFolder))
         return;
     if (!ZuvuroInterface::SendFolderCommand(command->ID, ZuvuroFichiers::SelectedFolder))
         MsgBox(QStringLiteral(

@@ -16,6 +16,11 @@ bool IsOpenFolder(const Ref<FolderItem> &folder);
 // gallery's order is the image list's, which the user may have rearranged.
 bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &folder);
 
+// True when a make-pages run on folder finds something to publish: a
+// gallery item of the image list for the open folder, else a listed picture
+// among the folder's entries (the two sources the run gathers from).
+bool HasGalleryItem(const Ref<FolderItem> &folder);
+
 // The picture list's names show each item's file as it is now, after a run
 // gave pictures of the open folder new names (a JPEG in place of a PNG).
 void ShowListedNames();

@@ -237,8 +237,8 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
     return OutsideAmong(base, onlyFromFiles, kFolderSettings);
 }
 
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, kFolderSettings, true);
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code, bool writesPages) {
+    return FoldersAllowed(base, code, kFolderSettings, writesPages);
 }
 
 bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code) {

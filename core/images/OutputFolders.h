@@ -33,8 +33,10 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles);
 // the user accepts it; an index page outside base that the program did not
 // write is never replaced; the picture folder and the folders inside it
 // that the settings name must take new files. Every refusal is one alert under code. True when
-// the command may go on.
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code);
+// the command may go on. The index page's rules hold for a command that
+// writes pages.
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code,
+                          bool writesPages = true);
 
 // The same rules for the originals folder alone, where a save of an edited
 // picture puts the original it replaces.

@@ -164,12 +164,23 @@ TEST_F(ApplicationTest, QuitAsksAboutAModifiedDocument) {
 
 TEST_F(ApplicationTest, MenuSendersNeedASourceFolder) {
     VignoraApp app;
+    // No folder open, or one that is no longer there: no event; each
+    // command says so, naming itself and the cause.
+    const QString gone = dir.path() + "/Gone";
+    for (const Ref<FolderItem> &folder : {Ref<FolderItem>(), GetFolderItem(gone)}) {
+        alerts.clear();
+        ZuvuroFichiers::SelectedFolder = folder;
+        EXPECT_FALSE(app.EditMakeAllHTML_Action());
+        EXPECT_FALSE(app.EditMakeAllHTM_Action());
+        TestSupport::ProcessEvents(20);
+        const QString cause = folder ? ZuvuroErreurs::ErreurFolderMissing().arg(gone)
+                                     : ZuvuroErreurs::ErreurNoFolderOpen();
+        const QString heading = ZuvuroErreurs::AlertHeading("SNDCMD");
+        EXPECT_EQ(alerts, QStringList({heading + "|Make pages: " + cause,
+                                       heading + "|Make thumbnails: " + cause}));
+    }
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
     ZuvuroFichiers::SelectedFolder = nullptr;
-    // No folder open: no event, no message.
-    EXPECT_FALSE(app.EditMakeAllHTML_Action());
-    EXPECT_FALSE(app.EditMakeAllHTM_Action());
-    TestSupport::ProcessEvents(20);
-    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(ApplicationTest, DocumentsHandedOverAreReadOrLeftAlone) {

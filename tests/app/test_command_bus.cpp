@@ -7,6 +7,7 @@
 #include "batch/BatchWorkers.h"
 #include "core/host/CommandSender.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -105,6 +107,10 @@ class CommandBusTest : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         pictures = dir.path() + "/Photos";
         ASSERT_TRUE(QDir().mkpath(pictures));
+        // A folder with something to work on: the commands start.
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(pictures + "/photo.jpg", "JPEG"));
         QFile file(dir.path() + "/note.txt");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
@@ -429,6 +435,16 @@ TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frame);
         startedWith.clear();
+        // The open folder publishes its checked pictures.
+        ZuvuroFichiers::MyImageFiles.Clear();
+        ZuvuroFichiers::n = -1;
+        if (c.open) {
+            auto item = MakeRef<MyImageItemType>();
+            item->Chemin = GetFolderItem(pictures + "/photo.jpg");
+            item->Checked = true;
+            ZuvuroFichiers::MyImageFiles.Append(item);
+            ZuvuroFichiers::n = 0;
+        }
         ZuvuroFichiers::SelectedFolder = c.open ? folder : Ref<FolderItem>();
         ZuvuroStrings::ThumbsAvailable = c.thumbsAvailable;
         ZuvuroStrings::CreaMin = c.creaMin;
@@ -438,6 +454,8 @@ TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
         KillAllThreads();
     }
     ZuvuroFichiers::SelectedFolder = nullptr;
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
 
     // The texts of the command go to the workers unchanged.
     startedWith.clear();
