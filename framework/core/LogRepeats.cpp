@@ -2,25 +2,35 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMutex>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 namespace LogRepeats {
 
 namespace {
 
-// How long a run of one line stays open for its count.
+// How long a line stays known after it last came.
 constexpr qint64 kQuietMs = 1000;
+// How many lines are known at most: the oldest one's count is written to
+// make room.
+constexpr std::size_t kKnown = 256;
+
+struct Known {
+    int repeats = 0; // how many came after the first
+    QElapsedTimer since;
+};
 
 QMutex mutex;
 Sink sink;
-QString last;         // the line of the run open now
-int repeats = 0;      // how many came after the first
-bool waiting = false; // a look at the run is on its way
-QElapsedTimer sinceRepeat;
-// A line written while the log writes (a sink that logs) goes straight out.
+QHash<QString, Known> known;
+std::deque<QString> order; // of the known lines' first coming
+bool looking = false;      // a look at the known lines is on its way
+// A line logged while the log writes (a sink that logs) goes straight out.
 thread_local bool writing = false;
 
 void Write(const QString &line) {
@@ -32,42 +42,46 @@ void Write(const QString &line) {
     std::fflush(stderr);
 }
 
-// The run that ends says how many it held; the next line starts afresh.
-void EndRun() {
-    if (repeats > 0)
-        Write(last + QStringLiteral(" (\u00d7 %1)").arg(repeats + 1));
-    repeats = 0;
-    last.clear();
+// The line is forgotten; it says how many times it came when it came again.
+void Forget(const QString &line) {
+    const Known k = known.take(line);
+    if (k.repeats > 0)
+        Write(line + QStringLiteral(" (\u00d7 %1)").arg(k.repeats + 1));
 }
 
-void LookAgainLater(qint64 ms);
+void LookLater(qint64 ms);
 
-// The run is ended once it has been quiet for a while; a run still going
-// on is looked at again when it may have become quiet.
-void LookAtRun() {
+// The lines quiet for a while are forgotten; the others are looked at
+// again when they may be.
+void Look() {
     const QMutexLocker lock(&mutex);
-    waiting = false;
-    if (repeats == 0)
-        return;
-    const qint64 quiet = sinceRepeat.elapsed();
-    if (quiet >= kQuietMs) {
-        writing = true;
-        EndRun();
-        writing = false;
-    } else {
-        LookAgainLater(kQuietMs - quiet);
+    looking = false;
+    writing = true;
+    qint64 next = -1;
+    for (auto it = order.begin(); it != order.end();) {
+        const qint64 quiet = known.value(*it).since.elapsed();
+        if (quiet >= kQuietMs) {
+            Forget(*it);
+            it = order.erase(it);
+        } else {
+            next = next < 0 ? kQuietMs - quiet : std::min(next, kQuietMs - quiet);
+            ++it;
+        }
     }
+    writing = false;
+    if (next >= 0)
+        LookLater(next);
 }
 
-// Called with the mutex held, from any thread: the look is made by the
+// With the mutex held, from any thread: the look is made on the
 // application's thread.
-void LookAgainLater(qint64 ms) {
+void LookLater(qint64 ms) {
     QCoreApplication *app = QCoreApplication::instance();
-    if (waiting || !app)
+    if (looking || !app)
         return;
-    waiting = true;
+    looking = true;
     QMetaObject::invokeMethod(
-        app, [ms] { QTimer::singleShot(int(ms), QCoreApplication::instance(), LookAtRun); },
+        app, [ms] { QTimer::singleShot(int(ms), QCoreApplication::instance(), Look); },
         Qt::QueuedConnection);
 }
 
@@ -85,29 +99,38 @@ void Handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 void Take(const QString &line) {
     const QMutexLocker lock(&mutex);
     writing = true;
-    if (!last.isNull() && line == last) {
-        ++repeats;
-        sinceRepeat.start();
-        LookAgainLater(kQuietMs);
+    auto it = known.find(line);
+    if (it != known.end()) {
+        ++it->repeats;
+        it->since.start();
     } else {
-        EndRun();
         Write(line);
-        last = line;
+        Known k;
+        k.since.start();
+        known.insert(line, k);
+        order.push_back(line);
+        if (order.size() > kKnown) {
+            Forget(order.front());
+            order.pop_front();
+        }
     }
     writing = false;
+    LookLater(kQuietMs);
 }
 
 void Flush() {
     const QMutexLocker lock(&mutex);
     writing = true;
-    EndRun();
+    for (const QString &line : order)
+        Forget(line);
+    order.clear();
     writing = false;
 }
 
 void SetSink(Sink newSink) {
     const QMutexLocker lock(&mutex);
-    last.clear();
-    repeats = 0;
+    known.clear();
+    order.clear();
     sink = std::move(newSink);
 }
 
