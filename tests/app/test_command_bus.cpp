@@ -222,6 +222,46 @@ TEST_F(CommandBusTest, EveryCommandStartsItsOwnWorkerOnTheFolder) {
     }
 }
 
+// A refusal names its own command and its own cause: the index page's name
+// is make pages' concern alone, and a folder with no picture is told as such.
+TEST_F(CommandBusTest, EachRefusalNamesItsCommandAndItsCause) {
+    VignoraApp app;
+    ZuvuroFichiers::CopyrightString = QStringLiteral("(c) me");
+    const QString empty = dir.path() + "/Notes";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    struct Case {
+        const char *id;
+        const char *name; // the command's, in the alert
+        QString folder;
+        QString cause; // empty: the command starts its worker
+    };
+    ZuvuroFichiers::IndexName = QStringLiteral("notes.txt");
+    const QString notPageName = ZuvuroErreurs::ErreurNotPageName().arg("notes.txt");
+    const QString nothing = ZuvuroErreurs::ErreurNothingToDo().arg(empty);
+    const Case cases[] = {
+        {"MKPG", "Make pages", pictures, notPageName}, {"MKTS", "Make thumbnails", pictures, {}},
+        {"RSZI", "Resize images", pictures, {}},       {"MKCP", "Add watermark", pictures, {}},
+        {"MKPG", "Make pages", empty, nothing},
+    };
+    const QString error = ZuvuroErreurs::ErreurType();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " on " + c.folder.toStdString());
+        alerts.clear();
+        startedWorkers.clear();
+        AppleEvent event(CommandClass(), QString::fromLatin1(c.id));
+        event.SetStringParam(QStringLiteral("----"), c.folder);
+        ASSERT_TRUE(app.HandleAppleEvent(event));
+        if (c.cause.isEmpty()) {
+            EXPECT_EQ(startedWorkers.size(), 1) << startedWorkers.join(",").toStdString();
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+        } else {
+            EXPECT_TRUE(startedWorkers.isEmpty()) << startedWorkers.join(",").toStdString();
+            EXPECT_EQ(alerts, QStringList{error + " (MAKPAG)|" + c.name + ": " + c.cause});
+        }
+        KillAllThreads();
+    }
+}
+
 TEST_F(CommandBusTest, RefusedEventsStartNothingAndAreAnsweredFalse) {
     VignoraApp app;
     const QString d = QStringLiteral("----");
