@@ -91,8 +91,8 @@ bool RefusedForFolders(const Ref<FolderItem> &folder, const QString &code,
 bool RefusedForNothingToPublish(const Ref<FolderItem> &folder, const QString &code) {
     if (ZuvuroFichiers::HasGalleryItem(folder))
         return false;
-    ZuvuroErreurs::Message(AlertLevel::Stop,
-                           ZuvuroErreurs::ErreurNothingToDo().arg(folder->NativePath()), code);
+    // The command's name comes from the handler's scope.
+    ZuvuroErreurs::NothingToDoMessage(QString(), folder->NativePath(), code);
     return true;
 }
 

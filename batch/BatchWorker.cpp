@@ -190,12 +190,7 @@ bool BatchWorker::NothingToDo(size_t pictures) {
     if (pictures > 0)
         return false;
     ZuvuroInterface::FixNullProgress();
-    // Nothing waits for it: the commands behind this one on the folder go on.
-    ZuvuroErreurs::MessageWithoutWaiting(
-        AlertLevel::Stop,
-        ZuvuroErreurs::NamingCommand(
-            command_, ZuvuroErreurs::ErreurNothingToDo().arg(MyImagesFolder->NativePath())),
-        placeCode_);
+    ZuvuroErreurs::NothingToDoMessage(command_, MyImagesFolder->NativePath(), placeCode_);
     return true;
 }
 

@@ -229,12 +229,8 @@ void MakeAllHTML::Event_Run() {
 
 void MakeAllHTML::EndWithNothingToDo(const QString &command) {
     ZuvuroInterface::FixNullProgress();
-    // Nothing waits for it: the commands behind this one on the folder go on.
-    ZuvuroErreurs::MessageWithoutWaiting(
-        AlertLevel::Stop,
-        ZuvuroErreurs::NamingCommand(
-            command, ZuvuroErreurs::ErreurNothingToDo().arg(MyImagesFolder->NativePath())),
-        QStringLiteral("MKALHT"));
+    ZuvuroErreurs::NothingToDoMessage(command, MyImagesFolder->NativePath(),
+                                      QStringLiteral("MKALHT"));
 }
 
 void MakeAllHTML::ReportUnreadable() {

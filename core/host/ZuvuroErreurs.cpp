@@ -70,6 +70,11 @@ QString NamingCommand(const QString &command, const QString &explanation) {
     return ErreurCommandSays().arg(command, explanation);
 }
 
+void NothingToDoMessage(const QString &command, const QString &folderPath, const QString &code) {
+    MessageWithoutWaiting(AlertLevel::Stop,
+                          NamingCommand(command, ErreurNothingToDo().arg(folderPath)), code);
+}
+
 CommandScope::CommandScope(const QString &command) : former_(scopedCommand) {
     scopedCommand = command;
 }

@@ -87,6 +87,11 @@ QString CommandName(const QString &workerName);
 // ("Make thumbnails: ..."); explanation as it is without a command.
 QString NamingCommand(const QString &command, const QString &explanation);
 
+// The alert of a command that found no picture to work on in the folder at
+// folderPath, and so wrote nothing: shown without waiting, since nothing
+// depends on it (the commands behind it on the folder go on).
+void NothingToDoMessage(const QString &command, const QString &folderPath, const QString &code);
+
 // While one lives, the alerts shown from the main context name the command
 // first (NamingCommand): the starters' refusals say which command they
 // refuse, whichever check refuses it. Workers, which run beside other
