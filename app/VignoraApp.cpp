@@ -159,6 +159,12 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
         }
         if (item->Directory()) {
             DialogPrev()->ListBoxFolder->Go2Folder(item->AbsolutePath(), true);
+            // A folder the folder tree did not reach was not opened. With
+            // nothing else open, the commands that come then work with the
+            // settings of a start without items, never with none at all
+            // (which name no originals folder and no index page).
+            if (!ZuvuroFichiers::SelectedFolder && !ZuvuroFichiers::Doc)
+                ZuvuroFichiers::NewDoc();
             return;
         }
         if (item->Exists() && IsProgramDocument(item)) {

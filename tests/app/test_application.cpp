@@ -6,6 +6,7 @@
 #include "core/settings/SettingsModel.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
@@ -181,6 +182,27 @@ TEST_F(ApplicationTest, MenuSendersNeedASourceFolder) {
     }
     EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
     ZuvuroFichiers::SelectedFolder = nullptr;
+}
+
+// A start on a folder that the folder tree does not reach (it lies in a
+// hidden folder) opens nothing; the commands sent next still find the
+// settings of a start without it, not none at all, and their runs do not
+// fail on a missing object.
+TEST_F(ApplicationTest, AFolderThatDidNotOpenLeavesTheSettingsOfAStartWithoutIt) {
+    VignoraApp app;
+    const QString photos = dir.path() + "/.hidden/Photos";
+    ASSERT_TRUE(QDir().mkpath(photos));
+    // The settings as they are before anything gave them a value.
+    ZuvuroFichiers::OriginalsFolderName.clear();
+    ZuvuroFichiers::IndexName.clear();
+    ZuvuroStrings::minidir.clear();
+    app.Event_OpenDocument(photos);
+    EXPECT_FALSE(ZuvuroFichiers::SelectedFolder) << "the tree does not show hidden folders";
+    EXPECT_EQ(ZuvuroFichiers::OriginalsFolderName, "originals");
+    EXPECT_EQ(ZuvuroFichiers::IndexName, "index.html");
+    EXPECT_EQ(ZuvuroStrings::minidir, "mini");
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    TestSupport::CloseAllWindows();
 }
 
 TEST_F(ApplicationTest, DocumentsHandedOverAreReadOrLeftAlone) {
