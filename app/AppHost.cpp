@@ -1,6 +1,7 @@
 #include "app/AppHost.h"
 
 #include "app/AppleEvent.h"
+#include "app/CommandTable.h"
 #include "app/InitWindow.h"
 #include "app/MenuCommands.h"
 #include "app/RecentDocumentItems.h"
@@ -85,6 +86,11 @@ class AppHost : public HostServices {
         AppleEvent event(eventClass, eventID);
         event.Params = params;
         return event.Send(why);
+    }
+
+    QString CommandName(const QString &eventID) override {
+        const CommandTable::Command *command = CommandTable::Find(CommandClass(), eventID);
+        return command ? CommandTable::NameOf(*command) : eventID;
     }
 };
 

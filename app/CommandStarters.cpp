@@ -78,10 +78,22 @@ bool RefusedForThumbnails(const Ref<FolderItem> &folder, const QString &code,
     return false;
 }
 
-// The folders the settings name may take what the command writes; when
-// not, the check has said why and nothing starts.
-bool RefusedForFolders(const Ref<FolderItem> &folder, const QString &code) {
-    return !ZuvuroFichiers::OutputFoldersAllowed(folder, code);
+// The folders the settings name may take what the command writes (the
+// index page among them for make pages alone); when not, the check has said
+// why and nothing starts.
+bool RefusedForFolders(const Ref<FolderItem> &folder, const QString &code,
+                       bool writesPages = false) {
+    return !ZuvuroFichiers::OutputFoldersAllowed(folder, code, writesPages);
+}
+
+// A folder with nothing to publish gets no banner, no decoration and no
+// page: said before anything starts.
+bool RefusedForNothingToPublish(const Ref<FolderItem> &folder, const QString &code) {
+    if (ZuvuroFichiers::HasGalleryItem(folder))
+        return false;
+    // The command's name comes from the handler's scope.
+    ZuvuroErreurs::NothingToDoMessage(QString(), folder->NativePath(), code);
+    return true;
 }
 
 void MarkModified() {
@@ -117,7 +129,8 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     const QString code = QStringLiteral("MAKPAG");
     ZuvuroErreurs::Guard(code,
                          [&] {
-                             if (RefusedForFolders(folder, code) ||
+                             if (RefusedForNothingToPublish(folder, code) ||
+                                 RefusedForFolders(folder, code, true) ||
                                  RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
                                  return;
                              // The make-all run makes the thumbnails in the one pass that reads

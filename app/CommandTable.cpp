@@ -5,6 +5,7 @@
 #include "app/MenuCommands.h"
 #include "batch/BatchWorkers.h"
 #include "core/host/NotificationNames.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
 #include "gallery/CopyBckPlane.h"
@@ -134,6 +135,12 @@ const Command *ForMenuItem(const QString &menuItem) {
         if (!command.MenuItem.isEmpty() && command.MenuItem == menuItem)
             return &command;
     return nullptr;
+}
+
+QString NameOf(const Command &command) {
+    if (command.Workers.isEmpty())
+        return {};
+    return ZuvuroErreurs::CommandName(command.Workers.first());
 }
 
 bool CheckText(const Command &command, const QString &text, QString *why) {

@@ -52,6 +52,9 @@ const std::vector<Command> &All();
 const Command *Find(const QString &eventClass, const QString &eventID);
 // The row whose command a menu item sends, or nullptr.
 const Command *ForMenuItem(const QString &menuItem);
+// The name the user knows the command by, from its own worker
+// (ZuvuroErreurs::CommandName); empty for a command the shell serves itself.
+QString NameOf(const Command &command);
 
 // Checks the text parameter of a command by its row; on refusal why (when
 // given) says what was wrong.

@@ -272,6 +272,8 @@ bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &
     std::optional<ZuvuroInterface::NobodyToAsk> unattended;
     if (event.SentByScript)
         unattended.emplace();
+    // Whichever check of the starter refuses the command names it.
+    const ZuvuroErreurs::CommandScope naming(CommandTable::NameOf(*command));
     command->Start(folder, text);
     return true;
 }
@@ -280,7 +282,7 @@ namespace {
 // The menu senders differ only in the command their row names.
 void SendMenuCommand(const QString &menuItem) {
     const CommandTable::Command *command = CommandTable::ForMenuItem(menuItem);
-    if (!command || !ZuvuroFichiers::SelectedFolder)
+    if (!command || !ZuvuroInterface::FolderReadyFor(command->ID, ZuvuroFichiers::SelectedFolder))
         return;
     if (!ZuvuroInterface::SendFolderCommand(command->ID, ZuvuroFichiers::SelectedFolder))
         MsgBox(Localization::GetLocalizedString(

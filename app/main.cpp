@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "core/host/AppInfo.h"
+#include "framework/core/LogRepeats.h"
 #include "framework/core/ResourceFolder.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@ int main(int argc, char **argv) {
     // Answered before the application object, which would need a display.
     if (const std::optional<int> answered = CommandLine::AnswerWithoutWindows(argc, argv))
         return *answered;
+    // A line that the program logs over and over (an alert for each of many
+    // commands, a notice of the platform) is written once, with its count.
+    LogRepeats::Install();
     QApplication qapp(argc, argv);
     qapp.setApplicationName(AppInfo::Name());
     qapp.setApplicationVersion(AppInfo::Version());

@@ -23,6 +23,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
 
 namespace BatchTools {
 
@@ -168,14 +169,42 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
     ReportProblems(placeCode_);
 }
 
-void BatchWorker::RunGuarded(const QString &placeCode, const std::function<void()> &body) {
+void BatchWorker::RunGuarded(const char *workerName, const QString &placeCode,
+                             const std::function<void()> &body) {
     placeCode_ = placeCode;
+    command_ = ZuvuroErreurs::CommandName(QString::fromLatin1(workerName));
     // The run looks up many files of few folders, and changes them itself.
     const Files::ListingScope keptListings;
-    if (MyImagesFolder)
-        folder_ = Files::FolderIdentity(MyImagesFolder->NativePath());
-    if (!ZuvuroErreurs::Guard(placeCode, body, {.ReportsFolderGone = true}))
+    const auto run = [&] {
+        // A command waits its turn behind the others on its folder, which
+        // may have gone meanwhile.
+        if (MyImagesFolder)
+            folder_ = Files::FolderIdentity::Required(MyImagesFolder->NativePath());
+        body();
+    };
+    if (!ZuvuroErreurs::Guard(placeCode, run,
+                              {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::Report,
+                               .Command = command_,
+                               .Folder = &folder_}))
         ZuvuroInterface::FixNullProgress();
+}
+
+size_t BatchWorker::PicturesAmong(const std::vector<Ref<FolderItem>> &work) {
+    return size_t(std::count_if(work.begin(), work.end(), [](const Ref<FolderItem> &file) {
+        return !ZuvuroFichiers::FiltrerMovie(file);
+    }));
+}
+
+bool BatchWorker::NothingToDo(size_t pictures) {
+    if (pictures > 0)
+        return false;
+    ZuvuroInterface::FixNullProgress();
+    ZuvuroErreurs::NothingToDoMessage(command_, MyImagesFolder->NativePath(), placeCode_);
+    return true;
+}
+
+void BatchWorker::MakeFolder(const Ref<FolderItem> &folder) const {
+    folder_.MakeFolder(folder.raw());
 }
 
 void BatchWorker::NoteUnreadable(const Ref<FolderItem> &file, const QString &reason) {

@@ -60,9 +60,24 @@ class BatchWorker : public Thread {
 
     // The one handler of a run: a missing object or an index out of range
     // gives the alert with the place code, a full disk the alert that names
-    // it; any failure then resets and hides the progress bar and ends the
-    // run (without its notification). Nothing is passed on.
-    void RunGuarded(const QString &placeCode, const std::function<void()> &body);
+    // it, a folder that went away the alert that names it and the command
+    // (the worker's WorkerName gives the command's name); any failure then
+    // resets and hides the progress bar and ends the run (without its
+    // notification). Nothing is passed on. The folder is taken as the run
+    // finds it: one that is no longer there stops the run before it begins.
+    void RunGuarded(const char *workerName, const QString &placeCode,
+                    const std::function<void()> &body);
+
+    // A run with no picture to work on says so, once, naming its command and
+    // the folder, and ends: nothing written, no notification. True when so;
+    // the run then returns. Pictures: how many of the work list the worker
+    // handles (PicturesAmong for a worker that leaves movies alone).
+    bool NothingToDo(size_t pictures);
+    static size_t PicturesAmong(const std::vector<Ref<FolderItem>> &work);
+
+    // A folder the run writes into, made when missing, only while the run's
+    // folder is still where the run found it (it is never made anew).
+    void MakeFolder(const Ref<FolderItem> &folder) const;
 
     // Files that could not be read as pictures were left as they are; the
     // run tells the user once, at its end, which ones (ReportUnreadable).
@@ -97,6 +112,7 @@ class BatchWorker : public Thread {
     int walked_ = 0;
     Files::FolderIdentity folder_; // as the run found it
     QString placeCode_;            // of the run, for its alerts
+    QString command_;              // the command's name, for its alerts
     QStringList unreadable_;
     QStringList leftAlone_;
 };

@@ -75,9 +75,11 @@ bool ExistsAt(const QString &path) {
 } // namespace
 
 void ChangeNameImages::Event_Run() {
-    RunGuarded(QStringLiteral("CHNMIM"), [this] {
+    RunGuarded(WorkerName, QStringLiteral("CHNMIM"), [this] {
         // (The walk puts in place what a run stopped part-way left.)
         MyFiles = GatherWorkList();
+        if (NothingToDo(MyFiles.size()))
+            return;
         SeriesFirst();
 
         // The new names, then those that cannot be taken: a name held by a

@@ -198,8 +198,11 @@ QString EraseIcons::EventDescription() {
 }
 
 void MakeIconsNew::Event_Run() {
-    RunGuarded(QStringLiteral("MKICNW"), [this] {
+    RunGuarded(WorkerName, QStringLiteral("MKICNW"), [this] {
+        // A movie opens as no picture: it gets no icon.
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(PicturesAmong(work)))
+            return;
         for (size_t p = 0; p < work.size(); ++p) {
             ZuvuroInterface::FixValueProgress(int(p));
             Ref<FolderItem> file = work[p];
@@ -218,6 +221,10 @@ void MakeIconsNew::Event_Run() {
             const QByteArray family =
                 AwaitPixelWork([pic] { return BatchTools::MakeIconFamily(*pic); });
             const int result = BatchTools::AddCustomIcon(file, family);
+            // An icon that could not be attached because the folder went is
+            // the folder's going, told once.
+            if (result != 0)
+                CheckFolderStays();
             if (result != 0)
                 ZuvuroErreurs::Message(
                     AlertLevel::Stop,
@@ -231,8 +238,10 @@ void MakeIconsNew::Event_Run() {
 }
 
 void EraseIcons::Event_Run() {
-    RunGuarded(QStringLiteral("ERSICO"), [this] {
+    RunGuarded(WorkerName, QStringLiteral("ERSICO"), [this] {
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(work.size()))
+            return;
         for (size_t p = 0; p < work.size(); ++p) {
             ZuvuroInterface::FixValueProgress(int(p));
             Ref<FolderItem> file = work[p];

@@ -76,16 +76,17 @@ void MakeCopyright::Stamp(Picture &pic, const Mark &mark) {
 }
 
 void MakeCopyright::Event_Run() {
-    RunGuarded(QStringLiteral("MAKCOP"), [this] {
+    RunGuarded(WorkerName, QStringLiteral("MAKCOP"), [this] {
         const bool backups = !ZuvuroStrings::BackupImages;
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(work.size()))
+            return;
         Ref<FolderItem> originals;
         if (backups) {
             originals =
                 ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-            if (originals && !originals->Exists())
-                originals->CreateAsFolder();
+            MakeFolder(originals);
         }
-        const std::vector<Ref<FolderItem>> work = GatherWorkList();
         // Several pictures are read, stamped and encoded on the pool at
         // once, in the list's order; the run then writes them in that order.
         OrderedPixelWork<Stamped> stamped(work.size(), [&](size_t i) {

@@ -22,12 +22,13 @@ QString MakeMini::EventDescription() {
 }
 
 void MakeMini::Event_Run() {
-    RunGuarded(QStringLiteral("MAKMIN"), [this] {
-        Ref<FolderItem> minis = ZuvuroFichiers::FolderToUse(ZuvuroStrings::minidir, MyImagesFolder);
-        if (minis && !minis->Exists())
-            minis->CreateAsFolder();
-
+    RunGuarded(WorkerName, QStringLiteral("MAKMIN"), [this] {
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(work.size()))
+            return;
+        Ref<FolderItem> minis = ZuvuroFichiers::FolderToUse(ZuvuroStrings::minidir, MyImagesFolder);
+        MakeFolder(minis);
+
         // Several pictures are decoded, reduced and encoded on the pool at
         // once, in the list's order; their files are written behind.
         OrderedPixelWork<ZuvuroFichiers::PreparedPicture> prepared(work.size(), [&](size_t i) {
@@ -56,6 +57,8 @@ void MakeMini::Event_Run() {
             GiveWay();
         }
         writes.Finish();
+        // A folder that went meanwhile keeps no thumbnails to announce.
+        CheckFolderStays();
         ZuvuroInterface::FixNullProgress();
 
         if (IsSelectedFolder())

@@ -66,16 +66,17 @@ Canvas MakeCanvas(const QString &path, bool movie, int W, int H) {
 } // namespace
 
 void MakeMovie::Event_Run() {
-    RunGuarded(QStringLiteral("MAKMOV"), [this] {
-        // 1. The movie folder.
+    RunGuarded(WorkerName, QStringLiteral("MAKMOV"), [this] {
+        // 1. The work list.
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(work.size()))
+            return;
+
+        // 2. The movie folder.
         ZuvuroFichiers::MovieDir = QStringLiteral("Movies");
         Ref<FolderItem> movies =
             ZuvuroFichiers::FolderToUse(ZuvuroFichiers::MovieDir, MyImagesFolder);
-        if (movies && !movies->Exists())
-            movies->CreateAsFolder();
-
-        // 2. The work list.
-        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        MakeFolder(movies);
 
         // 3. Size pass: from the headers alone.
         int W = 0, H = 0;
@@ -190,8 +191,12 @@ void MakeMovie::Event_Run() {
                 GiveWay();
             }
         }
+        // A movie whose folder went meanwhile takes no name there.
+        CheckFolderStays();
         if (!writer->Finish(&error))
             throw IOException(error);
+        // Nor is a movie announced whose folder went as it took its name.
+        CheckFolderStays();
 
         // 8. Opened and notified before the progress bar goes.
         BatchTools::Launch(file);

@@ -22,8 +22,10 @@ QString ModifyCreator::StoredCode(const QString &code) {
 }
 
 void ModifyCreator::Event_Run() {
-    RunGuarded(QStringLiteral("MODCRE"), [this] {
+    RunGuarded(WorkerName, QStringLiteral("MODCRE"), [this] {
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(work.size()))
+            return;
         ZuvuroInterface::FixMaxProgress(WalkedPositions());
         const QString code = StoredCode(MyCreator);
         for (size_t p = 0; p < work.size(); ++p) {

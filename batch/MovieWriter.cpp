@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -43,6 +45,9 @@ struct MovieFrameData {
 struct MovieWriter::Impl {
     QString finalPath;
     QString tempPath;
+    // The movie's folder, held from the start: the new file goes, or takes
+    // its name, in that folder whatever becomes of its path meanwhile.
+    int folderFd = -1;
     AVFormatContext *format = nullptr;
     AVCodecContext *codec = nullptr;
     AVStream *stream = nullptr;
@@ -52,19 +57,26 @@ struct MovieWriter::Impl {
     int frames = 0;
     bool headerWritten = false;
     bool finished = false;
+    bool closed = false;    // the trailer was written and the file closed
     bool intraOnly = false; // Motion JPEG: every frame stands alone
     const AVCodec *encoder = nullptr;
 
     ~Impl() {
-        if (format && headerWritten && !finished)
+        if (format && headerWritten && !closed)
             av_write_trailer(format);
         if (format && format->pb)
             avio_closep(&format->pb);
         avformat_free_context(format);
         avcodec_free_context(&codec);
         av_packet_free(&packet);
-        if (!finished && !tempPath.isEmpty())
-            QFile::remove(tempPath);
+        if (!finished && !tempPath.isEmpty()) {
+            if (folderFd >= 0)
+                ::unlinkat(folderFd, QFile::encodeName(QFileInfo(tempPath).fileName()), 0);
+            else
+                QFile::remove(tempPath);
+        }
+        if (folderFd >= 0)
+            ::close(folderFd);
     }
 
     bool Drain(QString *error) {
@@ -136,6 +148,8 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
         }
         d->tempPath = probe.fileName();
     }
+    d->folderFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                         O_PATH | O_DIRECTORY | O_CLOEXEC);
     const QByteArray temp = QFile::encodeName(d->tempPath);
 
     const bool h264 = codecKind == Codec::H264;
@@ -360,13 +374,16 @@ bool MovieWriter::Finish(QString *error) {
         return false;
     r = av_write_trailer(d->format);
     avio_closep(&d->format->pb);
+    // A rename that fails now leaves a closed file, which is only removed.
+    d->closed = true;
     if (r < 0) {
         SetError(error, AvError(r));
         return false;
     }
-    const QByteArray from = QFile::encodeName(d->tempPath);
-    const QByteArray to = QFile::encodeName(d->finalPath);
-    if (::rename(from.constData(), to.constData()) != 0) {
+    const QByteArray from = QFile::encodeName(QFileInfo(d->tempPath).fileName());
+    const QByteArray to = QFile::encodeName(QFileInfo(d->finalPath).fileName());
+    if (d->folderFd < 0 ||
+        ::renameat(d->folderFd, from.constData(), d->folderFd, to.constData()) != 0) {
         SetError(error, QString::fromLocal8Bit(strerror(errno)));
         return false;
     }

@@ -22,16 +22,19 @@ QString ResizeImages::EventDescription() {
 }
 
 void ResizeImages::Event_Run() {
-    RunGuarded(QStringLiteral("RSZIMG"), [this] {
+    RunGuarded(WorkerName, QStringLiteral("RSZIMG"), [this] {
         Ref<FolderItem> originals = OriginalsFolder();
         const bool backups = !ZuvuroStrings::BackupImages;
-        if (backups && !originals->Exists())
-            originals->CreateAsFolder();
+        // Movies are never resized: a folder of movies alone has nothing to do.
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(PicturesAmong(work)))
+            return;
+        if (backups)
+            MakeFolder(originals);
 
         // Several pictures are read (a large JPEG at a fraction of its size),
         // reduced and encoded on the pool at once, in the order of the walk;
         // each is then backed up and written in that order, behind the run.
-        const std::vector<Ref<FolderItem>> work = GatherWorkList();
         OrderedPixelWork<ZuvuroFichiers::PreparedPicture> prepared(work.size(), [&](size_t i) {
             const QString path = work[i]->NativePath();
             const bool movie = ZuvuroFichiers::FiltrerMovie(work[i]);

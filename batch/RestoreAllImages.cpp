@@ -119,10 +119,12 @@ void BringBackOtherKinds(const Ref<FolderItem> &p, const Ref<FolderItem> &origin
 } // namespace
 
 void RestoreAllImages::Event_Run() {
-    RunGuarded(QStringLiteral("RESIMG"), [this] {
+    RunGuarded(WorkerName, QStringLiteral("RESIMG"), [this] {
         Ref<FolderItem> originals = OriginalsFolder();
 
+        size_t visited = 0;
         SinglePass([&](const Ref<FolderItem> &p) {
+            ++visited;
             Ref<FolderItem> b = originals->Child(p->Name());
             if (b->Exists() && !b->Directory() && b->AbsolutePath() != p->AbsolutePath() &&
                 !b->SameItem(*p)) // (a picture is never its own backup)
@@ -130,6 +132,8 @@ void RestoreAllImages::Event_Run() {
             else
                 BringBackOtherKinds(p, originals);
         });
+        if (NothingToDo(visited))
+            return;
 
         if (originals->Exists() && originals->Directory() &&
             originals->AbsolutePath() != MyImagesFolder->AbsolutePath() &&

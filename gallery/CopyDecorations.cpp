@@ -16,6 +16,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "gallery/CopyBckPlane.h"
 #include "gallery/CopyCdre.h"
@@ -44,18 +45,19 @@ bool MayReplace(const Ref<FolderItem> &existing, const Ref<FolderItem> &filesFol
     return true;
 }
 
-// The site's files folder for the picture folder, made when missing; nil
-// when it cannot be had as a folder. A setting that names nothing is a
-// missing object.
-Ref<FolderItem> FilesFolder(const Ref<FolderItem> &pictureFolder) {
+// The site's files folder for the picture folder, made when missing while
+// the picture folder is still there (it is never made anew); nil when it
+// cannot be had as a folder. A setting that names nothing is a missing
+// object.
+Ref<FolderItem> FilesFolder(const Ref<FolderItem> &pictureFolder,
+                            const Files::FolderIdentity &picturesAsFound) {
     Ref<FolderItem> folder =
         ZuvuroFichiers::FolderToUse(ZuvuroFichiers::FilesFolderName, pictureFolder);
     if (!folder)
         throw NilObjectException(QStringLiteral("the files folder setting names nothing"));
     // Several workers may find it missing at once; a creation that comes
     // second simply finds the folder there.
-    if (!folder->Exists())
-        folder->CreateAsFolder();
+    picturesAsFound.MakeFolder(folder.raw());
     if (!folder->Exists() || !folder->Directory())
         return {};
     return folder;
@@ -63,17 +65,28 @@ Ref<FolderItem> FilesFolder(const Ref<FolderItem> &pictureFolder) {
 
 // The one handler of every worker: a missing object or an index out of
 // range is reported with the worker's place code, anything else ends the
-// run without a word.
-void Guarded(const QString &code, const std::function<void()> &work) {
-    ZuvuroErreurs::Guard(code, work);
+// run without a word. A picture folder that went away ends the copy too:
+// the make-all run of the same command tells the user, once.
+void Guarded(const QString &code, const Ref<FolderItem> &pictureFolder,
+             const std::function<void(const Files::FolderIdentity &)> &work) {
+    Files::FolderIdentity asFound;
+    ZuvuroErreurs::Guard(
+        code,
+        [&] {
+            if (pictureFolder)
+                asFound = Files::FolderIdentity::Required(pictureFolder->NativePath());
+            work(asFound);
+        },
+        {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::EndQuietly, .Folder = &asFound});
 }
 
 // Frame pieces and buttons: the source is found in the chosen set and the
 // copy carries the set's name in front of the source's name.
-void CopySetPiece(const Ref<FolderItem> &pictureFolder, const QString &nam, bool framePiece) {
+void CopySetPiece(const Ref<FolderItem> &pictureFolder, const Files::FolderIdentity &asFound,
+                  const QString &nam, bool framePiece) {
     Ref<FolderItem> source = framePiece ? ZuvuroFichiers::GetExistingCadre(nam)
                                         : ZuvuroFichiers::GetExistingNextPrevious(nam);
-    Ref<FolderItem> folder = FilesFolder(pictureFolder);
+    Ref<FolderItem> folder = FilesFolder(pictureFolder, asFound);
     if (!folder || !Exists(source) || source->Directory())
         return;
     const QString newName = framePiece ? ZuvuroFichiers::GetDestinationCadreName(nam)
@@ -98,9 +111,9 @@ void CopySetPiece(const Ref<FolderItem> &pictureFolder, const QString &nam, bool
 
 // Background and home button: one file of the library copied under its own
 // name.
-void CopySingleFile(const Ref<FolderItem> &pictureFolder, const Ref<FolderItem> &source,
-                    const QString &name) {
-    Ref<FolderItem> folder = FilesFolder(pictureFolder);
+void CopySingleFile(const Ref<FolderItem> &pictureFolder, const Files::FolderIdentity &asFound,
+                    const Ref<FolderItem> &source, const QString &name) {
+    Ref<FolderItem> folder = FilesFolder(pictureFolder, asFound);
     if (!folder || !source)
         return;
     Ref<FolderItem> target = folder->Child(name);
@@ -122,28 +135,33 @@ void CopySingleFile(const Ref<FolderItem> &pictureFolder, const Ref<FolderItem> 
 } // namespace
 
 void CopyCdre::Event_Run() {
-    Guarded(QStringLiteral("COPCDR"), [&] { CopySetPiece(MyImagesFolder, nam, true); });
+    Guarded(QStringLiteral("COPCDR"), MyImagesFolder, [&](const Files::FolderIdentity &asFound) {
+        CopySetPiece(MyImagesFolder, asFound, nam, true);
+    });
 }
 
 void CopyNextPrevious::Event_Run() {
-    Guarded(QStringLiteral("COPNXP"), [&] { CopySetPiece(MyImagesFolder, nam, false); });
+    Guarded(QStringLiteral("COPNXP"), MyImagesFolder, [&](const Files::FolderIdentity &asFound) {
+        CopySetPiece(MyImagesFolder, asFound, nam, false);
+    });
 }
 
 void CopyBckPlane::Event_Run() {
-    Guarded(QStringLiteral("CPBKPL"), [&] {
+    Guarded(QStringLiteral("CPBKPL"), MyImagesFolder, [&](const Files::FolderIdentity &asFound) {
         if (ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName))
             return;
-        CopySingleFile(MyImagesFolder,
+        CopySingleFile(MyImagesFolder, asFound,
                        ZuvuroFichiers::GetBackPlaneFile(ZuvuroFichiers::BackPlaneName),
                        ZuvuroFichiers::BackPlaneName);
     });
 }
 
 void CopyHome::Event_Run() {
-    Guarded(QStringLiteral("CPHMIM"), [&] {
+    Guarded(QStringLiteral("CPHMIM"), MyImagesFolder, [&](const Files::FolderIdentity &asFound) {
         if (ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName))
             return;
-        CopySingleFile(MyImagesFolder, ZuvuroFichiers::GetHomeFile(ZuvuroFichiers::HomeName),
+        CopySingleFile(MyImagesFolder, asFound,
+                       ZuvuroFichiers::GetHomeFile(ZuvuroFichiers::HomeName),
                        ZuvuroFichiers::HomeName);
     });
 }

@@ -88,7 +88,7 @@ void MakeAllHTML::MakeIndexPages() {
                 GiveWay();
             }
         },
-        {.PassDiskFull = true});
+        {.PassDiskFull = true, .Folder = &folder_});
     // After a failure: the page stays as far as it got.
     ZuvuroInterface::FixNullProgress();
     CloseAfterFailure(page.PageStream);

@@ -137,6 +137,10 @@ void MakeAllHTML::CheckFolderStays() const {
     folder_.ThrowIfGone();
 }
 
+void MakeAllHTML::MakeFolder(const Ref<FolderItem> &folder) const {
+    folder_.MakeFolder(folder.raw());
+}
+
 bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
     return ZuvuroFichiers::IsOpenFolder(folder);
 }
@@ -145,11 +149,16 @@ void MakeAllHTML::Event_Run() {
     // Every page looks up files of the same few folders, which the run itself
     // fills: what it learns of them serves it to the end.
     const Files::ListingScope keptListings;
-    if (MyImagesFolder)
-        folder_ = Files::FolderIdentity(MyImagesFolder->NativePath());
+    const QString command = ZuvuroErreurs::CommandName(QString::fromLatin1(WorkerName));
     const auto undo = ZuvuroInterface::FixNullProgress;
     ZuvuroErreurs::Guard(QStringLiteral("MKALHT"),
                          [&] {
+                             // The folder as the run finds it (the command may have waited for
+                             // its turn behind others on the folder); each step then checks that
+                             // it is still there.
+                             if (MyImagesFolder)
+                                 folder_ =
+                                     Files::FolderIdentity::Required(MyImagesFolder->NativePath());
                              // 1-3. The entries are taken once: the counts and the walk of another
                              // folder agree even when files come and go meanwhile. Pictures that
                              // a rename run stopped part-way left on their way get there first.
@@ -159,8 +168,12 @@ void MakeAllHTML::Event_Run() {
                              ZuvuroInterface::FixNullProgress();
                              ZuvuroInterface::FixMaxProgress(maxi);
 
-                             // 4-5.
+                             // 4-5. Nothing is made for a folder with nothing to publish.
                              GatherItems(entries);
+                             if (z < 0) {
+                                 EndWithNothingToDo(command);
+                                 return;
+                             }
                              MeasureItems();
 
                              // 6-8.
@@ -172,17 +185,28 @@ void MakeAllHTML::Event_Run() {
                              // the run, and the check that each picture can be read, since one
                              // that cannot (empty, cut short, impossibly large) gets no page.
                              // Then the pages are counted, and named after the names it leaves.
+                             // No gallery is made of pictures none of which could be read.
                              ResizeAllImages();
                              DropUnreadable();
+                             if (z < 0) {
+                                 ZuvuroInterface::FixNullProgress();
+                                 ReportUnreadable();
+                                 return;
+                             }
                              CountPages();
                              AssignPageNames();
 
-                             // 10. Each writer reports its own failures; the run goes on.
+                             // 10. Each writer reports its own failures; the run goes on, while
+                             // its folder is there.
+                             CheckFolderStays();
                              MakeImagesPages();
+                             CheckFolderStays();
                              MakeSlideShowFiles();
+                             CheckFolderStays();
                              MakeIndexPages();
 
-                             // 11-14.
+                             // 11-14. Only a site whose folder is still there is announced.
+                             CheckFolderStays();
                              PageNum = FirstPageNumber();
                              Ref<FolderItem> first =
                                  MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
@@ -196,14 +220,27 @@ void MakeAllHTML::Event_Run() {
                              ZuvuroErreurs::StartNotify(Notifications::MakeAllCompleted,
                                                         EventTitle(), EventDescription());
                              // Named once, after the notice of what did work.
-                             if (!unreadable_.isEmpty())
-                                 ZuvuroErreurs::MessageWithoutWaiting(
-                                     AlertLevel::Stop,
-                                     ZuvuroErreurs::ErreurUnreadableNotPublished() +
-                                         QStringLiteral("\n") + unreadable_.join(QLatin1Char('\n')),
-                                     QStringLiteral("MKALHT"));
+                             ReportUnreadable();
                          },
-                         {.ReportsFolderGone = true, .AfterFailure = undo});
+                         {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::Report,
+                          .Command = command,
+                          .Folder = &folder_,
+                          .AfterFailure = undo});
+}
+
+void MakeAllHTML::EndWithNothingToDo(const QString &command) {
+    ZuvuroInterface::FixNullProgress();
+    ZuvuroErreurs::NothingToDoMessage(command, MyImagesFolder->NativePath(),
+                                      QStringLiteral("MKALHT"));
+}
+
+void MakeAllHTML::ReportUnreadable() {
+    if (!unreadable_.isEmpty())
+        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop,
+                                             ZuvuroErreurs::ErreurUnreadableNotPublished() +
+                                                 QStringLiteral("\n") +
+                                                 unreadable_.join(QLatin1Char('\n')),
+                                             QStringLiteral("MKALHT"));
 }
 
 void MakeAllHTML::NoteUnreadable(const Ref<FolderItem> &file, const QString &why) {
@@ -294,12 +331,10 @@ void MakeAllHTML::MeasureItems() {
 void MakeAllHTML::SetUpSiteFolders() {
     const Ref<FolderItem> f = MyImagesFolder;
     MyHTMLFolder = ZuvuroFichiers::FolderToUse(ZuvuroStrings::htmldir, f);
-    if (MyHTMLFolder && !MyHTMLFolder->Exists())
-        MyHTMLFolder->CreateAsFolder();
+    MakeFolder(MyHTMLFolder);
     MyOriginalsFolder = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, f);
     MyIndexFolder = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::IndexFolder, f);
-    if (MyIndexFolder && !MyIndexFolder->Exists())
-        MyIndexFolder->CreateAsFolder();
+    MakeFolder(MyIndexFolder);
     const Ref<FolderItem> files = ZuvuroFichiers::FolderToUse(ZuvuroFichiers::FilesFolderName, f);
 
     // These are folders whether or not they exist yet: the files folder and

@@ -125,6 +125,9 @@ class MakeAllHTML : public Thread {
     // (FolderGoneException, reported by the run's handler). Outside a run
     // (the preview's use of the page writers) there is nothing to check.
     void CheckFolderStays() const;
+    // A folder of the site, made when missing, only while the picture folder
+    // is still where the run found it (it is never made anew).
+    void MakeFolder(const Ref<FolderItem> &folder) const;
     Files::FolderIdentity folder_;
 
     // --- steps of the run
@@ -136,6 +139,9 @@ class MakeAllHTML : public Thread {
     void SetUpSiteFolders();
     void CountPages();
     QString FirstPageNumber() const;
+    // A folder with no picture to publish: said once, naming the command and
+    // the folder; the run ends with nothing written and no notification.
+    void EndWithNothingToDo(const QString &command);
 
     // --- the index pages
     struct IndexPage {
@@ -189,6 +195,7 @@ class MakeAllHTML : public Thread {
     // once, in the alert at the end of the run.
     void NoteUnreadable(const Ref<FolderItem> &file, const QString &why);
     void DropUnreadable();
+    void ReportUnreadable();
     QStringList unreadable_;
     QSet<QString> unreadablePaths_;
 };

@@ -25,7 +25,7 @@ void MakeAllHTML::EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headT
                                  [&](const QString &line) { stream->WriteLine(line); }, headTitle,
                                  withScript, refreshURL, refreshDelay, true);
                          },
-                         {.PassDiskFull = true});
+                         {.PassDiskFull = true, .Folder = &folder_});
 }
 
 void MakeAllHTML::EcrireTitle(const Ref<FolderItem> &imagesFolder, Ref<TextOutputStream> &stream,

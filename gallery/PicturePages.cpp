@@ -284,7 +284,7 @@ void MakeAllHTML::MakeImagesPages() {
                     GiveWay();
                 }
             },
-            {.PassDiskFull = true}))
+            {.PassDiskFull = true, .Folder = &folder_}))
         return;
     ZuvuroInterface::FixNullProgress();
     // The page being written stays as far as it got.

@@ -103,7 +103,9 @@ void MakeAllHTML::ResizeAllImages() {
     pass.thumbnails = MakesThumbnails;
     pass.code = pass.resize ? QStringLiteral("RSZIMG") : QStringLiteral("MKALHT");
     ZuvuroErreurs::Guard(pass.code, [&] { RunResizePass(pass); },
-                         {.PassDiskFull = true, .AfterFailure = ZuvuroInterface::FixNullProgress});
+                         {.PassDiskFull = true,
+                          .Folder = &folder_,
+                          .AfterFailure = ZuvuroInterface::FixNullProgress});
 }
 
 void MakeAllHTML::RunResizePass(ResizePass &pass) {
@@ -135,12 +137,11 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
 void MakeAllHTML::MakeResizeFolders(ResizePass &pass) {
     pass.originals =
         ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-    if (pass.resize && pass.backups && pass.originals && !pass.originals->Exists())
-        pass.originals->CreateAsFolder();
+    if (pass.resize && pass.backups)
+        MakeFolder(pass.originals);
     if (pass.thumbnails) {
         pass.minis = ZuvuroFichiers::FolderToUse(ZuvuroStrings::minidir, MyImagesFolder);
-        if (pass.minis && !pass.minis->Exists())
-            pass.minis->CreateAsFolder();
+        MakeFolder(pass.minis);
     }
 }
 

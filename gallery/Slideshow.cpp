@@ -106,7 +106,7 @@ void MakeAllHTML::MakeSlideShowFiles() {
                     GiveWay();
                 }
             },
-            {.PassDiskFull = true}))
+            {.PassDiskFull = true, .Folder = &folder_}))
         return;
     ZuvuroInterface::FixNullProgress();
     CloseAfterFailure(stream);

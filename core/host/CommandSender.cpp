@@ -1,6 +1,8 @@
 #include "core/host/CommandSender.h"
 
 #include "core/host/HostServices.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FolderItem.h"
 
 #include <QHash>
@@ -18,6 +20,17 @@ bool SendFolderCommand(const QString &eventID, const Ref<FolderItem> &folder,
     if (!textKey.isEmpty())
         params.insert(textKey, text);
     return Host().SendCommand(QStringLiteral("VgNa"), eventID, params, why);
+}
+
+bool FolderReadyFor(const QString &eventID, const Ref<FolderItem> &folder) {
+    if (folder && folder->Exists() && folder->Directory())
+        return true;
+    const QString cause = folder ? ZuvuroErreurs::ErreurFolderMissing().arg(folder->NativePath())
+                                 : ZuvuroErreurs::ErreurNoFolderOpen();
+    ZuvuroErreurs::Message(AlertLevel::Stop,
+                           ZuvuroErreurs::NamingCommand(Host().CommandName(eventID), cause),
+                           QStringLiteral("SNDCMD"));
+    return false;
 }
 
 } // namespace ZuvuroInterface

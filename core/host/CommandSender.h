@@ -23,4 +23,10 @@ bool SendFolderCommand(const QString &eventID, const Ref<FolderItem> &folder,
                        const QString &textKey = QString(), const QString &text = QString(),
                        QString *why = nullptr);
 
+// Whether the window's command eventID has a folder to work on: an open
+// folder that is still there. When not, one alert says so, naming the
+// command and the cause (no folder is open; the folder was moved or
+// removed), and the window sends nothing.
+bool FolderReadyFor(const QString &eventID, const Ref<FolderItem> &folder);
+
 } // namespace ZuvuroInterface

@@ -28,6 +28,7 @@ class NoHost : public HostServices {
                      QString *) override {
         throw Missing("command bus");
     }
+    QString CommandName(const QString &) override { throw Missing("command table"); }
 
   private:
     static NilObjectException Missing(const char *what) {

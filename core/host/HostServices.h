@@ -82,11 +82,14 @@ class HostServices {
     // Windows reach it through SendFolderCommand (CommandSender.h).
     virtual bool SendCommand(const QString &eventClass, const QString &eventID,
                              const QHash<QString, QString> &params, QString *why) = 0;
+    // The name the user knows the folder command eventID by ("Make pages"),
+    // for the senders' alerts.
+    virtual QString CommandName(const QString &eventID) = 0;
 };
 
 // The installed services. With none installed (a start-up or a test set-up
 // that forgot them) the rule of the ways up holds: the commands do nothing,
-// and MainWindow and SendCommand throw NilObjectException.
+// and MainWindow, SendCommand and CommandName throw NilObjectException.
 HostServices &Host();
 // Installs services (nullptr removes them); the caller keeps them alive.
 void InstallHostServices(HostServices *services);

@@ -84,6 +84,7 @@ const std::vector<Place> &All() {
         {"SAVPRV", "BrowserEditSession::SavePreviewImage", {"ui/browser/BrowserEditSession.cpp"}},
         {"SELORG", "SelectOrigin", {"persistence/SourceFolder.cpp"}},
         {"SIZDLG", "the size sheet (SizeDialogWindow)", {"ui/viewer/SizeDialog.cpp"}},
+        {"SNDCMD", "FolderReadyFor (the windows' commands)", {"core/host/CommandSender.cpp"}},
         {"SVDSCK",
          "the picture list's check box and names (BrowserPictureList::ListPreview_CellAction, "
          "RenamePicture)",

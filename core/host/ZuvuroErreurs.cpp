@@ -4,6 +4,8 @@
 #include "core/host/Questions.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
+#include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/MessageDialog.h"
 
@@ -28,6 +30,7 @@ AlertSink alertSink;
 bool alertsWait = true;
 NotificationSink notificationSink;
 bool notificationFlag = false; // the attention request of this run was made
+QString scopedCommand;         // of the innermost CommandScope
 
 const QString kNotifyService = QStringLiteral("org.freedesktop.Notifications");
 const QString kNotifyPath = QStringLiteral("/org/freedesktop/Notifications");
@@ -55,6 +58,29 @@ void SetAlertSink(AlertSink sink) {
 
 void SetNotificationSink(NotificationSink sink) {
     notificationSink = std::move(sink);
+}
+
+QString CommandName(const QString &workerName) {
+    return Localization::GetLocalizedString(workerName + QStringLiteral(".CommandName"));
+}
+
+QString NamingCommand(const QString &command, const QString &explanation) {
+    if (command.isEmpty())
+        return explanation;
+    return ErreurCommandSays().arg(command, explanation);
+}
+
+void NothingToDoMessage(const QString &command, const QString &folderPath, const QString &code) {
+    MessageWithoutWaiting(AlertLevel::Stop,
+                          NamingCommand(command, ErreurNothingToDo().arg(folderPath)), code);
+}
+
+CommandScope::CommandScope(const QString &command) : former_(scopedCommand) {
+    scopedCommand = command;
+}
+
+CommandScope::~CommandScope() {
+    scopedCommand = former_;
 }
 
 QString AlertHeading(const QString &code) {
@@ -109,6 +135,27 @@ bool Guard(const QString &code, const std::function<void()> &work, const QString
     return Guard(code, work, GuardRules{.NilText = nilText});
 }
 
+namespace {
+// work, where any failure while the watched folder is gone is its going:
+// the page that could not be made, the file that could not be put in place
+// there are no faults of their own.
+void WatchingFolder(const std::function<void()> &work, const Files::FolderIdentity *folder) {
+    if (!folder) {
+        work();
+        return;
+    }
+    try {
+        work();
+    } catch (FolderGoneException &) {
+        throw;
+    } catch (...) {
+        if (!IsThreadKill(std::current_exception()) && folder->IsSet() && !folder->StillThere())
+            throw FolderGoneException(folder->Path());
+        throw;
+    }
+}
+} // namespace
+
 bool Guard(const QString &code, const std::function<void()> &work, const GuardRules &rules) {
     const auto failed = [&rules] {
         if (rules.AfterFailure)
@@ -116,7 +163,7 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
         return false;
     };
     try {
-        work();
+        WatchingFolder(work, rules.Folder);
         return true;
     } catch (DiskFullException &e) {
         if (rules.PassDiskFull) {
@@ -125,18 +172,24 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
         }
         DiskFullMessage(e, code);
     } catch (FolderGoneException &e) {
-        if (!rules.ReportsFolderGone) {
+        switch (rules.OnFolderGone) {
+        case GuardRules::FolderGone::PassOn:
             failed();
             throw;
+        case GuardRules::FolderGone::Report:
+            Message(AlertLevel::Stop,
+                    NamingCommand(rules.Command, ErreurFolderGone().arg(e.Path())), code);
+            break;
+        case GuardRules::FolderGone::EndQuietly:
+            break;
         }
-        Message(AlertLevel::Stop, ErreurFolderGone().arg(e.Path()), code);
     } catch (PlaceRefusedException &e) {
         // Like a full disk, it stops the whole run, which says it once.
         if (rules.PassDiskFull) {
             failed();
             throw;
         }
-        Message(AlertLevel::Stop, e.Message(), code);
+        Message(AlertLevel::Stop, NamingCommand(rules.Command, e.Message()), code);
     } catch (NilObjectException &) {
         Message(AlertLevel::Stop, rules.NilText.isEmpty() ? ErreurNil() : rules.NilText, code);
     } catch (OutOfBoundsException &) {
@@ -162,8 +215,11 @@ void SetAlertsWait(bool wait) {
 }
 
 namespace {
-void Show(const QString &message, const QString &code, bool wait) {
+void Show(const QString &text, const QString &code, bool wait) {
     const QString heading = AlertHeading(code);
+    // A fiber's alert is its own run's, whatever command the main context
+    // is starting meanwhile.
+    const QString message = OnFiber() ? text : NamingCommand(scopedCommand, text);
     AttentionIfNotInFront();
     if (alertSink) {
         alertSink(heading, message);

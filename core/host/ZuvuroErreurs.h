@@ -6,6 +6,9 @@
 #include <functional>
 
 class DiskFullException;
+namespace Files {
+class FolderIdentity;
+}
 
 // How grave an alert is. Every alert looks the same on this desktop; the
 // level says what its caller meant (a failure stops what it was doing, a
@@ -48,10 +51,20 @@ struct GuardRules {
     // be written or read) is reported too: this text, then the failure's own
     // message on a line of its own.
     QString OtherFailureText;
-    // The routine is a whole run, whose folder the run watches: a folder
-    // that went away meanwhile is reported here. Inside a run it is passed
-    // on to the run's handler, which stops the run.
-    bool ReportsFolderGone = false;
+    // What becomes of a folder that went away under a run (FolderGoneException).
+    // Inside a run it is passed on to the run's handler, which stops the run;
+    // the handler of a whole run reports it; a helper worker of a command
+    // whose main worker reports it ends without a word.
+    enum class FolderGone { PassOn, Report, EndQuietly };
+    FolderGone OnFolderGone = FolderGone::PassOn;
+    // The name of the command the routine works for (CommandName): the
+    // folder-gone alert names it first.
+    QString Command;
+    // The folder the routine's run works in, as the run found it: a failure
+    // while it is no longer there is its going (a page that could not be
+    // made in a folder that went is no fault of its own), whatever the
+    // failure itself was.
+    const Files::FolderIdentity *Folder = nullptr;
     // Runs after any failure, reported or not, before Guard answers (the
     // progress bar put back, the routine's own state undone); not for a
     // killed thread, which goes on unwinding past Guard.
@@ -67,6 +80,33 @@ void DiskFullMessage(const DiskFullException &failure, const QString &code);
 
 // The heading Message shows for a place code.
 QString AlertHeading(const QString &code);
+
+// The name the user knows a command by ("Make thumbnails"): the catalogue's
+// "<worker>.CommandName" of the worker the command starts (its WorkerName).
+QString CommandName(const QString &workerName);
+// An alert's explanation that names the command it is about first
+// ("Make thumbnails: ..."); explanation as it is without a command.
+QString NamingCommand(const QString &command, const QString &explanation);
+
+// The alert of a command that found no picture to work on in the folder at
+// folderPath, and so wrote nothing: shown without waiting, since nothing
+// depends on it (the commands behind it on the folder go on).
+void NothingToDoMessage(const QString &command, const QString &folderPath, const QString &code);
+
+// While one lives, the alerts shown from the main context name the command
+// first (NamingCommand): the starters' refusals say which command they
+// refuse, whichever check refuses it. Workers, which run beside other
+// commands, name their command themselves. Scopes nest.
+class CommandScope {
+  public:
+    explicit CommandScope(const QString &command);
+    ~CommandScope();
+    CommandScope(const CommandScope &) = delete;
+    CommandScope &operator=(const CommandScope &) = delete;
+
+  private:
+    QString former_;
+};
 
 // The desktop's notification service (freedesktop notifications on the
 // session bus), as the end-of-task notices use it.

@@ -22,4 +22,18 @@ bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &fold
     return item && item->Chemin && item->Checked && !IsSiteOwnFile(item->Chemin, folder);
 }
 
+bool HasGalleryItem(const Ref<FolderItem> &folder) {
+    if (IsOpenFolder(folder)) {
+        for (int i = 0; i <= n; ++i)
+            if (IsGalleryItem(MyImageFiles(i), folder))
+                return true;
+        return false;
+    }
+    const QString base = folder->NativePath() + QLatin1Char('/');
+    for (const QString &name : folder->EntryNames())
+        if (IsListedPicture(MakeRef<FolderItem>(base + name), folder))
+            return true;
+    return false;
+}
+
 } // namespace ZuvuroFichiers

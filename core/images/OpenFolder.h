@@ -16,4 +16,9 @@ bool IsOpenFolder(const Ref<FolderItem> &folder);
 // gallery's order is the image list's, which the user may have rearranged.
 bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &folder);
 
+// True when a make-pages run on folder finds something to publish: a
+// gallery item of the image list for the open folder, else a listed picture
+// among the folder's entries (the two sources the run gathers from).
+bool HasGalleryItem(const Ref<FolderItem> &folder);
+
 } // namespace ZuvuroFichiers

@@ -400,8 +400,8 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
     return lines;
 }
 
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, {kFolderSettings, true, true});
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code, bool writesPages) {
+    return FoldersAllowed(base, code, {kFolderSettings, true, writesPages});
 }
 
 bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code) {

@@ -41,18 +41,20 @@ bool LeadsOutside(const QString &path, const QString &folder);
 QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles);
 
 // Whether a command on base may write where the settings say, asked before
-// it starts: the index page name must be a page name, and no name that
-// becomes a file name holds a control character; no folder may lie in a
-// hidden folder of the home; a folder outside base that a file brought (a
-// document, a settings set), and a folder or the descriptions file of base
-// that a link leads outside, are shown with their paths and used only once
-// the user accepts them (refused, with the alert, while nobody is there to
-// ask: ZuvuroInterface::NobodyToAsk); an index page that is a link is never
-// written through or replaced, and one outside base that the program did
-// not write is never replaced; the picture folder and the folders inside it
-// that the settings name must take new files. Every refusal is one alert
-// under code. True when the command may go on.
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code);
+// it starts: for a command that writes pages, the index page name must be
+// a page name; no name that becomes a file name holds a control character;
+// no folder may lie in a hidden folder of the home; a folder outside base
+// that a file brought (a document, a settings set), and a folder or the
+// descriptions file of base that a link leads outside, are shown with their
+// paths and used only once the user accepts them (refused, with the alert,
+// while nobody is there to ask: ZuvuroInterface::NobodyToAsk); for a
+// command that writes pages, an index page that is a link is never written
+// through or replaced, and one outside base that the program did not write
+// is never replaced; the picture folder and the folders inside it that the
+// settings name must take new files. Every refusal is one alert under code.
+// True when the command may go on.
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code,
+                          bool writesPages = true);
 
 // The same rules for the originals folder alone, where a save of an edited
 // picture puts the original it replaces.

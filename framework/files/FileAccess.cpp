@@ -2,6 +2,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/files/EntryChange.h"
+#include "framework/files/FolderItem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -171,9 +172,22 @@ bool FolderIdentity::StillThere() const {
            quint64(st.st_dev) == device_ && quint64(st.st_ino) == inode_;
 }
 
+FolderIdentity FolderIdentity::Required(const QString &path) {
+    FolderIdentity identity(path);
+    if (!identity.IsSet())
+        throw FolderGoneException(path);
+    return identity;
+}
+
 void FolderIdentity::ThrowIfGone() const {
     if (set_ && !StillThere())
         throw FolderGoneException(path_);
+}
+
+void FolderIdentity::MakeFolder(FolderItem *folder) const {
+    ThrowIfGone();
+    if (folder && !folder->Exists())
+        folder->CreateAsFolder();
 }
 
 bool IsDiskFullError(int error) {

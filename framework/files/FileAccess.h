@@ -3,6 +3,7 @@
 #include <QString>
 #include <sys/types.h>
 
+class FolderItem;
 class QFile;
 
 // Opening and writing files so that nothing waits forever and nothing is
@@ -55,12 +56,22 @@ class FolderIdentity {
     FolderIdentity() = default;
     // Unset when nothing is at path or it is no folder.
     explicit FolderIdentity(const QString &path);
+    // The folder at path, which a run is about to work in; FolderGoneException
+    // when no folder is there (moved or removed before the run began, while
+    // its command waited for its turn).
+    static FolderIdentity Required(const QString &path);
     bool IsSet() const { return set_; }
     const QString &Path() const { return path_; }
     bool StillThere() const;
     // Throws FolderGoneException when a taken folder is no longer there;
     // an unset identity holds no folder to lose.
     void ThrowIfGone() const;
+    // Makes folder (a folder the run writes into) when it is missing, and
+    // only while the taken folder is still where it was: a folder moved or
+    // removed meanwhile is never made anew, neither itself (a folder setting
+    // of ":" names it) nor anything inside it. FolderGoneException when it
+    // went; a nil folder is left to the caller.
+    void MakeFolder(FolderItem *folder) const;
 
   private:
     QString path_;

@@ -2,6 +2,7 @@
 #include "framework/threads/Thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -54,6 +56,12 @@ template <class R> class PixelTask {
             std::rethrow_exception(state->error);
         if constexpr (!std::is_void_v<R>)
             return std::move(*state->value);
+    }
+    // Blocks until the work has ended, giving way to nothing: for a caller
+    // that is unwinding, in whose midst no other fiber may run.
+    void Settle() const {
+        while (state_ && !state_->done.load(std::memory_order_acquire))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 
   private:
@@ -148,7 +156,15 @@ template <class R> class OrderedPixelWork {
 class PixelWriteBehind {
   public:
     explicit PixelWriteBehind(std::size_t limit = PixelWindow()) : limit_(limit < 1 ? 1 : limit) {}
-    ~PixelWriteBehind() = default;
+    // Dropped before Finish (its run failed), the writes under way are let
+    // end first, without their follow-ups: the run is over only once nothing
+    // of it is written any more (a folder moved meanwhile keeps no new file).
+    ~PixelWriteBehind() {
+        for (const Pending &p : pending_)
+            p.task.Settle();
+    }
+    PixelWriteBehind(const PixelWriteBehind &) = delete;
+    PixelWriteBehind &operator=(const PixelWriteBehind &) = delete;
 
     template <class F> void Add(F work, std::function<void(bool)> then = {}) {
         while (pending_.size() >= limit_)

@@ -6,12 +6,14 @@
 #include "core/settings/SettingsModel.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/CheckBox.h"
 #include "persistence/ProjectDocument.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/prefs/Assistant.h"
@@ -164,12 +166,50 @@ TEST_F(ApplicationTest, QuitAsksAboutAModifiedDocument) {
 
 TEST_F(ApplicationTest, MenuSendersNeedASourceFolder) {
     VignoraApp app;
+    // No folder open, or one that is no longer there: no event; each
+    // command says so, naming itself and the cause.
+    const QString gone = dir.path() + "/Gone";
+    for (const Ref<FolderItem> &folder : {Ref<FolderItem>(), GetFolderItem(gone)}) {
+        alerts.clear();
+        ZuvuroFichiers::SelectedFolder = folder;
+        EXPECT_FALSE(app.EditMakeAllHTML_Action());
+        EXPECT_FALSE(app.EditMakeAllHTM_Action());
+        TestSupport::ProcessEvents(20);
+        const QString cause = folder ? ZuvuroErreurs::ErreurFolderMissing().arg(gone)
+                                     : ZuvuroErreurs::ErreurNoFolderOpen();
+        const QString heading = ZuvuroErreurs::AlertHeading("SNDCMD");
+        EXPECT_EQ(alerts, QStringList({heading + "|Make pages: " + cause,
+                                       heading + "|Make thumbnails: " + cause}));
+    }
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
     ZuvuroFichiers::SelectedFolder = nullptr;
-    // No folder open: no event, no message.
-    EXPECT_FALSE(app.EditMakeAllHTML_Action());
-    EXPECT_FALSE(app.EditMakeAllHTM_Action());
-    TestSupport::ProcessEvents(20);
-    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// A start on a folder that the folder tree does not list (it lies in a
+// hidden folder) opens it all the same; the commands sent next find its
+// settings, not none at all, and their runs do not fail on a missing
+// object.
+TEST_F(ApplicationTest, AFolderTheTreeDoesNotListOpensWithItsSettings) {
+    VignoraApp app;
+    const QString photos = dir.path() + "/.hidden/Photos";
+    ASSERT_TRUE(QDir().mkpath(photos));
+    // The settings as they are before anything gave them a value.
+    ZuvuroFichiers::OriginalsFolderName.clear();
+    ZuvuroFichiers::IndexName.clear();
+    ZuvuroStrings::minidir.clear();
+    app.Event_OpenDocument(photos);
+    ASSERT_TRUE(ZuvuroFichiers::SelectedFolder) << "the tree does not show hidden folders";
+    EXPECT_EQ(ZuvuroFichiers::SelectedFolder->NativePath(), photos);
+    EXPECT_EQ(ZuvuroFichiers::OriginalsFolderName, "originals");
+    EXPECT_EQ(ZuvuroFichiers::IndexName, "index.html");
+    EXPECT_EQ(ZuvuroStrings::minidir, "mini");
+    // The folder is read to its end, which leaves nothing to save.
+    ASSERT_TRUE(TestSupport::RunUntil([] { return !ZuvuroFichiers::ListRebuildRunning(); }));
+    EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    ZuvuroStrings::DirtyDoc = false;
+    TestSupport::CloseAllWindows();
+    ZuvuroFichiers::SelectedFolder = nullptr;
 }
 
 TEST_F(ApplicationTest, DocumentsHandedOverAreReadOrLeftAlone) {

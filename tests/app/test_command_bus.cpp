@@ -8,6 +8,7 @@
 #include "core/host/CommandSender.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -106,6 +108,10 @@ class CommandBusTest : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         pictures = dir.path() + "/Photos";
         ASSERT_TRUE(QDir().mkpath(pictures));
+        // A folder with something to work on: the commands start.
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(pictures + "/photo.jpg", "JPEG"));
         QFile file(dir.path() + "/note.txt");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
@@ -252,6 +258,46 @@ TEST_F(CommandBusTest, EveryCommandStartsItsOwnWorkerOnTheFolder) {
         EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
         KillAllThreads();
         alerts.clear();
+    }
+}
+
+// A refusal names its own command and its own cause: the index page's name
+// is make pages' concern alone, and a folder with no picture is told as such.
+TEST_F(CommandBusTest, EachRefusalNamesItsCommandAndItsCause) {
+    VignoraApp app;
+    ZuvuroFichiers::CopyrightString = QStringLiteral("(c) me");
+    const QString empty = dir.path() + "/Notes";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    struct Case {
+        const char *id;
+        const char *name; // the command's, in the alert
+        QString folder;
+        QString cause; // empty: the command starts its worker
+    };
+    ZuvuroFichiers::IndexName = QStringLiteral("notes.txt");
+    const QString notPageName = ZuvuroErreurs::ErreurNotPageName().arg("notes.txt");
+    const QString nothing = ZuvuroErreurs::ErreurNothingToDo().arg(empty);
+    const Case cases[] = {
+        {"MKPG", "Make pages", pictures, notPageName}, {"MKTS", "Make thumbnails", pictures, {}},
+        {"RSZI", "Resize images", pictures, {}},       {"MKCP", "Add watermark", pictures, {}},
+        {"MKPG", "Make pages", empty, nothing},
+    };
+    const QString error = ZuvuroErreurs::ErreurType();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " on " + c.folder.toStdString());
+        alerts.clear();
+        startedWorkers.clear();
+        AppleEvent event(CommandClass(), QString::fromLatin1(c.id));
+        event.SetStringParam(QStringLiteral("----"), c.folder);
+        ASSERT_TRUE(app.HandleAppleEvent(event));
+        if (c.cause.isEmpty()) {
+            EXPECT_EQ(startedWorkers.size(), 1) << startedWorkers.join(",").toStdString();
+            EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+        } else {
+            EXPECT_TRUE(startedWorkers.isEmpty()) << startedWorkers.join(",").toStdString();
+            EXPECT_EQ(alerts, QStringList{error + " (MAKPAG)|" + c.name + ": " + c.cause});
+        }
+        KillAllThreads();
     }
 }
 
@@ -468,7 +514,18 @@ TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frame);
         startedWith.clear();
+        // The open folder publishes its checked pictures. It is open before
+        // its list fills, as a reader opens it: the browser window shows the
+        // first picture listed.
+        ZuvuroFichiers::MyImageFiles.Clear();
+        ZuvuroFichiers::n = -1;
         ZuvuroFichiers::SelectedFolder = c.open ? folder : Ref<FolderItem>();
+        if (c.open) {
+            auto item = MakeRef<MyImageItemType>();
+            item->Chemin = GetFolderItem(pictures + "/photo.jpg");
+            item->Checked = true;
+            ZuvuroFichiers::MyImageFiles.Append(item);
+        }
         ZuvuroStrings::ThumbsAvailable = c.thumbsAvailable;
         ZuvuroStrings::CreaMin = c.creaMin;
         ZuvuroFichiers::CadreName = QString::fromLatin1(c.frame);
@@ -477,6 +534,8 @@ TEST_F(CommandBusTest, StartersHandTheirWorkersTheFolderAndTheText) {
         KillAllThreads();
     }
     ZuvuroFichiers::SelectedFolder = nullptr;
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
 
     // The texts of the command go to the workers unchanged.
     startedWith.clear();

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
@@ -224,6 +225,56 @@ TEST(EndToEndFaults, EveryAcceptedMakePagesEventRunsToItsEnd) {
     EXPECT_TRUE(r.out.contains("ACCEPTED: 30")) << r.trace;
     EXPECT_EQ(Count(s.Notifications(), "Make all completed"), 30) << r.trace;
     EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+}
+
+// The same folder opened over and over: each time without a fault, and the
+// program's log says a line that comes again and again once, with its count
+// ("(× N)") after it, instead of once per opening.
+TEST(EndToEndFaults, OpeningOneFolderAgainAndAgainLogsEachLineOnce) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = BeachAndForest(s);
+    const E2E::Session::Result r = s.Run("opened_again.sh", {{"PHOTOS", photos}, {"COUNT", "40"}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_TRUE(r.out.contains("OPENED: 40")) << r.trace;
+    EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+    QMap<QString, int> seen;
+    for (const QString &line : s.ProgramLog().split('\n')) {
+        static const QRegularExpression count(QString::fromUtf8(" \\(\u00d7 \\d+\\)$"));
+        if (!line.isEmpty() && !count.match(line).hasMatch())
+            ++seen[line];
+    }
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key();
+}
+
+// Commands on a folder that holds no picture (a script's, on a folder of
+// notes): each says so, naming itself and the folder, writes nothing (no
+// originals or thumbnails folder, no page) and announces nothing.
+TEST(EndToEndFaults, CommandsWithNothingToDoSaySoAndWriteNothing) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString notes = s.Folder("Notes");
+    TestSupport::WriteFile(notes + "/notes.txt", "just words\n");
+    const E2E::Session::Result r =
+        s.Run("hostile_files.sh", {{"PHOTOS", notes}, {"CODES", "RSZI RIMG MKTS MKPG"}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    for (const char *code : {"RSZI", "RIMG", "MKTS", "MKPG"})
+        EXPECT_TRUE(r.out.contains(QString(code) + ": (true,)")) << code << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-ANSWER")) << r.trace;
+    const QStringList alerts = s.Alerts();
+    const QStringList commands = {"Resize images", "Rename images", "Make thumbnails",
+                                  "Make pages"};
+    ASSERT_EQ(alerts.size(), commands.size()) << alerts.join('\n');
+    for (int i = 0; i < commands.size(); ++i)
+        EXPECT_TRUE(
+            alerts[i].contains(commands[i] + ": The folder \"" + notes + "\" holds no picture"))
+            << alerts[i];
+    QStringList claims = s.Notifications();
+    claims.removeAll("Folder read");
+    EXPECT_TRUE(claims.isEmpty()) << claims.join(", ");
+    EXPECT_EQ(E2E::FilesUnder(notes), QStringList{"notes.txt"});
 }
 
 class EndToEndRenameKilled : public ::testing::TestWithParam<int> {};

@@ -81,7 +81,9 @@ TEST_P(EndToEndOpening, OpensWhatTheTreeDoesNotListAndNamesWhatCannotOpen) {
         << alerts[1].toStdString();
     EXPECT_TRUE(alerts[1].contains(s.Root() + "/ddd")) << "it names the path's beginning";
     EXPECT_LT(alerts[1].size(), 400) << "shortened for display";
-    EXPECT_EQ(alerts[2], alerts[0]) << "the running program names it for the second launch";
+    // The log says a repeated alert once more, with its count.
+    EXPECT_EQ(alerts[2], alerts[0] + " (× 2)")
+        << "the running program names it for the second launch: " << alerts[2].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EndToEndOpening, ::testing::ValuesIn(kOpeningCases),

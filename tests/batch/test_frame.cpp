@@ -1,9 +1,19 @@
-// The frame every batch worker shares: its one failure handler and its end.
+// The frame every batch worker shares: its one failure handler, its end, a
+// run with nothing to do, and the folder that goes away while it works.
 #include "BatchTestSupport.h"
+#include "DiskHooks.h"
+#include "GuiHarness.h"
+#include "TestHost.h"
+#include "TestSupport.h"
 #include "batch/BatchWorkers.h"
+#include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
 #include "framework/files/FolderItem.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -20,23 +30,44 @@ struct WorkerCase {
     std::function<std::shared_ptr<BatchWorker>()> make;
     QString code;
     QString notification;
+    QString command; // the name its alerts give it
+    // It puts files in place (pictures, thumbnails, backups, companions);
+    // the others only change attributes.
+    bool landsFiles = true;
 };
 
 template <class W> std::function<std::shared_ptr<BatchWorker>()> Maker() {
     return [] { return std::make_shared<W>(); };
 }
 
+// The workers that ask nothing of the user while they work.
 const std::vector<WorkerCase> &Workers() {
     static const std::vector<WorkerCase> cases = {
-        {"MakeMini", Maker<MakeMini>(), "MAKMIN", "Thumbs created"},
-        {"EraseIcons", Maker<EraseIcons>(), "ERSICO", "All icons cleared"},
-        {"ChangeNameImages", Maker<ChangeNameImages>(), "CHNMIM", "Images renamed"},
-        {"ResizeImages", Maker<ResizeImages>(), "RSZIMG", "All images resized"},
-        {"ModifyCreator", Maker<ModifyCreator>(), "MODCRE", "Creators changed"},
-        {"MakeCopyright", Maker<MakeCopyright>(), "MAKCOP", "Copyrights inserted into images"},
-        {"MakeIconsNew", Maker<MakeIconsNew>(), "MKICNW", "All icons created"},
-        {"RestoreAllImages", Maker<RestoreAllImages>(), "RESIMG", "Originals restored"},
+        {"MakeMini", Maker<MakeMini>(), "MAKMIN", "Thumbs created", "Make thumbnails"},
+        {"EraseIcons", Maker<EraseIcons>(), "ERSICO", "All icons cleared", "Remove icons", false},
+        {"ChangeNameImages", Maker<ChangeNameImages>(), "CHNMIM", "Images renamed",
+         "Rename images"},
+        {"ResizeImages", Maker<ResizeImages>(), "RSZIMG", "All images resized", "Resize images"},
+        {"ModifyCreator", Maker<ModifyCreator>(), "MODCRE", "Creators changed", "Change creator",
+         false},
+        {"MakeCopyright", Maker<MakeCopyright>(), "MAKCOP", "Copyrights inserted into images",
+         "Add watermark"},
+        {"MakeIconsNew", Maker<MakeIconsNew>(), "MKICNW", "All icons created", "Make icons"},
+        {"RestoreAllImages", Maker<RestoreAllImages>(), "RESIMG", "Originals restored",
+         "Restore originals"},
     };
+    return cases;
+}
+
+// Every worker: the movie's asks for its compression once it has its
+// pictures.
+const std::vector<WorkerCase> &AllWorkers() {
+    static const std::vector<WorkerCase> cases = [] {
+        std::vector<WorkerCase> all = Workers();
+        all.push_back(
+            {"MakeMovie", Maker<MakeMovie>(), "MAKMOV", "Quicktime movie created", "Make movie"});
+        return all;
+    }();
     return cases;
 }
 
@@ -53,15 +84,54 @@ TEST_F(Frame, NoFolderIsAMissingObjectWithThePlaceCode) {
     }
 }
 
-TEST_F(Frame, AnEmptyFolderStillEndsAndNotifies) {
-    for (const WorkerCase &c : Workers()) {
-        record = Record();
-        std::shared_ptr<BatchWorker> w = c.make();
-        w->MyImagesFolder = Folder();
-        ASSERT_TRUE(RunWorker(w)) << c.name;
-        EXPECT_TRUE(record.alerts.isEmpty()) << c.name << record.alerts;
-        EXPECT_EQ(record.notifications, QStringList({c.notification})) << c.name;
+// No picture to work on, in the folder or among the checked items of the
+// open folder: each worker says so once, naming itself and the folder, and
+// writes nothing (no originals, thumbnails or movies folder) and announces
+// nothing.
+TEST_F(Frame, NothingToDoIsSaidAndNothingIsWritten) {
+    WriteFile(Path("notes.txt"), "just words\n");
+    ASSERT_TRUE(MakeImage(Path("skipped.jpg"), 40, 30));
+    struct Source {
+        const char *name;
+        bool open; // the open folder, whose one picture is not checked
+    };
+    for (const Source source : {Source{"folder", false}, Source{"open folder", true}}) {
+        for (const WorkerCase &c : AllWorkers()) {
+            SCOPED_TRACE(std::string(c.name) + " on the " + source.name);
+            record = Record();
+            ZuvuroFichiers::MyImageFiles.Clear();
+            ZuvuroFichiers::n = -1;
+            ZuvuroFichiers::SelectedFolder = nullptr;
+            if (source.open) {
+                auto item = MakeRef<MyImageItemType>();
+                item->Chemin = Item(Path("skipped.jpg"));
+                item->Checked = false;
+                ZuvuroFichiers::MyImageFiles.Append(item);
+                ZuvuroFichiers::n = 0;
+                ZuvuroFichiers::SelectedFolder = Folder();
+            } else if (QFile::exists(Path("skipped.jpg"))) {
+                // Words, not a picture, by its name and by its content.
+                QFile::remove(Path("skipped.jpg"));
+                WriteFile(Path("skipped.jpg.txt"), "a picture no more\n");
+            }
+            const QStringList before = Entries(dir.path());
+            std::shared_ptr<BatchWorker> w = c.make();
+            w->MyImagesFolder = Folder();
+            ASSERT_TRUE(RunWorker(w));
+            ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+            const QString &alert = record.alerts[0];
+            EXPECT_TRUE(alert.contains("(" + c.code + ")")) << alert;
+            EXPECT_TRUE(alert.contains("|" + c.command + ": ")) << alert;
+            EXPECT_TRUE(alert.contains('"' + dir.path() + "\" holds no picture")) << alert;
+            EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+            EXPECT_EQ(Entries(dir.path()), before);
+            if (!source.open)
+                QFile::rename(Path("skipped.jpg.txt"), Path("skipped.jpg"));
+        }
     }
+    ZuvuroFichiers::SelectedFolder = nullptr;
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
 }
 
 // A picture whose name is not UTF-8 (Latin-1 "café.jpg") cannot be reached
@@ -86,3 +156,137 @@ TEST_F(Frame, ANameNotInUTF8IsNamedAndLeftAsItIs) {
         EXPECT_EQ(qint64(st.st_size), picture.size()) << c.name;
     }
 }
+
+namespace {
+
+void PrintTo(const WorkerCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+// Where the folder goes while the worker works on three pictures.
+enum class Point {
+    BeforeTheRun,   // while the command waited for its turn
+    WhileGathering, // at the first step of the walk
+    InTheWork,      // at the first picture worked on
+    AsAFileLands,   // just as the worker puts its first file in place
+};
+
+struct Stop {
+    const char *name;
+    Point point;
+    bool moved; // else removed
+};
+
+const Stop kStops[] = {
+    {"removed before the run", Point::BeforeTheRun, false},
+    {"moved before the run", Point::BeforeTheRun, true},
+    {"removed while gathering", Point::WhileGathering, false},
+    {"moved while gathering", Point::WhileGathering, true},
+    {"removed in the work", Point::InTheWork, false},
+    {"moved in the work", Point::InTheWork, true},
+    {"removed as a file lands", Point::AsAFileLands, false},
+    {"moved as a file lands", Point::AsAFileLands, true},
+};
+
+// The files under folder, hidden ones and those of its folders included.
+QStringList FilesUnder(const QString &folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+class FolderGone : public BatchFixture, public ::testing::WithParamInterface<WorkerCase> {
+  protected:
+    // A folder of three pictures, with an earlier backup of each (the
+    // restore's work).
+    QString MakePhotos(const QString &name) {
+        const QString photos = Path(name);
+        EXPECT_TRUE(QDir().mkpath(photos + "/originals"));
+        for (int i = 0; i < 3; ++i) {
+            const QString picture = QStringLiteral("/p%1.jpg").arg(i);
+            EXPECT_TRUE(QFile::copy(Path("template/picture.jpg"), photos + picture));
+            EXPECT_TRUE(QFile::copy(Path("template/backup.jpg"), photos + "/originals" + picture));
+        }
+        return photos;
+    }
+};
+
+// The folder removed or moved at each point: one alert that names the
+// command and the folder, no notice of success, the folder not made anew
+// where it was, and in the moved folder no file left half-made.
+TEST_P(FolderGone, TheRunStopsWithOneAlertAndMakesNothingAnew) {
+    const WorkerCase &c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(Path("template")));
+    ASSERT_TRUE(MakeImage(Path("template/picture.jpg"), 48, 36));
+    ASSERT_TRUE(MakeImage(Path("template/backup.jpg"), 64, 48, "xc:teal"));
+    TestSupport::TestHost &host = TestSupport::TheTestHost();
+    int run = 0;
+    for (const Stop &stop : kStops) {
+        if (stop.point == Point::AsAFileLands && !c.landsFiles)
+            continue;
+        SCOPED_TRACE(stop.name);
+        record = Record();
+        host.Reset();
+        const QString photos = MakePhotos(QStringLiteral("Photos%1").arg(run));
+        const QString moved = Path(QStringLiteral("Elsewhere%1").arg(run++));
+        const auto gone = [&] {
+            if (stop.moved)
+                ASSERT_TRUE(QDir().rename(photos, moved));
+            else
+                ASSERT_TRUE(QDir(photos).removeRecursively());
+        };
+        std::shared_ptr<BatchWorker> w = c.make();
+        w->MyImagesFolder = Item(photos);
+        // The movie asks for its compression once it has its pictures.
+        std::shared_ptr<TestSupport::DialogAnswer> compression;
+        if (c.code == "MAKMOV" && stop.point >= Point::InTheWork)
+            compression = TestSupport::AnswerNextDialog("OK", 20000);
+        {
+            TestSupport::OnFirstRename lands(
+                photos, [](const QString &) { return true; },
+                [&] {
+                    if (stop.point == Point::AsAFileLands)
+                        gone();
+                });
+            if (stop.point == Point::BeforeTheRun)
+                gone();
+            w->Run();
+            const int steps = stop.point == Point::WhileGathering ? 1 : 4;
+            if (stop.point == Point::WhileGathering || stop.point == Point::InTheWork) {
+                ASSERT_TRUE(TestSupport::RunUntil(
+                    [&] { return host.ProgressSteps >= steps || w->HasEnded(); }, 60000));
+                ASSERT_FALSE(w->HasEnded()) << "the run ended before the point";
+                gone();
+            }
+            ASSERT_TRUE(TestSupport::RunUntil([&] { return w->HasEnded(); }, 60000));
+            if (stop.point == Point::AsAFileLands) {
+                EXPECT_TRUE(lands.Fired()) << "no file was put in place";
+            }
+        }
+        ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+        const QString &alert = record.alerts[0];
+        EXPECT_TRUE(alert.contains("(" + c.code + ")")) << alert;
+        EXPECT_TRUE(alert.contains("|" + c.command + ": ")) << alert;
+        EXPECT_TRUE(alert.contains('"' + photos + "\" was moved or removed")) << alert;
+        EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+        EXPECT_TRUE(record.launched.isEmpty()) << record.launched;
+        EXPECT_FALSE(QFileInfo::exists(photos)) << "made anew where it was";
+        if (stop.moved) {
+            for (const QString &file : FilesUnder(moved)) {
+                EXPECT_FALSE(file.contains(".vgnew-")) << file;
+                const QString name = QFileInfo(file).fileName();
+                if (name.endsWith(".jpg") && !name.startsWith("._")) {
+                    EXPECT_FALSE(QImage(file).isNull()) << file;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, FolderGone, ::testing::ValuesIn(AllWorkers()),
+                         TestSupport::NameOfCase());
+
+} // namespace

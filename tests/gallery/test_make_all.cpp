@@ -4,6 +4,7 @@
 #include "TestHost.h"
 #include "TestSupport.h"
 #include "core/host/ProgressHelpers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
@@ -347,23 +348,31 @@ TEST(MakeAll, ThumbnailLinkTargets) {
 
 namespace {
 
-TEST(MakeAll, NothingToPublishStillGivesAnIndexWithoutDeadLinks) {
-    if (!NeedTools())
-        GTEST_SKIP() << "needs python3";
-    Sandbox box;
-    const QString photos = box.MakeFolder("Empty");
-    Ref<FolderItem> folder = GetFolderItem(photos);
-    ZuvuroFichiers::SelectedFolder = folder;
-    ASSERT_TRUE(RunMakeAll(folder));
-    const QString index = photos + "/index.html";
-    const QString html = QString::fromLatin1(ReadFile(index));
-    EXPECT_TRUE(html.contains("<TR>\n</TR>\n</TABLE>\n</div>\n")) << html;
-    // No slideshow page exists to link to.
-    EXPECT_FALSE(html.contains("Slideshow")) << html;
-    EXPECT_TRUE(BrokenLinks(index).isEmpty());
-    ASSERT_TRUE(ZuvuroFichiers::index);
-    EXPECT_EQ(ZuvuroFichiers::index->NativePath(), index);
-    EXPECT_EQ(box.notifications.last(), "Make all completed");
+// Nothing to publish, in the open folder (nothing checked) or another: the
+// run says so, names itself and the folder, and makes no folder and no page.
+TEST(MakeAll, NothingToPublishIsSaidAndNoPageIsWritten) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "the open folder" : "another folder");
+        Sandbox box;
+        const QString photos = box.MakeFolder("Empty");
+        QFile notes(photos + "/notes.txt");
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("just words\n");
+        notes.close();
+        Ref<FolderItem> folder = GetFolderItem(photos);
+        if (open)
+            ZuvuroFichiers::SelectedFolder = folder;
+        ASSERT_TRUE(RunMakeAll(folder));
+        ASSERT_EQ(box.alerts.size(), 1u);
+        EXPECT_EQ(box.alerts[0].heading, ZuvuroErreurs::AlertHeading("MKALHT"));
+        EXPECT_EQ(box.alerts[0].explanation,
+                  "Make pages: The folder \"" + photos +
+                      "\" holds no picture that this command works on. Nothing was written.");
+        EXPECT_EQ(QDir(photos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"notes.txt"});
+        EXPECT_FALSE(ZuvuroFichiers::index);
+        EXPECT_TRUE(box.notifications.isEmpty()) << box.notifications;
+    }
 }
 
 } // namespace

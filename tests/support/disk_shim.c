@@ -19,7 +19,10 @@
  *                  wait until the file VG_HOLD_FILE exists; the first one to
  *                  wait makes VG_HOLD_FILE.held (the world may then change
  *                  under a program caught mid-run)
- * Linked into a test it is set through vg_disk_fill() and vg_disk_clear(). */
+ * Linked into a test it is set through vg_disk_fill() and vg_disk_clear(),
+ * and vg_disk_on_rename() lets the test change the world just as the program
+ * puts a file in place under a folder (every replaced or new file of the
+ * program arrives by a rename). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -261,6 +264,47 @@ static void before_rename(int dir, const char *from) {
         wait_for_release();
 }
 
+/* The test's hook on renames under hookFolder (see vg_disk_on_rename). */
+static char hookFolder[4096];
+static void (*renameHook)(const char *from, const char *to, void *data);
+static void *hookData;
+static __thread int inHook;
+
+void vg_disk_on_rename(const char *folder, void (*hook)(const char *from, const char *to, void *),
+                       void *data) {
+    pthread_mutex_lock(&lock);
+    snprintf(hookFolder, sizeof hookFolder, "%s", hook && folder ? folder : "");
+    renameHook = hook;
+    hookData = data;
+    pthread_mutex_unlock(&lock);
+}
+
+static int under_folder(const char *path, const char *folder) {
+    size_t len = strlen(folder);
+    return folder[0] && path[0] == '/' && strncmp(path, folder, len) == 0 &&
+           (path[len] == '/' || path[len] == 0);
+}
+
+/* Calls the hook, outside the lock and never from within itself, before a
+ * rename whose source or target lies under its folder. */
+static void before_rename_hook(int fromDir, const char *from, int toDir, const char *to) {
+    if (inHook)
+        return;
+    char a[4200], b[4200];
+    absolute(fromDir, from, a, sizeof a);
+    absolute(toDir, to, b, sizeof b);
+    pthread_mutex_lock(&lock);
+    void (*hook)(const char *, const char *, void *) = renameHook;
+    void *data = hookData;
+    int inside = hook && (under_folder(a, hookFolder) || under_folder(b, hookFolder));
+    pthread_mutex_unlock(&lock);
+    if (!inside)
+        return;
+    inHook = 1;
+    hook(a, b, data);
+    inHook = 0;
+}
+
 static int read_only_at(int dir, const char *path);
 static int refused(void);
 
@@ -268,6 +312,7 @@ int rename(const char *from, const char *to) {
     static int (*real)(const char *, const char *);
     if (!real)
         real = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "rename");
+    before_rename_hook(AT_FDCWD, from, AT_FDCWD, to);
     before_rename(AT_FDCWD, from);
     if (read_only_at(AT_FDCWD, from) || read_only_at(AT_FDCWD, to))
         return refused();
@@ -278,6 +323,7 @@ int renameat(int fromDir, const char *from, int toDir, const char *to) {
     static int (*real)(int, const char *, int, const char *);
     if (!real)
         real = (int (*)(int, const char *, int, const char *))dlsym(RTLD_NEXT, "renameat");
+    before_rename_hook(fromDir, from, toDir, to);
     before_rename(fromDir, from);
     if (read_only_at(fromDir, from) || read_only_at(toDir, to))
         return refused();
@@ -289,6 +335,7 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     if (!real)
         real = (int (*)(int, const char *, int, const char *, unsigned int))dlsym(RTLD_NEXT,
                                                                                   "renameat2");
+    before_rename_hook(fromDir, from, toDir, to);
     before_rename(fromDir, from);
     if (read_only_at(fromDir, from) || read_only_at(toDir, to))
         return refused();

@@ -247,15 +247,19 @@ TEST_F(BrowserWindowToolbar, CheckLoopsMoveEveryPictureAndBack) {
     EXPECT_TRUE(alerts.isEmpty());
 }
 
-// The work steps without what they need do nothing; a send that fails says
-// so.
+// The work steps without what they need: making pages without a folder
+// says so, opening a gallery that is not there does nothing; a send that
+// fails says so.
 TEST_F(BrowserWindowToolbar, WorkStepsNeedAFolderAndAGallery) {
     Ref<DialogPrevWindow> w = DialogPrev();
     Action("step2")->setEnabled(true);
     Action("step3")->setEnabled(true);
     Click("step2");
+    EXPECT_EQ(alerts, QStringList{ZuvuroErreurs::AlertHeading("SNDCMD") +
+                                  "|Make pages: " + ZuvuroErreurs::ErreurNoFolderOpen()});
+    alerts.clear();
     Click("step3");
-    EXPECT_TRUE(alerts.isEmpty()) << "no folder and no gallery: nothing";
+    EXPECT_TRUE(alerts.isEmpty()) << "no gallery: nothing";
 
     ZuvuroFichiers::index = GetFolderItem(Root() + "/gone/index.html");
     Click("step3");

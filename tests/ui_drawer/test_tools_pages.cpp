@@ -1,7 +1,9 @@
 // The drawer's command buttons (Tools, Copyright, Quicktime) and the inputs
 // beside them: what each sends on the open folder, what it marks, how a
 // refusal is told, the creator menu and drops, the default buttons.
+#include "core/host/ZuvuroErreurs.h"
 #include "core/settings/SettingsRegistry.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
@@ -79,13 +81,24 @@ class DrawerCommands : public ::testing::Test {
 
 } // namespace
 
-TEST_F(DrawerCommands, NoFolderOpenNothingIsSentOrMarked) {
+// No folder open: each button says so, naming its command (the stand-in
+// host names a command by its code), and sends and marks nothing.
+TEST_F(DrawerCommands, NoFolderOpenIsSaidAndNothingIsSentOrMarked) {
+    QStringList alerts;
+    ZuvuroErreurs::SetAlertSink(
+        [&](const QString &heading, const QString &text) { alerts << heading + "|" + text; });
     for (const ButtonCase &c : kButtons) {
+        alerts.clear();
         button(c.Button)->Action();
+        const QString code = QString::fromLatin1(c.Sent).section(' ', 0, 0).section('/', 1);
+        EXPECT_EQ(alerts, QStringList{ZuvuroErreurs::AlertHeading("SNDCMD") + "|" + code + ": " +
+                                      ZuvuroErreurs::ErreurNoFolderOpen()})
+            << c.Button;
         EXPECT_TRUE(host().SentCommands.isEmpty()) << c.Button;
         EXPECT_FALSE(ZuvuroStrings::DirtyDoc) << c.Button;
         EXPECT_FALSE(host().Modified) << c.Button;
     }
+    ZuvuroErreurs::SetAlertSink(nullptr);
 }
 
 TEST_F(DrawerCommands, EachButtonSendsItsCommandOnTheOpenFolder) {

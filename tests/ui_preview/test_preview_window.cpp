@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -487,9 +488,20 @@ TEST_F(PreviewFixture, MakePagesAsksForThePreviewOfTheOpenFolder) {
     int before = host.HTMLPreviewRefreshes;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(other)));
     EXPECT_EQ(host.HTMLPreviewRefreshes, before) << "not the open folder";
+    // The open folder publishes its checked pictures.
+    ZuvuroFichiers::MyImageFiles.Clear();
+    for (const QString &name : QDir(folder).entryList({"*.png"}, QDir::Files)) {
+        auto item = MakeRef<MyImageItemType>();
+        item->Chemin = GetFolderItem(folder + "/" + name);
+        item->Checked = true;
+        ZuvuroFichiers::MyImageFiles.Append(item);
+    }
+    ZuvuroFichiers::n = ZuvuroFichiers::MyImageFiles.Count() - 1;
     before = host.HTMLPreviewRefreshes;
     ASSERT_TRUE(RunMakeAll(GetFolderItem(folder)));
     EXPECT_EQ(host.HTMLPreviewRefreshes, before + 1);
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::n = -1;
 }
 
 TEST_F(PreviewFixture, ARequestDuringARebuildRunsOnceAfterIt) {

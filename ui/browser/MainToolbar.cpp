@@ -268,7 +268,7 @@ void MainToolbar::ToolbarStep1() {
 }
 
 void MainToolbar::ToolbarStep2() {
-    if (!ZuvuroFichiers::SelectedFolder)
+    if (!ZuvuroInterface::FolderReadyFor(QStringLiteral("MKPG"), ZuvuroFichiers::SelectedFolder))
         return;
     // The click does not wait: the command runs from the event loop, and
     // the gallery writer enables step 3 when the pages are written.

@@ -12,7 +12,7 @@ namespace DrawerCommands {
 void Send(FloatSettingsWindow &, const QString &id, Marks marks, const QString &key,
           const QString &text) {
     const Ref<FolderItem> folder = ZuvuroFichiers::SelectedFolder;
-    if (!folder)
+    if (!ZuvuroInterface::FolderReadyFor(id, folder))
         return;
     if (marks == Marks::Document) {
         ZuvuroStrings::DirtyDoc = true;

@@ -47,7 +47,7 @@ TestHost &TheTestHost() {
 }
 
 void TestHost::Reset() {
-    ProgressMaximum = ProgressValue = 0;
+    ProgressMaximum = ProgressValue = ProgressSteps = 0;
     ProgressShown = Modified = false;
     Title.clear();
     Go2Folders.clear();
@@ -68,6 +68,7 @@ void TestHost::FixMaxProgress(int maximum) {
 
 void TestHost::FixValueProgress(int value) {
     ProgressValue = value;
+    ++ProgressSteps;
 }
 
 void TestHost::FixNullProgress() {

@@ -15,6 +15,7 @@ class TestHost : public HostServices {
     // The progress bar as the calls left it.
     int ProgressMaximum = 0;
     int ProgressValue = 0;
+    int ProgressSteps = 0; // values set since Reset: how far a run got
     bool ProgressShown = false;
     QString Title;
     bool Modified = false;
@@ -58,6 +59,8 @@ class TestHost : public HostServices {
     void ShowRecentFolders() override;
     bool SendCommand(const QString &eventClass, const QString &eventID,
                      const QHash<QString, QString> &params, QString *why) override;
+    // The code itself: the stand-in knows no command table.
+    QString CommandName(const QString &eventID) override { return eventID; }
 
   private:
     Ref<Window> window_;

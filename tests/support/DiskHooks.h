@@ -1,0 +1,49 @@
+#pragma once
+// For tests that link the disk stand-in (vg_disk_shim): the world changed
+// at a chosen point of the program's work. Every file the program writes
+// arrives by a rename (a new file put in place), so "just as the program
+// puts this file in place" names any step of a run.
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+extern "C" void vg_disk_on_rename(const char *folder,
+                                  void (*hook)(const char *from, const char *to, void *data),
+                                  void *data);
+
+namespace TestSupport {
+
+// The first time the program puts a file in place under folder whose path
+// (the rename's target) passes when, act runs just before, on whichever
+// thread renames (the program's own or the pixel pool's); once. Nothing
+// more is watched once the object goes.
+class OnFirstRename {
+  public:
+    OnFirstRename(const QString &folder, std::function<bool(const QString &to)> when,
+                  std::function<void()> act)
+        : when_(std::move(when)), act_(std::move(act)) {
+        vg_disk_on_rename(QFile::encodeName(folder).constData(), &OnFirstRename::Hook, this);
+    }
+    ~OnFirstRename() { vg_disk_on_rename(nullptr, nullptr, nullptr); }
+    OnFirstRename(const OnFirstRename &) = delete;
+    OnFirstRename &operator=(const OnFirstRename &) = delete;
+
+    bool Fired() const { return fired_; }
+
+  private:
+    static void Hook(const char *, const char *to, void *data) {
+        auto *self = static_cast<OnFirstRename *>(data);
+        bool first = false;
+        if (self->fired_ || !self->when_(QFile::decodeName(to)) ||
+            !self->fired_.compare_exchange_strong(first, true))
+            return;
+        self->act_();
+    }
+
+    std::function<bool(const QString &)> when_;
+    std::function<void()> act_;
+    std::atomic<bool> fired_{false};
+};
+
+} // namespace TestSupport
