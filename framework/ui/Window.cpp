@@ -1417,8 +1417,9 @@ std::vector<Ref<Window>> Window::ShownWindows() {
 
 void Window::BringAllToFront() {
     // Back to front, so that each keeps its place among the others; the
-    // active one last, on top, with the keyboard still.
-    const Ref<Window> active = FromWidget(QApplication::activeWindow());
+    // active one last, on top, with the keyboard still (the front-most one
+    // when the program is not the active one).
+    const Ref<Window> active = FrontWindow();
     const std::vector<std::shared_ptr<Window>> windows = openWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         QMainWindow *native = (*it)->widget_;
