@@ -5,7 +5,9 @@
 #include "framework/ui/Menu.h"
 #include "framework/ui/Window.h"
 #include "ui/browser/DialogPrev.h"
+#include "ui/drawer/FloatSettings.h"
 
+#include <QGuiApplication>
 #include <memory>
 #include <vector>
 
@@ -19,14 +21,26 @@ std::vector<std::weak_ptr<Window>> &Listed() {
     return listed;
 }
 
-// The entries to list: every shown window that has a title, but the browser
-// window, which has its own entry.
+// The entries to list: every shown window but the browser window, which has
+// its own entry.
 std::vector<Ref<Window>> OtherShownWindows(const Window *browser) {
     std::vector<Ref<Window>> others;
     for (const Ref<Window> &w : Window::ShownWindows())
-        if (w.raw() != browser && !w->Title().isEmpty())
+        if (w.raw() != browser)
             others.push_back(w);
     return others;
+}
+
+// A window by its title; the drawer, which has none of its own, by the
+// command that shows it, and any other by the program's name, as the desktop
+// names a window without a title.
+QString EntryText(const Window &w) {
+    if (!w.Title().isEmpty())
+        return w.Title();
+    if (dynamic_cast<const FloatSettingsWindow *>(&w))
+        if (Ref<MenuItem> item = WindowFloatSettings())
+            return item->Text;
+    return QGuiApplication::applicationDisplayName();
 }
 
 // As many entries as windows, right after the browser window's: the menu is
@@ -68,7 +82,7 @@ void ListShownWindows() {
     const std::vector<Ref<MenuItem>> entries = browserEntry->Parent()->FindAll(kShown);
     for (size_t i = 0; i < others.size() && i < entries.size(); ++i) {
         MenuItem &entry = *entries[i];
-        entry.Text = others[i]->Title();
+        entry.Text = EntryText(*others[i]);
         entry.Checked = others[i].raw() == front.raw();
         entry.Enabled = !modalFront;
         Listed().push_back(others[i].shared());

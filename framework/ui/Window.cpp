@@ -395,6 +395,10 @@ void Window::applyWindowSize() {
     // controls follow the requested size at once.
     contentResized(contentSize_);
     settingSize_ = false;
+    // A drawer that changed size (another page) stays on the screen beside
+    // its window, and the strip it lies over follows.
+    if (attachedTo_ && widget_->isVisible())
+        followParent();
 }
 
 void Window::fitLeastSizeToScreen() {
