@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -649,18 +650,28 @@ void Window::placeOnScreen(Window *parent) {
         area = screenArea;
     if (area.isNull())
         return;
+    // A sheet comes down from under its window's title bar.
+    const int top = parent ? parent->widget_->geometry().top() : INT_MIN;
     // Placed by its frame, which the window manager is asked for now: the
     // window opens centred and whole, instead of its content centred and its
     // title bar wherever that leaves it.
     widget_->winId();
+    placing_ = Placing{area, screenArea, top};
+    applyPlacing();
+}
+
+void Window::applyPlacing() {
+    if (!placing_ || !widget_)
+        return;
     QRect g = FrameRect();
-    g.moveCenter(area.center());
-    if (parent)
-        g.moveTop(area.top() + (parent->widget_->geometry().top() - area.top()));
+    g.moveCenter(placing_->around.center());
+    if (placing_->top != INT_MIN)
+        g.moveTop(placing_->top);
     // On the screen of the window it is centred on.
-    if (!screenArea.isNull())
-        g = KeptOnScreen(g, screenArea);
-    moveFrameTo(g.topLeft());
+    if (!placing_->screen.isNull())
+        g = KeptOnScreen(g, placing_->screen);
+    if (g.topLeft() != FrameRect().topLeft())
+        moveFrameTo(g.topLeft());
 }
 
 void Window::moveFrameTo(const QPoint &frameTopLeft) {
@@ -1175,6 +1186,13 @@ void Window::frameMayBeKnown() {
     if (!frameCame())
         return;
     awaitingFrame_ = false;
+    // Placed again with the whole frame: the frame the window manager was
+    // asked for may not have come in time, and the window manager may have
+    // put the window elsewhere (as its own placement of a dialog may);
+    // nobody but the window manager has moved it yet.
+    if (placing_ && !widget_->isMaximized() && !fullScreen_)
+        applyPlacing();
+    placing_.reset();
     keepOnScreen();
 }
 

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QScreen;
 #include <vector>
@@ -374,6 +375,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void setCancelButton(PushButton *b, bool on);
     bool pressDefault(bool cancel);
     void placeOnScreen(Window *parent);
+    void applyPlacing();
     void moveFrameTo(const QPoint &frameTopLeft);
     QScreen *screenItBelongsTo() const;
     QScreen *screenOfFrame() const;
@@ -439,6 +441,15 @@ class Window : public std::enable_shared_from_this<Window> {
     // Strips along the edges that a window shown within this one lies over,
     // kept free of the controls (see followParent).
     QMargins reserve_;
+    // What placeOnScreen centred the window on, kept until the window
+    // manager has framed it: the frame's rectangle to centre on, the screen
+    // to keep it on, and the top a sheet comes down from (INT_MIN for none).
+    struct Placing {
+        QRect around;
+        QRect screen;
+        int top;
+    };
+    std::optional<Placing> placing_;
     // When the window was first shown, among the program's windows.
     quint64 shownOrder_ = 0;
     bool hasBackColor_ = false;

@@ -204,7 +204,9 @@ def preferences_on_browser(program, tag, shots):
     try:
         prefs = wait_for("the preferences window", lambda: program.window("WindowPrefs"), 10)
     except AssertionError as e:
-        return [f"{tag}: {e}; the windows: {program.windows()}"]
+        screenshot(program.display, shots, f"desktop-{tag}-no-preferences")
+        active = program.display.run(["xdotool", "getactivewindow"]).strip()
+        return [f"{tag}: {e}; the windows: {program.windows()}, the active one {active}"]
     faults = [f"{tag} preferences: {f}" for f in off_screen(program.display, [
         (prefs[0], "WindowPrefs", prefs[1])])]
     (bx, by, bw, bh), (px, py, pw, ph) = browser[1], prefs[1]
@@ -222,6 +224,27 @@ def preferences_on_browser(program, tag, shots):
     except AssertionError as e:
         faults.append(f"{tag}: {e}")
     return faults
+
+
+def viewer_covers(program, tag, shots):
+    """Ctrl+D in the browser window shows the viewer over the whole screen,
+    on top; Escape closes it. Answers the faults."""
+    display = program.display
+    browser = program.window("DialogPrev")
+    if not browser:
+        return [f"{tag}: no browser window among {program.windows()}"]
+    program.key(browser[0], "ctrl+d")
+    try:
+        # Shown, then given the whole screen by the window manager.
+        viewer = wait_for("the viewer to cover the screen",
+                          lambda: (lambda v: v and v[1] == (0, 0, display.width, display.height)
+                                   and v)(program.window("DialogFullPreview")), 10)
+        screenshot(display, shots, f"desktop-{tag}-viewer")
+        program.key(viewer[0], "Escape")
+        wait_for("the viewer to close", lambda: not program.window("DialogFullPreview"), 10)
+    except AssertionError as e:
+        return [f"{tag}: {e}; the viewer: {program.window('DialogFullPreview')}"]
+    return []
 
 
 def maximize(program, wid, frame):
@@ -308,6 +331,7 @@ def maximized_then_small(binary, shots, faults):
                     faults.append(f"maximized: the drawer at {drawer[1]} covers "
                                   + "; ".join(hidden))
             faults += preferences_on_browser(program, "1920x1080-maximized", shots)
+            faults += viewer_covers(program, "1920x1080-maximized", shots)
             program.quit()
         finally:
             bus.close()
@@ -433,22 +457,7 @@ def session(binary, width, height, shots, faults):
 
         faults += preferences_on_browser(program, tag, shots)
 
-        # Ctrl+D shows the viewer over the whole screen, on top.
-        browser = program.window("DialogPrev")
-        if not browser:
-            faults.append(f"{tag}: no browser window among {windows}")
-        else:
-            program.key(browser[0], "ctrl+d")
-            try:
-                # Shown, then given the whole screen by the window manager.
-                viewer = wait_for("the viewer to cover the screen",
-                                  lambda: (lambda v: v and v[1] == (0, 0, width, height) and v)(
-                                      program.window("DialogFullPreview")), 10)
-                screenshot(display, shots, f"desktop-{tag}-viewer")
-                program.key(viewer[0], "Escape")
-                wait_for("the viewer to close", lambda: not program.window("DialogFullPreview"), 10)
-            except AssertionError as e:
-                faults.append(f"{tag}: {e}; the viewer: {program.window('DialogFullPreview')}")
+        faults += viewer_covers(program, tag, shots)
         program.stop()
 
         # Places stored on a larger screen, or written by hand.
