@@ -126,6 +126,8 @@ class WindowWidget : public QMainWindow {
     void moveEvent(QMoveEvent *event) override {
         QMainWindow::moveEvent(event);
         owner_->frameMayBeKnown();
+        if (event->spontaneous())
+            owner_->windowManagerMoved();
         if (owner_->created_ && !owner_->settingSize_)
             CallGuarded([this] { owner_->Event_Moved(); });
     }
@@ -806,9 +808,19 @@ void Window::lookForFrameLater() {
         return;
     QTimer::singleShot(kFrameLookMs, widget_, [this] {
         frameMayBeKnown();
-        if (awaitingFrame_ && --frameLooksLeft_ > 0)
+        if (!awaitingFrame_ && placing_ && --placingLooksLeft_ <= 0)
+            placing_.reset();
+        if ((awaitingFrame_ && --frameLooksLeft_ > 0) || (!awaitingFrame_ && placing_))
             lookForFrameLater();
     });
+}
+
+void Window::windowManagerMoved() {
+    // The window manager's own placement of a new window (openbox's of a
+    // dialog) may come after the frame; the window goes back where it was
+    // placed, for a few looks, after which a move is the user's.
+    if (placing_ && !awaitingFrame_ && !settingSize_)
+        applyPlacing();
 }
 
 bool Window::keyDown(QKeyEvent *event) {
@@ -1190,9 +1202,14 @@ void Window::frameMayBeKnown() {
     // asked for may not have come in time, and the window manager may have
     // put the window elsewhere (as its own placement of a dialog may);
     // nobody but the window manager has moved it yet.
-    if (placing_ && !widget_->isMaximized() && !fullScreen_)
+    if (placing_ && (widget_->isMaximized() || fullScreen_))
+        placing_.reset();
+    if (placing_) {
         applyPlacing();
-    placing_.reset();
+        placingLooksLeft_ = kPlacingLooks;
+        if (frameLooksLeft_ <= 0)
+            lookForFrameLater(); // the looks had run out: they go on a while
+    }
     keepOnScreen();
 }
 

@@ -376,6 +376,7 @@ class Window : public std::enable_shared_from_this<Window> {
     bool pressDefault(bool cancel);
     void placeOnScreen(Window *parent);
     void applyPlacing();
+    void windowManagerMoved();
     void moveFrameTo(const QPoint &frameTopLeft);
     QScreen *screenItBelongsTo() const;
     QScreen *screenOfFrame() const;
@@ -450,6 +451,10 @@ class Window : public std::enable_shared_from_this<Window> {
         int top;
     };
     std::optional<Placing> placing_;
+    // How many more looks the placement is held against the window manager
+    // once the frame has come.
+    int placingLooksLeft_ = 0;
+    static constexpr int kPlacingLooks = 10;
     // When the window was first shown, among the program's windows.
     quint64 shownOrder_ = 0;
     bool hasBackColor_ = false;
