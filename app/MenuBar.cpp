@@ -1,6 +1,7 @@
 #include "app/MenuBar.h"
 
 #include "app/RecentMenus.h"
+#include "app/WindowMenu.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Exceptions.h"
@@ -44,6 +45,10 @@ VignoraMenuBar::VignoraMenuBar() {
 void VignoraMenuBar::RaiseApplicationEnabling(Application &app) {
     CallGuarded([] { AppMenus::Event_EnableMenuItems(); });
     MenuBar::RaiseApplicationEnabling(app);
+}
+
+void VignoraMenuBar::ListWindows() {
+    AppMenus::ListShownWindows();
 }
 
 void VignoraMenuBar::Untitled1() {

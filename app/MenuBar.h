@@ -19,6 +19,9 @@ class VignoraMenuBar : public MenuBar {
     // The application object's enabling event (AppMenus::Event_EnableMenuItems,
     // RecentMenus.h), then the application class's own.
     void RaiseApplicationEnabling(Application &app) override;
+    // The Window menu's entries of the shown windows (AppMenus::ListShownWindows,
+    // WindowMenu.h).
+    void ListWindows() override;
 };
 
 // The one menu bar, built and installed (so that every window built from then

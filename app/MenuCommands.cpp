@@ -3,6 +3,7 @@
 #include "app/MenuBar.h"
 #include "app/RecentMenus.h"
 #include "app/WindowHelpers.h"
+#include "app/WindowMenu.h"
 #include "core/images/FolderLoader.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -175,6 +176,8 @@ void AddMenuCommandHandlers(Application &app) {
                        plain(MenuWindowMenuMinimize_Action));
     app.AddMenuHandler(QStringLiteral("MenuWindowMenuNoneOpen"),
                        plain(MenuWindowMenuNoneOpen_Action));
+    app.AddMenuHandler(QStringLiteral("MenuWindowMenuShown"),
+                       [](int index) { return MenuWindowMenuShown_Action(index); });
 }
 
 } // namespace AppMenus

@@ -1,6 +1,5 @@
 #include "app/WindowHelpers.h"
 
-#include "app/ZuvuroSysteme.h"
 #include "batch/BatchWorker.h"
 #include "core/host/AppInfo.h"
 #include "framework/ui/Cursors.h"
@@ -53,7 +52,9 @@ void ObscureCursor() {
 }
 
 void BringAllWindowsToFront() {
-    ZuvuroSysteme::BringVgNatoFront();
+    // The program comes to the front with every window it shows, not with
+    // the active one alone.
+    Window::BringAllToFront();
 }
 
 } // namespace ZuvuroInterface

@@ -34,7 +34,8 @@ void SetWindowProxyCreatorAndType(Window *window, const QString &creator, const 
 // Hides the mouse pointer until the mouse next moves.
 void ObscureCursor();
 
-// Makes the program the front one.
+// Makes the program the front one: its shown windows raised, the active one
+// on top.
 void BringAllWindowsToFront();
 
 } // namespace ZuvuroInterface

@@ -11,6 +11,17 @@ int ScreenCount() {
     return int(QGuiApplication::screens().size());
 }
 
+ScreenInfo ScreenHolding(int x, int y) {
+    if (ScreenCount() == 0)
+        throw OutOfBoundsException(QStringLiteral("no screen"));
+    for (int i = 0; i < ScreenCount(); ++i) {
+        const ScreenInfo s = Screen(i);
+        if (x >= s.Left && x < s.Left + s.Width && y >= s.Top && y < s.Top + s.Height)
+            return s;
+    }
+    return Screen(0);
+}
+
 ScreenInfo Screen(int index) {
     if (index < 0 || index >= ScreenCount())
         throw OutOfBoundsException(QStringLiteral("screen %1 of %2").arg(index).arg(ScreenCount()));

@@ -18,3 +18,6 @@ struct ScreenInfo {
 // raises OutOfBoundsException.
 ScreenInfo Screen(int index);
 int ScreenCount();
+// The screen that holds the point (x, y), the main screen when none does: a
+// place stored on one screen of several is kept on that screen.
+ScreenInfo ScreenHolding(int x, int y);

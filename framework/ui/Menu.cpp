@@ -339,6 +339,7 @@ void MenuBar::UpdateCycle() {
     } done{updating_};
 
     DisableAll(*this);
+    CallGuarded([this] { ListWindows(); });
     Application *app = Application::Instance();
     const std::vector<Ref<Window>> targets = Window::MenuTargets();
     const bool modalFront = !targets.empty() && targets.front()->IsModal();

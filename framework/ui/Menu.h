@@ -97,7 +97,8 @@ class MenuItem : public std::enable_shared_from_this<MenuItem> {
 // when code asks with Application::EnableMenuItems): every item is disabled;
 // the application object's enabling event runs and every AutoEnable item the
 // application has a handler for is enabled; then the same for the front
-// window (its enabling event, then its handlers). A menu title is usable
+// window (its enabling event, then its handlers). Before all of it, the items
+// that list the program's windows are brought up to date. A menu title is usable
 // whenever one of its items is enabled. While the front window is modal, the
 // application's step is left out, so that only the window's own commands are
 // available.
@@ -139,6 +140,9 @@ class MenuBar : public MenuItem {
   protected:
     // Step two of the cycle: the application object's enabling event.
     virtual void RaiseApplicationEnabling(Application &app);
+    // Runs first in every cycle, also while a modal window is in front: the
+    // items that list the program's windows follow the windows shown.
+    virtual void ListWindows() {}
 
   private:
     struct View;

@@ -11,6 +11,7 @@
 #include "framework/ui/Menu.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/StaticText.h"
+#include "framework/ui/WindowManagerFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -106,6 +108,10 @@ class WindowWidget : public QMainWindow {
     bool event(QEvent *event) override {
         if (event->type() == QEvent::WinIdChange)
             owner_->watchNativeWindow();
+        if (event->type() == QEvent::Show && owner_->shownOrder_ == 0) {
+            static quint64 shows = 0;
+            owner_->shownOrder_ = ++shows;
+        }
         return QMainWindow::event(event);
     }
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -115,12 +121,15 @@ class WindowWidget : public QMainWindow {
     }
     void hideEvent(QHideEvent *event) override {
         QMainWindow::hideEvent(event);
+        owner_->releaseParentsReserve();
         if (!event->spontaneous())
             owner_->endModal();
     }
     void moveEvent(QMoveEvent *event) override {
         QMainWindow::moveEvent(event);
         owner_->frameMayBeKnown();
+        if (event->spontaneous())
+            owner_->windowManagerMoved();
         if (owner_->created_ && !owner_->settingSize_)
             CallGuarded([this] { owner_->Event_Moved(); });
     }
@@ -372,7 +381,10 @@ void Window::applyWindowSize() {
             widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome);
             widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         } else if (resizeable_) {
-            widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome);
+            // A strip that a drawer lies over makes the content smaller, never
+            // the window larger.
+            widget_->setMinimumSize(minSize_.boundedTo(contentSize_) + chrome -
+                                    QSize(reserve_.left() + reserve_.right(), 0));
             widget_->setMaximumSize((maxSize_.expandedTo(contentSize_) + chrome)
                                         .boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
         } else {
@@ -385,10 +397,34 @@ void Window::applyWindowSize() {
         chrome = measured;
     }
     lastChrome_ = chrome;
+    fitLeastSizeToScreen();
     // The content area's resize event comes late for a hidden window; the
     // controls follow the requested size at once.
     contentResized(contentSize_);
     settingSize_ = false;
+    // A drawer that changed size (another page) stays on the screen beside
+    // its window, and the strip it lies over follows.
+    if (attachedTo_ && widget_->isVisible())
+        followParent();
+}
+
+void Window::fitLeastSizeToScreen() {
+    // A least size that the screen cannot hold (a window laid out for a
+    // larger screen) gives way to the screen, so that the window can still
+    // be made to lie whole on it.
+    if (!widget_ || !resizeable_ || fullScreen_)
+        return;
+    QScreen *s = screenOfFrame();
+    if (!s)
+        return;
+    const QMargins frame = FrameMargins();
+    const QSize room = s->availableGeometry().size() -
+                       QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize designed = minSize_.boundedTo(contentSize_) + lastChrome_ -
+                           QSize(reserve_.left() + reserve_.right(), 0);
+    const QSize least = designed.boundedTo(room.expandedTo(QSize(1, 1)));
+    if (widget_->minimumSize() != least)
+        widget_->setMinimumSize(least);
 }
 
 void Window::contentResized(const QSize &size) {
@@ -600,28 +636,84 @@ void Window::placeOnScreen(Window *parent) {
     placed_ = true;
     QRect area;
     if (parent && parent->widget_) {
-        area = parent->widget_->frameGeometry();
+        area = parent->FrameRect();
     } else if (placement_ == ParentWindowPlacement) {
-        // Centred on the window the user works in; a floating window in
-        // front (the HTML preview in its corner) is not the one meant.
+        // Centred on the window the user works in: behind a drawer or a
+        // floating window in front (the HTML preview in its corner), the
+        // document window they belong to.
         for (const Ref<Window> &target : MenuTargets()) {
             if (target.raw() == this || !target->widget_ || target->IsToolWindow())
                 continue;
-            area = target->widget_->frameGeometry();
+            area = target->FrameRect();
             break;
         }
     }
-    if (area.isNull() && (placement_ != DefaultPlacement || parent)) {
-        if (QScreen *s = QGuiApplication::primaryScreen())
-            area = s->availableGeometry();
-    }
+    QRect screenArea;
+    if (QScreen *s = area.isNull() ? QGuiApplication::primaryScreen()
+                                   : QGuiApplication::screenAt(area.center()))
+        screenArea = s->availableGeometry();
+    if (area.isNull() && (placement_ != DefaultPlacement || parent))
+        area = screenArea;
     if (area.isNull())
         return;
-    QRect g = widget_->frameGeometry();
-    g.moveCenter(area.center());
-    if (parent)
-        g.moveTop(area.top() + (parent->widget_->geometry().top() - area.top()));
-    widget_->move(g.topLeft());
+    // A sheet comes down from under its window's title bar.
+    const int top = parent ? parent->widget_->geometry().top() : INT_MIN;
+    // Placed by its frame, which the window manager is asked for now: the
+    // window opens centred and whole, instead of its content centred and its
+    // title bar wherever that leaves it.
+    widget_->winId();
+    placing_ = Placing{area, screenArea, top};
+    applyPlacing();
+}
+
+void Window::applyPlacing() {
+    if (!placing_ || !widget_)
+        return;
+    QRect g = FrameRect();
+    g.moveCenter(placing_->around.center());
+    if (placing_->top != INT_MIN)
+        g.moveTop(placing_->top);
+    // On the screen of the window it is centred on.
+    if (!placing_->screen.isNull())
+        g = KeptOnScreen(g, placing_->screen);
+    if (g.topLeft() != FrameRect().topLeft())
+        moveFrameTo(g.topLeft());
+}
+
+void Window::moveFrameTo(const QPoint &frameTopLeft) {
+    // By the client's place, with the frame the window manager gives: Qt's
+    // own idea of the frame can be one it read while the frame was still
+    // being built.
+    const QMargins frame = FrameMargins();
+    widget_->setGeometry(
+        QRect(frameTopLeft + QPoint(frame.left(), frame.top()), widget_->geometry().size()));
+}
+
+QMargins Window::FrameMargins() const {
+    if (!widget_)
+        return {};
+    if (QWindow *native = widget_->windowHandle(); native && native->handle()) {
+        if (std::optional<QMargins> told = WindowManagerFrame::Extents(native))
+            return *told;
+        // A window never framed yet asks once, for each native window (a new
+        // parent gives it a new one).
+        const quintptr id = quintptr(native->winId());
+        if (frameAskedFor_ != id && !widget_->isVisible()) {
+            frameAskedFor_ = id;
+            if (std::optional<QMargins> told = WindowManagerFrame::Expect(native, kFrameAskMs))
+                return *told;
+        }
+    }
+    // Where no window manager says anything: what Qt makes of the window.
+    const QRect f = widget_->frameGeometry(), g = widget_->geometry();
+    return QMargins(std::max(0, g.left() - f.left()), std::max(0, g.top() - f.top()),
+                    std::max(0, f.right() - g.right()), std::max(0, f.bottom() - g.bottom()));
+}
+
+QRect Window::FrameRect() const {
+    if (!widget_)
+        return {};
+    return widget_->geometry().marginsAdded(FrameMargins());
 }
 
 QScreen *Window::screenItBelongsTo() const {
@@ -632,7 +724,7 @@ QScreen *Window::screenItBelongsTo() const {
                               ? static_cast<const QWidget *>(front->widget_.data())
                               : widget_.data();
     if (near) {
-        if (QScreen *s = QGuiApplication::screenAt(near->frameGeometry().center()))
+        if (QScreen *s = QGuiApplication::screenAt(near->geometry().center()))
             return s;
         if (near->screen())
             return near->screen();
@@ -663,6 +755,14 @@ QRect Window::KeptOnScreen(const QRect &frame, const QRect &area) {
     return f;
 }
 
+QScreen *Window::screenOfFrame() const {
+    if (!widget_)
+        return nullptr;
+    if (QScreen *s = QGuiApplication::screenAt(widget_->geometry().center()))
+        return s;
+    return screenItBelongsTo();
+}
+
 void Window::keepOnScreen() {
     if (widget_ && attachedTo_) {
         followParent(); // which keeps it on the screen beside its parent
@@ -671,24 +771,24 @@ void Window::keepOnScreen() {
     if (!widget_ || !widget_->isVisible() || fullScreen_ || widget_->isMaximized() ||
         widget_->isMinimized())
         return;
-    QScreen *s = QGuiApplication::screenAt(widget_->frameGeometry().center());
-    if (!s)
-        s = screenItBelongsTo();
+    QScreen *s = screenOfFrame();
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    QRect frame = widget_->frameGeometry();
+    const QMargins border = FrameMargins();
+    fitLeastSizeToScreen();
+    QRect client = widget_->geometry();
     // Larger than the screen (a size stored on a larger one): a window that
-    // may change size shrinks to it, as far as its least size allows.
-    if (resizeable_ && (frame.width() > area.width() || frame.height() > area.height())) {
-        const QSize border = frame.size() - widget_->size();
-        widget_->resize(
-            (area.size() - border).boundedTo(widget_->size()).expandedTo(widget_->minimumSize()));
-        frame = widget_->frameGeometry();
-    }
+    // may change size shrinks to it, its least size giving way too.
+    const QSize room =
+        area.size() - QSize(border.left() + border.right(), border.top() + border.bottom());
+    if (resizeable_ && (client.width() > room.width() || client.height() > room.height()))
+        client.setSize(room.boundedTo(client.size()).expandedTo(widget_->minimumSize()));
+    const QRect frame = client.marginsAdded(border);
     const QRect kept = KeptOnScreen(frame, area);
-    if (kept.topLeft() != frame.topLeft())
-        widget_->move(widget_->pos() + (kept.topLeft() - frame.topLeft()));
+    client.translate(kept.topLeft() - frame.topLeft());
+    if (client != widget_->geometry())
+        widget_->setGeometry(client);
 }
 
 void Window::keepOnScreenSoon() {
@@ -712,9 +812,19 @@ void Window::lookForFrameLater() {
         return;
     QTimer::singleShot(kFrameLookMs, widget_, [this] {
         frameMayBeKnown();
-        if (awaitingFrame_ && --frameLooksLeft_ > 0)
+        if (!awaitingFrame_ && placing_ && --placingLooksLeft_ <= 0)
+            placing_.reset();
+        if ((awaitingFrame_ && --frameLooksLeft_ > 0) || (!awaitingFrame_ && placing_))
             lookForFrameLater();
     });
+}
+
+void Window::windowManagerMoved() {
+    // The window manager's own placement of a new window (openbox's of a
+    // dialog) may come after the frame; the window goes back where it was
+    // placed, for a few looks, after which a move is the user's.
+    if (placing_ && !awaitingFrame_ && !settingSize_)
+        applyPlacing();
 }
 
 bool Window::keyDown(QKeyEvent *event) {
@@ -774,32 +884,68 @@ void Window::ShowWithin(Window *parent, int facing) {
 void Window::followParent() {
     if (!widget_ || !attachedTo_ || widget_->parentWidget() != attachedTo_)
         return;
-    const QRect p = attachedTo_->frameGeometry();
-    const QRect mine = widget_->frameGeometry();
-    bool left = facing_ == 0;
-    if (facing_ == -1) {
-        if (QScreen *s = attachedTo_->screen())
-            left = p.right() + mine.width() > s->availableGeometry().right() &&
-                   p.left() - mine.width() >= s->availableGeometry().left();
-    }
+    const Ref<Window> parent = FromWidget(attachedTo_);
+    const QRect p = parent ? parent->FrameRect() : attachedTo_->frameGeometry();
+    const QMargins border = FrameMargins();
+    const QRect mine = widget_->geometry().marginsAdded(border);
+    QScreen *s = QGuiApplication::screenAt(attachedTo_->geometry().center());
+    if (!s)
+        s = attachedTo_->screen();
+    const QRect area = s ? s->availableGeometry() : QRect();
+    const bool roomRight = area.isNull() || p.right() + mine.width() <= area.right();
+    const bool roomLeft = !area.isNull() && p.left() - mine.width() >= area.left();
+    const bool left = facing_ == 0 || (facing_ == -1 && !roomRight && roomLeft);
     int x = left ? p.left() - mine.width() : p.right() + 1;
     // With no room on either side (a parent as wide as the screen) the
-    // drawer lies over the parent's edge rather than off the screen.
-    if (QScreen *s = attachedTo_->screen()) {
-        const QRect area = s->availableGeometry();
+    // drawer lies over the parent's edge rather than off the screen, and the
+    // parent's panes make room for it.
+    if (!area.isNull())
         x = std::max(area.left(), std::min(x, area.right() + 1 - mine.width()));
-    }
     // The content areas line up at the top.
     const int parentContentTop =
         attachedTo_->geometry().top() +
         static_cast<QMainWindow *>(attachedTo_.data())->centralWidget()->y();
-    const int frameToContent = widget_->geometry().top() - mine.top() + content_->y();
-    int y = parentContentTop - frameToContent;
-    if (QScreen *s = attachedTo_->screen()) {
-        const QRect area = s->availableGeometry();
+    int y = parentContentTop - border.top() - content_->y();
+    if (!area.isNull())
         y = std::max(area.top(), std::min(y, area.bottom() + 1 - mine.height()));
+    const QPoint client(x + border.left(), y + border.top());
+    if (client != widget_->geometry().topLeft())
+        widget_->setGeometry(QRect(client, widget_->geometry().size()));
+    if (!parent)
+        return;
+    // The strip of the parent that the drawer lies over, from the drawer's
+    // edge to the parent's, top to bottom.
+    QMargins reserve;
+    const QRect under = attachedTo_->geometry();
+    const QRect over = QRect(QPoint(x, y), mine.size()).intersected(under);
+    if (widget_->isVisible() && over.width() > 0 && over.height() > 0) {
+        if (left)
+            reserve.setLeft(over.right() - under.left() + 1);
+        else
+            reserve.setRight(under.right() - over.left() + 1);
     }
-    widget_->move(x, y);
+    parent->setEdgeReserve(reserve);
+}
+
+void Window::setEdgeReserve(const QMargins &reserve) {
+    if (!widget_ || reserve == reserve_)
+        return;
+    // The strip is the window's, not its content's: the window keeps its
+    // size, its menu bar and toolbar end before the strip, and the content
+    // area with its panes shrinks by it.
+    lastChrome_ += QSize(reserve.left() + reserve.right() - reserve_.left() - reserve_.right(), 0);
+    reserve_ = reserve;
+    widget_->setContentsMargins(reserve);
+    if (QLayout *layout = widget_->layout())
+        layout->activate();
+    fitLeastSizeToScreen();
+}
+
+void Window::releaseParentsReserve() {
+    if (!attachedTo_)
+        return;
+    if (const Ref<Window> parent = FromWidget(attachedTo_))
+        parent->setEdgeReserve(QMargins());
 }
 
 void Window::Show() {
@@ -816,6 +962,15 @@ void Window::Show() {
     else
         widget_->show();
     keepOnScreenSoon();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void Window::BringToFront() {
+    if (closed_ || !widget_ || !widget_->isVisible())
+        return;
+    if (widget_->isMinimized())
+        widget_->showNormal();
     widget_->raise();
     widget_->activateWindow();
 }
@@ -915,6 +1070,7 @@ void Window::closeControls() {
 void Window::detachFromParent() {
     if (!widget_ || !attachedTo_)
         return;
+    releaseParentsReserve();
     attachedTo_ = nullptr;
     widget_->hide();
     // A window of its own again, so that the parent's end never takes this
@@ -1028,12 +1184,36 @@ void Window::watchNativeWindow() {
     }
 }
 
+bool Window::frameCame() const {
+    if (!widget_)
+        return false;
+    // The window manager's word, when it gives one, is the whole frame. The
+    // window tree alone shows a frame still being built (the window at its
+    // frame's corner, no title bar above it yet) as a frame like any other.
+    if (QWindow *native = widget_->windowHandle(); native && native->handle())
+        if (WindowManagerFrame::Extents(native))
+            return true;
+    return widget_->frameGeometry() != widget_->geometry();
+}
+
 void Window::frameMayBeKnown() {
     if (!awaitingFrame_ || settingSize_)
         return;
-    if (widget_ && widget_->frameGeometry() == widget_->geometry())
-        return; // no frame yet
+    if (!frameCame())
+        return;
     awaitingFrame_ = false;
+    // Placed again with the whole frame: the frame the window manager was
+    // asked for may not have come in time, and the window manager may have
+    // put the window elsewhere (as its own placement of a dialog may);
+    // nobody but the window manager has moved it yet.
+    if (placing_ && (widget_->isMaximized() || fullScreen_))
+        placing_.reset();
+    if (placing_) {
+        applyPlacing();
+        placingLooksLeft_ = kPlacingLooks;
+        if (frameLooksLeft_ <= 0)
+            lookForFrameLater(); // the looks had run out: they go on a while
+    }
     keepOnScreen();
 }
 
@@ -1265,6 +1445,34 @@ Ref<Window> Window::FrontWindow() {
         if (w->Visible())
             return Ref<Window>(w);
     return Ref<Window>();
+}
+
+std::vector<Ref<Window>> Window::ShownWindows() {
+    std::vector<Ref<Window>> shown;
+    for (const std::shared_ptr<Window> &w : openWindows())
+        if (w->created_ && w->widget_ && w->widget_->isVisible())
+            shown.push_back(Ref<Window>(w));
+    std::stable_sort(shown.begin(), shown.end(), [](const Ref<Window> &a, const Ref<Window> &b) {
+        return a->shownOrder_ < b->shownOrder_;
+    });
+    return shown;
+}
+
+void Window::BringAllToFront() {
+    // Back to front, so that each keeps its place among the others; the
+    // active one last, on top, with the keyboard still (the front-most one
+    // when the program is not the active one).
+    const Ref<Window> active = FrontWindow();
+    const std::vector<std::shared_ptr<Window>> windows = openWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QMainWindow *native = (*it)->widget_;
+        if (native && native->isVisible() && !native->isMinimized() && it->get() != active.raw())
+            native->raise();
+    }
+    if (!active.IsNil() && active->widget_) {
+        active->widget_->raise();
+        active->widget_->activateWindow();
+    }
 }
 
 bool Window::IsToolWindow() const {

@@ -6,11 +6,13 @@
 #include "framework/threads/Timer.h"
 #include "framework/ui/Control.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QScreen;
 #include <vector>
@@ -140,6 +142,9 @@ class Window : public std::enable_shared_from_this<Window> {
     // Shows the window (building it first when needed) and brings it to the
     // front. Setting Visible false hides it without closing it.
     void Show();
+    // Brings a shown window to the front and gives it the keyboard, out of
+    // the task bar first when it was minimized.
+    void BringToFront();
     void Hide();
     bool Visible() const;
     void SetVisible(bool v);
@@ -263,10 +268,24 @@ class Window : public std::enable_shared_from_this<Window> {
     static void HideAllFloatingWindows();
     static void ShowAllFloatingWindows();
 
+    // The frame the desktop puts around the window (its title bar and
+    // borders), as the window manager says it; asked for, with a short
+    // wait, when the window has not been framed yet. Empty where nobody
+    // frames windows.
+    QMargins FrameMargins() const;
+    // The window's outer rectangle on the screen, its frame included.
+    QRect FrameRect() const;
+
     // Open windows, front-most first.
     static int WindowCount();
     static Ref<Window> WindowAt(int i);
     static Ref<Window> FrontWindow();
+    // The open windows that are shown (minimized ones too), in the order in
+    // which they were first shown: the order a list of them keeps.
+    static std::vector<Ref<Window>> ShownWindows();
+    // Raises every shown window that is not minimized, keeping the active
+    // one on top of them.
+    static void BringAllToFront();
     // The windows a menu command goes to, in turn: the front window, and
     // behind a drawer or a floating window the document window it serves.
     static std::vector<Ref<Window>> MenuTargets();
@@ -356,7 +375,15 @@ class Window : public std::enable_shared_from_this<Window> {
     void setCancelButton(PushButton *b, bool on);
     bool pressDefault(bool cancel);
     void placeOnScreen(Window *parent);
+    void applyPlacing();
+    void windowManagerMoved();
+    void moveFrameTo(const QPoint &frameTopLeft);
     QScreen *screenItBelongsTo() const;
+    QScreen *screenOfFrame() const;
+    void fitLeastSizeToScreen();
+    bool frameCame() const;
+    void setEdgeReserve(const QMargins &reserve);
+    void releaseParentsReserve();
     void showFullScreenNow();
     void keepOnScreen();
     void keepOnScreenSoon();
@@ -409,6 +436,27 @@ class Window : public std::enable_shared_from_this<Window> {
     int frameLooksLeft_ = 0;
     static constexpr int kFrameLooks = 50;
     static constexpr int kFrameLookMs = 100;
+    // The native window whose frame the window manager was asked about.
+    mutable quintptr frameAskedFor_ = 0;
+    static constexpr int kFrameAskMs = 250;
+    // Strips along the edges that a window shown within this one lies over,
+    // kept free of the controls (see followParent).
+    QMargins reserve_;
+    // What placeOnScreen centred the window on, kept until the window
+    // manager has framed it: the frame's rectangle to centre on, the screen
+    // to keep it on, and the top a sheet comes down from (INT_MIN for none).
+    struct Placing {
+        QRect around;
+        QRect screen;
+        int top;
+    };
+    std::optional<Placing> placing_;
+    // How many more looks the placement is held against the window manager
+    // once the frame has come.
+    int placingLooksLeft_ = 0;
+    static constexpr int kPlacingLooks = 10;
+    // When the window was first shown, among the program's windows.
+    quint64 shownOrder_ = 0;
     bool hasBackColor_ = false;
     Color backColor_ = Color(255, 255, 255);
 };

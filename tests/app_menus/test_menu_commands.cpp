@@ -8,9 +8,12 @@
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/viewer/ModalSteps.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/drawer/FloatSettings.h"
+#include "ui/prefs/About.h"
+#include "ui/prefs/WindowPrefs.h"
 #include "ui/viewer/DialogFullPreview.h"
 
 #include <QFile>
@@ -167,6 +170,68 @@ TEST_F(MenuCommands, WindowMenuCollapsesTheBrowserWindow) {
     MenuWindowMenuBringAllToFront()->Enabled = true;
     Menu()->Choose("MenuWindowMenuBringAllToFront");
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !native->isMinimized(); }));
+}
+
+// The Window menu names every shown window: the browser window in its own
+// entry ("None" without it), then the others in the order they came, the one
+// in front checked. Choosing one brings it to the front; Bring all to front
+// is there whenever a window is. While a modal window is in front, it is
+// listed too, and nothing of the list can be chosen.
+TEST_F(MenuCommands, TheWindowMenuListsEveryShownWindow) {
+    MenusApp app;
+    Menu()->UpdateCycle();
+    EXPECT_EQ(MenuWindowMenuNoneOpen()->Text, "None");
+    EXPECT_TRUE(EntryTexts("MenuWindowMenuShown").isEmpty());
+    EXPECT_FALSE(MenuWindowMenuBringAllToFront()->Enabled) << "no window to bring";
+
+    Ref<DialogPrevWindow> browser = DialogPrev();
+    AppMenus::ShowSettingsDrawer();
+    Ref<FloatSettingsWindow> drawer = FloatSettings();
+    Ref<AboutWindow> box = about();
+    box->Show();
+    browser->BringToFront();
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(browser); }));
+    Menu()->UpdateCycle();
+    EXPECT_EQ(MenuWindowMenuNoneOpen()->Text, browser->Title());
+    EXPECT_TRUE(MenuWindowMenuNoneOpen()->Checked) << "the browser window is in front";
+    // The drawer by its own title, or by the command that shows it.
+    const QString drawerText =
+        drawer->Title().isEmpty() ? WindowFloatSettings()->Text : drawer->Title();
+    EXPECT_EQ(EntryTexts("MenuWindowMenuShown"), (QStringList{drawerText, box->Title()}));
+    EXPECT_TRUE(MenuWindowMenuBringAllToFront()->Enabled);
+    const Ref<MenuItem> boxEntry = Menu()->FindItem("MenuWindowMenuShown", 1);
+    ASSERT_TRUE(boxEntry);
+    ASSERT_TRUE(boxEntry->Enabled);
+    EXPECT_FALSE(boxEntry->Checked);
+    // The entries sit between the browser window's entry and the end of the
+    // Window menu.
+    EXPECT_EQ(boxEntry->Parent(), MenuWindowMenuNoneOpen()->Parent());
+    EXPECT_EQ(boxEntry->IndexInParent(), MenuWindowMenuNoneOpen()->IndexInParent() + 2);
+
+    Menu()->Choose(boxEntry);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(box); }));
+    Menu()->UpdateCycle();
+    EXPECT_TRUE(Menu()->FindItem("MenuWindowMenuShown", 1)->Checked);
+    EXPECT_FALSE(MenuWindowMenuNoneOpen()->Checked);
+
+    box->Close();
+    Menu()->UpdateCycle();
+    EXPECT_EQ(EntryTexts("MenuWindowMenuShown"), QStringList{drawerText}) << "closed, gone";
+
+    QObject context;
+    ASSERT_TRUE(ModalSteps::Run(
+        &context, [] { return Ref<Window>(ExistingSingleWindow<WindowPrefsWindow>()); },
+        [&](Window &prefs) {
+            Menu()->UpdateCycle();
+            EXPECT_TRUE(EntryTexts("MenuWindowMenuShown").contains(prefs.Title()));
+            for (const Ref<MenuItem> &entry : Menu()->FindAll("MenuWindowMenuShown"))
+                EXPECT_FALSE(entry->Enabled) << entry->Text.toStdString();
+            EXPECT_FALSE(MenuWindowMenuBringAllToFront()->Enabled);
+        },
+        [] { ShowPreferencesModal(); }));
+    drawer->Close(true);
+    browser->Close(true);
 }
 
 // The two slideshow commands of the browser window open the full-screen

@@ -5,11 +5,17 @@ For each screen size asked for, the built program starts on a small folder
 under Xvfb with openbox, first with no preferences and then with window
 places stored on a larger screen. Every window it shows must lie whole on
 the screen, frame and title bar included; the menu shortcuts must work
-from the settings drawer and Ctrl+L must hide and show the drawer; Ctrl+D
-must show the viewer over the whole screen. What is seen is read with the X tools a user's desktop has
+from the settings drawer and Ctrl+L must hide and show the drawer; Ctrl+,
+must bring the preferences window up on the browser window, and Ctrl+D
+the viewer over the whole screen. Then a session on a 1920 x 1080 screen
+with the browser window maximized: the drawer must lie on the screen over
+the window's edge, the window's panes making room for it; after that
+session the program starts on a 1024 x 700 screen, where every window must
+again lie whole. What is seen is read with the X tools a user's desktop has
 (xwininfo, xprop, xdotool) and photographed into the screenshots folder.
 """
 import argparse
+import json
 import os
 import plistlib
 import re
@@ -109,6 +115,7 @@ class Program:
         elif inherit_bus:
             command = [binary, folder]
         self.env = env
+        self.binary = binary
         self.log = open(f"{home}/program.log", "w")
         self.process = subprocess.Popen(command, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
@@ -147,6 +154,31 @@ class Program:
         self.display.run(["xdotool", "windowactivate", "--sync", wid])
         self.display.run(["xdotool", "key", "--clearmodifiers", keys])
 
+    def quit(self):
+        """Quits the program as the desktop's log-out does (SIGTERM to the
+        program alone, so that it writes its preferences while its bus still
+        runs), waits for it to end, then stops the rest."""
+        name = os.path.basename(self.binary)
+        pids = subprocess.run(["pgrep", "-g", str(self.process.pid), "-x", name],
+                              capture_output=True, text=True).stdout.split()
+        for pid in pids:
+            try:
+                os.kill(int(pid), signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+
+        def alive():
+            # Started straight, the program is our child, a zombie until
+            # reaped; under dbus-run-session, that one reaps it.
+            if self.process.poll() is not None:
+                return False
+            return any(os.path.exists(f"/proc/{pid}") and int(pid) != self.process.pid
+                       for pid in pids)
+        try:
+            wait_for("the program to quit", lambda: not alive(), 30)
+        finally:
+            self.stop()
+
     def stop(self):
         try:
             os.killpg(self.process.pid, signal.SIGTERM)
@@ -154,6 +186,168 @@ class Program:
         except (ProcessLookupError, subprocess.TimeoutExpired):
             os.killpg(self.process.pid, signal.SIGKILL)
         self.log.close()
+
+
+def intersects(a, b):
+    (ax, ay, aw, ah), (bx, by, bw, bh) = a, b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def preferences_on_browser(program, tag, shots):
+    """Ctrl+, in the browser window brings the preferences window up centred
+    on it, whole on the screen and off the drawer; Escape closes it. Answers
+    the faults."""
+    browser = program.window("DialogPrev")
+    if not browser:
+        return [f"{tag}: no browser window for the preferences"]
+    program.key(browser[0], "ctrl+comma")
+    try:
+        prefs = wait_for("the preferences window", lambda: program.window("WindowPrefs"), 10)
+    except AssertionError as e:
+        screenshot(program.display, shots, f"desktop-{tag}-no-preferences")
+        active = program.display.run(["xdotool", "getactivewindow"]).strip()
+        return [f"{tag}: {e}; the windows: {program.windows()}, the active one {active}"]
+    faults = [f"{tag} preferences: {f}" for f in off_screen(program.display, [
+        (prefs[0], "WindowPrefs", prefs[1])])]
+    (bx, by, bw, bh), (px, py, pw, ph) = browser[1], prefs[1]
+    # The window manager may nudge a window by a few pixels of its own.
+    if abs((bx + bw / 2) - (px + pw / 2)) > 8 or abs((by + bh / 2) - (py + ph / 2)) > 8:
+        faults.append(f"{tag}: the preferences at {prefs[1]} are not centred on the browser "
+                      f"window at {browser[1]}")
+    drawer = program.window("FloatSettings")
+    if drawer and intersects(drawer[1], prefs[1]):
+        faults.append(f"{tag}: the preferences at {prefs[1]} lie over the drawer at {drawer[1]}")
+    screenshot(program.display, shots, f"desktop-{tag}-preferences")
+    program.key(prefs[0], "Escape")
+    try:
+        wait_for("the preferences to close", lambda: not program.window("WindowPrefs"), 10)
+    except AssertionError as e:
+        faults.append(f"{tag}: {e}")
+    return faults
+
+
+def viewer_covers(program, tag, shots):
+    """Ctrl+D in the browser window shows the viewer over the whole screen,
+    on top; Escape closes it. Answers the faults."""
+    display = program.display
+    browser = program.window("DialogPrev")
+    if not browser:
+        return [f"{tag}: no browser window among {program.windows()}"]
+    program.key(browser[0], "ctrl+d")
+    try:
+        # Shown, then given the whole screen by the window manager.
+        viewer = wait_for("the viewer to cover the screen",
+                          lambda: (lambda v: v and v[1] == (0, 0, display.width, display.height)
+                                   and v)(program.window("DialogFullPreview")), 10)
+        screenshot(display, shots, f"desktop-{tag}-viewer")
+        program.key(viewer[0], "Escape")
+        wait_for("the viewer to close", lambda: not program.window("DialogFullPreview"), 10)
+    except AssertionError as e:
+        return [f"{tag}: {e}; the viewer: {program.window('DialogFullPreview')}"]
+    return []
+
+
+def maximize(program, wid, frame):
+    """Double-clicks the window's title bar, as a user maximizes a window
+    under openbox; answers whether the window manager says it is maximized."""
+    x, y, w, _ = frame
+    program.display.run(["xdotool", "mousemove", str(x + w // 2), str(y + 8),
+                         "click", "--repeat", "2", "--delay", "60", "1"])
+    state = lambda: program.display.run(["xprop", "-id", wid, "_NET_WM_STATE"])
+    try:
+        wait_for("the window to be maximized", lambda: "MAXIMIZED_HORZ" in state(), 10)
+        return True
+    except AssertionError:
+        return False
+
+
+PLACES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_places.py")
+
+
+def screen_reader_view(program):
+    """Every object the screen reader sees of the running program (role,
+    name, screen rectangle, the objects it lies in), or None when the AT-SPI
+    bindings are not installed."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if python and os.path.exists(python) and subprocess.run(
+                [python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            reader = subprocess.run([python, PLACES, "Vignora"], input="\n", env=program.env,
+                                    capture_output=True, text=True, timeout=60)
+            try:
+                return json.loads(reader.stdout.splitlines()[0])
+            except (IndexError, ValueError):
+                return []
+    return None
+
+
+def covered_by(program, drawer):
+    """What the drawer hides of the browser window: each part of it (a
+    control, its menu bar, its toolbar) whose rectangle, as the screen reader
+    reads it, meets the drawer's frame."""
+    view = wait_for("the screen reader's view of the browser window",
+                    lambda: screen_reader_view(program), 30)
+    if view is None:
+        return None
+    title = next((e["name"] for e in view if len(e["path"]) == 1 and e["role"] == "frame"
+                  and e["name"].startswith("Untitled")), None)
+    hidden = []
+    for e in view:
+        inside = len(e["path"]) >= 2 and e["path"][1] == f"frame:{title}"
+        rect = e["rect"]
+        if inside and rect and rect[2] > 0 and rect[3] > 0 and intersects(rect, drawer):
+            hidden.append(f'{e["role"]} "{e["name"]}" at {rect}')
+    return hidden
+
+
+def maximized_then_small(binary, shots, faults):
+    """A session maximized on 1920 x 1080 with the drawer and the HTML
+    preview shown; then a start on 1024 x 700."""
+    home = tempfile.mkdtemp(prefix="vg-desktop-")
+    folder = f"{home}/Photos"
+    make_pictures(folder, {"p0.jpg": "1200x800", "p1.jpg": "800x1200", "p2.jpg": "1024x768"})
+    try:
+        display = Display(1920, 1080)
+        bus = SessionBus(display, f"{home}/run")
+        try:
+            program = Program(display, binary, home, folder, bus=bus)
+            placed(program, display, 3)
+            browser = program.window("DialogPrev")
+            if not browser or not maximize(program, *browser):
+                faults.append(f"1920x1080: the browser window {browser} was not maximized")
+            windows = placed(program, display, 3)
+            screenshot(display, shots, "desktop-1920x1080-maximized")
+            faults += [f"maximized: {f}" for f in off_screen(display, windows)]
+            browser, drawer = program.window("DialogPrev"), program.window("FloatSettings")
+            if not browser or not drawer:
+                faults.append(f"maximized: the browser window and the drawer not both shown: "
+                              f"{windows}")
+            else:
+                (bx, _, bw, _), (dx, _, dw, _) = browser[1], drawer[1]
+                if not bx < dx < bx + bw:
+                    faults.append(f"maximized: the drawer at {drawer[1]} is not over the "
+                                  f"browser window's edge at {browser[1]}")
+                hidden = covered_by(program, drawer[1])
+                if hidden:
+                    faults.append(f"maximized: the drawer at {drawer[1]} covers "
+                                  + "; ".join(hidden))
+            faults += preferences_on_browser(program, "1920x1080-maximized", shots)
+            faults += viewer_covers(program, "1920x1080-maximized", shots)
+            program.quit()
+        finally:
+            bus.close()
+            display.close()
+        display = Display(1024, 700)
+        try:
+            program = Program(display, binary, home, folder)
+            windows = placed(program, display, 3)
+            screenshot(display, shots, "desktop-1024x700-after-1920x1080-maximized")
+            faults += [f"1024x700 after a maximized 1920x1080: {f}"
+                       for f in off_screen(display, windows)]
+            program.stop()
+        finally:
+            display.close()
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def screenshot(display, shots, name):
@@ -261,22 +455,9 @@ def session(binary, width, height, shots, faults):
                 if fault:
                     faults.append(f"{tag}: {fault}")
 
-        # Ctrl+D shows the viewer over the whole screen, on top.
-        browser = program.window("DialogPrev")
-        if not browser:
-            faults.append(f"{tag}: no browser window among {windows}")
-        else:
-            program.key(browser[0], "ctrl+d")
-            try:
-                # Shown, then given the whole screen by the window manager.
-                viewer = wait_for("the viewer to cover the screen",
-                                  lambda: (lambda v: v and v[1] == (0, 0, width, height) and v)(
-                                      program.window("DialogFullPreview")), 10)
-                screenshot(display, shots, f"desktop-{tag}-viewer")
-                program.key(viewer[0], "Escape")
-                wait_for("the viewer to close", lambda: not program.window("DialogFullPreview"), 10)
-            except AssertionError as e:
-                faults.append(f"{tag}: {e}; the viewer: {program.window('DialogFullPreview')}")
+        faults += preferences_on_browser(program, tag, shots)
+
+        faults += viewer_covers(program, tag, shots)
         program.stop()
 
         # Places stored on a larger screen, or written by hand.
@@ -308,6 +489,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--screens", default="1280x800,1600x1000")
+    parser.add_argument("--no-maximized", action="store_true",
+                        help="leave out the maximized session and the smaller screen after it")
     args = parser.parse_args()
     if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
                      "dbus-run-session")):
@@ -316,6 +499,8 @@ def main():
     for screen in args.screens.split(","):
         width, height = map(int, screen.split("x"))
         session(args.program, width, height, args.screenshots, faults)
+    if not args.no_maximized:
+        maximized_then_small(args.program, args.screenshots, faults)
     for fault in faults:
         print("FAULT:", fault)
     return 1 if faults else 0

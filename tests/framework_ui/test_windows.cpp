@@ -430,6 +430,108 @@ TEST(Window, ADrawerGoesWithTheWindowItIsShownWithin) {
     }
 }
 
+// Beside a window as wide as the screen there is no room: the drawer lies
+// over the window's right edge, on the screen, and the window's content area
+// makes room for it, so that the controls locked to the right move out from
+// under it; hidden, it gives the room back.
+TEST(Window, ADrawerOverAWindowAsWideAsTheScreenCoversNoneOfItsControls) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto parent = MakeForm(true);
+    parent->SetBounds(area.left(), area.top() + 40, area.width(), 400);
+    TestSupport::ProcessEvents();
+    ASSERT_EQ(parent->FrameRect().width(), area.width());
+    Control *right = parent->Control(QStringLiteral("CvRight"));
+    const int rightBefore = right->Left(), widthBefore = parent->Width();
+    auto drawer = MakeRef<ViewerWindow>();
+    drawer->SetVisible(false);
+    drawer->Create();
+    drawer->ShowWithin(parent.raw());
+    TestSupport::ProcessEvents();
+    const QRect shown = drawer->FrameRect();
+    EXPECT_TRUE(area.contains(shown)) << "whole on the screen";
+    EXPECT_EQ(shown.right(), area.right()) << "over the window's right edge";
+    EXPECT_EQ(parent->FrameRect().width(), area.width()) << "the window keeps its frame";
+    const QWidget *content = parent->ContentWidget();
+    EXPECT_EQ(content->mapToGlobal(QPoint(content->width() - 1, 0)).x(), shown.left() - 1)
+        << "its content ends where the drawer begins";
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const Control *c = parent->Control(i);
+        const QRect onScreen(parent->ContentWidget()->mapToGlobal(QPoint(c->Left(), c->Top())),
+                             QSize(c->Width(), c->Height()));
+        EXPECT_FALSE(onScreen.intersects(shown)) << c->Name().toStdString() << " under the drawer";
+    }
+    EXPECT_EQ(right->Left(), rightBefore - (widthBefore - parent->Width()))
+        << "locked right, it moves with the edge";
+    drawer->Hide();
+    TestSupport::ProcessEvents();
+    EXPECT_EQ(parent->Width(), widthBefore) << "the room given back";
+    EXPECT_EQ(right->Left(), rightBefore);
+    // A window with room beside it keeps all of its content.
+    parent->SetBounds(area.left(), area.top() + 40, 419, 350);
+    drawer->ShowWithin(parent.raw());
+    TestSupport::ProcessEvents();
+    EXPECT_EQ(drawer->FrameRect().left(), parent->FrameRect().right() + 1);
+    EXPECT_EQ(parent->Width(), 419);
+    drawer->Close();
+    parent->Close();
+}
+
+// A least size made for a larger screen gives way to this one: the window
+// lies whole on the screen, and still takes no less than the screen allows.
+TEST(Window, ALeastSizeLargerThanTheScreenGivesWay) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto w = MakeForm();
+    w->SetMinSize(area.width() + 300, area.height() + 200);
+    w->SetSize(area.width() + 500, area.height() + 400);
+    w->SetLeft(area.left() + 30);
+    w->SetTop(area.top() + 20);
+    w->Show();
+    TestSupport::ProcessEvents(20);
+    EXPECT_TRUE(area.contains(w->FrameRect()))
+        << w->FrameRect().width() << "x" << w->FrameRect().height();
+    EXPECT_EQ(w->FrameRect().size(), area.size());
+    const QSize least = w->NativeWindow()->minimumSize();
+    EXPECT_LE(least.width(), area.width());
+    EXPECT_LE(least.height(), area.height());
+    w->Close();
+}
+
+// The shown windows in the order they first showed, whichever is in front;
+// bringing them all to the front raises each, the active one last.
+TEST(Window, ShownWindowsKeepTheirOrderAndComeToTheFrontTogether) {
+    auto first = MakeForm(true), second = MakeForm(true), hidden = MakeForm();
+    TestSupport::ProcessEvents();
+    second->BringToFront();
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(second); }));
+    first->BringToFront();
+    ASSERT_TRUE(
+        TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(first); }));
+    EXPECT_EQ(Window::ShownWindows(), (std::vector<Ref<Window>>{first, second}));
+    QStringList raised;
+    struct Watch : QObject {
+        QStringList *raised;
+        QString name;
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::ZOrderChange)
+                *raised << name;
+            return false;
+        }
+    } watchFirst, watchSecond;
+    watchFirst.raised = watchSecond.raised = &raised;
+    watchFirst.name = QStringLiteral("first");
+    watchSecond.name = QStringLiteral("second");
+    first->NativeWindow()->installEventFilter(&watchFirst);
+    second->NativeWindow()->installEventFilter(&watchSecond);
+    Window::BringAllToFront();
+    EXPECT_EQ(raised, (QStringList{"second", "first"})) << "the active one on top";
+    EXPECT_EQ(Window::FrontWindow(), Ref<Window>(first));
+    first->NativeWindow()->removeEventFilter(&watchFirst);
+    second->NativeWindow()->removeEventFilter(&watchSecond);
+    for (auto &w : {first, second, hidden})
+        w->Close();
+}
+
 TEST(Window, FullScreenCoversTheScreenAndLocksFollow) {
     auto w = MakeForm();
     w->SetFullScreen(true);

@@ -5,7 +5,6 @@
 #include "framework/ui/Canvas.h"
 #include "ui/viewer/DialogFullPreview.h"
 
-#include <QDir>
 #include <QImage>
 
 using namespace ViewerTest;
@@ -32,7 +31,6 @@ TEST_F(ViewerLabel, NamesTheItemItsPositionTheScaleAndTheSlideshowState) {
     entries[0] = Pic(1600, 1200);
     entries[4] = Broken();
     MakeList(entries);
-    const QString folder = QDir(dir.path()).absolutePath() + QLatin1Char('/');
     struct Case {
         const char *name;
         int item;
@@ -58,7 +56,8 @@ TEST_F(ViewerLabel, NamesTheItemItsPositionTheScaleAndTheSlideshowState) {
             c.item,
             [&](DialogFullPreviewWindow &v) {
                 Type(v, c.keys);
-                EXPECT_EQ(v.LabelText(), folder + c.ending);
+                // The picture by its name, not by the machine's folders.
+                EXPECT_EQ(v.LabelText(), c.ending);
                 // A screen reader hears the picture by the label.
                 v.CvLabel->Render();
                 EXPECT_EQ(v.CVPreview->Widget()->accessibleName(), v.LabelText());

@@ -20,6 +20,8 @@
 #include "ui/browser/DialogPrev.h"
 #include "ui/viewer/ZoomWindow.h"
 
+#include <QImage>
+
 namespace {
 
 // The size of the file as the caption gives it, both forks together.
@@ -150,14 +152,25 @@ void BrowserPreviewPane::ResizePicture() {
         auto nameOfRow = [row] { return ZuvuroFichiers::MyImageFiles(row)->Chemin->Name(); };
         const int count = ZuvuroFichiers::n + 1;
         if (const Ref<Picture> picture = ZuvuroStrings::PicPreview) {
-            Fit = PreviewFit::FitInto(picture->Width(), picture->Height(), w_.CvPreview->Width(),
-                                      w_.CvPreview->Height());
+            const int cw = w_.CvPreview->Width(), ch = w_.CvPreview->Height();
+            Fit = PreviewFit::FitInto(picture->Width(), picture->Height(), cw, ch);
             PictureSrc = FramedCopy(*picture);
             if (!PictureSrc)
                 return;
-            if (row >= 0)
-                stg = PreviewFit::Caption(nameOfRow(), row + 1, count, Fit.w, Fit.h,
-                                          MyPictureOrMovieSize, PreviewFit::Percent(Fit));
+            if (row >= 0) {
+                // The caption is never drawn over the picture: the fit
+                // leaves it its room, which the caption's own percentage may
+                // change by a line.
+                for (int pass = 0; pass < 3; ++pass) {
+                    stg = PreviewFit::Caption(nameOfRow(), row + 1, count, Fit.w, Fit.h,
+                                              MyPictureOrMovieSize, PreviewFit::Percent(Fit));
+                    const PreviewFit::Fit clear =
+                        PreviewFit::FitAboveCaption(Fit.w, Fit.h, cw, ch, CaptionRoom(stg, cw));
+                    if (clear.ww == Fit.ww && clear.t == Fit.t)
+                        break;
+                    Fit = clear;
+                }
+            }
         } else if (MoviePreview) {
             if (row >= 0)
                 stg = PreviewFit::Caption(nameOfRow(), row + 1, count, MoviePreview->MovieWidth(),
@@ -200,6 +213,17 @@ void BrowserPreviewPane::DrawShownPicture(Graphics &g) {
         g.DrawPicture(*PictureSrc, Fit.l, Fit.t, Fit.ww, Fit.hh, 0, 0, Fit.w, Fit.h);
 }
 
+int BrowserPreviewPane::CaptionRoom(const QString &caption, int canvasWidth) {
+    if (caption.isEmpty())
+        return 0;
+    // Measured as the canvas draws it: in its graphics' default font.
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    Graphics g(&scratch);
+    const QStringList lines =
+        PreviewFit::CaptionLines(caption, canvasWidth - 4, QFontMetrics(g.CurrentFont()));
+    return PreviewFit::CaptionRoom(int(lines.size()), g.TextHeight(), g.TextAscent());
+}
+
 void BrowserPreviewPane::CvPreview_Paint(Graphics &g) {
     try {
         DrawShownPicture(g);
@@ -210,7 +234,8 @@ void BrowserPreviewPane::CvPreview_Paint(Graphics &g) {
         for (int i = 0; i < lines.size(); ++i) {
             const QString &line = lines.at(i);
             const double left = (g.Width() - g.StringWidth(line)) / 2;
-            const int base = g.Height() - 10 - (int(lines.size()) - 1 - i) * g.TextHeight();
+            const int base = g.Height() - PreviewFit::kCaptionBaseline -
+                             (int(lines.size()) - 1 - i) * g.TextHeight();
             g.ForeColor = Color(255, 255, 255);
             g.DrawString(line, int(left + 1), base + 1);
             g.ForeColor = Color(0, 0, 0);

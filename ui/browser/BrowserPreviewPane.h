@@ -63,6 +63,8 @@ class BrowserPreviewPane {
 
   private:
     void ResizePicture();
+    // The pixels the caption takes at the bottom of a canvas that wide.
+    static int CaptionRoom(const QString &caption, int canvasWidth);
 
     DialogPrevWindow &w_;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/core/Ref.h"
 #include "framework/forms/FormWindow.h"
+#include "framework/threads/Screen.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/MoviePlayer.h"
@@ -130,8 +131,11 @@ class DialogPrevWindow : public FormWindow {
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();
     // The frame's parts beside the content: title bar and toolbar above,
-    // the borders (none before the window has been shown).
+    // the borders (as the window manager will draw them, also before the
+    // window first shows).
     QMargins FrameAroundContent() const;
+    // The screen that holds the stored frame, the main screen when none does.
+    static ScreenInfo StoredScreen();
     void StoreFrame();
     // Where the background was pressed, from the window's top-left corner.
     int offsetX = 0, offsetY = 0;

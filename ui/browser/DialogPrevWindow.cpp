@@ -57,28 +57,36 @@ int AskAboutDocument() {
 } // namespace
 
 QMargins DialogPrevWindow::FrameAroundContent() const {
-    const QMainWindow *native = NativeWindow();
-    if (!native)
+    if (!NativeWindow())
         return {};
-    const QRect frame = native->frameGeometry();
+    const QRect frame = FrameRect();
     return QMargins(std::max(0, Left() - frame.left()), std::max(0, Top() - frame.top()),
                     std::max(0, frame.right() - (Left() + Width() - 1)),
                     std::max(0, frame.bottom() - (Top() + Height() - 1)));
 }
 
+ScreenInfo DialogPrevWindow::StoredScreen() {
+    // The screen the stored frame was on, when it is still there.
+    const int left = std::abs(ZuvuroInterface::DialogPrevLeft);
+    const int top = std::abs(ZuvuroInterface::DialogPrevTop);
+    return ScreenHolding(left + std::abs(ZuvuroInterface::DialogPrevWidth) / 2, top);
+}
+
 void DialogPrevWindow::PlaceFromPreferences() {
     // The preferences may hold a frame from a larger screen, or one written
-    // by hand: the window keeps its least size and its whole frame stays on
-    // the screen, so that it can always be reached and moved.
-    const ScreenInfo screen = Screen(0);
-    // Made now, the window knows the desktop's borders around it.
+    // by hand: the whole frame stays on the screen, so that it can always be
+    // reached and moved, and the least size gives way to a screen too small
+    // for it.
+    const ScreenInfo screen = StoredScreen();
+    // Made now, the window learns from the window manager the frame it will
+    // have.
     if (QMainWindow *native = NativeWindow())
         native->winId();
     const QMargins frame = FrameAroundContent();
     int width = std::max(MinWidth(), std::abs(ZuvuroInterface::DialogPrevWidth));
     const int room = screen.AvailableWidth - frame.left() - frame.right();
     if (screen.AvailableWidth > 0)
-        width = std::min(width, std::max(MinWidth(), room));
+        width = std::min(width, std::max(1, room));
     SetWidth(width);
     int left = std::abs(ZuvuroInterface::DialogPrevLeft);
     if (screen.AvailableWidth > 0)
@@ -89,13 +97,16 @@ void DialogPrevWindow::PlaceFromPreferences() {
 
 void DialogPrevWindow::PlaceTopFromPreferences() {
     // Also after the toolbar came above the content: the content keeps its
-    // stored place, and the toolbar and title bar stay on the screen.
-    const ScreenInfo screen = Screen(0);
+    // stored place, and the toolbar and title bar stay on the screen. The
+    // layout's height holds unless the screen is lower.
+    const ScreenInfo screen = StoredScreen();
     const QMargins frame = FrameAroundContent();
+    const int room = screen.AvailableHeight - frame.top() - frame.bottom();
+    if (screen.AvailableHeight > 0 && Height() > room)
+        SetHeight(std::max(1, room));
     int top = std::abs(ZuvuroInterface::DialogPrevTop);
     if (screen.AvailableHeight > 0)
-        top = Clamped(top, screen.AvailableTop + frame.top(),
-                      screen.AvailableHeight - frame.top() - frame.bottom(), Height());
+        top = Clamped(top, screen.AvailableTop + frame.top(), room, Height());
     SetTop(top);
 }
 

@@ -24,6 +24,21 @@ Fit FitInto(int w, int h, int canvasWidth, int canvasHeight) {
     return fit;
 }
 
+Fit FitAboveCaption(int w, int h, int canvasWidth, int canvasHeight, int captionRoom) {
+    const Fit whole = FitInto(w, h, canvasWidth, canvasHeight);
+    if (captionRoom <= 0 || whole.t + whole.hh <= canvasHeight - captionRoom)
+        return whole;
+    return FitInto(w, h, canvasWidth, std::max(1, canvasHeight - captionRoom));
+}
+
+int CaptionRoom(int lines, int lineHeight, int ascent) {
+    // A few pixels between the picture's outline and the letters.
+    constexpr int kGap = 4;
+    if (lines <= 0)
+        return 0;
+    return kCaptionBaseline + (lines - 1) * lineHeight + ascent + kGap;
+}
+
 double MovieZoom(int baseWidth, int baseHeight, int canvasWidth, int canvasHeight) {
     if (baseWidth <= 0 || baseHeight <= 0 || canvasWidth <= 0 || canvasHeight <= 0)
         return 1.0;

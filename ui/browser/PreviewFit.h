@@ -21,6 +21,17 @@ struct Fit {
     int l = 0, t = 0;
 };
 Fit FitInto(int w, int h, int canvasWidth, int canvasHeight);
+// The same fit, kept clear of a caption that takes captionRoom pixels at the
+// canvas's bottom: a picture that would reach into them (a tall one) is
+// fitted into the part of the canvas above them instead, and centred there.
+Fit FitAboveCaption(int w, int h, int canvasWidth, int canvasHeight, int captionRoom);
+
+// How the caption is set at the canvas's bottom: its last baseline
+// kCaptionBaseline pixels above the edge, lines one line height apart.
+constexpr int kCaptionBaseline = 10;
+// The pixels the caption takes at the canvas's bottom, from a gap above its
+// first line's tallest letters down to the edge; 0 for no caption.
+int CaptionRoom(int lines, int lineHeight, int ascent);
 
 // The scale a movie of baseWidth x baseHeight plays at in the canvas: 1.0
 // when it fits, else the factor that makes it fit.

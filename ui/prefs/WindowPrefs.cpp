@@ -158,7 +158,11 @@ FormTable WindowPrefsWindow::Table() {
                        .Resizeable = false,
                        .CloseBox = true,
                        .MinimizeBox = true,
-                       .MaximizeBox = false};
+                       .MaximizeBox = false,
+                       // Opened from the menu or by a script, it comes on the
+                       // browser window it belongs to, not wherever the
+                       // desktop finds room (over the drawer).
+                       .Placement = ParentWindowPlacement};
     // The rows of a run on a page of the tab panel, or inside a frame.
     auto onPage = [&](int page, std::vector<FormRow> rows) {
         Forms::Append(form.Rows, Run({.Parent = tab, .Page = page}, std::move(rows)));

@@ -10,6 +10,7 @@
 #include "ui/viewer/DialogFullPreview.h"
 #include "ui/viewer/ViewerItems.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -19,13 +20,23 @@ using ViewerItems::Pixels;
 
 namespace {
 
+// The first baseline: low enough that the accents over capitals ("É", "Å")
+// are drawn whole below the canvas's top edge, their smoothed edge included;
+// never less than 10.
+int FirstBaseline(const Graphics &g) {
+    const QFontMetrics metrics(g.CurrentFont());
+    const int accented = -metrics.tightBoundingRect(QStringLiteral("ÉÅÊÎÔ")).top();
+    return std::max(10, std::max(g.TextAscent(), accented) + 1);
+}
+
 // White text with a black shadow one pixel right and down, so that it reads
 // on any picture.
 void DrawShadowed(Graphics &g, const QString &text, double wrapWidth = 0) {
+    const int base = FirstBaseline(g);
     g.ForeColor = Color(0, 0, 0);
-    g.DrawString(text, 6, 11, wrapWidth);
+    g.DrawString(text, 6, base + 1, wrapWidth);
     g.ForeColor = Color(255, 255, 255);
-    g.DrawString(text, 5, 10, wrapWidth);
+    g.DrawString(text, 5, base, wrapWidth);
 }
 
 QStringList HelpLines() {
@@ -46,11 +57,12 @@ QStringList HelpLines() {
 } // namespace
 
 QString DialogFullPreviewWindow::LabelText() const {
+    // The picture's own name: the folder is the one the browser window
+    // shows, and its path (the machine's folders) is nobody's business on a
+    // screen shown to others.
     QString text;
-    if (const Ref<FolderItem> file = ViewerItems::File(IndexPreview_)) {
-        const Ref<FolderItem> folder = file->Parent();
-        text = (folder ? folder->AbsolutePath() : QString()) + file->Name();
-    }
+    if (const Ref<FolderItem> file = ViewerItems::File(IndexPreview_))
+        text = file->Name();
     text += QStringLiteral(" (%1/%2)").arg(IndexPreview_ + 1).arg(ZuvuroFichiers::n + 1);
     if (PicPreview.IsNil() && MyMovie.IsNil())
         text += QStringLiteral(" [ ") + ZuvuroStrings::TextUnreadable() + QStringLiteral(" ]");
