@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPen>
 #include <QStyle>
 #include <QWidget>
 #include <cmath>
@@ -46,13 +45,16 @@ void DrawKeyboardCellMark(QPainter &p, const QStyleOptionViewItem &option) {
     const bool selected = option.state & QStyle::State_Selected;
     const QColor colour = option.palette.color(GroupOf(option), selected ? QPalette::HighlightedText
                                                                          : QPalette::Text);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    // Two pixels wide along the cell's own edges, clear of its text.
-    p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-    p.restore();
+    // One pixel inside the cell's edges, so that the row's own colour shows
+    // on both sides of it; two pixels wide beside the text, one below it,
+    // where low strokes (an underscore) come close.
+    const QRect frame = option.rect.adjusted(1, 1, -1, -1);
+    if (frame.width() < 4 || frame.height() < 4)
+        return;
+    p.fillRect(QRect(frame.left(), frame.top(), frame.width(), 2), colour);
+    p.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), colour);
+    p.fillRect(QRect(frame.left(), frame.top(), 2, frame.height()), colour);
+    p.fillRect(QRect(frame.right() - 1, frame.top(), 2, frame.height()), colour);
 }
 
 } // namespace ListCells

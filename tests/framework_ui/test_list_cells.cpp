@@ -178,15 +178,7 @@ TEST(ListCells, TheKeyboardCellIsMarkedAndHasTheFocus) {
     p.list->SetListIndex(1);
     ASSERT_EQ(p.tree->currentIndex().column(), 1) << "a row chosen from code puts it on the name";
 
-    auto marked = [&](int column) {
-        // The frame's pixels on the cell's top edge, against the middle of
-        // the cell's background above its text.
-        const QImage pixels = TestSupport::ListPixels(p.tree);
-        const QRect cell = TestSupport::CellRect(p.tree, p.Row(1), column);
-        const QRgb edge = pixels.pixel(cell.left() + cell.width() / 2, cell.top());
-        const QRgb inside = pixels.pixel(cell.left() + cell.width() / 2, cell.top() + 3);
-        return TestSupport::ColourDistance(edge, inside) >= 128;
-    };
+    auto marked = [&](int column) { return TestSupport::CellMarked(p.tree, p.Row(1), column); };
     auto keyAndSee = [&](Qt::Key key) {
         QTest::keyClick(p.tree, key);
         TestSupport::ProcessEvents(10);

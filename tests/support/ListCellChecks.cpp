@@ -40,6 +40,13 @@ bool CellShowsWhole(QTreeWidget *tree, QTreeWidgetItem *item, int column) {
     return asShown == wide;
 }
 
+bool CellMarked(QTreeWidget *tree, QTreeWidgetItem *item, int column) {
+    const QImage pixels = ListPixels(tree);
+    const QRect cell = CellRect(tree, item, column);
+    const int x = cell.left() + cell.width() / 2;
+    return ColourDistance(pixels.pixel(x, cell.top() + 1), pixels.pixel(x, cell.top())) >= 128;
+}
+
 int ColourDistance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                      std::abs(qBlue(a) - qBlue(b))});

@@ -14,6 +14,11 @@ namespace TestSupport {
 // place in a column made far wider. A cut text shows an ellipsis there.
 bool CellShowsWhole(QTreeWidget *tree, QTreeWidgetItem *item, int column);
 
+// True when the cell is framed as the keyboard's cell: one pixel inside
+// the middle of its top edge stands out from the cell's own colour at the
+// edge.
+bool CellMarked(QTreeWidget *tree, QTreeWidgetItem *item, int column);
+
 // The list's drawing as the screen shows it, and one cell's place in it.
 QImage ListPixels(QTreeWidget *tree);
 QRect CellRect(QTreeWidget *tree, QTreeWidgetItem *item, int column);
