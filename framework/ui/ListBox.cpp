@@ -706,8 +706,9 @@ QModelIndex ListBox::keyboardCell(const QModelIndex &index) const {
 
 bool ListBox::toggleRowCheck() {
     QTreeWidget *t = Tree();
+    // Only a selected row: with none, Space has no row to act on.
     QTreeWidgetItem *it = t->currentItem();
-    if (!it)
+    if (!it || !it->isSelected())
         return false;
     for (int column = 0; column < columnCount_; ++column)
         if (effectiveType(it, column) == TypeCheckbox) {

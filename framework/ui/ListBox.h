@@ -191,7 +191,7 @@ class ListBox : public Control {
     // the nearest cell of its row that is no check box.
     QModelIndex keyboardCell(const QModelIndex &index) const;
     // Toggles the check box of the keyboard's row as a click would; false
-    // when the row has none.
+    // when the row has none or is not selected.
     bool toggleRowCheck();
     std::vector<QTreeWidgetItem *> selection() const;
     void selectionMaybeChanged(bool byUser);

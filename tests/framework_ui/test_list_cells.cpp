@@ -205,8 +205,13 @@ TEST(ListCells, TheKeyboardCellIsMarkedAndHasTheFocus) {
     EXPECT_FALSE(focused(1));
     EXPECT_EQ(keyAndSee(Qt::Key_Left), 1);
 
-    // Space toggles the row's box as a click does; a click on the row's
-    // picture, beside its box, puts the keyboard on the row's name.
+    // Space toggles the selected row's box as a click does, and no box
+    // with no row selected; a click on the row's picture, beside its box,
+    // puts the keyboard on the row's name.
+    QTest::keyClick(p.tree, Qt::Key_Space);
+    EXPECT_FALSE(p.list->CellCheck(1, 0));
+    EXPECT_EQ(cellActions, 1);
+    p.list->SetListIndex(-1);
     QTest::keyClick(p.tree, Qt::Key_Space);
     EXPECT_FALSE(p.list->CellCheck(1, 0));
     EXPECT_EQ(cellActions, 1);
