@@ -191,8 +191,8 @@ class ListBox::Tree_ : public QTreeWidget {
         return true;
     }
     // A click beside a check box, or a row selected from code, puts the
-    // keyboard on the row's nearest cell that is no check box. The move to it is made
-    // before Qt hears of the first: a screen reader hears of one cell only.
+    // keyboard on the row's nearest cell that is no check box; Qt hears
+    // only of that cell, so a screen reader is told of one cell, not two.
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override {
         const QModelIndex cell = owner_->keyboardCell(current);
         if (cell == current) {
@@ -835,7 +835,7 @@ void ListBox::applyColumnWidths() {
     // The columns are laid out as if the vertical scroll bar showed: when it
     // comes, it takes its width from the last shared column alone.
     const int inside = t->width() - 2 * t->frameWidth();
-    const int room = std::max(0, std::min(total, inside - scrollBarWidth()));
+    const int spread = std::max(0, std::min(total, inside - scrollBarWidth()));
     const QStringList parts = columnWidths_.split(QLatin1Char(','));
     std::vector<double> fixed(size_t(columnCount_), -1), shares(size_t(columnCount_), 0);
     for (int c = 0; c < columnCount_; ++c) {
@@ -858,7 +858,7 @@ void ListBox::applyColumnWidths() {
             else
                 shareSum += shares[size_t(k)];
         }
-        return shareSum > 0 ? std::max(0.0, room - used) * shares[size_t(c)] / shareSum : 0.0;
+        return shareSum > 0 ? std::max(0.0, spread - used) * shares[size_t(c)] / shareSum : 0.0;
     };
     // A shared column too narrow for its least width takes that width; the
     // others share what is left, which may leave another one too narrow.
@@ -878,8 +878,8 @@ void ListBox::applyColumnWidths() {
     }
     // Too narrow for every least width: the last columns give way first, so
     // that the first ones read whole.
-    for (int c = columnCount_ - 1; c >= 0 && placed > room; --c) {
-        const int cut = std::min(widths[size_t(c)], placed - room);
+    for (int c = columnCount_ - 1; c >= 0 && placed > spread; --c) {
+        const int cut = std::min(widths[size_t(c)], placed - spread);
         widths[size_t(c)] -= cut;
         placed -= cut;
     }

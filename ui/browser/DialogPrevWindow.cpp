@@ -191,9 +191,10 @@ int DialogPrevWindow::PanePlaceFor(double share) const {
 void DialogPrevWindow::GiveTheListItsShare() {
     const int place = CanvasSplitter->Left();
     const int shared = PanePlaceFor(listShare_);
+    // Where the list holds its columns whole, and how far the bar may go
+    // before the preview is narrower than designed.
     const int whole = place + ListPreview->LeastWidth() - ListPreview->Width();
-    const int previewKept =
-        CvPreview->Left() + CvPreview->Width() - layoutPreviewWidth_ - (CvPreview->Left() - place);
+    const int previewKept = place + CvPreview->Width() - layoutPreviewWidth_;
     const int target = std::max({shared, std::min({whole, previewKept, usersPanePlace_}),
                                  std::min(layoutPanePlace_, usersPanePlace_)});
     if (target == place)
