@@ -105,10 +105,7 @@ TEST(ListColumns, TwelveCharacterNamesReadWholeBeforeTheDescription) {
         const int bar = many.tree->verticalScrollBar()->width();
         EXPECT_EQ(many.tree->columnWidth(1), few.tree->columnWidth(1)) << width;
         EXPECT_EQ(many.tree->columnWidth(0), few.tree->columnWidth(0)) << width;
-        EXPECT_EQ(many.tree->columnWidth(2), few.tree->columnWidth(2) - bar)
-            << width << ": " << many.tree->columnWidth(0) << " " << many.tree->columnWidth(1) << " "
-            << many.tree->viewport()->width() << " / " << few.tree->columnWidth(0) << " "
-            << few.tree->columnWidth(1) << " " << few.tree->viewport()->width();
+        EXPECT_EQ(many.tree->columnWidth(2), few.tree->columnWidth(2) - bar) << width;
     }
 }
 
