@@ -3,17 +3,21 @@
 #include "framework/core/Exceptions.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/EventHook.h"
+#include "framework/ui/ListCells.h"
 
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <algorithm>
 #include <map>
@@ -60,10 +64,37 @@ QPixmap ScreenPixmap(const QImage &image, qreal scale) {
 
 } // namespace
 
-// Only cells of the editable type open an editor.
+// Only cells of the editable type open an editor. The keyboard's cell is
+// framed, and a cell whose text shows cut gives it whole as its help tag.
 class ListBox::Delegate : public QStyledItemDelegate {
   public:
     Delegate(ListBox *owner, QObject *parent) : QStyledItemDelegate(parent), owner_(owner) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        const bool marked = owner_->marksKeyboardCell() && index == owner_->tree()->currentIndex();
+        if (!marked) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The frame stands for the style's own focus mark.
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, opt, index);
+        ListCells::DrawKeyboardCellMark(*painter, opt);
+    }
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override {
+        if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid() ||
+            index.data(Qt::ToolTipRole).isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString whole = ListCells::TextShownWhole(opt, *view) ? QString() : opt.text;
+        // An empty text takes down a help tag still shown for another cell.
+        QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
+        event->setAccepted(!whole.isEmpty());
+        return event->isAccepted();
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
         QTreeWidgetItem *it = owner_->Tree()->itemFromIndex(index);
@@ -122,6 +153,11 @@ class ListBox::Tree_ : public QTreeWidget {
     void keyPressEvent(QKeyEvent *event) override {
         if (MoveCurrentCell(event))
             return;
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+            owner_->marksKeyboardCell() && owner_->toggleRowCheck()) {
+            event->accept();
+            return;
+        }
         const bool up = event->key() == Qt::Key_Up, down = event->key() == Qt::Key_Down;
         if (!owner_->dragReorder_ || event->modifiers() != Qt::AltModifier || !(up || down)) {
             QTreeWidget::keyPressEvent(event);
@@ -135,18 +171,37 @@ class ListBox::Tree_ : public QTreeWidget {
     }
     // In a flat list of several columns, Left and Right go from cell to cell
     // of the selected row (the row stays selected), so that the key that
-    // edits (F2) reaches every editable cell.
+    // edits (F2) reaches every editable cell. Check boxes are passed over.
     bool MoveCurrentCell(QKeyEvent *event) {
         const bool left = event->key() == Qt::Key_Left, right = event->key() == Qt::Key_Right;
-        if (owner_->hierarchical_ || event->modifiers() != Qt::NoModifier || !(left || right) ||
-            columnCount() < 2 || !currentIndex().isValid())
+        if (!owner_->marksKeyboardCell() || event->modifiers() != Qt::NoModifier ||
+            !(left || right) || !currentIndex().isValid())
             return false;
         const QModelIndex now = currentIndex();
-        const int column = std::clamp(now.column() + (left ? -1 : 1), 0, columnCount() - 1);
-        selectionModel()->setCurrentIndex(now.siblingAtColumn(column),
-                                          QItemSelectionModel::NoUpdate);
+        QTreeWidgetItem *it = itemFromIndex(now);
+        for (int column = now.column() + (left ? -1 : 1);
+             it && column >= 0 && column < columnCount(); column += left ? -1 : 1) {
+            if (owner_->effectiveType(it, column) == TypeCheckbox)
+                continue;
+            selectionModel()->setCurrentIndex(now.siblingAtColumn(column),
+                                              QItemSelectionModel::NoUpdate);
+            break;
+        }
         event->accept();
         return true;
+    }
+    // A click beside a check box, or a row selected from code, puts the
+    // keyboard on the row's nearest cell that is no check box; Qt hears
+    // only of that cell, so a screen reader is told of one cell, not two.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override {
+        const QModelIndex cell = owner_->keyboardCell(current);
+        if (cell == current) {
+            QTreeWidget::currentChanged(current, previous);
+            return;
+        }
+        if (previous.isValid())
+            update(previous);
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
     }
     // The contextual menus work on the selected row: a right click selects
     // nothing.
@@ -225,6 +280,9 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
     t->setIconSize(QSize(16, 16));
     t->header()->setStretchLastSection(false);
     t->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // The list gives each column its width: in a narrow list the last ones
+    // get what is left, however little.
+    t->header()->setMinimumSectionSize(0);
     t->header()->setSectionsClickable(true);
     auto *delegate = new Delegate(this, t);
     t->setItemDelegate(delegate);
@@ -636,6 +694,41 @@ void ListBox::userChangedItem(QTreeWidgetItem *it, int column) {
     Guarded([&] { CellAction(row, column); });
 }
 
+bool ListBox::marksKeyboardCell() const {
+    return !hierarchical_ && columnCount_ >= 2;
+}
+
+QModelIndex ListBox::keyboardCell(const QModelIndex &index) const {
+    QTreeWidgetItem *it =
+        index.isValid() && marksKeyboardCell() ? tree()->itemFromIndex(index) : nullptr;
+    if (!it || effectiveType(it, index.column()) != TypeCheckbox)
+        return index;
+    // The nearest cell after it, else before it.
+    for (int column = index.column() + 1; column < columnCount_; ++column)
+        if (effectiveType(it, column) != TypeCheckbox)
+            return index.siblingAtColumn(column);
+    for (int column = index.column() - 1; column >= 0; --column)
+        if (effectiveType(it, column) != TypeCheckbox)
+            return index.siblingAtColumn(column);
+    return index;
+}
+
+bool ListBox::toggleRowCheck() {
+    QTreeWidget *t = Tree();
+    // Only a selected row: with none, Space has no row to act on.
+    QTreeWidgetItem *it = t->currentItem();
+    if (!it || !it->isSelected())
+        return false;
+    for (int column = 0; column < columnCount_; ++column)
+        if (effectiveType(it, column) == TypeCheckbox) {
+            // As the user's click: the list hears of it and raises CellAction.
+            it->setCheckState(column,
+                              it->checkState(column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+    return false;
+}
+
 void ListBox::EditCell(int row, int column) {
     QTreeWidgetItem *it = item(row);
     checkColumn(column);
@@ -674,15 +767,61 @@ int ListBox::ColumnWidth(int column) const {
     return Tree()->columnWidth(column);
 }
 
+int ListBox::ColumnRoom(int column) const {
+    checkColumn(column);
+    return size_t(column) < columnRooms_.size() ? columnRooms_[size_t(column)] : 0;
+}
+
+void ListBox::SetColumnRoom(int column, int characters) {
+    checkColumn(column);
+    if (columnRooms_.size() <= size_t(column))
+        columnRooms_.resize(size_t(column) + 1, 0);
+    columnRooms_[size_t(column)] = std::max(0, characters);
+    applyColumnWidths();
+}
+
+int ListBox::scrollBarWidth() const {
+    return scrollVertical_ ? Tree()->verticalScrollBar()->sizeHint().width() : 0;
+}
+
+int ListBox::checkCellWidth(int column) const {
+    QTreeWidget *t = Tree();
+    QStyleOptionViewItem opt;
+    opt.initFrom(t->viewport());
+    opt.font = t->font();
+    opt.fontMetrics = QFontMetrics(t->font());
+    // The rows' cells hold an empty text: the style keeps its margins.
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    opt.decorationPosition = QStyleOptionViewItem::Left;
+    if (column == 0) {
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+        opt.decorationSize = t->iconSize();
+    }
+    return t->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), t).width();
+}
+
+int ListBox::LeastWidth() const {
+    QTreeWidget *t = Tree();
+    int width = 2 * t->frameWidth() + scrollBarWidth();
+    for (int c = 0; c < columnCount_; ++c) {
+        const bool checkboxes = columnTypes_[size_t(c)] == TypeCheckbox;
+        width += checkboxes && rows().empty() ? checkCellWidth(c) : leastColumnWidth(c);
+    }
+    return width;
+}
+
 int ListBox::leastColumnWidth(int column) const {
     const bool checkboxes =
         column < int(columnTypes_.size()) && columnTypes_[size_t(column)] == TypeCheckbox;
     // A column of text is never narrower than its heading, which would
-    // otherwise be cut to a word nobody reads.
-    if (!checkboxes)
-        return hasHeading_ && !Heading(column).trimmed().isEmpty()
-                   ? Tree()->header()->sectionSizeHint(column)
-                   : 0;
+    // otherwise be cut to a word nobody reads, nor than its room.
+    if (!checkboxes) {
+        const int heading = hasHeading_ && !Heading(column).trimmed().isEmpty()
+                                ? Tree()->header()->sectionSizeHint(column)
+                                : 0;
+        return std::max(heading, ListCells::TextRoom(*Tree(), ColumnRoom(column)));
+    }
     // A column of check boxes holds no text: it is never narrower than its
     // box and, in the first column, the row pictures beside it.
     if (rows().empty())
@@ -702,6 +841,10 @@ void ListBox::applyColumnWidths() {
     if (!t)
         return;
     const int total = std::max(0, t->viewport()->width());
+    // The columns are laid out as if the vertical scroll bar showed: when it
+    // comes, it takes its width from the last shared column alone.
+    const int inside = t->width() - 2 * t->frameWidth();
+    const int spread = std::max(0, std::min(total, inside - scrollBarWidth()));
     const QStringList parts = columnWidths_.split(QLatin1Char(','));
     std::vector<double> fixed(size_t(columnCount_), -1), shares(size_t(columnCount_), 0);
     for (int c = 0; c < columnCount_; ++c) {
@@ -724,22 +867,40 @@ void ListBox::applyColumnWidths() {
             else
                 shareSum += shares[size_t(k)];
         }
-        return shareSum > 0 ? std::max(0.0, total - used) * shares[size_t(c)] / shareSum : 0.0;
+        return shareSum > 0 ? std::max(0.0, spread - used) * shares[size_t(c)] / shareSum : 0.0;
     };
     // A shared column too narrow for its least width takes that width; the
-    // others share what is left.
-    for (int c = 0; c < columnCount_; ++c)
-        if (const int least = leastColumnWidth(c); fixed[size_t(c)] < 0 && shareOf(c) < least)
-            fixed[size_t(c)] = least;
+    // others share what is left, which may leave another one too narrow.
+    for (bool again = true; again;) {
+        again = false;
+        for (int c = 0; c < columnCount_; ++c)
+            if (const int least = leastColumnWidth(c); fixed[size_t(c)] < 0 && shareOf(c) < least) {
+                fixed[size_t(c)] = least;
+                again = true;
+            }
+    }
+    std::vector<int> widths(static_cast<size_t>(columnCount_), 0);
     int placed = 0;
     for (int c = 0; c < columnCount_; ++c) {
-        const double w = fixed[size_t(c)] >= 0 ? fixed[size_t(c)] : shareOf(c);
-        int px = int(w);
-        if (c == columnCount_ - 1 && fixed[size_t(c)] < 0)
-            px = std::max(0, total - placed); // the last share takes the rounding
-        t->setColumnWidth(c, px);
-        placed += px;
+        widths[size_t(c)] = int(fixed[size_t(c)] >= 0 ? fixed[size_t(c)] : shareOf(c));
+        placed += widths[size_t(c)];
     }
+    // Too narrow for every least width: the last columns give way first, so
+    // that the first ones read whole.
+    for (int c = columnCount_ - 1; c >= 0 && placed > spread; --c) {
+        const int cut = std::min(widths[size_t(c)], placed - spread);
+        widths[size_t(c)] -= cut;
+        placed -= cut;
+    }
+    // The last column given a share takes what is left: the rounding, and
+    // the scroll bar's width while it does not show.
+    for (int c = columnCount_ - 1; c >= 0; --c)
+        if (shares[size_t(c)] > 0 && placed < total) {
+            widths[size_t(c)] += total - placed;
+            break;
+        }
+    for (int c = 0; c < columnCount_; ++c)
+        t->setColumnWidth(c, widths[size_t(c)]);
 }
 
 void ListBox::PlaceChanged() {

@@ -2,6 +2,7 @@
 #include "framework/core/Ref.h"
 #include "framework/ui/Control.h"
 
+#include <QModelIndex>
 #include <QVariant>
 #include <vector>
 
@@ -27,6 +28,12 @@ class QTreeWidgetItem;
 //   ExpandRow(row) (a folder row opened: rows added meanwhile become its
 //   children), CollapseRow(row).
 //
+// In a flat list of several columns the keyboard is on one cell of the
+// selected row, the one its keys edit: Left and Right move it from cell to
+// cell, it never rests on a check box (Space toggles the row's box), and it
+// is drawn with a frame and is the cell a screen reader is told has the
+// focus. A cell whose text shows cut gives it whole as its help tag.
+//
 // Reaching a row or a column that does not exist raises
 // OutOfBoundsException.
 class ListBox : public Control {
@@ -45,6 +52,16 @@ class ListBox : public Control {
     QString ColumnWidths() const { return columnWidths_; }
     void SetColumnWidths(const QString &widths);
     int ColumnWidth(int column) const;
+    // A column of text keeps room for a text of characters characters in the
+    // list's font (ListCells::TextRoom) before the columns after it share
+    // what is left; 0 keeps none. Where the list is too narrow for every
+    // column's least width, the last columns give way first.
+    int ColumnRoom(int column) const;
+    void SetColumnRoom(int column, int characters);
+    // The width at which every column has its least width (its heading
+    // whole, its room kept, a check box with the row's picture beside it),
+    // with the list's border and a vertical scroll bar.
+    int LeastWidth() const;
 
     bool HasHeading() const { return hasHeading_; }
     void SetHasHeading(bool v);
@@ -168,6 +185,18 @@ class ListBox : public Control {
     int effectiveType(const QTreeWidgetItem *it, int column) const;
     void applyColumnWidths();
     int leastColumnWidth(int column) const;
+    // A check box cell with, in the first column, a row picture: what a row
+    // of a list that has none yet will need.
+    int checkCellWidth(int column) const;
+    int scrollBarWidth() const;
+    // A flat list of several columns: the keyboard is on one of its cells.
+    bool marksKeyboardCell() const;
+    // The cell the keyboard is on when index is current: index itself, or
+    // the nearest cell of its row that is no check box.
+    QModelIndex keyboardCell(const QModelIndex &index) const;
+    // Toggles the check box of the keyboard's row as a click would; false
+    // when the row has none or is not selected.
+    bool toggleRowCheck();
     std::vector<QTreeWidgetItem *> selection() const;
     void selectionMaybeChanged(bool byUser);
     void userChangedItem(QTreeWidgetItem *it, int column);
@@ -182,6 +211,7 @@ class ListBox : public Control {
     bool hasHeading_ = false;
     bool rowPictures_ = false; // a row has shown a picture
     std::vector<int> columnTypes_;
+    std::vector<int> columnRooms_;
     int selectionType_ = SelectionSingle;
     bool hierarchical_ = false;
     bool dragReorder_ = false;

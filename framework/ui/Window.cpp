@@ -427,7 +427,28 @@ void Window::fitLeastSizeToScreen() {
         widget_->setMinimumSize(least);
 }
 
-void Window::contentResized(const QSize &size) {
+void Window::contentResized(const QSize &given) {
+    // The layout hands the content its new size before a drawer beside the
+    // window hears of the resize: the strip the drawer lies over follows
+    // first, so that the panes never pass through a size the content will
+    // not have (a window shrinking with a wide strip left over).
+    const QSize size = given;
+    if (!settingSize_ && content_) {
+        const QMargins strip = reserve_;
+        placeAttachedWindows();
+        if (reserve_ != strip) {
+            // Within the layout's own resize the new strip is not laid out
+            // yet; it is once that resize is done.
+            QMetaObject::invokeMethod(
+                widget_,
+                [w = QPointer<detail::WindowWidget>(widget_), this] {
+                    if (w)
+                        layOutContentAgain();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
     if (size == appliedSize_)
         return;
     // While the window sets its own size, the content area passes through
@@ -927,8 +948,33 @@ void Window::followParent() {
     parent->setEdgeReserve(reserve);
 }
 
-void Window::setEdgeReserve(const QMargins &reserve) {
-    if (!widget_ || reserve == reserve_)
+void Window::layOutContentAgain() {
+    if (QLayout *layout = widget_->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    if (content_)
+        contentResized(content_->size());
+}
+
+void Window::placeAttachedWindows() {
+    if (!widget_)
+        return;
+    const std::vector<std::shared_ptr<Window>> windows = openWindows();
+    for (const std::shared_ptr<Window> &w : windows)
+        if (w.get() != this && w->attachedTo_ == widget_ && w->widget_ && w->widget_->isVisible())
+            w->followParent();
+}
+
+void Window::setEdgeReserve(const QMargins &wanted) {
+    if (!widget_)
+        return;
+    // The strip never takes the content below its least size (a window wider
+    // than the screen, its far part off it): past that the drawer covers it.
+    const int chromeWidth = lastChrome_.width() - reserve_.left() - reserve_.right();
+    const int spare = std::max(0, widget_->width() - chromeWidth - minSize_.width());
+    const QMargins reserve(std::min(wanted.left(), spare), 0, std::min(wanted.right(), spare), 0);
+    if (reserve == reserve_)
         return;
     // The strip is the window's, not its content's: the window keeps its
     // size, its menu bar and toolbar end before the strip, and the content

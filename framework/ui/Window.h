@@ -362,7 +362,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void adopt(std::unique_ptr<::Control> c);
     void applyFlags();
     void applyWindowSize();
-    void contentResized(const QSize &size);
+    void contentResized(const QSize &given);
     void relayoutControls();
     void applyTabOrder();
     void giveTextsRoom();
@@ -382,7 +382,11 @@ class Window : public std::enable_shared_from_this<Window> {
     QScreen *screenOfFrame() const;
     void fitLeastSizeToScreen();
     bool frameCame() const;
-    void setEdgeReserve(const QMargins &reserve);
+    void setEdgeReserve(const QMargins &wanted);
+    // Drawers shown within this window take their places (and strips) for
+    // its present frame.
+    void placeAttachedWindows();
+    void layOutContentAgain();
     void releaseParentsReserve();
     void showFullScreenNow();
     void keepOnScreen();

@@ -278,9 +278,57 @@ class Road:
         screenshot(self.display, self.shots, f"road-{self.name}-{self.steps:02d}-{what}")
 
 
+# A camera's name of twelve characters, of the widest letters they use.
+TWELVE_CHARACTERS = "DSCN0417.JPG"
+# What the style leaves free on either side of a cell's text.
+CELL_MARGINS = 6
+
+
+def text_width(text):
+    """The width of text in the picture list's font, Liberation Sans at 12
+    pixels, as ImageMagick draws it."""
+    out = subprocess.run(["convert", "-density", "72", "-pointsize", "12", "-font",
+                          "Liberation-Sans", f"label:{text}", "-format", "%w", "info:"],
+                         capture_output=True, text=True).stdout.strip()
+    return int(out) if out.isdigit() else None
+
+
+def check_names_whole(road, faults, where):
+    """At the window's size, the picture list's name column holds every
+    name it shows and a camera's name of twelve characters, whole."""
+    rows = road.list_rows()
+    if not rows:
+        faults.append(f"{where}: no rows in the picture list")
+        return
+    room = min(r[1]["rect"][2] for r in rows) - CELL_MARGINS
+    names = [r[1]["name"] for r in rows] + [TWELVE_CHARACTERS]
+    cut = [(n, text_width(n)) for n in names if (text_width(n) or room + 1) > room]
+    if cut:
+        faults.append(f"{where}: the names column ({room} px for its text) cuts {cut}")
+
+
+def check_keyboard_cell(road, faults, column):
+    """The picture list's cell the keyboard is on, the one F2 edits, is the
+    one the screen reader is told has the focus: the column's cell of the
+    selected row."""
+    def focused_cell():
+        return next((e for e in road.places(focus=True) if e["role"] == "table cell"
+                     and "focused" in e["states"] and e["rect"]
+                     and e["path"][-1] == "tree:Pictures of the folder"), None)
+    try:
+        cell = wait_for("a focused cell in the picture list", focused_cell, 5)
+    except AssertionError as e:
+        faults.append(str(e))
+        return
+    row = next((r for r in road.list_rows() if "selected" in r[1]["states"]), None)
+    if not row or cell["rect"] != row[column]["rect"]:
+        faults.append(f"the focused cell is {cell}, not column {column} of the selected row")
+
+
 def mouse_road(road, folder, faults):
     # Drag the last row above the first: the gallery's order is the list's.
     wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3)
+    check_names_whole(road, faults, "the window as it opened")
     last, first = road.list_rows()[2][1], road.list_rows()[0][1]
     road.drag((last["rect"][0] + 20, last["rect"][1] + last["rect"][3] // 2),
               (first["rect"][0] + 20, first["rect"][1] + 3))
@@ -348,6 +396,7 @@ def mouse_road(road, folder, faults):
     wid, (fx, fy, fw, fh) = road.program.window("DialogPrev")
     road.click({"rect": [fx + fw // 3, fy + 2, 1, 10]}, double=True)
     road.find("push button", "Rotate 90°", within="tool bar:")
+    check_names_whole(road, faults, "the window as wide as the screen")
 
     # Crop, drag a rectangle on the picture, crop again; a quarter turn; save.
     road.click(road.row_of("p2.jpg")[1])
@@ -457,6 +506,7 @@ def keyboard_road(road, folder, faults):
     road.activate("DialogPrev")
     road.tab_to("tree", "Pictures of the folder", "the picture list")
     wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3)
+    check_names_whole(road, faults, "the window as it opened")
 
     # Alt+Up twice takes the last row to the top.
     road.keys("End", "alt+Up", "alt+Up")
@@ -475,8 +525,10 @@ def keyboard_road(road, folder, faults):
     wait_for("p0.jpg moved into the skipped folder",
              lambda: os.path.exists(f"{folder}/skipped/p0.jpg"))
 
-    # Right takes F2 to the description.
-    road.keys("Home", "Right", "Right", "F2")
+    # Right takes F2 to the description, and the screen reader's focus.
+    road.keys("Home", "Right", "Right")
+    check_keyboard_cell(road, faults, 2)
+    road.keys("F2")
     road.type("Red sky")
     road.keys("Return")
     wait_for("the description in the descriptions file",
@@ -569,6 +621,7 @@ def keyboard_road(road, folder, faults):
     road.keys("space")
     wait_for("the sheet to close", lambda: not road.find_all("text", "Width"))
     road.maximize()
+    check_names_whole(road, faults, "the window maximized")
     road.toolbar_key("Rotate 90°")
     road.toolbar_key("Save")
     wait_for("the saved picture turned", lambda: size_of(f"{folder}/p2.jpg") == (250, 400), 20)

@@ -9,6 +9,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/ui/Menu.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ListCellChecks.h"
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/preview/PreviewPage.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
@@ -100,8 +102,11 @@ TEST_F(PictureList, RowsShowTheImageListAndFilesGoneAreDropped) {
     EXPECT_TRUE(list->SortColumn(1));
 }
 
-// The check column shows its box and the row's picture whole; the name and
-// the description share the rest of the list's width.
+// The check column shows its box and the row's picture whole; the name
+// keeps room for a camera's twelve characters and the description takes the
+// rest, less than its heading in the layout's narrow list. Where the list has
+// the room, the name and the description share it five to three, laid out
+// as if a scroll bar showed (its width goes to the description meanwhile).
 TEST_F(PictureList, TheCheckColumnHoldsItsBoxAndPicture) {
     QTreeWidget *tree = list->Tree();
     ASSERT_FALSE(list->RowPicture(0).IsNil());
@@ -109,14 +114,19 @@ TEST_F(PictureList, TheCheckColumnHoldsItsBoxAndPicture) {
     EXPECT_GE(tree->columnWidth(0), box + tree->iconSize().width() + 4);
     EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1) + tree->columnWidth(2),
               tree->viewport()->width());
-    EXPECT_GE(tree->columnWidth(2), tree->header()->sectionSizeHint(2))
-        << "the description's heading is whole";
-    // Where the list has the room, the name and the description share it
-    // five to three.
+    const QString name = list->Cell(0, 1);
+    list->SetCell(0, 1, QStringLiteral("DSCN0417.JPG"));
+    EXPECT_TRUE(TestSupport::CellShowsWhole(tree, tree->topLevelItem(0), 1));
+    list->SetCell(0, 1, name);
+    EXPECT_LT(tree->columnWidth(2), tree->header()->sectionSizeHint(2))
+        << "the description gives way to the name";
     list->SetWidth(500);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return tree->viewport()->width() > 400; }));
-    EXPECT_GT(tree->columnWidth(1), tree->columnWidth(2)) << "5 shares to 3";
-    EXPECT_NEAR(tree->columnWidth(1) * 3.0 / tree->columnWidth(2), 5.0, 0.2);
+    ASSERT_FALSE(tree->verticalScrollBar()->isVisible());
+    const int room = tree->viewport()->width() - tree->verticalScrollBar()->sizeHint().width();
+    EXPECT_NEAR(tree->columnWidth(1), (room - tree->columnWidth(0)) * 5 / 8.0, 1.0);
+    EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1) + tree->columnWidth(2),
+              tree->viewport()->width());
 }
 
 // A picture unchecked moves into the skipped folder and back; the empty

@@ -95,8 +95,9 @@ TEST_F(PaneSplitters, ADragMovesTheColumnsAndKeepsTheBarsApart) {
 }
 
 // Once moved, the pane bar's highest place follows the canvas as the window
-// grows; the bars keep their places and the window still opens with them at
-// the layout's.
+// grows, and the list keeps the share of the room the drag gave it; the
+// folder bar keeps its place. A new window opens with the layout's share,
+// which gives the list at that width the room its columns need.
 TEST_F(PaneSplitters, TheLimitsFollowTheWindowOnceABarMoved) {
     Ref<DialogPrevWindow> w = DialogPrev();
     // The user's resizes: the window's frame is 912 x 640 inside.
@@ -107,15 +108,21 @@ TEST_F(PaneSplitters, TheLimitsFollowTheWindowOnceABarMoved) {
     EXPECT_EQ(w->CanvasSplitter->Height(), 675);
 
     DragBy(w->CanvasSplitter, 40);
+    ASSERT_EQ(w->CanvasSplitter->Left(), 410);
     w->NativeWindow()->resize(QSize(1012, 700) + chrome);
     TestSupport::ProcessEvents(20);
-    EXPECT_EQ(w->CanvasSplitter->Left(), 410);
-    EXPECT_EQ(Place(w->CvPreview), QRect(427, 9, 580, 675));
-    EXPECT_EQ(LimitsOf(*w), (Limits{100, 310, 300, 907}));
+    // The room from the list's left edge less the bar (187) to the canvas's
+    // right edge: 223 of 720 pixels before, 254 of 820 now.
+    EXPECT_EQ(w->CanvasSplitter->Left(), 441);
+    EXPECT_EQ(Place(w->CvPreview), QRect(458, 9, 549, 675));
+    EXPECT_EQ(LimitsOf(*w), (Limits{100, 341, 300, 907}));
+    EXPECT_EQ(ZuvuroInterface::DialogPrevFilesSlider, 441);
     w->Close();
 
     w = DialogPrev();
-    EXPECT_EQ(w->CanvasSplitter->Left(), 370);
+    ASSERT_EQ(w->Width(), 1012);
+    EXPECT_EQ(w->CanvasSplitter->Left(), 370 + w->ListPreview->LeastWidth() - 171);
+    EXPECT_EQ(w->ListPreview->Width(), w->ListPreview->LeastWidth());
     EXPECT_EQ(w->CanvasSplitterFolders->Left(), 186);
 }
 

@@ -180,10 +180,13 @@ FormTable DialogPrevWindow::Table() {
                                        &P::ListPreview_ConstructContextualMenu)},
          .Member = Member(&W::ListPreview),
          // The publish check, the file name and the description; the
-         // column types and headings are set when the list opens.
+         // column types and headings are set when the list opens. A
+         // camera's names (twelve characters) read whole before the
+         // description takes the rest.
          .Setup = Forms::Setup<ListBox>([](ListBox &list) {
              list.SetColumnCount(3);
              list.SetColumnWidths(QStringLiteral("2*,5*,3*"));
+             list.SetColumnRoom(P::NameColumn, 12);
              list.SetHasHeading(true);
              list.SetEnableDragReorder(true);
          })},
@@ -231,6 +234,7 @@ FormTable DialogPrevWindow::Table() {
 
 void DialogPrevWindow::CreateControls() {
     FormWindow::CreateControls();
+    NotePaneLayout();
     // The folder browser shows only folder names, the picture list only
     // file names and the canvas only a picture: a listener hears what each
     // one is. The canvas's help tag, its caption, says what it shows.

@@ -16,6 +16,7 @@
 #include "widgets/SmartSplitter.h"
 
 #include <QMargins>
+#include <limits>
 
 class FolderItem;
 class MenuItem;
@@ -127,6 +128,27 @@ class DialogPrevWindow : public FormWindow {
     // Set by the first move of either bar; until then the layout's limits
     // hold (a re-applied bar reports a move of 0, which is no move).
     bool splitterMoved_ = false;
+
+    // --- the picture list's share of the window
+    // Places the pane bar for the window's size (at its Open and as it is
+    // resized): the list keeps its share of the room beside the folder pane
+    // (the layout's, or what the user's last drag left) and is never made
+    // narrower than the layout (or the user's narrower drag) left it. Where
+    // the preview keeps its designed width beside it, the list also gets the
+    // width its columns need, unless the user's drag left it narrower.
+    void GiveTheListItsShare();
+    // The pane bar's share of the room between the folder pane and the
+    // preview's far edge (the bar's own range), and the place of a share.
+    double PaneShare() const;
+    int PanePlaceFor(double share) const;
+    // What the layout gives, noted while the window is as its form built it.
+    void NotePaneLayout();
+    void NoteUsersPane(bool paneBar);
+    int layoutPanePlace_ = 0;
+    int layoutPreviewWidth_ = 0;
+    double listShare_ = 0;
+    int usersPanePlace_ = std::numeric_limits<int>::max();
+    bool placingPane_ = false;
 
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();

@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -122,6 +123,7 @@ void DialogPrevWindow::Event_Open() {
     ZuvuroStrings::LastIndex = -1;
     Pictures.FollowImageList();
     BehaveSplitters();
+    GiveTheListItsShare();
     AcceptFileDrop(QStringLiteral("special/folder"));
     BrowserHooks::Call(BrowserHooks::WindowTargets().SetWindowProxy, this, QStringLiteral("VgNa"),
                        QStringLiteral("VgNd"));
@@ -158,6 +160,8 @@ void DialogPrevWindow::CanvasSplitter_Moved(int distance) {
     // again.
     Preview.FitPreviewToCanvas();
     splitterMoved_ |= distance != 0;
+    if (distance != 0 && !placingPane_)
+        NoteUsersPane(true);
     LimitSplitters();
 }
 
@@ -165,7 +169,59 @@ void DialogPrevWindow::CanvasSplitterFolders_Moved(int distance) {
     Refresh();
     ZuvuroInterface::DialogPrevFoldersSlider = CanvasSplitterFolders->Left();
     splitterMoved_ |= distance != 0;
+    if (distance != 0)
+        NoteUsersPane(false);
     LimitSplitters();
+}
+
+void DialogPrevWindow::NotePaneLayout() {
+    layoutPanePlace_ = CanvasSplitter->Left();
+    layoutPreviewWidth_ = CvPreview->Width();
+    listShare_ = PaneShare();
+}
+
+void DialogPrevWindow::NoteUsersPane(bool paneBar) {
+    // The folder bar moves where the room starts: the list keeps the share
+    // it now has.
+    listShare_ = PaneShare();
+    if (paneBar)
+        usersPanePlace_ = CanvasSplitter->Left();
+}
+
+double DialogPrevWindow::PaneShare() const {
+    const int start = ListPreview->Left() - CanvasSplitter->Width();
+    const int end = CvPreview->Left() + CvPreview->Width();
+    return end > start ? double(CanvasSplitter->Left() - start) / (end - start) : 0.0;
+}
+
+int DialogPrevWindow::PanePlaceFor(double share) const {
+    const int start = ListPreview->Left() - CanvasSplitter->Width();
+    const int end = CvPreview->Left() + CvPreview->Width();
+    return start + int(std::lround(share * (end - start)));
+}
+
+void DialogPrevWindow::GiveTheListItsShare() {
+    const int place = CanvasSplitter->Left();
+    const int shared = PanePlaceFor(listShare_);
+    // Where the list holds its columns whole, and how far the bar may go
+    // before the preview is narrower than designed.
+    const int whole = place + ListPreview->LeastWidth() - ListPreview->Width();
+    const int previewKept = place + CvPreview->Width() - layoutPreviewWidth_;
+    const int target = std::max({shared, std::min({whole, previewKept, usersPanePlace_}),
+                                 std::min(layoutPanePlace_, usersPanePlace_)});
+    if (target == place)
+        return;
+    // The bar moves: from here the limits keep the bars apart, and they
+    // follow the window's new size before the bar is placed.
+    splitterMoved_ = true;
+    LimitSplitters();
+    // The window's own move is no drag of the user's.
+    placingPane_ = true;
+    struct Placed {
+        bool &flag;
+        ~Placed() { flag = false; }
+    } placed{placingPane_};
+    CanvasSplitter->setPosition(target);
 }
 
 void DialogPrevWindow::LimitSplitters() {
@@ -187,6 +243,8 @@ void DialogPrevWindow::Event_Resizing() {
     if (!ZuvuroStrings::Quitting)
         Preview.FitPreviewToCanvas();
     BehaveSplitters();
+    if (!ZuvuroStrings::Quitting)
+        GiveTheListItsShare();
 }
 
 void DialogPrevWindow::Event_Resized() {
