@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
@@ -336,18 +337,31 @@ TEST(Lifecycle, DISABLED_OneStartWithTheAssistant) {
     VignoraApp app;
     ApplicationAddMenuHandlers();
     bool shown = false;
-    QTimer::singleShot(300, [&] {
+    // The start is done once the browser window shows; the assistant comes
+    // with it or not at all. A busy machine takes its time over both.
+    QElapsedTimer sinceBrowser;
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         Ref<AssistantWindow> open = ExistingSingleWindow<AssistantWindow>();
         shown = open && open->Visible();
+        if (!shown && !DialogPrevShown())
+            return;
+        if (!shown && !sinceBrowser.isValid())
+            sinceBrowser.start();
+        if (!shown && sinceBrowser.elapsed() < 500)
+            return;
+        look.stop();
         if (shown && qEnvironmentVariableIsSet("VG_ASSISTANT_OFF"))
             open->CheckBoxShowThisAssistant->SetValue(true);
         app.Quit();
     });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
-    EXPECT_EQ(app.Run({}), 0);
+    look.start();
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(3); });
+    const int rc = app.Run({});
     QFile out(home + "/assistant");
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(shown ? "shown" : "not shown");
+    out.write(rc != 0 ? "the start did not quit" : shown ? "shown" : "not shown");
 }
 
 TEST(Lifecycle, AssistantShowsUntilItIsTurnedOff) {
@@ -368,8 +382,9 @@ TEST(Lifecycle, AssistantShowsUntilItIsTurnedOff) {
         p.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_also_run_disabled_tests",
                  "--gtest_filter=Lifecycle.DISABLED_OneStartWithTheAssistant"});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+        EXPECT_TRUE(p.waitForFinished(90000));
+        EXPECT_EQ(p.exitCode(), 0)
+            << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
         QFile result(home.path() + "/assistant");
         return result.open(QIODevice::ReadOnly) ? QString::fromLatin1(result.readAll())
                                                 : QString("no result");

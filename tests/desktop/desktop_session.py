@@ -207,6 +207,10 @@ def preferences_on_browser(program, tag, shots):
         screenshot(program.display, shots, f"desktop-{tag}-no-preferences")
         active = program.display.run(["xdotool", "getactivewindow"]).strip()
         return [f"{tag}: {e}; the windows: {program.windows()}, the active one {active}"]
+    # Found as soon as it is mapped, the window may not be framed yet: its
+    # place counts once the window manager is done with it.
+    shown = {role: (wid, frame) for wid, role, frame in settled(program, len(program.windows()))}
+    prefs, browser = shown.get("WindowPrefs", prefs), shown.get("DialogPrev", browser)
     faults = [f"{tag} preferences: {f}" for f in off_screen(program.display, [
         (prefs[0], "WindowPrefs", prefs[1])])]
     (bx, by, bw, bh), (px, py, pw, ph) = browser[1], prefs[1]
