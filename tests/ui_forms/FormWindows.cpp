@@ -75,7 +75,7 @@ const std::vector<Case> &All() {
     return cases;
 }
 
-void Fixture::SetUp() {
+void Program::SetUp() {
     ASSERT_TRUE(dir.isValid());
     for (const char *sub : {"home", "data", "config"})
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(sub))));
@@ -97,7 +97,7 @@ void Fixture::SetUp() {
     ZuvuroInterface::SetQuestionAnswerer([](const ZuvuroInterface::Question &) { return -1; });
 }
 
-void Fixture::TearDown() {
+void Program::TearDown() {
     Window::SetBuildWatcher(nullptr);
     // A case that changed a setting left the document modified; nothing is
     // left to ask about when the windows close.
@@ -109,12 +109,12 @@ void Fixture::TearDown() {
     Localization::SetLanguage("en");
 }
 
-Ref<Window> Fixture::Open(const Case &c, const QString &language) {
+Ref<Window> Program::Open(const Case &c, const QString &language) {
     Localization::SetLanguage(language);
     return c.make();
 }
 
-Built Fixture::Build(const Case &c, const QString &language) {
+Built Program::Build(const Case &c, const QString &language) {
     Built seen;
     bool watched = false;
     Window::SetBuildWatcher([&](Window &w) {

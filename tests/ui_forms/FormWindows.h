@@ -37,7 +37,7 @@ struct Built {
 // A program of its own for each case: a private home, the default
 // settings and preferences, the language set, no alert or question left to
 // a person.
-class Fixture : public ::testing::TestWithParam<Case> {
+class Program : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -50,5 +50,8 @@ class Fixture : public ::testing::TestWithParam<Case> {
     QTemporaryDir dir;
     QStringList alerts;
 };
+
+// One test for each case.
+class Fixture : public Program, public ::testing::WithParamInterface<Case> {};
 
 } // namespace FormWindows
