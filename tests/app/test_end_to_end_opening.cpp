@@ -103,6 +103,14 @@ bool LogHas(const QString &log, const QByteArray &line) {
 
 } // namespace
 
+// The times hold for the program as it is shipped; the sanitizers' checks
+// make every step some times slower.
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+constexpr int kSlower = 3;
+#else
+constexpr int kSlower = 1;
+#endif
+
 // The inner half of the test below, on the private bus where the stand-in
 // notification service runs.
 TEST(EndToEnd, DISABLED_OpensAmongChangingSiblingsInsideTheSession) {
@@ -169,8 +177,8 @@ TEST(EndToEnd, DISABLED_OpensAmongChangingSiblingsInsideTheSession) {
     std::printf("folder read after %lld ms; the slowest answer took %lld ms\n",
                 static_cast<long long>(read), static_cast<long long>(slowest));
     EXPECT_TRUE(LogHas(log, "\tFolder read\n"));
-    EXPECT_LT(read, 3000) << "the folder was read after " << read << " ms";
-    EXPECT_LT(slowest, 100) << "a call waited " << slowest << " ms for its answer";
+    EXPECT_LT(read, 3000 * kSlower) << "the folder was read after " << read << " ms";
+    EXPECT_LT(slowest, 100 * kSlower) << "a call waited " << slowest << " ms for its answer";
     vignora.terminate();
     vignora.waitForFinished(30000);
 }
