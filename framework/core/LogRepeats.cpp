@@ -14,14 +14,15 @@ namespace LogRepeats {
 
 namespace {
 
-// How long a line stays known after it last came.
+// How long a line is quiet before its count is written.
 constexpr qint64 kQuietMs = 1000;
 // How many lines are known at most: the oldest one's count is written to
 // make room.
 constexpr std::size_t kKnown = 256;
 
 struct Known {
-    int repeats = 0; // how many came after the first
+    int times = 1;   // how many times it came
+    int written = 1; // how many the log has said so far
     QElapsedTimer since;
 };
 
@@ -42,31 +43,39 @@ void Write(const QString &line) {
     std::fflush(stderr);
 }
 
-// The line is forgotten; it says how many times it came when it came again.
+// Says how many times the line has come, when more than the log has said.
+void WriteCount(const QString &line, Known &k) {
+    if (k.times == k.written)
+        return;
+    Write(line + QStringLiteral(" (\u00d7 %1)").arg(k.times));
+    k.written = k.times;
+}
+
 void Forget(const QString &line) {
-    const Known k = known.take(line);
-    if (k.repeats > 0)
-        Write(line + QStringLiteral(" (\u00d7 %1)").arg(k.repeats + 1));
+    Known k = known.take(line);
+    WriteCount(line, k);
 }
 
 void LookLater(qint64 ms);
 
-// The lines quiet for a while are forgotten; the others are looked at
-// again when they may be.
+// The lines quiet for a while have their count written; the others are
+// looked at again when they may be. A counted line stays known: however
+// slowly it comes again (a script on a busy machine), it comes as its
+// count, never as a line of its own once more.
 void Look() {
     const QMutexLocker lock(&mutex);
     looking = false;
     writing = true;
     qint64 next = -1;
-    for (auto it = order.begin(); it != order.end();) {
-        const qint64 quiet = known.value(*it).since.elapsed();
-        if (quiet >= kQuietMs) {
-            Forget(*it);
-            it = order.erase(it);
-        } else {
+    for (const QString &line : order) {
+        Known &k = known[line];
+        if (k.times == k.written)
+            continue;
+        const qint64 quiet = k.since.elapsed();
+        if (quiet >= kQuietMs)
+            WriteCount(line, k);
+        else
             next = next < 0 ? kQuietMs - quiet : std::min(next, kQuietMs - quiet);
-            ++it;
-        }
     }
     writing = false;
     if (next >= 0)
@@ -101,7 +110,7 @@ void Take(const QString &line) {
     writing = true;
     auto it = known.find(line);
     if (it != known.end()) {
-        ++it->repeats;
+        ++it->times;
         it->since.start();
     } else {
         Write(line);

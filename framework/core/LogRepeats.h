@@ -3,11 +3,12 @@
 #include <functional>
 
 // The program's log (Qt's messages, on standard error) without repeats: a
-// line that was written a moment ago is counted instead of written again,
-// whatever came between. The first is written at once, so a reader that
-// waits for it waits no longer; once the line has not come for a second
-// (or the program ends) the log says how many there were, with the line
-// once more followed by " (× N)".
+// line that was written before is counted instead of written again,
+// whatever came between and however long ago. The first is written at once,
+// so a reader that waits for it waits no longer; once the line has not come
+// for a second (or the program ends) the log says how many times it has
+// come so far, with the line once more followed by " (× N)". The last 256
+// lines are known.
 namespace LogRepeats {
 
 // Takes Qt's messages for the rest of the program's life; at the program's

@@ -46,7 +46,8 @@ TEST_F(LogRepeatsTest, ALineIsWrittenOnceWithItsCount) {
 }
 
 // The first line is there at once, for whoever waits for it; the count
-// comes once the line has stopped coming for a moment, by itself.
+// comes once the line has stopped coming for a moment, by itself, and again
+// each time it has come again.
 TEST_F(LogRepeatsTest, TheFirstLineAtOnceAndTheCountWhenTheRunIsQuiet) {
     for (int i = 0; i < 5; ++i)
         LogRepeats::Take("again");
@@ -56,11 +57,13 @@ TEST_F(LogRepeatsTest, TheFirstLineAtOnceAndTheCountWhenTheRunIsQuiet) {
     while (written.size() < 2 && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(written, QStringList({"again", QString::fromUtf8("again (\u00d7 5)")}));
-    // Once counted, the line is new again.
+    // Once counted, the line is still known: coming again, however much
+    // later, it is counted on, not written anew.
     LogRepeats::Take("again");
+    EXPECT_EQ(written.size(), 2);
     LogRepeats::Flush();
-    EXPECT_EQ(written.size(), 3);
-    EXPECT_EQ(written.last(), "again");
+    EXPECT_EQ(written, QStringList({"again", QString::fromUtf8("again (\u00d7 5)"),
+                                    QString::fromUtf8("again (\u00d7 6)")}));
 }
 
 // Qt's messages go through it once installed.
