@@ -81,10 +81,9 @@ TEST_P(EndToEndOpening, OpensWhatTheTreeDoesNotListAndNamesWhatCannotOpen) {
         << alerts[1].toStdString();
     EXPECT_TRUE(alerts[1].contains(s.Root() + "/ddd")) << "it names the path's beginning";
     EXPECT_LT(alerts[1].size(), 400) << "shortened for display";
-    // The running program names it again for the second launch. The log
-    // gives a line that comes again within a second once more with its
-    // count; one that comes later (a busy machine) as it is.
-    EXPECT_TRUE(alerts[2] == alerts[0] + " (× 2)" || alerts[2] == alerts[0])
+    // The running program names it again for the second launch: the log
+    // says a repeated alert once more with its count, however long after.
+    EXPECT_EQ(alerts[2], alerts[0] + " (× 2)")
         << "the running program names it for the second launch: " << alerts[2].toStdString();
 }
 
