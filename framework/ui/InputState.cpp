@@ -17,7 +17,11 @@ std::optional<Qt::KeyboardModifiers> &Held() {
 Qt::KeyboardModifiers Modifiers() {
     if (Held())
         return *Held();
-    return QGuiApplication::queryKeyboardModifiers();
+    // The keys as the program's input has told them so far, not as the
+    // keyboard holds them now: on a busy machine the events wait in the
+    // queue, and a handler that asked the keyboard would read the keys of a
+    // later press (Shift already let go for the Left pressed with it).
+    return QGuiApplication::keyboardModifiers();
 }
 
 QPoint lastPosition;

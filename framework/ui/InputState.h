@@ -4,8 +4,11 @@
 #include <optional>
 
 // The keyboard and mouse as the program's handlers read them: the keys held
-// at the moment a handler runs (not those of the event that raised it), and
-// the pointer as the last mouse event left it.
+// at the moment a handler runs, as far as the program's input has come (a
+// handler run for a key or a click reads the keys held with it, however long
+// it waited in the queue; one run later, by a timer, reads those of the last
+// key or pointer event the program had), and the pointer as the last mouse
+// event left it.
 namespace Keyboard {
 
 // The Command key is Control here, and Option is Alt (the desktop's own

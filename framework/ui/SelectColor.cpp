@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QPointer>
 
 namespace {
 ColorChooser &Chooser() {
@@ -19,8 +20,17 @@ bool SelectColor(Color &colour, const QString &prompt) {
     if (Chooser()) {
         chosen = Chooser()(colour, prompt);
     } else {
-        const QColor picked =
-            QColorDialog::getColor(colour.ToQColor(), QApplication::activeWindow(), prompt);
+        // Over the window whose control asked (the drawer's colour well),
+        // which the keyboard goes back to once the chooser closes: left to
+        // itself, the window manager may give the keyboard to another of the
+        // program's windows (the one the drawer lies beside).
+        QWidget *focus = QApplication::focusWidget();
+        const QPointer<QWidget> from = focus ? focus->window() : QApplication::activeWindow();
+        const QColor picked = QColorDialog::getColor(colour.ToQColor(), from, prompt);
+        if (from && from->isVisible()) {
+            from->raise();
+            from->activateWindow();
+        }
         if (picked.isValid())
             chosen = Color::FromQColor(picked);
     }

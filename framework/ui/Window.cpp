@@ -276,6 +276,12 @@ void Window::Create() {
         Show();
 }
 
+void Window::CreateUnshown() {
+    suppressShow_ = true;
+    Create();
+    suppressShow_ = false;
+}
+
 void Window::EnableMenuItems() {
     Event_EnableMenuItems();
 }
@@ -684,28 +690,28 @@ void Window::placeOnScreen(Window *parent) {
     // title bar wherever that leaves it.
     widget_->winId();
     placing_ = Placing{area, screenArea, top};
-    applyPlacing();
+    applyPlacing(FrameMargins());
 }
 
-void Window::applyPlacing() {
+void Window::applyPlacing(const QMargins &frame) {
     if (!placing_ || !widget_)
         return;
-    QRect g = FrameRect();
+    const QRect now = widget_->geometry().marginsAdded(frame);
+    QRect g = now;
     g.moveCenter(placing_->around.center());
     if (placing_->top != INT_MIN)
         g.moveTop(placing_->top);
     // On the screen of the window it is centred on.
     if (!placing_->screen.isNull())
         g = KeptOnScreen(g, placing_->screen);
-    if (g.topLeft() != FrameRect().topLeft())
-        moveFrameTo(g.topLeft());
+    if (g.topLeft() != now.topLeft())
+        moveFrameTo(g.topLeft(), frame);
 }
 
-void Window::moveFrameTo(const QPoint &frameTopLeft) {
+void Window::moveFrameTo(const QPoint &frameTopLeft, const QMargins &frame) {
     // By the client's place, with the frame the window manager gives: Qt's
     // own idea of the frame can be one it read while the frame was still
     // being built.
-    const QMargins frame = FrameMargins();
     widget_->setGeometry(
         QRect(frameTopLeft + QPoint(frame.left(), frame.top()), widget_->geometry().size()));
 }
@@ -785,6 +791,10 @@ QScreen *Window::screenOfFrame() const {
 }
 
 void Window::keepOnScreen() {
+    keepOnScreen(FrameMargins());
+}
+
+void Window::keepOnScreen(const QMargins &border) {
     if (widget_ && attachedTo_) {
         followParent(); // which keeps it on the screen beside its parent
         return;
@@ -796,7 +806,6 @@ void Window::keepOnScreen() {
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    const QMargins border = FrameMargins();
     fitLeastSizeToScreen();
     QRect client = widget_->geometry();
     // Larger than the screen (a size stored on a larger one): a window that
@@ -833,19 +842,51 @@ void Window::lookForFrameLater() {
         return;
     QTimer::singleShot(kFrameLookMs, widget_, [this] {
         frameMayBeKnown();
-        if (!awaitingFrame_ && placing_ && --placingLooksLeft_ <= 0)
-            placing_.reset();
-        if ((awaitingFrame_ && --frameLooksLeft_ > 0) || (!awaitingFrame_ && placing_))
+        if (!awaitingFrame_) {
+            frameMayHaveChanged();
+            if (--settlingLooksLeft_ <= 0)
+                placing_.reset();
+        }
+        if ((awaitingFrame_ && --frameLooksLeft_ > 0) ||
+            (!awaitingFrame_ && settlingLooksLeft_ > 0))
             lookForFrameLater();
     });
+}
+
+void Window::frameMayHaveChanged() {
+    // The window manager's word may change after the first (openbox, taking
+    // up again a window it had let go, says a frame of nothing for a moment,
+    // then the whole frame again): a window placed or kept on the screen by
+    // one of those words is placed and kept again by the one that followed,
+    // and the frame is watched a while longer.
+    if (!widget_ || settingSize_)
+        return;
+    const QMargins frame = FrameMargins();
+    if (frame == settledFrame_)
+        return;
+    settlingLooksLeft_ = kSettlingLooks;
+    settleOnFrame(frame);
+}
+
+void Window::settleOnFrame(const QMargins &frame) {
+    // One reading of the frame for all of it, remembered: the window manager
+    // may change the frame between two readings, and a window centred by one
+    // frame and moved by another is centred by neither.
+    settledFrame_ = frame;
+    if (placing_ && (widget_->isMaximized() || fullScreen_))
+        placing_.reset();
+    applyPlacing(frame);
+    keepOnScreen(frame);
 }
 
 void Window::windowManagerMoved() {
     // The window manager's own placement of a new window (openbox's of a
     // dialog) may come after the frame; the window goes back where it was
     // placed, for a few looks, after which a move is the user's.
-    if (placing_ && !awaitingFrame_ && !settingSize_)
-        applyPlacing();
+    if (placing_ && !awaitingFrame_ && !settingSize_) {
+        settledFrame_ = FrameMargins();
+        applyPlacing(settledFrame_);
+    }
 }
 
 bool Window::keyDown(QKeyEvent *event) {
@@ -870,9 +911,7 @@ void Window::ShowWithin(Window *parent, int facing) {
         return;
     }
     if (!created_) {
-        suppressShow_ = true;
-        Create();
-        suppressShow_ = false;
+        CreateUnshown();
     }
     if (closed_ || !widget_)
         return;
@@ -1177,9 +1216,7 @@ void Window::runModal(Window *parent) {
         return;
     }
     if (!created_) {
-        suppressShow_ = true;
-        Create();
-        suppressShow_ = false;
+        CreateUnshown();
         if (closed_)
             return;
     }
@@ -1233,9 +1270,10 @@ void Window::watchNativeWindow() {
 bool Window::frameCame() const {
     if (!widget_)
         return false;
-    // The window manager's word, when it gives one, is the whole frame. The
-    // window tree alone shows a frame still being built (the window at its
-    // frame's corner, no title bar above it yet) as a frame like any other.
+    // The window manager's word, when it gives one, is the frame of now (it
+    // may still change: see frameMayHaveChanged). The window tree alone
+    // shows a frame still being built (the window at its frame's corner, no
+    // title bar above it yet) as a frame like any other.
     if (QWindow *native = widget_->windowHandle(); native && native->handle())
         if (WindowManagerFrame::Extents(native))
             return true;
@@ -1252,15 +1290,10 @@ void Window::frameMayBeKnown() {
     // asked for may not have come in time, and the window manager may have
     // put the window elsewhere (as its own placement of a dialog may);
     // nobody but the window manager has moved it yet.
-    if (placing_ && (widget_->isMaximized() || fullScreen_))
-        placing_.reset();
-    if (placing_) {
-        applyPlacing();
-        placingLooksLeft_ = kPlacingLooks;
-        if (frameLooksLeft_ <= 0)
-            lookForFrameLater(); // the looks had run out: they go on a while
-    }
-    keepOnScreen();
+    settleOnFrame(FrameMargins());
+    settlingLooksLeft_ = kSettlingLooks;
+    if (frameLooksLeft_ <= 0)
+        lookForFrameLater(); // the looks had run out: they go on a while
 }
 
 void Window::endModal() {

@@ -96,6 +96,11 @@ class Window : public std::enable_shared_from_this<Window> {
     // window that was not built yet. A window whose layout leaves it visible
     // (the default) is shown at the end.
     void Create();
+    // Builds the window as Create does, without showing it: for a window
+    // about to be shown modal or within another, which would otherwise come
+    // up as an ordinary window first and be taken down and shown again at
+    // once (which a busy window manager may lose, leaving the window unseen).
+    void CreateUnshown();
     // Raises Event_EnableMenuItems (the menu bar is about to be used).
     void EnableMenuItems();
     bool IsCreated() const { return created_; }
@@ -375,9 +380,9 @@ class Window : public std::enable_shared_from_this<Window> {
     void setCancelButton(PushButton *b, bool on);
     bool pressDefault(bool cancel);
     void placeOnScreen(Window *parent);
-    void applyPlacing();
+    void applyPlacing(const QMargins &frame);
     void windowManagerMoved();
-    void moveFrameTo(const QPoint &frameTopLeft);
+    void moveFrameTo(const QPoint &frameTopLeft, const QMargins &frame);
     QScreen *screenItBelongsTo() const;
     QScreen *screenOfFrame() const;
     void fitLeastSizeToScreen();
@@ -390,8 +395,11 @@ class Window : public std::enable_shared_from_this<Window> {
     void releaseParentsReserve();
     void showFullScreenNow();
     void keepOnScreen();
+    void keepOnScreen(const QMargins &border);
     void keepOnScreenSoon();
     void frameMayBeKnown();
+    void frameMayHaveChanged();
+    void settleOnFrame(const QMargins &frame);
     void lookForFrameLater();
     void watchNativeWindow();
     void followParent();
@@ -455,10 +463,13 @@ class Window : public std::enable_shared_from_this<Window> {
         int top;
     };
     std::optional<Placing> placing_;
-    // How many more looks the placement is held against the window manager
-    // once the frame has come.
-    int placingLooksLeft_ = 0;
-    static constexpr int kPlacingLooks = 10;
+    // Once the frame has come: the frame the window was last placed and
+    // kept on the screen by, and how many more looks it is watched for a
+    // change and the placement is held against the window manager (counted
+    // again from each change).
+    QMargins settledFrame_;
+    int settlingLooksLeft_ = 0;
+    static constexpr int kSettlingLooks = 10;
     // When the window was first shown, among the program's windows.
     quint64 shownOrder_ = 0;
     bool hasBackColor_ = false;
@@ -472,20 +483,33 @@ template <class W> std::weak_ptr<W> &singleInstance() {
     static std::weak_ptr<W> one;
     return one;
 }
+
+template <class W> Ref<W> singleWindow(bool show) {
+    std::weak_ptr<W> &one = singleInstance<W>();
+    std::shared_ptr<W> w = one.lock();
+    if (!w || w->IsClosed()) {
+        w = std::make_shared<W>();
+        one = w;
+        if (show)
+            w->Create();
+        else
+            w->CreateUnshown();
+    }
+    return Ref<W>(w);
+}
 } // namespace detail
 
 // The one instance of a window class, made and built on first use. Closing
 // the window ends that instance, so the next call builds a new one from its
 // layout, as the program's window accessors do.
 template <class W> Ref<W> SingleWindow() {
-    std::weak_ptr<W> &one = detail::singleInstance<W>();
-    std::shared_ptr<W> w = one.lock();
-    if (!w || w->IsClosed()) {
-        w = std::make_shared<W>();
-        one = w;
-        w->Create();
-    }
-    return Ref<W>(w);
+    return detail::singleWindow<W>(true);
+}
+
+// The same instance, but one made now is not shown (CreateUnshown): for a
+// window about to be shown modal.
+template <class W> Ref<W> SingleWindowUnshown() {
+    return detail::singleWindow<W>(false);
 }
 
 // The instance SingleWindow made, while it is open; nil otherwise. Makes

@@ -807,7 +807,8 @@ void ShowPreferencesWithin(Window *parent) {
         open->Show();
         return;
     }
-    Ref<WindowPrefsWindow> w = WindowPrefs();
+    // Made for the modal run, not shown as an ordinary window first.
+    Ref<WindowPrefsWindow> w = SingleWindowUnshown<WindowPrefsWindow>();
     qInfo().noquote() << "Vignora: the preferences window is open";
     if (parent)
         w->ShowModalWithin(parent);
