@@ -635,6 +635,10 @@ def keyboard_road(road, folder, faults):
     road.keys("End")
     wait_for("beach.jpg selected", lambda: "selected" in road.row_of("beach.jpg")[1]["states"])
     width, height = size_of(f"{folder}/beach.jpg")
+    # The picture as the crop finds it: the pages resized it already, and the
+    # backup in originals is the camera's own, of another size.
+    before = f"{folder}/../beach-before-crop.jpg"
+    shutil.copyfile(f"{folder}/beach.jpg", before)
     road.toolbar_key("Crop")
     for keys, times in (("ctrl+shift+Left", 20), ("ctrl+shift+Up", 20), ("ctrl+Right", 5)):
         road.display.run(["xdotool", "key", "--clearmodifiers", "--repeat", str(times),
@@ -659,7 +663,7 @@ def keyboard_road(road, folder, faults):
         def distance(x):
             out = subprocess.run(
                 ["compare", "-metric", "RMSE", f"{folder}/beach.jpg",
-                 f"{folder}/originals/beach.jpg[{w}x{h}+{x}+0]", "null:"],
+                 f"{before}[{w}x{h}+{x}+0]", "null:"],
                 capture_output=True, text=True).stderr
             return float(out.split()[0]) if out.split() else float("inf")
         moved = round((width - w) / 4)
