@@ -445,13 +445,7 @@ void Window::contentResized(const QSize &given) {
         if (reserve_ != strip) {
             // Within the layout's own resize the new strip is not laid out
             // yet; it is once that resize is done.
-            QMetaObject::invokeMethod(
-                widget_,
-                [w = QPointer<detail::WindowWidget>(widget_), this] {
-                    if (w)
-                        layOutContentAgain();
-                },
-                Qt::QueuedConnection);
+            afterPendingEvents(&Window::layOutContentAgain);
             return;
         }
     }
@@ -467,13 +461,7 @@ void Window::contentResized(const QSize &given) {
             // A menu bar or toolbar came or went: the window, not its content
             // area, takes up the difference, so the controls keep their places.
             lastChrome_ = chrome;
-            QMetaObject::invokeMethod(
-                widget_,
-                [w = QPointer<detail::WindowWidget>(widget_), this] {
-                    if (w)
-                        applyWindowSize();
-                },
-                Qt::QueuedConnection);
+            afterPendingEvents(&Window::applyWindowSize);
             return;
         }
     }
@@ -985,6 +973,16 @@ void Window::followParent() {
             reserve.setRight(under.right() - over.left() + 1);
     }
     parent->setEdgeReserve(reserve);
+}
+
+void Window::afterPendingEvents(void (Window::*step)()) {
+    QMetaObject::invokeMethod(
+        widget_,
+        [w = QPointer<detail::WindowWidget>(widget_), this, step] {
+            if (w)
+                (this->*step)();
+        },
+        Qt::QueuedConnection);
 }
 
 void Window::layOutContentAgain() {

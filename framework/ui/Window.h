@@ -392,6 +392,9 @@ class Window : public std::enable_shared_from_this<Window> {
     // its present frame.
     void placeAttachedWindows();
     void layOutContentAgain();
+    // The step runs once the events now waiting are handled, unless the
+    // window is gone by then.
+    void afterPendingEvents(void (Window::*step)());
     void releaseParentsReserve();
     void showFullScreenNow();
     void keepOnScreen();
