@@ -10,6 +10,7 @@
 #include "framework/ui/Menu.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/ListCellChecks.h"
+#include "tests/support/ListGestures.h"
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/preview/PreviewPage.h"
@@ -45,42 +46,16 @@ class PictureList : public BrowserTest::Fixture {
                 return e;
         return nullptr;
     }
-    // The user's click on a row's check box.
-    void ClickCheck(int row) {
-        list->SetCellCheck(row, 0, !list->CellCheck(row, 0));
-        list->CellAction(row, 0);
-    }
-    // The user typed text into a cell and ended the edit.
+    void ClickCheck(int row) { TestSupport::ClickCheck(*list, row); }
     void Type(int row, int column, const QString &text) {
-        list->SetCellType(row, column, ListBox::TypeEditable);
-        list->SetCell(row, column, text);
-        list->CellAction(row, column);
+        TestSupport::TypeInCell(*list, row, column, text);
     }
     QString Skipped(const QString &name = {}) const { return Photos() + "skipped/" + name; }
     QString TrashFiles(const QString &name) const { return DataHome() + "/Trash/files/" + name; }
     QString TrashInfo(const QString &name) const {
         return DataHome() + "/Trash/info/" + name + ".trashinfo";
     }
-    // Drops the selected row at the insertion position, as a drag does.
-    void DragSelectedRowTo(int position) {
-        QTreeWidget *tree = list->Tree();
-        QPoint at;
-        if (position < list->ListCount()) {
-            const QRect r = tree->visualItemRect(tree->topLevelItem(position));
-            at = QPoint(r.left() + 40, r.top() + 1);
-        } else {
-            const QRect r = tree->visualItemRect(tree->topLevelItem(list->ListCount() - 1));
-            at = QPoint(r.left() + 40, r.bottom() + 20);
-        }
-        std::unique_ptr<QMimeData> data(
-            tree->model()->mimeData({tree->model()->index(list->ListIndex(), 0)}));
-        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &move);
-        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &drop);
-    }
+    void DragSelectedRowTo(int position) { TestSupport::DragSelectedRowTo(*list, position); }
     Ref<DialogPrevWindow> w;
     ListBox *list = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "framework/ui/ListBox.h"
 #include "persistence/DocumentCommands.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ListGestures.h"
 #include "tests/support/TestSupport.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/preview/PreviewHTML.h"
@@ -95,31 +96,11 @@ class PreviewFollowsList : public BrowserTest::Fixture, public ::testing::WithPa
     }
 
   public:
-    // The user's click on a row's check box.
-    void ClickCheck(int row) {
-        list->SetCellCheck(row, 0, !list->CellCheck(row, 0));
-        list->CellAction(row, 0);
-    }
-    // The user typed text into a cell and ended the edit.
+    void ClickCheck(int row) { TestSupport::ClickCheck(*list, row); }
     void Type(int row, int column, const QString &text) {
-        list->SetCellType(row, column, ListBox::TypeEditable);
-        list->SetCell(row, column, text);
-        list->CellAction(row, column);
+        TestSupport::TypeInCell(*list, row, column, text);
     }
-    // Drops the selected row in front of row position, as a drag does.
-    void DragSelectedRowTo(int position) {
-        QTreeWidget *tree = list->Tree();
-        const QRect r = tree->visualItemRect(tree->topLevelItem(position));
-        const QPoint at(r.left() + 40, r.top() + 1);
-        std::unique_ptr<QMimeData> data(
-            tree->model()->mimeData({tree->model()->index(list->ListIndex(), 0)}));
-        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &move);
-        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &drop);
-    }
+    void DragSelectedRowTo(int position) { TestSupport::DragSelectedRowTo(*list, position); }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(list->Tree(), Qt::Key(key), modifiers);
     }
