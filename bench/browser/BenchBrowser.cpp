@@ -9,9 +9,7 @@
 // folder reader and the first moment the event loop stays idle, then the
 // worst of a scroll through the list, page by page. It prints the per-photo
 // cost of the whole open beside the one at the first count.
-#include "app/AppHost.h"
-#include "core/host/Questions.h"
-#include "core/host/ZuvuroErreurs.h"
+#include "bench/browser/BenchProgram.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -89,28 +87,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_STATE_HOME", (home.path() + "/state").toUtf8());
-    InstallAppHost();
-    // Nobody is there to answer: alerts are printed, questions answered No.
-    ZuvuroErreurs::SetAlertSink([](const QString &heading, const QString &explanation) {
-        std::printf("alert: %s %s\n", qPrintable(heading), qPrintable(explanation));
-    });
-    ZuvuroErreurs::SetNotificationSink([](const QString &, const QString &, const QString &) {});
-    ZuvuroInterface::SetQuestionAnswerer([](const ZuvuroInterface::Question &q) {
-        std::printf("question: %s\n", qPrintable(q.Explanation));
-        return 0;
-    });
-    ZuvuroFichiers::PrefsParDefaut();
-    ZuvuroFichiers::SettingsParDefaut();
-    ZuvuroStrings::DirtyDoc = false;
-    QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts << std::atoi(argv[i]);
-    if (counts.isEmpty())
-        counts = {2400, 10000};
+    Bench::StartProgram(home);
+    const QList<int> counts = Bench::Counts(argc, argv, {2400, 10000});
 
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(QColor(90, 120, 160));

@@ -9,9 +9,7 @@
 // the best walk, the best walk that also opens the folder (its reader
 // started, not waited for), then the cost per sibling of listing the folder,
 // of the checks that decide which entries get a row, and of the rows' icons.
-#include "app/AppHost.h"
-#include "core/host/Questions.h"
-#include "core/host/ZuvuroErreurs.h"
+#include "bench/browser/BenchProgram.h"
 #include "core/images/FileIcons.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -51,23 +49,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    InstallAppHost();
-    ZuvuroErreurs::SetAlertSink([](const QString &heading, const QString &explanation) {
-        std::printf("alert: %s %s\n", qPrintable(heading), qPrintable(explanation));
-    });
-    // Nobody is there to answer: each folder opens without saving the last.
-    ZuvuroInterface::SetQuestionAnswerer([](const ZuvuroInterface::Question &) { return 0; });
-    ZuvuroFichiers::PrefsParDefaut();
-    ZuvuroFichiers::SettingsParDefaut();
-    ZuvuroStrings::DirtyDoc = false;
-    QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts << std::atoi(argv[i]);
-    if (counts.isEmpty())
-        counts = {300, 3000, 10000};
+    Bench::StartProgram(home);
+    const QList<int> counts = Bench::Counts(argc, argv, {300, 3000, 10000});
 
     Ref<DialogPrevWindow> w = DialogPrev();
     std::printf("%8s %10s %10s %14s %14s %14s\n", "siblings", "walk ms", "open ms", "listing us/1",
