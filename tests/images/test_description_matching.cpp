@@ -2,6 +2,7 @@
 // folder between two readings: each case makes a folder with its
 // descriptions, lets "another program" change it, reads it again as opening
 // it does, and checks which description every picture got.
+#include "FolderReadTest.h"
 #include "ImagesTestSupport.h"
 #include "TestSupport.h"
 #include "core/host/ProgressHelpers.h"
@@ -211,24 +212,10 @@ const MatchCase kCases[] = {
      4},
 };
 
-class DescriptionFolder : public ::testing::Test {
+class DescriptionFolder : public FolderReadTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        Reset(&alerts, &notices);
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        ASSERT_TRUE(TestSupport::AttachBrowserToolbar(DialogPrev().raw()));
-        TestSupport::ProcessEvents();
-    }
-    void TearDown() override { KillAllThreads(); }
-    QString Path(const QString &relative) const { return dir.path() + "/" + relative; }
-
     // Reads the folder as opening it does.
-    void Read() {
-        SelectedFolder = Item(dir.path());
-        ZuvuroInterface::LoadOrigin();
-        ASSERT_TRUE(RunThreadsToEnd());
-    }
+    void Read() { FolderReadTest::Read(dir.path()); }
 
     // The folder with its pictures and their descriptions, read once.
     void Make(Origin origin, const std::vector<Described> &pictures) {
@@ -260,10 +247,6 @@ class DescriptionFolder : public ::testing::Test {
         }
         return notes;
     }
-
-    QTemporaryDir dir, config;
-    std::vector<Alert> alerts;
-    std::vector<Notice> notices;
 };
 
 class DescriptionMatching : public DescriptionFolder,

@@ -1,3 +1,4 @@
+#include "FolderReadTest.h"
 #include "ImagesTestSupport.h"
 #include "TestSupport.h"
 #include "app/RecentMenus.h"
@@ -45,29 +46,7 @@ QByteArray FileBytes(const QString &path) {
 
 } // namespace
 
-class FolderReader : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        Reset(&alerts, &notices);
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        ASSERT_TRUE(TestSupport::AttachBrowserToolbar(DialogPrev().raw()));
-        TestSupport::ProcessEvents();
-    }
-    void TearDown() override { KillAllThreads(); }
-    QString Path(const QString &relative) const { return dir.path() + "/" + relative; }
-
-    // Reads folder as opening it does, and waits for the reader.
-    void Read(const QString &folder) {
-        SelectedFolder = Item(folder);
-        ZuvuroInterface::LoadOrigin();
-        ASSERT_TRUE(RunThreadsToEnd());
-    }
-
-    QTemporaryDir dir, config;
-    std::vector<Alert> alerts;
-    std::vector<Notice> notices;
-};
+class FolderReader : public FolderReadTest {};
 
 TEST_F(FolderReader, ListsCheckedThenSkippedInStableOrderWithDescriptions) {
     for (const char *name : {"A.png", "c.JPG", "a2.jpg"})
