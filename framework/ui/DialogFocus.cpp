@@ -1,5 +1,7 @@
 #include "framework/ui/DialogFocus.h"
 
+#include "framework/ui/EventHook.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -116,13 +118,7 @@ class FocusKeeper : public QObject {
 namespace DialogFocus {
 
 void Track() {
-    static FocusKeeper *keeper = nullptr;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (keeper || !app)
-        return;
-    keeper = new FocusKeeper(app);
-    QObject::connect(keeper, &QObject::destroyed, [] { keeper = nullptr; });
-    app->installEventFilter(keeper);
+    detail::InstallApplicationFilterOnce<FocusKeeper>();
 }
 
 } // namespace DialogFocus

@@ -1,6 +1,8 @@
 #pragma once
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 namespace detail {
@@ -25,5 +27,17 @@ class EventHook : public QObject {
     EventHook(QObject *parent, Handler handler) : QObject(parent), handler_(std::move(handler)) {}
     Handler handler_;
 };
+
+// Watches the events of the whole application through one filter of the
+// kind: a second call while it lives does nothing. The filter is a child of
+// the application and goes with it.
+template <class Filter> void InstallApplicationFilterOnce() {
+    static QPointer<Filter> installed;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (installed || !app)
+        return;
+    installed = new Filter(app);
+    app->installEventFilter(installed);
+}
 
 } // namespace detail

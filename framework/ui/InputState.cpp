@@ -1,5 +1,7 @@
 #include "framework/ui/InputState.h"
 
+#include "framework/ui/EventHook.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -97,13 +99,7 @@ bool IsContextualClick() {
 }
 
 void Track() {
-    static InputFollower *follower = nullptr;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (follower || !app)
-        return;
-    follower = new InputFollower(app);
-    QObject::connect(follower, &QObject::destroyed, [] { follower = nullptr; });
-    app->installEventFilter(follower);
+    detail::InstallApplicationFilterOnce<InputFollower>();
 }
 
 } // namespace Mouse
