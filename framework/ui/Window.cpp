@@ -433,12 +433,11 @@ void Window::fitLeastSizeToScreen() {
         widget_->setMinimumSize(least);
 }
 
-void Window::contentResized(const QSize &given) {
+void Window::contentResized(const QSize &size) {
     // The layout hands the content its new size before a drawer beside the
     // window hears of the resize: the strip the drawer lies over follows
     // first, so that the panes never pass through a size the content will
     // not have (a window shrinking with a wide strip left over).
-    const QSize size = given;
     if (!settingSize_ && content_) {
         const QMargins strip = reserve_;
         placeAttachedWindows();

@@ -367,7 +367,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void adopt(std::unique_ptr<::Control> c);
     void applyFlags();
     void applyWindowSize();
-    void contentResized(const QSize &given);
+    void contentResized(const QSize &size);
     void relayoutControls();
     void applyTabOrder();
     void giveTextsRoom();
