@@ -133,6 +133,8 @@ void ChangeNameImages::Event_Run() {
                     GiveWay();
                 }
                 if (!journal->Finish()) {
+                    // A link put in place of the descriptions file is named.
+                    CheckFolderStays();
                     Ref<FolderItem> file =
                         MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName);
                     ZuvuroErreurs::Message(AlertLevel::Stop,

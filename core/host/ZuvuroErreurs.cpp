@@ -149,8 +149,10 @@ void WatchingFolder(const std::function<void()> &work, const Files::FolderIdenti
     } catch (FolderGoneException &) {
         throw;
     } catch (...) {
-        if (!IsThreadKill(std::current_exception()) && folder->IsSet() && !folder->StillThere())
-            throw FolderGoneException(folder->Path());
+        // The run's own word on what went: its folder, a place of it, or a
+        // link put at a place.
+        if (!IsThreadKill(std::current_exception()) && folder->IsSet())
+            folder->ThrowIfGone();
         throw;
     }
 }
@@ -183,6 +185,14 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
         case GuardRules::FolderGone::EndQuietly:
             break;
         }
+    } catch (LinkInTheWayException &e) {
+        if (rules.PassDiskFull) {
+            failed();
+            throw;
+        }
+        Message(AlertLevel::Stop,
+                NamingCommand(rules.Command, ErreurLinkSwappedIn().arg(e.Path(), e.Target())),
+                code);
     } catch (PlaceRefusedException &e) {
         // Like a full disk, it stops the whole run, which says it once.
         if (rules.PassDiskFull) {

@@ -73,7 +73,7 @@ void CopyScripts(const Ref<FolderItem> &outputFolder, const QString &resourceNam
         if (copy && !copy->Exists()) {
             const QString from = SystemScriptPath(name);
             if (!from.isEmpty())
-                QFile::copy(from, copy->NativePath());
+                FolderItem(from).CopyFileTo(copy);
         }
     }
 }
