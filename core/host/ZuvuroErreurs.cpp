@@ -186,19 +186,28 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
             break;
         }
     } catch (LinkInTheWayException &e) {
-        if (rules.PassDiskFull) {
+        // A place of the run put out of its reach goes the way of its folder.
+        switch (rules.OnFolderGone) {
+        case GuardRules::FolderGone::PassOn:
             failed();
             throw;
+        case GuardRules::FolderGone::Report:
+            Message(AlertLevel::Stop,
+                    NamingCommand(rules.Command, ErreurLinkSwappedIn().arg(e.Path(), e.Target())),
+                    code);
+            break;
+        case GuardRules::FolderGone::EndQuietly:
+            break;
         }
-        Message(AlertLevel::Stop,
-                NamingCommand(rules.Command, ErreurLinkSwappedIn().arg(e.Path(), e.Target())),
-                code);
     } catch (PlaceRefusedException &e) {
-        // Like a full disk, it stops the whole run, which says it once.
+        // Like a full disk, it stops the whole run, which says it once; a
+        // helper's command says it.
         if (rules.PassDiskFull) {
             failed();
             throw;
         }
+        if (rules.OnFolderGone == GuardRules::FolderGone::EndQuietly)
+            return failed();
         Message(AlertLevel::Stop, NamingCommand(rules.Command, e.Message()), code);
     } catch (NilObjectException &) {
         Message(AlertLevel::Stop, rules.NilText.isEmpty() ? ErreurNil() : rules.NilText, code);

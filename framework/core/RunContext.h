@@ -4,9 +4,10 @@
 // What belongs to one run of a command and must be found by code far below
 // it, wherever that code runs: the file layer finds there the folders the
 // run holds open (Files::RunPlaces). Each fiber has its own, which the
-// scheduler puts back whenever it resumes the fiber; pixel work that a
-// fiber hands to the pool runs with the fiber's. Several runs may be alive
-// at once, one per fiber; the main context usually has none.
+// scheduler puts back whenever it resumes the fiber; a fiber starts with
+// the context of the code that started it, and pixel work that a fiber
+// hands to the pool runs with the fiber's. Several runs may be alive at
+// once; the main context usually has none.
 class RunContext {
   public:
     virtual ~RunContext() = default;

@@ -166,7 +166,15 @@ bool FolderIdentity::StillThere() const {
 }
 
 FolderIdentity FolderIdentity::Required(const QString &path) {
-    FolderIdentity identity(path);
+    FolderIdentity identity;
+    identity.path_ = path;
+    const std::shared_ptr<RunPlaces> taken = RunPlaces::Current();
+    if (taken && taken->Path() == QDir::cleanPath(path)) {
+        identity.places_ = taken;
+        identity.ThrowIfGone();
+        return identity;
+    }
+    identity.places_ = RunPlaces::Take(path);
     if (!identity.IsSet())
         throw FolderGoneException(path);
     return identity;

@@ -64,9 +64,11 @@ class FolderIdentity {
     FolderIdentity() = default;
     // Unset when nothing is at path or it is no folder.
     explicit FolderIdentity(const QString &path);
-    // The folder at path, which a run is about to work in; FolderGoneException
-    // when no folder is there (moved or removed before the run began, while
-    // its command waited for its turn).
+    // The folder at path, which a run is about to work in: as the run's
+    // command took it when it started (the current run's places, shared by
+    // the command's workers), else as it is now. FolderGoneException when no
+    // folder is there or the one taken went (moved or removed before the
+    // run began, while its command waited for its turn).
     static FolderIdentity Required(const QString &path);
     bool IsSet() const { return bool(places_); }
     const QString &Path() const { return path_; }

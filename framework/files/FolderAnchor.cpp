@@ -484,6 +484,9 @@ void RunPlaces::HoldFile(const QString &path, const QString &resolved, bool refu
     const QString p = Clean(path);
     std::lock_guard lock(d->mutex);
     HeldFile &f = d->file;
+    // As the command found it first: its workers hold it again.
+    if (f.set && f.path == p)
+        return;
     f = HeldFile{};
     f.set = true;
     f.path = p;

@@ -437,6 +437,9 @@ void Thread::Run() {
         return;
     d->phase = Impl::Started;
     d->state = Running;
+    // The work is the run's that starts it (a command's workers share the
+    // places their command took).
+    d->context = RunContext::Current();
     // A thread owned by a shared_ptr lives until its run ends.
     d->keepAlive = weak_from_this().lock();
     Scheduler::Get().Register(d.get());

@@ -500,9 +500,9 @@ TEST_F(ThreadsTest, PixelWorkRunsOnThePoolWhileOtherFibersGoOn) {
     EXPECT_EQ(AwaitPixelWork([] { return QStringLiteral("here"); }), "here");
 }
 
-// Two runs alive at once, each on its fiber: each sees its own context
-// across its yields, and so does the pixel work it hands over; the main
-// context keeps its own.
+// Two runs alive at once, each on its fiber: each starts with the context
+// of the code that started it, sees its own across its yields, and so does
+// the pixel work it hands over; the main context keeps its own.
 TEST_F(ThreadsTest, EachFiberKeepsItsOwnRunContextAndHandsItToItsPixelWork) {
     struct Named : RunContext {
         explicit Named(int n) : number(n) {}
@@ -518,7 +518,7 @@ TEST_F(ThreadsTest, EachFiberKeepsItsOwnRunContextAndHandsItToItsPixelWork) {
     for (int r = 0; r < 2; ++r)
         runs[r] = Start([&, r] {
             std::vector<int> &mine = seen[r];
-            mine.push_back(numberNow()); // none yet: a fiber starts with none
+            mine.push_back(numberNow()); // the starter's
             const RunContext::Scope scope(std::make_shared<Named>(r + 1));
             for (int i = 0; i < 5; ++i) {
                 mine.push_back(numberNow());
@@ -535,7 +535,7 @@ TEST_F(ThreadsTest, EachFiberKeepsItsOwnRunContextAndHandsItToItsPixelWork) {
     }
     for (int r = 0; r < 2; ++r) {
         ASSERT_EQ(seen[r].size(), 16u);
-        EXPECT_EQ(seen[r][0], 0);
+        EXPECT_EQ(seen[r][0], 99);
         for (size_t i = 1; i < seen[r].size(); ++i)
             EXPECT_EQ(seen[r][i], r + 1) << "run " << r << " at " << i;
     }
