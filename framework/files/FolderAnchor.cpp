@@ -209,6 +209,11 @@ FolderAnchor::State FolderAnchor::Check(const FolderAnchor *stopAt,
     return State::There;
 }
 
+bool FolderAnchor::Removed() const {
+    struct stat held {};
+    return ::fstat(fd_, &held) == 0 && held.st_nlink == 0;
+}
+
 QString FolderAnchor::LinkTarget() const {
     return parent_ ? ReadLinkAt(parent_->fd_, name_) : QString();
 }
@@ -352,7 +357,10 @@ struct RunPlaces::Impl {
             if (state == State::Link)
                 return {State::Link, KnownPathOf(place, failed), failed->LinkTarget()};
             if (state == State::Gone) {
-                const bool ownGone = place.kind == Place::Kind::Open && !Emptied();
+                // A place removed is the folder going (rm -rf takes the
+                // folder's children first); one moved or replaced is its own.
+                const bool ownGone =
+                    place.kind == Place::Kind::Open && !failed->Removed() && !Emptied();
                 return {State::Gone, ownGone ? KnownPathOf(place, failed) : path, {}};
             }
         }

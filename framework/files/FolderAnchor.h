@@ -58,6 +58,9 @@ class FolderAnchor {
     // to "/" for none). failed: the anchor whose name failed.
     State Check(const FolderAnchor *stopAt = nullptr, const FolderAnchor **failed = nullptr) const;
     bool StillThere() const { return Check() == State::There; }
+    // Its link count is 0: removed, though still held (as rm -rf leaves the
+    // folders it took, children first).
+    bool Removed() const;
     // What a link at this anchor's name holds; empty when none stands there.
     QString LinkTarget() const;
 
@@ -109,8 +112,9 @@ class RunPlaces : public RunContext {
     // removed.
     bool StillThere() const;
     // Throws when not: FolderGoneException naming the folder that went (the
-    // run's folder when it went or was emptied, else the place), or
-    // LinkInTheWayException naming the link put at a place.
+    // run's folder when it went, was emptied or lost a place that was
+    // removed; else the place moved or replaced), or LinkInTheWayException
+    // naming the link put at a place.
     void ThrowIfGone() const;
     // Makes the place at path when it is missing and the run did not find
     // it there (throws as ThrowIfGone otherwise); a path under a place of

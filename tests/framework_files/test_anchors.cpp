@@ -143,9 +143,10 @@ const Change kChanges[] = {
      "gone: {photos}",
      "html/page.html",
      {"Photos", "Photos.old"}},
+    // As rm -rf of the folder leaves it for a moment, children first.
     {"SubfolderRemoved",
      [](const QString &p, const QString &) { Shell("rm -rf '" + p + "/html'"); },
-     "gone: {photos}/html",
+     "gone: {photos}",
      "html/page.html",
      {"Photos"}},
     {"SubfolderReplacedByAnother",
