@@ -108,7 +108,7 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
-    if (IsSelectedFolder()) {
+    if (ZuvuroFichiers::ListStandsFor(MyImagesFolder, [this] { GiveWay(); })) {
         walked_ = ZuvuroFichiers::n + 1;
         ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);
         // The list may change between two yields: its length and items are

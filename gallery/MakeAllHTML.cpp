@@ -268,7 +268,7 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
-    if (IsOpenFolder(MyImagesFolder)) {
+    if (ZuvuroFichiers::ListStandsFor(MyImagesFolder, [this] { GiveWay(); })) {
         const int n = ZuvuroFichiers::n;
         ZuvuroInterface::FixMaxProgress(n + 1);
         for (int i = 0; i <= n; ++i) {

@@ -158,12 +158,13 @@ void ReadOrigin::ReadFolder() {
             kPlace);
     if (read == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
-        // as it is: the writer will not replace a file it cannot read.
-        ZuvuroErreurs::Message(AlertLevel::Stop,
-                               DescriptionsUnreadableText(folder->Child(kDescriptionsFileName)),
-                               kPlace);
-        if (!IsCurrentRebuild(ticket))
-            throw Superseded{};
+        // as it is: the writer will not replace a file it cannot read. Said
+        // once, without holding the reading: a FIFO or a link loop there
+        // must not keep the folder from opening.
+        const Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
+        if (FirstTimeUnreadable(file, descriptions.Why()))
+            ZuvuroErreurs::MessageWithoutWaiting(
+                AlertLevel::Stop, DescriptionsUnreadableText(file, descriptions.Why()), kPlace);
     }
     if (NameUndecodableFiles(folder) && !IsCurrentRebuild(ticket))
         throw Superseded{};
@@ -231,5 +232,8 @@ void ReadOrigin::ReadFolder() {
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroInterface::SetTheDocWindowModified(false);
     ZuvuroInterface::FixNullProgress();
+    // The list is whole: a command sent once the folder is read takes it as
+    // it stands, however long the windows take over what follows.
+    EndListRebuild(ticket);
     ZuvuroErreurs::StartNotify(Notifications::FolderRead, EventTitle(), EventDescription());
 }
