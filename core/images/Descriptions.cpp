@@ -542,8 +542,11 @@ QString FolderDescriptions::NoteFor(const std::vector<RecordedPicture> &now) {
     if (!orphans_.empty()) {
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(these);
+        // By whose and what they are: a line that an edit moved in the file
+        // is the same news.
         for (const Orphan &o : orphans_)
-            hash.addData(QByteArray::number(o.Line) + ':' + lines_.at(o.Line).toUtf8() + '\n');
+            hash.addData(PictureKey(o.Skipped, o.Name).toUtf8() + '/' + lines_.at(o.Line).toUtf8() +
+                         '\n');
         these = hash.result().toHex();
     }
     const bool due = (byName_ || !orphans_.empty()) && (!record_ || record_->Told != these);
