@@ -114,27 +114,26 @@ QByteArray ContentDigestOf(const QString &path) {
         ::close(fd);
         return {};
     }
-    constexpr qint64 kPart = 16 << 10;
+    constexpr qint64 kHead = 16 << 10;
     const qint64 size = qint64(st.st_size);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     hash.addData(QByteArray::number(size) + '\n');
-    char buffer[kPart];
-    const auto add = [&](qint64 offset, qint64 length) {
-        while (length > 0) {
-            const ssize_t n = ::pread(fd, buffer, size_t(std::min(length, kPart)), off_t(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            hash.addData(QByteArrayView(buffer, qsizetype(n)));
-            offset += n;
-            length -= n;
-        }
-        return true;
-    };
-    const bool read = size <= 2 * kPart ? add(0, size) : add(0, kPart) && add(size - kPart, kPart);
+    char buffer[kHead];
+    qint64 got = 0;
+    const qint64 wanted = std::min(size, kHead);
+    while (got < wanted) {
+        const ssize_t n = ::pread(fd, buffer + got, size_t(wanted - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
     ::close(fd);
-    return read ? hash.result().toHex() : QByteArray();
+    if (got < wanted)
+        return {};
+    hash.addData(QByteArrayView(buffer, qsizetype(got)));
+    return hash.result().toHex();
 }
 
 QString PictureKey(bool skipped, const QString &name) {
@@ -273,15 +272,19 @@ void DescriptionRecord::FillContents(const Ref<FolderItem> &folder, const QStrin
             learn(stored->Pictures);
     for (size_t i = 0; i < Pictures.size(); ++i) {
         RecordedPicture &p = Pictures[i];
-        if (p.Gone)
-            continue; // kept as it was, to know the picture should it come back
+        // A gone picture's is kept, to know it should it come back, and so
+        // is one of a picture not looked at now.
+        if (p.Gone || p.Path.isEmpty())
+            continue;
         if (!needs(i)) {
-            p.Content.clear();
+            p.Content.clear(); // nothing of it to lose
             continue;
         }
         p.Content = known.value(FileKey(p.Identity));
-        if (p.Content.isEmpty())
+        if (p.Content.isEmpty()) {
             p.Content = ContentDigestOf(p.Path);
+            known.insert(FileKey(p.Identity), p.Content); // a hard link of it
+        }
     }
 }
 

@@ -37,10 +37,11 @@ FileIdentity IdentityOf(const QString &path);
 // What tells a file apart when neither its name nor its inode does: a sync
 // tool that "renames" a picture writes a copy under the new name and removes
 // the old one, and the copy holds the same bytes. A digest of the file's
-// size, its first and its last 16 KiB: what a copy keeps whole, read in a
-// time that does not grow with the picture (two reads, the first of them
-// of what the folder reader's type check has just read). Empty when the
-// file cannot be read.
+// size and its first 16 KiB (where a photograph keeps its capture data and
+// the start of its own pixels): what a copy keeps whole, read in a time that
+// does not grow with the picture, and mostly from what the folder reader's
+// look at the file's type has just brought in. Empty when the file cannot
+// be read.
 QByteArray ContentDigestOf(const QString &path);
 
 // A picture of a source folder as the record of its descriptions knows it:

@@ -42,20 +42,21 @@ Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
 }
 
 // Files whose names the system's encoding cannot give back are out of reach
-// and not listed: named once, so that the user can rename them. True when
-// there were some.
-bool NameUndecodableFiles(const Ref<FolderItem> &folder) {
+// and not listed: named once, so that the user can rename them, without
+// holding the reading (nothing waits on the answer, and a list held half
+// made would keep every command on the folder waiting).
+void NameUndecodableFiles(const Ref<FolderItem> &folder) {
     QStringList undecodable;
     for (const QString &name : Files::UndecodableNames(folder->NativePath()))
         undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
                            ZuvuroErreurs::ErreurNameNotUTF8();
     if (undecodable.isEmpty())
-        return false;
-    ZuvuroErreurs::Message(AlertLevel::Stop,
-                           ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
-                               undecodable.join(QLatin1Char('\n')),
-                           kPlace);
-    return true;
+        return;
+    ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop,
+                                         ZuvuroErreurs::ErreurUnreadablePictures() +
+                                             QLatin1Char('\n') +
+                                             undecodable.join(QLatin1Char('\n')),
+                                         kPlace);
 }
 
 // The toolbar's items for a listed folder: making the pages, not yet
@@ -166,8 +167,7 @@ void ReadOrigin::ReadFolder() {
             ZuvuroErreurs::MessageWithoutWaiting(
                 AlertLevel::Stop, DescriptionsUnreadableText(file, descriptions.Why()), kPlace);
     }
-    if (NameUndecodableFiles(folder) && !IsCurrentRebuild(ticket))
-        throw Superseded{};
+    NameUndecodableFiles(folder);
     int nextLine = 0;
 
     ZuvuroInterface::FixMaxProgress(c);
