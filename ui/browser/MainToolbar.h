@@ -52,7 +52,6 @@ class MainToolbar {
     struct ItemState {
         bool enabled = true;
         bool selected = false;
-        bool operator==(const ItemState &) const = default;
     };
     // The items in the order they are offered.
     static const std::vector<Row> &Rows();
