@@ -81,14 +81,14 @@ class MakeAllHTML : public Thread {
     // kind replaced by its JPEG, the thumbnail written); the items following
     // pictures that took new names; the step's alerts and notices.
     struct ResizePass;
+    struct PassPicture; // a prepared picture, and what its backup is to it
     void RunResizePass(ResizePass &pass);
     void MakeResizeFolders(ResizePass &pass);
     void PlanResizePass(ResizePass &pass);
-    std::function<ZuvuroFichiers::PreparedPicture()> PreparationOf(const ResizePass &pass,
-                                                                   size_t i);
-    void TakePrepared(ResizePass &pass, size_t i, const ZuvuroFichiers::PreparedPicture &made);
+    std::function<PassPicture()> PreparationOf(const ResizePass &pass, size_t i);
+    void TakePrepared(ResizePass &pass, size_t i, const PassPicture &made);
     void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
-                           const QByteArray &data);
+                           const PassPicture &made, const QByteArray &data);
     void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
     void FollowRenamedPictures(ResizePass &pass);
     void EndResizePass(ResizePass &pass);
