@@ -262,6 +262,10 @@ QString BatchWorker::NotWrittenText(const QString &why) {
     return ZuvuroErreurs::ErreurNotWritten().arg(why);
 }
 
+QString BatchWorker::ChangedMeanwhileText() {
+    return ZuvuroErreurs::ErreurChangedMeanwhile();
+}
+
 QString BatchWorker::NameTakenText(const QString &name) {
     return ZuvuroErreurs::ErreurJPEGNameTaken() + QStringLiteral(" ") + name;
 }

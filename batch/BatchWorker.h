@@ -106,6 +106,8 @@ class BatchWorker : public Thread {
     static QString NotMadeFromBackupText(const QString &backupPath);
     // Its new version could not be written, for why.
     static QString NotWrittenText(const QString &why);
+    // It changed between its reading and its writing.
+    static QString ChangedMeanwhileText();
     // Notes what became of a JPEG that the run made of file: a picture that
     // did not open, or a JPEG name that belongs to another file (reason).
     void NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<FolderItem> &file,

@@ -138,6 +138,7 @@ void MakeCopyright::Event_Run() {
             const int quality = ZuvuroFichiers::ImageQualitySave;
             return [path, jpegPath, mark, quality, backupPath, known, backups] {
                 Stamped out;
+                out.read = ZuvuroFichiers::IdentityOf(path);
                 const QString identity = mark.Identity();
                 // Stamped already, in place or (a PNG) as its JPEG.
                 if (MarkOf(path) == identity ||
@@ -220,6 +221,10 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
     }
     if (ZuvuroFichiers::ExportNameTaken(place, place)) {
         NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
+        return;
+    }
+    if (!(ZuvuroFichiers::IdentityOf(place->NativePath()) == stamped.read)) {
+        NoteLeftAlone(entry, ChangedMeanwhileText());
         return;
     }
     // Another picture's backup under its name leaves no place for a copy

@@ -55,6 +55,9 @@ class MakeCopyright : public BatchWorker {
         // what it is to the picture.
         QString backup;
         ZuvuroFichiers::BackupBond bond = ZuvuroFichiers::BackupBond::None;
+        // The file as it was read: another put in its place since is not
+        // written over.
+        ZuvuroFichiers::FileIdentity read;
     };
     // What the run keeps for its end: the pictures whose stamped version is
     // written behind it.

@@ -35,6 +35,9 @@ struct Prepared {
     QString Backup;
     bool Replaced = false; // its JPEG takes its own place
     ZuvuroFichiers::BackupBond Bond = ZuvuroFichiers::BackupBond::None;
+    // The picture's file as it was read: another put in its place since
+    // (a camera's photo under a name just read) is not written over.
+    ZuvuroFichiers::FileIdentity Read;
     // A picture the record did not know, found to hold what this run makes
     // of its backup: it is the backup's own after all (a run stopped before
     // it could record it), in this state.
@@ -90,6 +93,7 @@ void ResizeImages::Event_Run() {
             return [path, movie, reductions, first, targetPath, replaced, known]() -> Prepared {
                 Prepared out;
                 out.Replaced = replaced;
+                out.Read = ZuvuroFichiers::IdentityOf(path);
                 if (movie)
                     return out;
                 if (first.isEmpty()) {
@@ -127,6 +131,10 @@ void ResizeImages::Event_Run() {
             // a new version, and stays exactly as it is.
             if (!made.Picture.Opened()) {
                 NoteUnreadable(p, made.Picture.Why);
+                continue;
+            }
+            if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == made.Read)) {
+                NoteLeftAlone(p, ChangedMeanwhileText());
                 continue;
             }
             // Another picture's backup under its name leaves no place for a

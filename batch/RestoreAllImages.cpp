@@ -112,6 +112,7 @@ void RestoreAllImages::RestoreOne(const Ref<FolderItem> &p, const Ref<FolderItem
         BringBackOtherKind(p, originals, kept);
         return;
     }
+    const ZuvuroFichiers::FileIdentity asked = ZuvuroFichiers::IdentityOf(p->NativePath());
     switch (kept.Bond(p, b)) {
     case ZuvuroFichiers::BackupBond::None:
         return; // no file that a backup can be
@@ -120,6 +121,11 @@ void RestoreAllImages::RestoreOne(const Ref<FolderItem> &p, const Ref<FolderItem
         return;
     default:
         break;
+    }
+    // The answer took a while: it holds only for the file it was asked of.
+    if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {
+        NoteLeftAlone(p, ChangedMeanwhileText());
+        return;
     }
     errno = 0;
     if (!BatchTools::ReplaceWithBackup(p, b)) {
@@ -148,8 +154,13 @@ void RestoreAllImages::BringBackOtherKind(const Ref<FolderItem> &p,
     const QString name = backup->Name();
     if (folder->Child(name)->Exists())
         return;
+    const ZuvuroFichiers::FileIdentity asked = ZuvuroFichiers::IdentityOf(p->NativePath());
     if (kept.Bond(p, backup) != ZuvuroFichiers::BackupBond::Own) {
         NoteLeftAlone(p, NotMadeFromBackupText(backup->NativePath()));
+        return;
+    }
+    if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {
+        NoteLeftAlone(p, ChangedMeanwhileText());
         return;
     }
     errno = 0;

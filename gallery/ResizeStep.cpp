@@ -109,6 +109,9 @@ struct MakeAllHTML::PassPicture {
     PreparedPicture Picture;
     QString Backup;
     ZuvuroFichiers::BackupBond Bond = ZuvuroFichiers::BackupBond::None;
+    // The picture's file as it was read: another put in its place since
+    // (a camera's photo under a name just read) is not written over.
+    ZuvuroFichiers::FileIdentity Read;
     // A picture the record did not know, found to hold what this step makes
     // of its backup (a run stopped before it could record it): the
     // backup's own after all, in this state.
@@ -233,6 +236,7 @@ std::function<MakeAllHTML::PassPicture()> MakeAllHTML::PreparationOf(const Resiz
         backup ? pass.kept->Known(picture->Name()) : std::nullopt;
     return [path, movie, reductions, verify, first, again, known] {
         PassPicture out;
+        out.Read = ZuvuroFichiers::IdentityOf(path);
         if (first.isEmpty()) {
             out.Picture = ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
             return out;
@@ -264,6 +268,8 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
             pass.kept->Note(picture->Name(), prepared.Backup, prepared.Adopted);
         if (made.Unchanged) {
             ++pass.done;
+        } else if (!(ZuvuroFichiers::IdentityOf(picture->NativePath()) == prepared.Read)) {
+            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
         } else if (pass.backups && prepared.Bond == ZuvuroFichiers::BackupBond::Stranger) {
             // Another picture's backup under its name leaves no place for
             // a copy of its own: it is published as it is.

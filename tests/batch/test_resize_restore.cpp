@@ -1,5 +1,6 @@
 // Resizing all pictures with their backups, and restoring the originals.
 #include "BatchTestSupport.h"
+#include "TestHost.h"
 #include "TestSupport.h"
 #include "batch/CustomIcons.h"
 #include "batch/MakeCopyright.h"
@@ -558,4 +559,54 @@ TEST_F(ResizeRestore, ABackupThatCannotBeMadeLeavesNoSuccess) {
     EXPECT_TRUE(alert.contains(Path("b.jpg") + ": no backup copy could be made")) << alert;
     EXPECT_FALSE(alert.contains(Path("a.jpg"))) << alert;
     EXPECT_FALSE(alert.contains(Path("c.jpg"))) << alert;
+}
+
+// The other photo arrives under the backed-up name while the restore works,
+// at each of its steps: whenever it comes, the restore never puts the old
+// photo's backup over it. Either the restore was at that picture first (the
+// old photo came back, and the arrival took its place, as the user's own
+// copy does), or it finds the other photo there and leaves it, with the old
+// one's backup, and says so.
+TEST_F(ResizeRestore, APhotoArrivingWhileTheRestoreWorksIsNeverReplaced) {
+    if (!TestSupport::HasTool(QStringLiteral("sha256sum")))
+        GTEST_SKIP() << "sha256sum is not installed";
+    TestSupport::TestHost &host = TestSupport::TheTestHost();
+    ASSERT_TRUE(MakeImage(Path("arriving.jpg"), 320, 240, "gradient:green-yellow"));
+    const QByteArray arriving = Sha256(Path("arriving.jpg"));
+    ZuvuroStrings::TailleAll = 80;
+    for (int k = 0; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const QString photos = Path(QStringLiteral("Photos%1").arg(k));
+        ASSERT_TRUE(QDir().mkpath(photos));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(MakeImage(photos + QStringLiteral("/p%1.jpg").arg(i), 320, 240));
+        const QByteArray first = Sha256(photos + "/p2.jpg");
+        auto resize = std::make_shared<ResizeImages>();
+        resize->MyImagesFolder = GetFolderItem(photos);
+        ASSERT_TRUE(RunWorker(resize));
+
+        record = Record();
+        host.Reset();
+        auto restore = std::make_shared<RestoreAllImages>();
+        restore->MyImagesFolder = GetFolderItem(photos);
+        restore->Run();
+        ASSERT_TRUE(TestSupport::RunUntil(
+            [&] { return host.ProgressSteps >= k || restore->HasEnded(); }, 60000));
+        // As a camera's import puts it: whole, under the name.
+        ASSERT_TRUE(QFile::copy(Path("arriving.jpg"), photos + "/.importing"));
+        ASSERT_EQ(::rename(QFile::encodeName(photos + "/.importing").constData(),
+                           QFile::encodeName(photos + "/p2.jpg").constData()),
+                  0);
+        ASSERT_TRUE(TestSupport::RunUntil([&] { return restore->HasEnded(); }, 60000));
+        EXPECT_EQ(Sha256(photos + "/p2.jpg"), arriving);
+        const bool named =
+            !record.alerts.isEmpty() && record.alerts[0].contains(photos + "/p2.jpg");
+        if (named) {
+            EXPECT_EQ(Sha256(photos + "/originals/p2.jpg"), first);
+            EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(photos + "/originals/p2.jpg"));
+            EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+        }
+    }
 }
