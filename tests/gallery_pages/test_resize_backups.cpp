@@ -5,6 +5,7 @@
 #include "app/CommandStarters.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
@@ -544,10 +545,13 @@ TEST(ResizeStep, APhotoUnderABackedUpNameIsPublishedAsItIs) {
     const QByteArray first = Sha256(photos + "/IMG_0001.JPG");
     ZuvuroStrings::TailleAll = 400;
     ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+    ZuvuroHTML::LinksOnImages = 5; // a click shows the original
     ZuvuroInterface::MakePages(GetFolderItem(photos), false);
     Settle();
     ASSERT_TRUE(box.alerts.empty()) << box.alerts[0].explanation;
     ASSERT_EQ(Sha256(photos + "/originals/IMG_0001.JPG"), first);
+    ASSERT_TRUE(ReadFile(photos + "/html/IMG_0001.html").contains("originals/IMG%5F0001.JPG"))
+        << ReadFile(photos + "/html/IMG_0001.html").toStdString();
 
     ASSERT_TRUE(QFile::remove(photos + "/IMG_0001.JPG"));
     ASSERT_TRUE(MakeImage(photos + "/IMG_0001.JPG", 1200, 900, "gradient:green-yellow"));
@@ -563,8 +567,10 @@ TEST(ResizeStep, APhotoUnderABackedUpNameIsPublishedAsItIs) {
     EXPECT_TRUE(box.alerts[0].explanation.contains(photos + "/IMG_0001.JPG: the originals folder "
                                                             "holds the backup of another picture"))
         << box.alerts[0].explanation;
-    // Its page shows it at its own size.
-    EXPECT_TRUE(ReadFile(photos + "/html/IMG_0001.html").contains("<br>1200x900<br>"));
+    // Its page shows it at its own size, and no other photo as its original.
+    const QByteArray page = ReadFile(photos + "/html/IMG_0001.html");
+    EXPECT_TRUE(page.contains("<br>1200x900<br>"));
+    EXPECT_FALSE(page.contains("originals/IMG%5F0001.JPG")) << page.toStdString();
 
     box.alerts.clear();
     box.notifications.clear();
