@@ -2,14 +2,13 @@
 
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
-#include "core/images/StateFolder.h"
+#include "core/images/StateRecords.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,18 +22,9 @@ namespace ZuvuroFichiers {
 
 namespace {
 
-const QString kRecords = QStringLiteral("descriptions");
-
-// The folder as the record knows it: the same folder reached through another
-// path (a link, "..") has the same record.
-QString KeyOf(const Ref<FolderItem> &folder) {
-    const QString canonical = QFileInfo(folder->NativePath()).canonicalFilePath();
-    return canonical.isEmpty() ? folder->NativePath() : canonical;
-}
-
-QString RecordName(const QString &key) {
-    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1);
-    return QString::fromLatin1(name.toHex()) + QStringLiteral(".json");
+// The record of the folder whose key is key.
+QString RecordPath(const QString &key) {
+    return StateRecordPath(QStringLiteral("descriptions"), key);
 }
 
 // A file as a key of a table: the same file unchanged.
@@ -197,10 +187,7 @@ std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &
         *tooLarge = false;
     if (!folder)
         return std::nullopt;
-    const QString key = KeyOf(folder);
-    const StateFolder records(kRecords, false);
-    if (!records.IsOpen())
-        return std::nullopt;
+    const QString key = RecordKeyOf(folder);
     // A record of a small folder is read without counting the folder; a
     // larger one only as far as the folder's own could be, never whole.
     std::optional<DescriptionLimits> limits;
@@ -214,12 +201,11 @@ std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &
             *tooLarge = true;
         return std::nullopt;
     };
-    const QString name = RecordName(key);
+    const QString path = RecordPath(key);
     QByteArray bytes;
-    bool read = Files::ReadRegularFileAt(records.Fd(), name, bytes,
-                                         DescriptionLimits::Always().RecordBytes);
+    bool read = ReadStateRecord(path, bytes, DescriptionLimits::Always().RecordBytes);
     if (!read && errno == EFBIG) {
-        read = Files::ReadRegularFileAt(records.Fd(), name, bytes, limitsOfFolder().RecordBytes);
+        read = ReadStateRecord(path, bytes, limitsOfFolder().RecordBytes);
         if (!read && errno == EFBIG)
             return refuse();
     }
@@ -290,7 +276,7 @@ void DescriptionRecord::FillContents(const Ref<FolderItem> &folder, const QStrin
 
 bool DescriptionRecord::Save(const Ref<FolderItem> &folder, const QStringList &lines) {
     FillContents(folder, lines);
-    const QString key = KeyOf(folder);
+    const QString key = RecordKeyOf(folder);
     QJsonArray pictures;
     for (const RecordedPicture &p : Pictures)
         pictures.append(ToJson(p));
@@ -304,13 +290,8 @@ bool DescriptionRecord::Save(const Ref<FolderItem> &folder, const QStringList &l
     // The names of the user's pictures are the user's own business: the
     // folder is private, and a link in the record's place is replaced, not
     // written through.
-    const StateFolder records(kRecords, true);
-    if (records.IsOpen()) {
-        Files::ReplacementFile file(records.Fd(), RecordName(key));
-        if (file.IsOpen() && file.Write(QJsonDocument(o).toJson(QJsonDocument::Compact)) &&
-            file.Commit())
-            return true;
-    }
+    if (SaveStateRecord(RecordPath(key), QJsonDocument(o).toJson(QJsonDocument::Compact)))
+        return true;
     Forget(folder);
     return false;
 }
@@ -318,9 +299,7 @@ bool DescriptionRecord::Save(const Ref<FolderItem> &folder, const QStringList &l
 void DescriptionRecord::Forget(const Ref<FolderItem> &folder) {
     if (!folder)
         return;
-    const StateFolder records(kRecords, false);
-    if (records.IsOpen())
-        ::unlinkat(records.Fd(), QFile::encodeName(RecordName(KeyOf(folder))).constData(), 0);
+    RemoveStateRecord(RecordPath(RecordKeyOf(folder)));
 }
 
 namespace {
