@@ -148,8 +148,8 @@ QString DescriptionIn(const QString &line, bool skipped);
 // line; one renamed by another program is
 // recognised by its file's identity, when the recorded name is gone and no
 // other picture shares that identity; one copied under a new name and the
-// original removed, by its content (contentOf, asked only of a picture whose
-// name and file are both new and whose size is a lost picture's). Anything
+// original removed, by its content (contentOf, asked only of a picture that
+// no name or file matched and whose size is a lost picture's). Anything
 // else starts without a line: a description goes to no picture rather than
 // to the wrong one.
 struct LineMatch {
