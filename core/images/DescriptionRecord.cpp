@@ -62,14 +62,29 @@ RecordedPicture FromJson(const QJsonObject &o) {
     return p;
 }
 
+// Room for a folder's lines even when most of its pictures went elsewhere
+// (sorted into other folders, their lines kept), and a few lines more for
+// each entry it holds.
 DescriptionLimits ForEntries(qint64 entries) {
     DescriptionLimits limits;
-    limits.Lines = int(std::min<qint64>(1000 + 8 * entries, 1 << 28));
-    limits.FileBytes = (1LL << 20) + (16LL << 10) * entries;
+    limits.Lines = int(std::min<qint64>(10000 + 8 * entries, 1 << 28));
+    limits.FileBytes = (4LL << 20) + (16LL << 10) * entries;
     limits.RecordPictures = int(std::min<qint64>(qint64(limits.Lines) + entries, 1 << 28));
+    // A picture's entry takes a few hundred bytes, its name escaped at most
+    // some 1.7 KB.
     limits.RecordBytes = (2LL << 10) * limits.RecordPictures;
     return limits;
 }
+
+// At least as many as the values of the JSON text bytes (every value but
+// the first follows a ',', a ':' or a '['): what parsing it would make, told
+// before it is parsed.
+qint64 JsonValuesAtMost(const QByteArray &bytes) {
+    return bytes.count(',') + bytes.count(':') + bytes.count('[') + 1;
+}
+
+// A picture's entry holds some ten values.
+constexpr qint64 kValuesPerPicture = 24;
 
 // The description that needs its picture's content kept: a line with text.
 bool Described(const QStringList &lines, size_t i, const RecordedPicture &p) {
@@ -211,6 +226,14 @@ std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &
     }
     if (!read)
         return std::nullopt;
+    // Nor is it parsed into more values than the folder's own could hold:
+    // few bytes can spell a great many of them.
+    const qint64 values = JsonValuesAtMost(bytes);
+    const auto tooMany = [values](const DescriptionLimits &l) {
+        return values > kValuesPerPicture * l.RecordPictures + 64;
+    };
+    if (tooMany(DescriptionLimits::Always()) && tooMany(limitsOfFolder()))
+        return refuse();
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
     bytes.clear();
     // The name of the record is a digest of the folder's path: the path

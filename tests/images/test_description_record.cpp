@@ -271,6 +271,42 @@ TEST_F(DescriptionRecordTest, ALineWithoutItsPictureIsNamedOnceAndKeptUntilItCom
     EXPECT_EQ(Notes().size(), 2) << Notes().join('\n').toStdString();
 }
 
+// A folder whose pictures were mostly sorted into other folders by a file
+// manager is still this folder's: its long descriptions file is read, each
+// picture left keeps its line, and the lines of the others are named (the
+// first of them) and kept.
+TEST_F(DescriptionRecordTest, AFolderMostlySortedAwayKeepsItsLines) {
+    constexpr int kPictures = 1200, kLeft = 10;
+    Add("one.jpg", 3);
+    QByteArray lines;
+    auto name = [](int i) { return QString("p%1.jpg").arg(i, 4, 10, QChar('0')); };
+    for (int i = 0; i < kPictures; ++i) {
+        ASSERT_EQ(::link(QFile::encodeName(Path("one.jpg")).constData(),
+                         QFile::encodeName(Path(name(i))).constData()),
+                  0);
+        lines += "photo " + QByteArray::number(i) + "\n";
+    }
+    ASSERT_TRUE(QFile::remove(Path("one.jpg")));
+    MakeFile(Path("descriptions"), lines);
+    Read();
+    ASSERT_EQ(MyImageFiles.Count(), kPictures);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sorted"));
+    for (int i = kLeft; i < kPictures; ++i)
+        Rename(name(i), "sorted/" + name(i));
+    Read();
+    QStringList expected;
+    for (int i = 0; i < kLeft; ++i)
+        expected << QString("photo %1").arg(i);
+    EXPECT_EQ(ListDescriptions(), expected);
+    ASSERT_EQ(Notes().size(), 1);
+    EXPECT_TRUE(Notes()[0].contains(
+        QString("line %1, of %2: \u201Cphoto %3\u201D").arg(kLeft + 1).arg(name(kLeft)).arg(kLeft)))
+        << Notes()[0].toStdString();
+    EXPECT_TRUE(Notes()[0].contains(QString("and %1 more").arg(kPictures - kLeft - 20)))
+        << Notes()[0].toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(Path("descriptions")), lines);
+}
+
 // A picture another program moves away while the folder is open keeps its
 // line when the user then edits another description.
 TEST_F(DescriptionRecordTest, APictureMovedAwayWhileOpenKeepsItsLineThroughAnEdit) {
