@@ -630,7 +630,12 @@ TEST(EndToEndFaults, TenThousandOpensOfMissingPathsLeaveOneAlertAndTheProgramAns
     const long before = Said(r.out, "RSS-FIRST").toLong(),
                after = Said(r.out, "RSS-LATER").toLong();
     ASSERT_GT(before, 0) << r.out;
-    EXPECT_LT(after - before, 32 * 1024) << "kB more after " << later << " more calls: " << r.out;
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+    const long bound = 64 * 1024; // the sanitizers' own records of the calls
+#else
+    const long bound = 32 * 1024;
+#endif
+    EXPECT_LT(after - before, bound) << "kB more after " << later << " more calls: " << r.out;
 }
 
 // The causes the program can name, each in the alert (or the bus's refusal)

@@ -28,6 +28,9 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$ROOT/display" 2>/dev/n
 XVFB_PID=$!
 waitfor '[ -s "$ROOT/display" ]' || echo "NO-DISPLAY"
 export DISPLAY=":$(cat "$ROOT/display")" QT_QPA_PLATFORM=xcb
+# The sanitizers keep freed memory aside for a while (256 MB of it by
+# default), which would read as memory the program holds: a little is kept.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
 start_fake
 start_vignora "$PHOTOS"
 waitfor '[ "$(notified "Folder read")" -ge 1 ]' || echo "NO-FOLDER-READ"
