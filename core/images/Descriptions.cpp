@@ -10,6 +10,7 @@
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
@@ -50,9 +51,8 @@ QString WhyUnreadable(const QString &path, int error) {
     if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (::stat(native.constData(), &st) != 0)
             return errno == ELOOP
-                       ? Catalogue("ZuvuroFichiers.CauseLinkLoop",
-                                   "it is a link that leads back to itself (a link "
-                                   "loop)")
+                       ? ZuvuroErreurs::ErreurCauseLinkLoop().arg(
+                             QString::fromLocal8Bit(std::strerror(ELOOP)))
                        : Catalogue("ZuvuroFichiers.CauseLinkToNothing", "it is a link to nothing");
     }
     if (S_ISFIFO(st.st_mode))

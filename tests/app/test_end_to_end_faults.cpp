@@ -295,13 +295,13 @@ const NotAFileCase kNotAFileCases[] = {
     {"Fifo", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0644), 0); },
      "FIFO"},
     {"LinkToItself", [](const QString &path) { ASSERT_TRUE(QFile::link("descriptions", path)); },
-     "link loop"},
+     "in a loop"},
     {"TwoLinksInALoop",
      [](const QString &path) {
          ASSERT_TRUE(QFile::link("lines", path));
          ASSERT_TRUE(QFile::link("descriptions", QFileInfo(path).path() + "/lines"));
      },
-     "link loop"},
+     "in a loop"},
 };
 
 class EndToEndDescriptionsNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
