@@ -116,7 +116,9 @@ void MakeCopyright::Event_Run() {
         PixelWriteBehind writes;
         for (size_t i = 0; i < work.size(); ++i) {
             ZuvuroInterface::FixValueProgress(int(i) + 1);
-            WriteStamped(writes, work[i], stamped.Next(), originals, backups);
+            const Stamped made = stamped.Next();
+            if (!Departed(work[i]))
+                WriteStamped(writes, work[i], made, originals, backups);
             GiveWay();
         }
         writes.Finish();

@@ -62,7 +62,7 @@ void ResizeImages::Event_Run() {
             const Ref<FolderItem> &p = work[i];
             const ZuvuroFichiers::PreparedPicture picture = prepared.Next();
             GiveWay();
-            if (ZuvuroFichiers::FiltrerMovie(p))
+            if (ZuvuroFichiers::FiltrerMovie(p) || Departed(p))
                 continue;
             if (ZuvuroFichiers::ExportNameTaken(p, p)) {
                 NoteLeftAlone(p, NameTakenText(ZuvuroFichiers::ExportTarget(p)->Name()));

@@ -121,6 +121,7 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
         GiveWay();
     }
     pass.writes.Finish();
+    RetakeWritten();
     // What the step would announce is gone with a folder that went.
     CheckFolderStays();
     ZuvuroInterface::FixNullProgress();
@@ -201,6 +202,8 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PreparedPicture
     const Ref<MyImageItemType> item = MyImgFiles(int(i));
     const Ref<FolderItem> picture = item->Chemin;
     pass.future.remove(picture->Name());
+    if (Departed(int(i)))
+        return; // no backup, new version nor thumbnail of a picture that left
     if (plan.check && !made.Opened()) {
         NoteUnreadable(picture, made.Why);
         return;
@@ -277,10 +280,7 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const Q
     ZuvuroFichiers::MarkExportedJPEG(target);
     if (!target->SameItem(*picture) && picture->Delete()) {
         pass.renamed << qMakePair(picture->Name(), target->Name());
-        item.Chemin = target;
-        // The open folder's list names the JPEG (a picture of another folder
-        // is in no list the windows show).
-        ZuvuroFichiers::MyImageFiles.Changed(item);
+        FollowFile(item, target);
     }
 }
 

@@ -114,10 +114,16 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
         planned.move = moves[i];
         planned.via = j->way_ + QLatin1Char('/') + QString::number(i);
         planned.picture = byPath.value(QFileInfo(moves[i].From).absoluteFilePath());
+        const FileIdentity &taken = moves[i].Identity;
+        // Another file under the name the run took the picture by is not the
+        // picture: the move is of the picture the run took.
+        if (planned.picture && taken.Known && !planned.picture->id.SameInode(taken))
+            planned.picture = nullptr;
         if (!planned.picture) { // not among the listed pictures: recorded all the same
             planned.picture = std::make_shared<Picture>();
-            if (!IdentityOf(moves[i].From, planned.picture->id))
-                continue;
+            planned.picture->id = taken;
+            if (!taken.Known && !IdentityOf(moves[i].From, planned.picture->id))
+                planned.recorded = false; // gone before the record: it never moves
         }
         j->moves_.push_back(planned);
     }
@@ -139,11 +145,12 @@ bool RenameJournal::Write() const {
                                     {"line", p->described ? QJsonValue(p->line) : QJsonValue()}});
     QJsonArray moves;
     for (const Planned &m : moves_)
-        moves.append(QJsonObject{{"dev", QString::number(m.picture->id.Device)},
-                                 {"ino", QString::number(m.picture->id.Inode)},
-                                 {"from", m.move.From},
-                                 {"via", m.via},
-                                 {"to", m.move.To}});
+        if (m.recorded)
+            moves.append(QJsonObject{{"dev", QString::number(m.picture->id.Device)},
+                                     {"ino", QString::number(m.picture->id.Inode)},
+                                     {"from", m.move.From},
+                                     {"via", m.via},
+                                     {"to", m.move.To}});
     const QJsonObject record{{"descriptions", hadDescriptions_},
                              {"pictures", pictures},
                              {"tail", QJsonArray::fromStringList(tail_)},
@@ -158,12 +165,17 @@ bool RenameJournal::Write() const {
 
 bool RenameJournal::Leave(size_t i) {
     const Planned &m = moves_.at(i);
+    // Only the picture itself goes: a file that took its name meanwhile
+    // stays where it is.
+    FileIdentity now;
+    if (!m.recorded || !IdentityOf(m.move.From, now) || !now.SameInode(m.picture->id))
+        return false;
     return MoveTo(m.move.From, m.via);
 }
 
 bool RenameJournal::Arrive(size_t i) {
     const Planned &m = moves_.at(i);
-    if (!Exists(m.via))
+    if (!m.recorded || !Exists(m.via))
         return false;
     if (MoveTo(m.via, m.move.To))
         return true;
@@ -212,6 +224,52 @@ bool RenameJournal::Finish() {
     // once empty, and one that still holds a picture on its way stays.
     ::rmdir(QFile::encodeName(way_).constData());
     AtWork().remove(key_);
+    return true;
+}
+
+bool RenameJournal::Conclude() {
+    if (concluded_)
+        return true;
+    for (size_t i = 0; i < moves_.size(); ++i)
+        Arrive(i);
+    if (!Finish())
+        return false;
+    concluded_ = true;
+    return true;
+}
+
+bool RenameJournal::TakeLines(const Ref<FolderItem> &folder,
+                              const std::vector<std::pair<QString, QString>> &lines) {
+    if (!folder)
+        return false;
+    auto it = AtWork().constFind(KeyOf(folder));
+    if (it == AtWork().constEnd())
+        return false;
+    RenameJournal &j = *it.value();
+    for (const auto &[path, line] : lines) {
+        std::shared_ptr<Picture> picture;
+        FileIdentity id;
+        if (IdentityOf(path, id)) {
+            for (const auto &p : j.pictures_)
+                if (p->id.SameInode(id))
+                    picture = p;
+            for (const Planned &m : j.moves_)
+                if (!picture && m.picture->id.SameInode(id))
+                    picture = m.picture;
+        } else {
+            // On its way: the list still names it by the name it left.
+            for (const Planned &m : j.moves_)
+                if (m.recorded && m.move.From == path && Exists(m.via))
+                    picture = m.picture;
+        }
+        if (!picture)
+            continue;
+        picture->line = line;
+        picture->described = true;
+        j.hadDescriptions_ = true;
+    }
+    // Kept on the disk too: a run cut short here still ends with them.
+    j.Write();
     return true;
 }
 
