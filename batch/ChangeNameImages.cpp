@@ -134,7 +134,11 @@ void ChangeNameImages::Event_Run() {
 void ChangeNameImages::RenameThroughRecord(
     const std::vector<ZuvuroFichiers::RenameJournal::Move> &moves,
     const std::vector<Ref<FolderItem>> &movers) {
-    // The record first: without it nothing is renamed.
+    // The record first: without it nothing is renamed. It takes the lines
+    // of the descriptions file as they are once the user's edit being
+    // written (if any) is in it.
+    while (ZuvuroFichiers::DescriptionsBeingSaved())
+        GiveWay();
     auto journal = ZuvuroFichiers::RenameJournal::Begin(MyImagesFolder, moves);
     if (!journal) {
         for (const Ref<FolderItem> &f : movers)

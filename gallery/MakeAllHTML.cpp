@@ -282,7 +282,8 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
-    if (IsOpenFolder(MyImagesFolder)) {
+    fromList_ = IsOpenFolder(MyImagesFolder);
+    if (fromList_) {
         // Taken in one go, before the first yield. The command's own
         // decoration copies are no pictures of the gallery, also where they
         // lie among the pictures.

@@ -219,6 +219,9 @@ class MakeAllHTML : public Thread {
     // The run's items as it took them, and the image list's item each was
     // copied from (nil for another folder's entry).
     QHash<const MyImageItemType *, ZuvuroFichiers::TakenPicture> taken_;
+    // The items came from the image list, in the order the user gave them,
+    // whatever folder the window shows by now.
+    bool fromList_ = false;
     QSet<const MyImageItemType *> departedItems_;
     QStringList departed_;
     // The image list's item that the run's item own was taken from, while

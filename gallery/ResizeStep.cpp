@@ -287,7 +287,7 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const Q
 void MakeAllHTML::FollowRenamedPictures(ResizePass &pass) {
     if (pass.renamed.isEmpty())
         return;
-    if (!IsOpenFolder(MyImagesFolder)) {
+    if (!fromList_) {
         // Another folder is published in its own order, which the new names
         // may have changed; the next run finds it so.
         std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());

@@ -390,9 +390,22 @@ void AddLinesOf(const Ref<FolderItem> &folder, const Ref<FolderItem> &pictureFol
 
 } // namespace
 
+namespace {
+int savesAtWork = 0;
+} // namespace
+
+bool DescriptionsBeingSaved() {
+    return savesAtWork > 0;
+}
+
 void SaveDescriptionsToFile() {
     const Ref<FolderItem> folder = SelectedFolder;
     Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
+    // The walk below gives way; a rename run waits for its end to begin.
+    struct AtWork {
+        AtWork() { ++savesAtWork; }
+        ~AtWork() { --savesAtWork; }
+    } atWork;
 
     // While a rename run moves the pictures, the names and places the file
     // gives lines by are on their way: its record takes the lines, and

@@ -3,8 +3,9 @@
 // with the window's own gestures at three moments of the run. Whatever the
 // edit, the command ends with its notice (and at most its one alert, naming
 // a picture that left for what happened to it), every picture is whole in
-// the folder or in the Trash (sha256sum), the rename record's folder is gone
-// and the list names files that are there.
+// the folder or in the Trash (sha256sum), the rename record's folder is gone,
+// a description typed meanwhile is kept, and the list names files that are
+// there.
 //
 // A moment is the k-th step of the command: a progress value it shows or a
 // file it puts in place in the folder (the disk stand-in's hook). The steps
@@ -134,6 +135,8 @@ struct Change {
     // The words the run's alert gives the picture when it left first.
     const char *named;
     bool movesAFile; // a rename run refuses it for its pictures
+    // A line the descriptions file holds afterwards.
+    const char *kept = nullptr;
 };
 
 struct Moment {
@@ -295,6 +298,8 @@ const Change kChanges[] = {
      nullptr, false},
     {"uncheck", [](auto &t) { TestSupport::ClickCheck(*t.List(), kRow); },
      "unchecked, moved to the skipped folder", true},
+    {"description", [](auto &t) { TestSupport::TypeInCell(*t.List(), kRow, 2, "typed meanwhile"); },
+     nullptr, false, "typed meanwhile"},
     {"file_new",
      [](auto &t) {
          t.answers = {0, 0, 0}; // nothing saved
@@ -373,6 +378,10 @@ TEST_P(EditsDuringCommands, TheCommandEndsTrulyAndEveryPictureStaysWhole) {
     for (auto it = before.begin(); it != before.end(); ++it)
         EXPECT_TRUE(after.contains(it.value())) << it.key().toStdString() << " is whole nowhere";
     EXPECT_FALSE(QFileInfo::exists(Photo(".vignora-renaming")));
+    if (c.change->kept) {
+        EXPECT_TRUE(TestSupport::ReadFile(Photo("descriptions")).contains(c.change->kept))
+            << TestSupport::ReadFile(Photo("descriptions")).toStdString();
+    }
 
     // The list names the files that are there.
     for (const auto &item : ZuvuroFichiers::MyImageFiles)

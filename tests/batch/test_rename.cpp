@@ -407,9 +407,10 @@ TEST_F(Renaming, PicturesGoneBeforeTheRecordLeaveTheOthersToTheirNames) {
     // (Whose line the pictures another program changed get is the reading's
     // matter, not the run's.)
     for (size_t i = 0; i < order.size(); ++i)
-        if (order[i]->Name().startsWith("Holiday"))
+        if (order[i]->Name().startsWith("Holiday")) {
             EXPECT_EQ(lines.value(int(i)), six.lineOf.value(Digest(order[i]->NativePath())))
                 << order[i]->Name().toStdString();
+        }
 }
 
 // The user's descriptions typed while the run renames the pictures (the
