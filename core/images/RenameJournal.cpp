@@ -7,6 +7,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FileAccess.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 
 #include <QFile>
@@ -312,14 +313,19 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
     // Each picture still on its way goes on to its new name.
     for (const QJsonValue &v : record.value("moves").toArray()) {
         const QJsonObject o = v.toObject();
-        Planned m;
-        m.move = {o.value("from").toString(), o.value("to").toString()};
-        m.via = o.value("via").toString();
-        // Only paths of this folder's own record are followed.
-        if (!m.via.startsWith(way + QLatin1Char('/')) ||
-            QFileInfo(m.move.From).absolutePath() != folder->NativePath() ||
-            QFileInfo(m.move.To).absolutePath() != folder->NativePath())
+        // Only names inside this folder and its record's own folder are
+        // followed, wherever the folder was when the record was written: a
+        // folder moved while a run renamed its pictures takes them along.
+        const QString from = QFileInfo(o.value("from").toString()).fileName();
+        const QString to = QFileInfo(o.value("to").toString()).fileName();
+        const QString via = QFileInfo(o.value("via").toString()).fileName();
+        if (!Files::IsOneComponent(from) || !Files::IsOneComponent(to) ||
+            !Files::IsOneComponent(via) || via == kRecordName)
             continue;
+        Planned m;
+        m.move = {folder->NativePath() + QLatin1Char('/') + from,
+                  folder->NativePath() + QLatin1Char('/') + to};
+        m.via = way + QLatin1Char('/') + via;
         j.moves_.push_back(m);
     }
     for (size_t i = 0; i < j.moves_.size(); ++i)

@@ -66,12 +66,20 @@ class MomentHost : public HostServices {
     std::atomic<bool> gesturing{false};
 
     void FixValueProgress(int value) override {
+        Due();
         inner_.FixValueProgress(value);
         if (Thread::Current() && !dynamic_cast<ReadOrigin *>(Thread::Current()))
             Step();
+        Due();
     }
-    void FixMaxProgress(int m) override { inner_.FixMaxProgress(m); }
-    void FixNullProgress() override { inner_.FixNullProgress(); }
+    void FixMaxProgress(int m) override {
+        Due();
+        inner_.FixMaxProgress(m);
+    }
+    void FixNullProgress() override {
+        Due();
+        inner_.FixNullProgress();
+    }
     void FixWindowName(const QString &t) override { inner_.FixWindowName(t); }
     void SetTheDocWindowModified(bool m) override { inner_.SetTheDocWindowModified(m); }
     void EnableToolbarItem(const QString &n, bool e) override { inner_.EnableToolbarItem(n, e); }
@@ -98,9 +106,28 @@ class MomentHost : public HostServices {
             self->Step();
     }
     void Step() {
-        if (++steps == moment && gesture)
-            QMetaObject::invokeMethod(&context_, gesture, Qt::QueuedConnection);
+        if (++steps != moment || !gesture)
+            return;
+        posted = true;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                gesture();
+                done = true;
+            },
+            Qt::QueuedConnection);
     }
+    // The run shows no further progress (nor its end) until the hand has
+    // come in, however busy the machine: the fiber gives way meanwhile, as
+    // at any of its yields. (Never inside a file's rename, where the run
+    // gives no way, nor on the pixel pool, which the hand may need.)
+    void Due() {
+        if (OnFiber())
+            while (posted && !done)
+                Yield();
+    }
+    std::atomic<bool> posted{false};
+    std::atomic<bool> done{false};
     HostServices &inner_;
     // A gesture still queued when the host goes is dropped with it.
     QObject context_;

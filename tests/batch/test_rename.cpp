@@ -439,3 +439,35 @@ TEST_F(Renaming, DescriptionsTypedDuringTheRunEndWithTheNewNames) {
     EXPECT_FALSE(ZuvuroFichiers::RenameJournal::TakeLines(Folder(), {}))
         << "no run at work any more";
 }
+
+// A folder moved while a run renames its pictures (the run then stops) takes
+// the record and the pictures on their way along: the next reading of the
+// folder where it now is puts each picture at its name, with its line.
+TEST_F(Renaming, AFolderMovedPartWayIsPutRightWhereItNowIs) {
+    const QString photos = Path("Photos"), moved = Path("Moved");
+    ASSERT_TRUE(QDir().mkpath(photos));
+    const SixPictures six = MakeSix([&](const QString &n) { return photos + "/" + n; });
+    std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+    for (int i = 0; i < 6; ++i)
+        moves.push_back(
+            {photos + "/" + six.names[i], photos + QStringLiteral("/Trip%1.jpg").arg(i)});
+    {
+        auto journal = ZuvuroFichiers::RenameJournal::Begin(Item(photos), moves);
+        ASSERT_TRUE(journal);
+        for (size_t i = 0; i < 4; ++i)
+            ASSERT_TRUE(journal->Leave(i));
+        ASSERT_TRUE(journal->Arrive(0));
+    }
+    ASSERT_TRUE(QDir().rename(photos, moved));
+    ZuvuroFichiers::RenameJournal::CompleteUnfinished(Item(moved));
+    EXPECT_FALSE(QFileInfo::exists(moved + "/.vignora-renaming"));
+    EXPECT_EQ(Entries(moved), (QStringList{"Trip0.jpg", "Trip1.jpg", "Trip2.jpg", "Trip3.jpg",
+                                           "descriptions", "e.jpg", "f.jpg"}));
+    QStringList lines;
+    ZuvuroFichiers::ReadDescriptionLines(Item(moved), lines);
+    const std::vector<Ref<FolderItem>> order = ZuvuroFichiers::PicturesInReaderOrder(Item(moved));
+    ASSERT_EQ(order.size(), 6u);
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(lines.value(int(i)), six.lineOf.value(Digest(order[i]->NativePath())))
+            << order[i]->Name().toStdString();
+}
