@@ -122,6 +122,8 @@ void ChangeNameImages::Event_Run() {
                                  taken ? taken->Identity : ZuvuroFichiers::FileIdentity{}});
                 movers.push_back(MyFiles[j]);
                 hold.Follow(targets[j]);
+            } else if (targets[j] == MyFiles[j]->NativePath()) {
+                NoteDone(); // named so already
             }
 
         if (!moves.empty())
@@ -155,8 +157,8 @@ void ChangeNameImages::RenameThroughRecord(
             GiveWay();
         }
         for (size_t i = 0; i < moves.size(); ++i) {
-            if (onTheWay[i])
-                OnePicture(movers[i], [&] { return journal->Arrive(i); });
+            if (onTheWay[i] && OnePicture(movers[i], [&] { return journal->Arrive(i); }))
+                NoteDone();
             GiveWay();
         }
     } catch (...) {
