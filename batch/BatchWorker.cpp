@@ -122,6 +122,9 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
+    // So is a file left out for being empty, which the user took for a picture.
+    for (const QString &name : ZuvuroFichiers::EmptyPictureNames(MyImagesFolder))
+        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
     if (IsSelectedFolder()) {
         // The list's pictures are taken in one go, before the first yield;
         // whatever the user does to the list afterwards, the run works on
@@ -255,7 +258,9 @@ void BatchWorker::NoteUnreadable(const Ref<FolderItem> &file, const QString &rea
     QString line = file ? file->NativePath() : QString();
     if (!reason.isEmpty())
         line += QStringLiteral(" (") + reason + QStringLiteral(")");
-    unreadable_ << line;
+    // Named once, however many passes of the run met it.
+    if (!unreadable_.contains(line))
+        unreadable_ << line;
 }
 
 void BatchWorker::NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason) {

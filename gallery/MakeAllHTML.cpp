@@ -182,8 +182,10 @@ void MakeAllHTML::Event_Run() {
                                  return;
                              }
 
-                             // 6-8.
+                             // 6-8. No page of the user's is replaced: the run stops at one
+                             // before it writes anything of the site.
                              SetUpSiteFolders();
+                             StopAtPagesNotOurs();
                              ZuvuroInterface::FixNullProgress();
 
                              // 9. One pass reads every picture once, on the pixel pool: the
@@ -282,6 +284,9 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
+    // So is a file left out for being empty, which the user took for a picture.
+    for (const QString &name : ZuvuroFichiers::EmptyPictureNames(MyImagesFolder))
+        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
     fromList_ = IsOpenFolder(MyImagesFolder);
     if (fromList_) {
         // Taken in one go, before the first yield. The command's own

@@ -160,6 +160,16 @@ class MakeAllHTML : public Thread {
         Ref<FolderItem> PageFile;
         Ref<TextOutputStream> PageStream;
     };
+    // The names the index pages of a run of at most pages pages may take:
+    // the first page's, and the others' at every width their numbers may be
+    // written at (index2.html when there are 9 pages, index02.html at 12).
+    static QStringList IndexPageNamesUpTo(int pages);
+    // A page of the user's (not one this program wrote) where an index page
+    // goes is left as it is: the run stops there, naming it
+    // (PlaceRefusedException). StopAtPagesNotOurs looks at every name the
+    // run's index pages may take, before anything of the site is written.
+    static void StopAtPageNotOurs(const Ref<FolderItem> &page);
+    void StopAtPagesNotOurs();
     void WriteIndexPage(IndexPage &page);
     void WriteThumbnailTable(IndexPage &page);
     void WriteThumbnailCell(IndexPage &page, int itemIndex);
