@@ -125,7 +125,7 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
     // So is a file left out for being empty, which the user took for a picture.
     for (const QString &name : ZuvuroFichiers::EmptyPictureNames(MyImagesFolder))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
-    if (IsSelectedFolder()) {
+    if (ZuvuroFichiers::ListStandsFor(MyImagesFolder, [this] { GiveWay(); })) {
         // The list's pictures are taken in one go, before the first yield;
         // whatever the user does to the list afterwards, the run works on
         // these. An item without a file is a missing object.

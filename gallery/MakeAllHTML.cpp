@@ -287,7 +287,7 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
     // So is a file left out for being empty, which the user took for a picture.
     for (const QString &name : ZuvuroFichiers::EmptyPictureNames(MyImagesFolder))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
-    fromList_ = IsOpenFolder(MyImagesFolder);
+    fromList_ = ZuvuroFichiers::ListStandsFor(MyImagesFolder, [this] { GiveWay(); });
     if (fromList_) {
         // Taken in one go, before the first yield. The command's own
         // decoration copies are no pictures of the gallery, also where they

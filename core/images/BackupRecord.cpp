@@ -181,7 +181,7 @@ BackupRecord BackupRecord::Load(const Ref<FolderItem> &folder) {
         return record;
     const QString key = RecordKeyOf(folder);
     QByteArray bytes;
-    if (!Files::ReadRegularFile(StateRecordPath(kKind, key), bytes, kLargestRecord))
+    if (!ReadStateRecord(StateRecordPath(kKind, key), bytes, kLargestRecord))
         return record;
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
     // The name of the record is a digest of the folder's path: the path

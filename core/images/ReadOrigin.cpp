@@ -43,20 +43,21 @@ Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
 }
 
 // Files whose names the system's encoding cannot give back are out of reach
-// and not listed: named once, so that the user can rename them. True when
-// there were some.
-bool NameUndecodableFiles(const Ref<FolderItem> &folder) {
+// and not listed: named once, so that the user can rename them, without
+// holding the reading (nothing waits on the answer, and a list held half
+// made would keep every command on the folder waiting).
+void NameUndecodableFiles(const Ref<FolderItem> &folder) {
     QStringList undecodable;
     for (const QString &name : Files::UndecodableNames(folder->NativePath()))
         undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
                            ZuvuroErreurs::ErreurNameNotUTF8();
     if (undecodable.isEmpty())
-        return false;
-    ZuvuroErreurs::Message(AlertLevel::Stop,
-                           ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
-                               undecodable.join(QLatin1Char('\n')),
-                           kPlace);
-    return true;
+        return;
+    ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop,
+                                         ZuvuroErreurs::ErreurUnreadablePictures() +
+                                             QLatin1Char('\n') +
+                                             undecodable.join(QLatin1Char('\n')),
+                                         kPlace);
 }
 
 // The toolbar's items for a listed folder: making the pages, not yet
@@ -153,15 +154,15 @@ void ReadOrigin::ReadFolder() {
             kPlace);
     if (read == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
-        // as it is: the writer will not replace a file it cannot read.
-        ZuvuroErreurs::Message(AlertLevel::Stop,
-                               DescriptionsUnreadableText(folder->Child(kDescriptionsFileName)),
-                               kPlace);
-        if (!IsCurrentRebuild(ticket))
-            throw Superseded{};
+        // as it is: the writer will not replace a file it cannot read. Said
+        // once, without holding the reading: a FIFO or a link loop there
+        // must not keep the folder from opening.
+        const Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
+        if (FirstTimeUnreadable(file, descriptions.Why()))
+            ZuvuroErreurs::MessageWithoutWaiting(
+                AlertLevel::Stop, DescriptionsUnreadableText(file, descriptions.Why()), kPlace);
     }
-    if (NameUndecodableFiles(folder) && !IsCurrentRebuild(ticket))
-        throw Superseded{};
+    NameUndecodableFiles(folder);
     int nextLine = 0;
 
     ZuvuroInterface::FixMaxProgress(c);
@@ -226,5 +227,8 @@ void ReadOrigin::ReadFolder() {
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroInterface::SetTheDocWindowModified(false);
     ZuvuroInterface::FixNullProgress();
+    // The list is whole: a command sent once the folder is read takes it as
+    // it stands, however long the windows take over what follows.
+    EndListRebuild(ticket);
     ZuvuroErreurs::StartNotify(Notifications::FolderRead, EventTitle(), EventDescription());
 }

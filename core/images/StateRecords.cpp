@@ -8,33 +8,64 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ZuvuroFichiers {
 
 namespace {
 
+const QString kOurs = QStringLiteral("vignora");
+
 QString VignoraStateFolder() {
-    return SpecialFolder::ApplicationState()->NativePath() + QStringLiteral("/vignora");
+    return SpecialFolder::ApplicationState()->NativePath() + QLatin1Char('/') + kOurs;
 }
 
-// A folder of ours under the state folder: made private when missing, and
-// only taken when it is a folder itself, not a link that someone put there
-// to have the records written elsewhere.
-bool OwnFolder(const QString &path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) {
-        if (errno != ENOENT || ::mkdir(native.constData(), 0700) != 0)
-            return false;
-        if (::lstat(native.constData(), &st) != 0)
-            return false;
+// The folder of a kind of records, held open: reached from the state
+// folder, which is the user's to place (links and all), through "vignora"
+// and the kind's folder, each opened without following a link in its
+// place and made private when missing and make is true.
+class KindFolder {
+  public:
+    KindFolder(const QString &kind, bool make) {
+        const QString base = SpecialFolder::ApplicationState()->NativePath();
+        if (make)
+            QDir().mkpath(base);
+        const int state =
+            ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (state < 0)
+            return;
+        const int ours = Files::OpenFolderAt(state, kOurs, make);
+        int e = errno;
+        ::close(state);
+        if (ours >= 0) {
+            fd_ = Files::OpenFolderAt(ours, kind, make);
+            e = errno;
+            ::close(ours);
+        }
+        errno = e;
     }
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
+    ~KindFolder() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    KindFolder(const KindFolder &) = delete;
+    KindFolder &operator=(const KindFolder &) = delete;
+    int Fd() const { return fd_; }
+
+  private:
+    int fd_ = -1;
+};
+
+// The kind and the name of the record at path, when it is one of ours.
+bool Place(const QString &path, QString &kind, QString &name) {
+    const QFileInfo record(QDir::cleanPath(path));
+    const QFileInfo folder(record.path());
+    if (folder.path() != QDir::cleanPath(VignoraStateFolder()))
         return false;
-    }
-    return true;
+    kind = folder.fileName();
+    name = record.fileName();
+    return !kind.isEmpty() && !name.isEmpty();
 }
 
 } // namespace
@@ -51,13 +82,34 @@ QString StateRecordPath(const QString &kind, const QString &key) {
 }
 
 bool SaveStateRecord(const QString &path, const QByteArray &bytes) {
-    // The state folder itself is the user's to place; what the program
-    // makes inside it is its own.
-    const QString kindFolder = QFileInfo(path).path();
-    QDir().mkpath(SpecialFolder::ApplicationState()->NativePath());
-    if (!OwnFolder(VignoraStateFolder()) || !OwnFolder(kindFolder))
+    QString kind, name;
+    if (!Place(path, kind, name))
         return false;
-    return Files::ReplaceFileContent(path, bytes, Files::ReplacementFile::Links::Replace);
+    const KindFolder folder(kind, true);
+    if (folder.Fd() < 0)
+        return false;
+    Files::ReplacementFile file(folder.Fd(), name);
+    return file.IsOpen() && file.Write(bytes) && file.Commit();
+}
+
+bool ReadStateRecord(const QString &path, QByteArray &bytes, qint64 maxBytes) {
+    bytes.clear();
+    QString kind, name;
+    if (!Place(path, kind, name)) {
+        errno = EINVAL;
+        return false;
+    }
+    const KindFolder folder(kind, false);
+    return folder.Fd() >= 0 && Files::ReadRegularFileAt(folder.Fd(), name, bytes, maxBytes);
+}
+
+void RemoveStateRecord(const QString &path) {
+    QString kind, name;
+    if (!Place(path, kind, name))
+        return;
+    const KindFolder folder(kind, false);
+    if (folder.Fd() >= 0)
+        ::unlinkat(folder.Fd(), QFile::encodeName(name).constData(), 0);
 }
 
 } // namespace ZuvuroFichiers

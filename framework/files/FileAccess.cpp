@@ -73,10 +73,11 @@ bool IsRegularFile(const QString &path) {
     return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int OpenRegularFile(const QString &path) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
-    // type is then checked on the very thing that was opened.
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+namespace {
+
+// fd, just opened without waiting, when it is a regular file, made to block
+// as usual again; closed otherwise (EINVAL for a special file).
+int KeepIfRegular(int fd) {
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -93,21 +94,13 @@ int OpenRegularFile(const QString &path) {
     return fd;
 }
 
-bool OpenForReading(QFile &file, const QString &path) {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0)
-        return false;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        errno = EIO;
-        return false;
-    }
-    return true;
-}
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is
+// then checked on the very thing that was opened.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes) {
+// Reads all of fd, which it closes, into data.
+bool ReadAllOf(int fd, QByteArray &data, qint64 maxBytes) {
     data.clear();
-    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -142,6 +135,63 @@ bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes) {
     ::close(fd);
     data = std::move(out);
     return true;
+}
+
+// name as one path component of a folder, else empty (errno EINVAL).
+QByteArray Component(const QString &name) {
+    const QByteArray n = native(name);
+    if (n.isEmpty() || n.contains('/') || n == "." || n == "..") {
+        errno = EINVAL;
+        return {};
+    }
+    return n;
+}
+
+} // namespace
+
+int OpenRegularFile(const QString &path) {
+    return KeepIfRegular(::open(native(path).constData(), kReadFlags));
+}
+
+bool OpenForReading(QFile &file, const QString &path) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes) {
+    return ReadAllOf(OpenRegularFile(path), data, maxBytes);
+}
+
+int OpenFolderAt(int at, const QString &name, bool make) {
+    const QByteArray n = Component(name);
+    if (n.isEmpty())
+        return -1;
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(at, n.constData(), flags);
+    if (fd < 0 && errno == ENOENT && make) {
+        if (::mkdirat(at, n.constData(), 0700) != 0 && errno != EEXIST)
+            return -1;
+        fd = ::openat(at, n.constData(), flags);
+    }
+    return fd;
+}
+
+int OpenRegularFileAt(int at, const QString &name) {
+    const QByteArray n = Component(name);
+    if (n.isEmpty())
+        return -1;
+    return KeepIfRegular(::openat(at, n.constData(), kReadFlags | O_NOFOLLOW));
+}
+
+bool ReadRegularFileAt(int at, const QString &name, QByteArray &data, qint64 maxBytes) {
+    return ReadAllOf(OpenRegularFileAt(at, name), data, maxBytes);
 }
 
 CheckedPath::CheckedPath(const QString &path) : fd_(OpenRegularFile(path)) {
@@ -199,17 +249,8 @@ bool IsDiskFullError(int error) {
 ReplacementFile::ReplacementFile(const QString &path, Links links)
     : target_(links == Links::Follow ? FollowLinks(path) : path) {
     const QFileInfo info(target_);
-    QByteArray name = native(info.fileName());
-    targetName_ = name;
+    targetName_ = native(info.fileName());
     folderPath_ = native(info.absolutePath());
-    // The new file's name must stay within the file system's limit. It
-    // names the process that writes it, so that one left by a process that
-    // died meanwhile can be told from one being written (see
-    // RemoveStaleReplacements).
-    if (name.size() > 220)
-        name.truncate(220);
-    const QByteArray stem = "." + name + kNewMark + QByteArray::number(qint64(::getpid())) + "-";
-    Files::EntryChange change{target_};
     struct stat seen {};
     if (links == Links::Refuse && ::lstat(native(target_).constData(), &seen) == 0 &&
         S_ISLNK(seen.st_mode)) {
@@ -221,13 +262,50 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
         error_ = errno;
         return;
     }
+    create(ReplacementMode(target_));
+}
+
+ReplacementFile::ReplacementFile(int folderFd, const QString &name) : held_(true) {
+    targetName_ = Component(name);
+    if (targetName_.isEmpty()) {
+        error_ = EINVAL;
+        return;
+    }
+    folderFd_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (folderFd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    // The folder's path only names it in messages.
+    char where[4096];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folderFd_);
+    const ssize_t length = ::readlink(self.constData(), where, sizeof where - 1);
+    folderPath_ = length > 0 ? QByteArray(where, qsizetype(length)) : QByteArray(".");
+    target_ = QFile::decodeName(folderPath_ + "/" + targetName_);
+    struct stat st {};
+    const bool former =
+        ::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode);
+    create(former ? (st.st_mode & 07777) : (0666 & ~CurrentUmask()));
+}
+
+void ReplacementFile::create(mode_t mode) {
+    // The new file's name must stay within the file system's limit. It
+    // names the process that writes it, so that one left by a process that
+    // died meanwhile can be told from one being written (see
+    // RemoveStaleReplacements).
+    QByteArray name = targetName_;
+    if (name.size() > 220)
+        name.truncate(220);
+    const QByteArray stem = "." + name + kNewMark + QByteArray::number(qint64(::getpid())) + "-";
+    Files::EntryChange change{target_};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         QByteArray candidate = stem;
         for (int i = 0; i < 6; ++i)
             candidate += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-        fd_ =
-            ::openat(folderFd_, candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd_ = ::openat(folderFd_, candidate.constData(),
+                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0)
             tempName_ = candidate;
         else if (errno != EEXIST)
@@ -239,10 +317,12 @@ ReplacementFile::ReplacementFile(const QString &path, Links links)
     }
     temp_ = QFile::decodeName(folderPath_ + "/" + tempName_);
     change.Touch(temp_);
-    ::fchmod(fd_, ReplacementMode(target_));
+    ::fchmod(fd_, mode);
 }
 
 bool ReplacementFile::folderStays() const {
+    if (held_)
+        return true;
     struct stat held {
     }, now{};
     return ::fstat(folderFd_, &held) == 0 && ::stat(folderPath_.constData(), &now) == 0 &&

@@ -19,7 +19,9 @@
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -276,6 +278,81 @@ TEST(EndToEndFaults, CommandsWithNothingToDoSaySoAndWriteNothing) {
     EXPECT_TRUE(claims.isEmpty()) << claims.join(", ");
     EXPECT_EQ(E2E::FilesUnder(notes), QStringList{"notes.txt"});
 }
+
+// A descriptions file that cannot be read as a file, as a mistake or a
+// hostile script leaves it.
+struct NotAFileCase {
+    const char *name;
+    std::function<void(const QString &path)> make;
+    const char *cause; // how the alert names it
+};
+
+void PrintTo(const NotAFileCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const NotAFileCase kNotAFileCases[] = {
+    {"Fifo", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0644), 0); },
+     "FIFO"},
+    {"LinkToItself", [](const QString &path) { ASSERT_TRUE(QFile::link("descriptions", path)); },
+     "in a loop"},
+    {"TwoLinksInALoop",
+     [](const QString &path) {
+         ASSERT_TRUE(QFile::link("lines", path));
+         ASSERT_TRUE(QFile::link("descriptions", QFileInfo(path).path() + "/lines"));
+     },
+     "in a loop"},
+};
+
+class EndToEndDescriptionsNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// The folder opens (nothing waits on the FIFO, no alert holds the reading),
+// the thumbnails, the pages and the rename are made of all its pictures, the
+// file is named once with what it is, and it is left as it was.
+TEST_P(EndToEndDescriptionsNotAFile, TheFolderOpensAndEveryCommandWorksOnItsPictures) {
+    SKIP_WITHOUT_BUS();
+    const NotAFileCase &c = GetParam();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos");
+    const QStringList pictures = {"beach", "cove", "forest"};
+    for (int i = 0; i < pictures.size(); ++i)
+        WritePicture(photos + "/" + pictures[i] + ".jpg", 3 + 2 * i);
+    c.make(photos + "/descriptions");
+    struct stat before {};
+    ASSERT_EQ(::lstat(QFile::encodeName(photos + "/descriptions").constData(), &before), 0);
+
+    const E2E::Session::Result r = s.Run("descriptions_not_a_file.sh", {{"PHOTOS", photos}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    for (const char *id : {"MKTS", "MKPG", "RIMG"})
+        EXPECT_TRUE(r.out.contains(QString(id) + ": (true,)")) << id << r.trace;
+    EXPECT_TRUE(r.out.contains("STILL: (false,)")) << r.trace;
+    // Every picture got its page and its thumbnail, then its new name.
+    for (const QString &picture : pictures) {
+        EXPECT_TRUE(QFile::exists(photos + "/html/" + picture + ".html")) << picture << r.trace;
+        EXPECT_TRUE(QFile::exists(photos + "/mini/" + picture + "small.jpg")) << picture;
+        EXPECT_FALSE(QFile::exists(photos + "/" + picture + ".jpg")) << picture;
+    }
+    QStringList renamed;
+    for (const QString &file : E2E::FilesUnder(photos))
+        if (!file.contains('/') && file.startsWith("Trip") && file.endsWith(".jpg"))
+            renamed << file;
+    EXPECT_EQ(renamed.size(), pictures.size()) << E2E::FilesUnder(photos).join(' ');
+    // Named once, for what it is, however often the folder is read.
+    const QStringList alerts = s.Alerts();
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n');
+    EXPECT_TRUE(alerts[0].contains("(READOR)")) << alerts[0];
+    EXPECT_TRUE(alerts[0].contains(c.cause)) << alerts[0];
+    EXPECT_TRUE(alerts[0].contains(photos + "/descriptions")) << alerts[0];
+    EXPECT_FALSE(alerts[0].contains("holds no picture")) << alerts[0];
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(photos + "/descriptions").constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EndToEndDescriptionsNotAFile, ::testing::ValuesIn(kNotAFileCases),
+                         TestSupport::NameOfCase());
 
 class EndToEndRenameKilled : public ::testing::TestWithParam<int> {};
 

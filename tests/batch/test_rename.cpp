@@ -299,8 +299,14 @@ TEST_F(Renaming, ASeriesAfterAnotherProgramChangedTheFolderKeepsEachLineWithItsP
     EXPECT_EQ(Entries(dir.path()),
               (QStringList{"Holiday01.jpg", "Holiday02.jpg", "Holiday03.jpg", "Holiday04.jpg",
                            "Holiday05.jpg", "Holiday06.jpg", "descriptions"}));
-    EXPECT_EQ(ReadFile(Path("descriptions")),
-              "\nthe red one\nthe green one\nthe white one\nthe black one\nthe yellow one\n");
+    // The line of c.jpg, which another program took away, stays after the
+    // series for its picture, which none of the series is.
+    EXPECT_EQ(ReadFile(Path("descriptions")), "\nthe red one\nthe green one\nthe white one\nthe "
+                                              "black one\nthe yellow one\nthe blue one\n");
+    QStringList lines;
+    ZuvuroFichiers::ReadDescriptionLines(Folder(), lines);
+    EXPECT_EQ(lines.mid(0, 6), (QStringList{"", "the red one", "the green one", "the white one",
+                                            "the black one", "the yellow one"}));
     EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
 }
 
