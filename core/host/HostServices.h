@@ -54,11 +54,9 @@ class HostServices {
     // attach to it.
     virtual Ref<Window> MainWindow() = 0;
     // Its picture list "ListPreview" takes the keyboard focus. (The list
-    // follows the image list by itself: see ImageItemList::Listen.)
+    // follows the image list by itself: see ImageItemList::Listen; and its
+    // folder browser the source folder, through the same notices.)
     virtual void FocusPictureList() = 0;
-    // Its folder browser "ListBoxFolder" goes to the folder; with raise the
-    // folder is opened as if the user had chosen it.
-    virtual void Go2Folder(const QString &absolutePath, bool raise) = 0;
     // Refits the shown picture to the preview and redraws it.
     virtual void ResizeThenRefreshPicture() = 0;
 
