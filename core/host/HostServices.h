@@ -8,13 +8,14 @@ class Window;
 
 // What the folder tools, the gallery writers, the documents and the batch
 // workers need from the windows above them: the browser window's progress
-// bar, title, modified mark, toolbar, picture list and folder browser, the
-// settings drawer and the HTML preview, and the shell's window readying,
-// recent menus and command bus. They call down into this interface; the
+// bar, title, modified mark, toolbar and picture list's focus, the settings
+// drawer and the HTML preview, and the shell's window readying, recent
+// menus and command bus. They call down into this interface; the
 // application installs its implementation at start-up and the tests install
 // their own, so no lower layer ever includes a window's header. What the
-// image list holds is no window's: the readers and workers change the list,
-// and the windows follow its notices (core/images/ImageList.h).
+// image list holds is no window's: the readers, the workers and the user's
+// edits change the list, its current picture and its folder, and the
+// windows follow its notices (core/images/ImageList.h).
 //
 // Callers use the routines named in ProgressHelpers.h, FolderLoader.h and
 // friends; only those routines and the layers above reach Host() directly.

@@ -16,7 +16,8 @@ size_t ImageItemList::Check(int index) const {
 ImageItemList::ImageItemList(int *lastIndex, int *current, int count)
     : items_(size_t(count)), lastIndex_(lastIndex), currentMirror_(current) {
     *lastIndex_ = Ubound();
-    SetCurrentIndex(count > 0 ? 0 : -1);
+    // Nil slots are no picture to show.
+    SetCurrentIndex(-1);
 }
 
 void ImageItemList::SetCurrentIndex(int index) {

@@ -74,7 +74,7 @@ class ImageItemList {
     // The program's list: it keeps *lastIndex at the index of its last item
     // (ZuvuroFichiers::n) and *current at its current picture
     // (ZuvuroStrings::LastIndex) through every change, before telling of
-    // it, and starts with count nil items, the first of them current.
+    // it, and starts with count nil items and no current picture.
     ImageItemList(int *lastIndex, int *current, int count);
     // A copy holds the same items (they are shared), not the listeners nor
     // the current picture.

@@ -17,11 +17,12 @@ Ref<MyImageItemType> Item(const QString &description) {
 } // namespace
 
 TEST(ImageList, StartsWithOneEmptySlotAndFreshItemsAreBlank) {
-    // The program starts with one empty slot, n and LastIndex at 0.
+    // The program starts with one empty slot, n at 0, and shows no picture:
+    // the slot is none.
     EXPECT_EQ(ZuvuroFichiers::MyImageFiles.Count(), 1);
     EXPECT_TRUE(ZuvuroFichiers::MyImageFiles(0).IsNil());
     EXPECT_EQ(ZuvuroFichiers::n, 0);
-    EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
 
     MyImageItemType item;
     EXPECT_TRUE(item.Chemin.IsNil());
