@@ -70,11 +70,25 @@ void Launch(const Ref<FolderItem> &file) {
 
 } // namespace BatchTools
 
-Ref<FolderItem> BatchWorker::OriginalsFolder() const {
+Ref<FolderItem> BatchWorker::OriginalsFolder(bool keepsBackups) const {
+    if (keepsBackups)
+        return ZuvuroFichiers::OriginalsFolderToUse(MyImagesFolder);
     Ref<FolderItem> originals =
         ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-    originals.get();
-    return originals;
+    if (!originals)
+        throw PlaceRefusedException(ZuvuroFichiers::BackupPlaceRefusal(MyImagesFolder));
+    return ZuvuroFichiers::BackupPlaceRefusal(MyImagesFolder).isEmpty() ? originals
+                                                                        : Ref<FolderItem>();
+}
+
+Ref<FolderItem> BatchWorker::OriginalsToRead() const {
+    if (!ZuvuroFichiers::BackupPlaceRefusal(MyImagesFolder).isEmpty())
+        return {};
+    try {
+        return ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+    } catch (const PlaceRefusedException &) {
+        return {}; // a link out that nobody accepted holds nothing to read
+    }
 }
 
 bool BatchWorker::IsSelectedFolder() const {
@@ -163,7 +177,7 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
         ZuvuroStrings::DirtyDoc = true;
         ZuvuroInterface::SetTheDocWindowModified(true);
     }
-    if (options.Notify)
+    if (options.Notify && !HasLeftAlone())
         ZuvuroErreurs::StartNotify(notification, title, description);
     // After the notice: the alert waits for the user, the notice must not.
     ReportProblems(placeCode_);
@@ -233,16 +247,27 @@ void BatchWorker::NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<Fo
 }
 
 QString BatchWorker::BackupFailedText() {
-    return Localization::GetLocalizedString(
-        QStringLiteral("ZuvuroErreurs.ErreurBackupFailed"),
-        QStringLiteral("no backup copy could be made in the originals folder"));
+    return ZuvuroErreurs::ErreurBackupFailed();
+}
+
+QString BatchWorker::BackupOfAnotherText(const QString &backupPath) {
+    return ZuvuroErreurs::ErreurBackupOfAnother().arg(backupPath);
+}
+
+QString BatchWorker::NotMadeFromBackupText(const QString &backupPath) {
+    return ZuvuroErreurs::ErreurNotMadeFromBackup().arg(backupPath);
+}
+
+QString BatchWorker::NotWrittenText(const QString &why) {
+    return ZuvuroErreurs::ErreurNotWritten().arg(why);
+}
+
+QString BatchWorker::ChangedMeanwhileText() {
+    return ZuvuroErreurs::ErreurChangedMeanwhile();
 }
 
 QString BatchWorker::NameTakenText(const QString &name) {
-    return Localization::GetLocalizedString(
-               QStringLiteral("ZuvuroErreurs.ErreurJPEGNameTaken"),
-               QStringLiteral("its JPEG name belongs to another file, which is kept:")) +
-           QStringLiteral(" ") + name;
+    return ZuvuroErreurs::ErreurJPEGNameTaken() + QStringLiteral(" ") + name;
 }
 
 void BatchWorker::ReportProblems(const QString &placeCode) {
@@ -252,13 +277,16 @@ void BatchWorker::ReportProblems(const QString &placeCode) {
     if (!unreadable_.isEmpty())
         parts << ZuvuroErreurs::ErreurUnreadablePictures() + QStringLiteral("\n") +
                      unreadable_.join(QLatin1Char('\n'));
-    if (!leftAlone_.isEmpty())
-        parts << Localization::GetLocalizedString(
-                     QStringLiteral("ZuvuroErreurs.ErreurPicturesLeftAlone"),
-                     QStringLiteral("These pictures were left as they are:")) +
-                     QStringLiteral("\n") + leftAlone_.join(QLatin1Char('\n'));
+    if (!leftAlone_.isEmpty()) {
+        // How much of the work is done, before what is not.
+        const int all = done_ + int(leftAlone_.size()) + int(unreadable_.size());
+        parts.prepend(ZuvuroErreurs::ErreurPicturesDone().arg(done_).arg(all));
+        parts << ZuvuroErreurs::ErreurPicturesLeftAlone() + QStringLiteral("\n") +
+                     leftAlone_.join(QLatin1Char('\n'));
+    }
     unreadable_.clear();
     leftAlone_.clear();
+    done_ = 0;
     if (!parts.isEmpty())
         ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop, parts.join(QStringLiteral("\n\n")),
                                              placeCode);

@@ -110,6 +110,8 @@ void ChangeNameImages::Event_Run() {
             if (moving[j]) {
                 moves.push_back({MyFiles[j]->NativePath(), targets[j]});
                 movers.push_back(MyFiles[j]);
+            } else if (targets[j] == MyFiles[j]->NativePath()) {
+                NoteDone(); // named so already
             }
 
         if (!moves.empty()) {
@@ -130,6 +132,8 @@ void ChangeNameImages::Event_Run() {
                 for (size_t i = 0; i < moves.size(); ++i) {
                     if (onTheWay[i] && !journal->Arrive(i))
                         NoteLeftAlone(movers[i], NotRenamedText());
+                    else if (onTheWay[i])
+                        NoteDone();
                     GiveWay();
                 }
                 if (!journal->Finish()) {

@@ -50,9 +50,11 @@ void MakeMini::Event_Run() {
             const QString name = ZuvuroFichiers::TheMiniName(e);
             if (!name.isEmpty()) {
                 QString reason;
-                NoteOutcome(ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), e,
-                                                              picture, 0, &reason),
-                            e, reason);
+                const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
+                    writes, minis->Child(name), e, picture, 0, &reason);
+                if (outcome == ZuvuroFichiers::WriteOutcome::Written)
+                    NoteDone();
+                NoteOutcome(outcome, e, reason);
             }
             GiveWay();
         }
@@ -63,7 +65,10 @@ void MakeMini::Event_Run() {
 
         if (IsSelectedFolder())
             ZuvuroFichiers::RecordThumbnails();
-        ZuvuroErreurs::StartNotify(Notifications::ThumbsCreated, EventTitle(), EventDescription());
+        // A thumbnail left unmade for a failure is no success to announce.
+        if (!HasLeftAlone())
+            ZuvuroErreurs::StartNotify(Notifications::ThumbsCreated, EventTitle(),
+                                       EventDescription());
         ReportProblems(QStringLiteral("MAKMIN"));
     });
 }

@@ -10,13 +10,15 @@
 #include <QStringList>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 class FolderItem;
 class QByteArray;
 class TextOutputStream;
 namespace ZuvuroFichiers {
 struct PreparedPicture;
-}
+class BackupRecord;
+} // namespace ZuvuroFichiers
 
 // The make-all worker: builds the whole web site of one picture folder on a
 // cooperative thread. The make-pages starter creates one, sets
@@ -81,14 +83,14 @@ class MakeAllHTML : public Thread {
     // kind replaced by its JPEG, the thumbnail written); the items following
     // pictures that took new names; the step's alerts and notices.
     struct ResizePass;
+    struct PassPicture; // a prepared picture, and what its backup is to it
     void RunResizePass(ResizePass &pass);
     void MakeResizeFolders(ResizePass &pass);
     void PlanResizePass(ResizePass &pass);
-    std::function<ZuvuroFichiers::PreparedPicture()> PreparationOf(const ResizePass &pass,
-                                                                   size_t i);
-    void TakePrepared(ResizePass &pass, size_t i, const ZuvuroFichiers::PreparedPicture &made);
+    std::function<PassPicture()> PreparationOf(const ResizePass &pass, size_t i);
+    void TakePrepared(ResizePass &pass, size_t i, const PassPicture &made);
     void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
-                           const QByteArray &data);
+                           const PassPicture &made, const QByteArray &data);
     void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
     void FollowRenamedPictures(ResizePass &pass);
     void EndResizePass(ResizePass &pass);
@@ -184,6 +186,10 @@ class MakeAllHTML : public Thread {
     Neighbours PictureNeighbours(int itemIndex);
     QString PictureNavigation(const Neighbours &links);
     QString PictureClickAddress(int itemIndex, const Neighbours &links);
+    // The backup is the picture's own, not another photo's that had its
+    // name (the record is read once per run).
+    bool IsOwnBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup);
+    std::shared_ptr<const ZuvuroFichiers::BackupRecord> backupRecord_;
     QString PictureLine(int itemIndex, const QString &pageName, const Neighbours &links);
     QString MovieBlock(const QString &source, int width, int height, int border, bool autoplay);
     QString SoundBlock(const QString &source, int width, int border);

@@ -48,12 +48,27 @@ const SettingNames kBackupSettings = {"ZuvuroFichiers.OriginalsFolderName"};
 const SettingNames kSkippedSettings = {"ZuvuroFichiers.SkippedFolderName"};
 
 // What a command uses: its folders, and for the commands on the whole
-// folder the descriptions file and (make pages) the index page.
+// folder the descriptions file and (make pages) the index page; the places
+// apart it keeps pictures in.
 struct Uses {
     const SettingNames &folders;
     bool descriptions = false;
     bool pages = false;
+    bool backups = false;
+    bool skipped = false;
 };
+
+// A folder where the program keeps pictures of the folder by their own
+// names, as the Folders page of the settings calls it.
+struct KeptPlace {
+    const char *setting;
+    const char *labelKey;
+    const char *label;
+};
+const KeptPlace kOriginalsPlace = {"ZuvuroFichiers.OriginalsFolderName",
+                                   "ZuvuroInterface.TextBackupFolder", "Backup"};
+const KeptPlace kSkippedPlace = {"ZuvuroFichiers.SkippedFolderName",
+                                 "ZuvuroInterface.TextSkippedFolder", "Skipped Images"};
 
 bool Present(const QString &path) {
     struct stat st {};
@@ -150,6 +165,38 @@ QString Catalogue(const char *key, const char *text) {
 
 void Refuse(const QString &text, const QString &code) {
     ZuvuroErreurs::Message(AlertLevel::Stop, text, code);
+}
+
+QString LabelOf(const KeptPlace &place) {
+    return Catalogue(place.labelKey, place.label);
+}
+
+// See BackupPlaceRefusal.
+QString WhyNotApart(const KeptPlace &place, const KeptPlace &other, const Ref<FolderItem> &base) {
+    const QString setting = SettingValue(place.setting);
+    const Ref<FolderItem> folder = CalculerDossierSpecial(setting, base);
+    if (!folder)
+        return ZuvuroErreurs::ErreurPlaceNamesNoFolder().arg(Files::PrintableName(setting),
+                                                             LabelOf(place));
+    const QString path = folder->NativePath();
+    const QString where = Resolved(path);
+    const QString home = Resolved(base->NativePath());
+    QString cause;
+    if (where == home) {
+        cause = ZuvuroErreurs::ErreurCauseIsPictureFolder().arg(base->NativePath());
+    } else if (InsideByPath(path, base->NativePath()) && Under(where, home) &&
+               where != QDir::cleanPath(home + QLatin1Char('/') +
+                                        QDir(base->NativePath()).relativeFilePath(path))) {
+        // A link on the way leads it onto another folder of the picture
+        // folder, whose pictures it would land on.
+        cause = ZuvuroErreurs::ErreurCauseLeadsIntoFolder().arg(where);
+    } else if (const Ref<FolderItem> shared =
+                   CalculerDossierSpecial(SettingValue(other.setting), base);
+               shared && Resolved(shared->NativePath()) == where) {
+        cause = ZuvuroErreurs::ErreurCauseSharedFolder().arg(LabelOf(other));
+    }
+    return cause.isEmpty() ? QString()
+                           : ZuvuroErreurs::ErreurPlaceNotApart().arg(path, LabelOf(place), cause);
 }
 
 } // namespace
@@ -382,11 +429,26 @@ bool RefusedForIndexPage(const Ref<FolderItem> &base, const QString &code) {
     return false;
 }
 
+// The folders the command keeps pictures in by their names are places
+// apart.
+bool RefusedAsNotApart(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    QString why;
+    if (uses.backups)
+        why = WhyNotApart(kOriginalsPlace, kSkippedPlace, base);
+    if (why.isEmpty() && uses.skipped)
+        why = WhyNotApart(kSkippedPlace, kOriginalsPlace, base);
+    if (why.isEmpty())
+        return false;
+    Refuse(why, code);
+    return true;
+}
+
 bool FoldersAllowed(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
     if (!base)
         return true; // the command's own check names the missing folder
     return !RefusedAsHidden(base, code, uses) && !RefusedForNames(code, uses) &&
-           !RefusedAsOutside(base, code, uses) && !RefusedAsUnwritable(base, code, uses) &&
+           !RefusedAsNotApart(base, code, uses) && !RefusedAsOutside(base, code, uses) &&
+           !RefusedAsUnwritable(base, code, uses) &&
            !(uses.pages && RefusedForIndexPage(base, code));
 }
 
@@ -400,16 +462,35 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
     return lines;
 }
 
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code, bool writesPages) {
-    return FoldersAllowed(base, code, {kFolderSettings, true, writesPages});
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code, bool writesPages,
+                          bool keepsBackups) {
+    return FoldersAllowed(base, code,
+                          {.folders = kFolderSettings,
+                           .descriptions = true,
+                           .pages = writesPages,
+                           .backups = keepsBackups});
 }
 
 bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, {kBackupSettings});
+    return FoldersAllowed(base, code, {.folders = kBackupSettings, .backups = true});
 }
 
 bool SkippedFolderAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, {kSkippedSettings});
+    return FoldersAllowed(base, code, {.folders = kSkippedSettings, .skipped = true});
+}
+
+QString BackupPlaceRefusal(const Ref<FolderItem> &base) {
+    return base ? WhyNotApart(kOriginalsPlace, kSkippedPlace, base) : QString();
+}
+
+QString SkippedPlaceRefusal(const Ref<FolderItem> &base) {
+    return base ? WhyNotApart(kSkippedPlace, kOriginalsPlace, base) : QString();
+}
+
+Ref<FolderItem> OriginalsFolderToUse(const Ref<FolderItem> &base) {
+    if (const QString why = BackupPlaceRefusal(base); !why.isEmpty())
+        throw PlaceRefusedException(why);
+    return FolderToUse(OriginalsFolderName, base);
 }
 
 } // namespace ZuvuroFichiers
