@@ -1,9 +1,11 @@
 #pragma once
 #include "core/images/PicturePipeline.h"
+#include "core/images/WorkList.h"
 #include "framework/core/Ref.h"
 #include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,14 +42,25 @@ class BatchWorker : public Thread {
     // nil when the setting names no place apart (never a failure).
     Ref<FolderItem> OriginalsToRead() const;
 
-    // The work list: the checked items' files of the image list (the list is
-    // read afresh at every position, so a list that got shorter meanwhile
-    // raises OutOfBoundsException), or the folder's accepted entries as they
-    // are when the pass begins. One progress value and one yield per position.
+    // The work list, the run's own: the checked items' files of the image
+    // list, taken in one go when the walk begins (the user goes on editing
+    // the list, and may open another folder, while the run works on what it
+    // took), or the folder's accepted entries as they are when the pass
+    // begins; each with its file's identity. One progress value and one
+    // yield per position.
     std::vector<Ref<FolderItem>> GatherWorkList();
-    // The same walk, doing work on each accepted entry at once; the progress
-    // value is the entry's position in the walk.
+    // The same walk, doing work on each accepted entry at once, unless it
+    // left (Departed); the progress value is the entry's position in the
+    // walk.
     void SinglePass(const std::function<void(const Ref<FolderItem> &file)> &work);
+    // True when file, of the work list, is no longer where the run took it
+    // (moved to the Trash, renamed, unchecked, gone): the run skips it, and
+    // its one alert names it once with what became of it. Asked right
+    // before the work on the file, with no yield in between.
+    bool Departed(const Ref<FolderItem> &file);
+    // The picture of the work list at file, as the run took it; nullptr
+    // for a file the run did not take.
+    const ZuvuroFichiers::TakenPicture *Taken(const Ref<FolderItem> &file) const;
     // The number of positions the last gathering walk went through.
     int WalkedPositions() const { return walked_; }
 
@@ -115,7 +128,8 @@ class BatchWorker : public Thread {
     static QString NameTakenText(const QString &name);
     void ReportProblems(const QString &placeCode);
     const QStringList &UnreadableFiles() const { return unreadable_; }
-    // Some file was noted as left alone or unreadable.
+    // Some file was noted as left alone or unreadable. (A picture that left
+    // the folder meanwhile is none: the user took it away.)
     bool HasProblems() const { return !unreadable_.isEmpty() || !leftAlone_.isEmpty(); }
     // Some picture was left alone for a failure.
     bool HasLeftAlone() const { return !leftAlone_.isEmpty(); }
@@ -132,11 +146,14 @@ class BatchWorker : public Thread {
     // the single pass the position.
     void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);
     int walked_ = 0;
+    // The work list's pictures as the run took them, by absolute path.
+    QHash<QString, ZuvuroFichiers::TakenPicture> taken_;
     Files::FolderIdentity folder_; // as the run found it
     QString placeCode_;            // of the run, for its alerts
     QString command_;              // the command's name, for its alerts
     QStringList unreadable_;
     QStringList leftAlone_;
+    QStringList departed_;
     int done_ = 0;
 };
 

@@ -169,7 +169,9 @@ void MakeCopyright::Event_Run() {
         Pass pass{kept, writes, originals, backups, {}};
         for (size_t i = 0; i < work.size(); ++i) {
             ZuvuroInterface::FixValueProgress(int(i) + 1);
-            WriteStamped(pass, work[i], stamped.Next());
+            const Stamped made = stamped.Next();
+            if (!Departed(work[i]))
+                WriteStamped(pass, work[i], made);
             GiveWay();
             kept.SaveNowAndThen();
         }

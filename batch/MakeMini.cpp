@@ -48,7 +48,7 @@ void MakeMini::Event_Run() {
             // The thumbnails folder is needed from the first entry on: one
             // that cannot be resolved is a missing object here.
             const QString name = ZuvuroFichiers::TheMiniName(e);
-            if (!name.isEmpty()) {
+            if (!name.isEmpty() && !Departed(e)) {
                 QString reason;
                 const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
                     writes, minis->Child(name), e, picture, 0, &reason);

@@ -121,7 +121,7 @@ void ResizeImages::Event_Run() {
             const Prepared made = prepared.Next();
             GiveWay();
             kept.SaveNowAndThen();
-            if (ZuvuroFichiers::FiltrerMovie(p))
+            if (ZuvuroFichiers::FiltrerMovie(p) || Departed(p))
                 continue;
             if (ZuvuroFichiers::ExportNameTaken(p, p)) {
                 NoteLeftAlone(p, NameTakenText(ZuvuroFichiers::ExportTarget(p)->Name()));

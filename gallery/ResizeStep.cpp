@@ -153,6 +153,7 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
     }
     pass.writes.Finish();
     pass.kept->Save();
+    RetakeWritten();
     // What the step would announce is gone with a folder that went.
     CheckFolderStays();
     ZuvuroInterface::FixNullProgress();
@@ -258,6 +259,8 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
     const Ref<MyImageItemType> item = MyImgFiles(int(i));
     const Ref<FolderItem> picture = item->Chemin;
     pass.future.remove(picture->Name());
+    if (Departed(int(i)))
+        return; // no backup, new version nor thumbnail of a picture that left
     if (plan.check && !made.Opened()) {
         NoteUnreadable(picture, made.Why);
         return;
@@ -383,17 +386,14 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const Q
         pass.renamed << qMakePair(picture->Name(), target->Name());
         // The JPEG stands for the picture in the originals folder now.
         pass.kept->Note(target->Name(), picture->Name(), state->State, true);
-        item.Chemin = target;
-        // The open folder's list names the JPEG (a picture of another folder
-        // is in no list the windows show).
-        ZuvuroFichiers::MyImageFiles.Changed(item);
+        FollowFile(item, target);
     }
 }
 
 void MakeAllHTML::FollowRenamedPictures(ResizePass &pass) {
     if (pass.renamed.isEmpty())
         return;
-    if (!IsOpenFolder(MyImagesFolder)) {
+    if (!fromList_) {
         // Another folder is published in its own order, which the new names
         // may have changed; the next run finds it so.
         std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());

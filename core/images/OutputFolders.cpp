@@ -3,7 +3,9 @@
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
+#include "core/images/FolderOpening.h"
 #include "core/images/FolderRules.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -133,19 +135,6 @@ QSet<QString> &Accepted() {
 QStringList &AcceptedPlaces() {
     static QStringList places;
     return places;
-}
-
-// The first bytes of a page the program wrote carry its generator mark.
-bool WrittenByUs(const QString &path) {
-    QByteArray head;
-    if (!Files::ReadRegularFile(path, head, 1 << 20)) {
-        // Bigger than any head we write, or no regular file: not ours.
-        QFile f;
-        if (!Files::OpenForReading(f, path))
-            return false;
-        head = f.read(1 << 16);
-    }
-    return head.contains("<META name=\"generator\" content=\"Vignora\">");
 }
 
 // The system's words for why nothing can be made in path (the folder, or
@@ -357,6 +346,26 @@ bool RefusedForNames(const QString &code, const Uses &uses) {
     return false;
 }
 
+// A folder the command uses that a link loop stands in the way of can be
+// neither made nor reached: said with its cause before any step writes,
+// rather than each writer failing on it without a word of why.
+bool RefusedForLinkLoop(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    for (const char *name : uses.folders) {
+        const Ref<FolderItem> folder = CalculerDossierSpecial(SettingValue(name), base);
+        if (!folder)
+            continue;
+        const QString path = folder->NativePath();
+        const FolderCheck check = CheckSourceFolder(path);
+        if (check.Problem == FolderProblem::LinkLoop) {
+            Refuse(ZuvuroErreurs::ErreurFolderNotUsable().arg(PathForDisplay(path),
+                                                              FolderProblemCause(path, check)),
+                   code);
+            return true;
+        }
+    }
+    return false;
+}
+
 // What lies outside is used once the user accepts it; a script's command,
 // with nobody to accept, does nothing.
 bool RefusedAsOutside(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
@@ -410,8 +419,8 @@ bool RefusedAsUnwritable(const Ref<FolderItem> &base, const QString &code, const
     return false;
 }
 
-// The index page is never written through a link, nor in its place; one
-// outside the folder replaces only a page of ours.
+// The index page is never written through a link, nor in its place; it
+// replaces only a page of ours, in the picture folder as anywhere else.
 bool RefusedForIndexPage(const Ref<FolderItem> &base, const QString &code) {
     const Ref<FolderItem> index = CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, base);
     const Ref<FolderItem> page = index ? index->Child(IndexName) : Ref<FolderItem>();
@@ -421,8 +430,7 @@ bool RefusedForIndexPage(const Ref<FolderItem> &base, const QString &code) {
         Refuse(LinkInTheWayText(page->NativePath()), code);
         return true;
     }
-    if (!IsWithin(index->NativePath(), base->NativePath()) && page->Exists() &&
-        !WrittenByUs(page->NativePath())) {
+    if (page->Exists() && !IsOwnPage(page->NativePath())) {
         Refuse(ZuvuroErreurs::ErreurNotOurFile().arg(page->NativePath()), code);
         return true;
     }
@@ -447,8 +455,8 @@ bool FoldersAllowed(const Ref<FolderItem> &base, const QString &code, const Uses
     if (!base)
         return true; // the command's own check names the missing folder
     return !RefusedAsHidden(base, code, uses) && !RefusedForNames(code, uses) &&
-           !RefusedAsNotApart(base, code, uses) && !RefusedAsOutside(base, code, uses) &&
-           !RefusedAsUnwritable(base, code, uses) &&
+           !RefusedForLinkLoop(base, code, uses) && !RefusedAsNotApart(base, code, uses) &&
+           !RefusedAsOutside(base, code, uses) && !RefusedAsUnwritable(base, code, uses) &&
            !(uses.pages && RefusedForIndexPage(base, code));
 }
 

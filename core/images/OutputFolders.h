@@ -49,9 +49,11 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles);
 // paths and used only once the user accepts them (refused, with the alert,
 // while nobody is there to ask: ZuvuroInterface::NobodyToAsk); for a
 // command that writes pages, an index page that is a link is never written
-// through or replaced, and one outside base that the program did not write
-// is never replaced; the picture folder and the folders inside it that the
-// settings name must take new files. Every refusal is one alert under code.
+// through or replaced, and one that the program did not write is never
+// replaced, in base or outside it; a folder that a link loop stands in the
+// way of is named with its cause; the picture folder and the folders inside
+// it that the settings name must take new files. Every refusal is one alert
+// under code.
 // True when the command may go on.
 // A command that keeps backups in the originals folder, or takes them back
 // from it (keepsBackups), also needs that folder to be a place apart

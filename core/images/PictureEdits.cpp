@@ -7,6 +7,7 @@
 #include "core/images/OutputFolders.h"
 #include "core/images/Thumbnails.h"
 #include "core/images/Trash.h"
+#include "core/images/WorkList.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -68,6 +69,15 @@ bool IsSomePicture(const FolderItem &file) {
     return false;
 }
 
+// A picture a running command holds stays where it is: the user is told why.
+bool HeldByACommand(const Ref<FolderItem> &file, const QString &place) {
+    const QString why = WhyPictureIsHeld(file);
+    if (why.isEmpty())
+        return false;
+    ZuvuroErreurs::Message(AlertLevel::Stop, why, place);
+    return true;
+}
+
 bool IsThumbnailToTouch(const Ref<FolderItem> &mini) {
     return mini && mini->Exists() && !mini->Directory() && !IsSomePicture(*mini);
 }
@@ -85,13 +95,18 @@ void DocumentModified() {
 // move failed.
 bool MoveInto(const ImageItemList::Item &item, const Ref<FolderItem> &folder,
               const QString &refusal) {
+    if (HeldByACommand(item->Chemin, kPlace))
+        return false;
     const Ref<FolderItem> file = Copy(item->Chemin);
     const Ref<FolderItem> parent = file->Parent();
     // A skipped folder set to the source folder itself: nothing moves.
     if (parent && SameFolder(*parent, folder.get()))
         return true;
     const bool ready = folder->Exists() ? folder->Directory() : folder->CreateAsFolder();
+    const QString from = file->NativePath();
+    const FileIdentity identity = IdentityOf(from);
     if (ready && file->MoveFileTo(folder)) {
+        NoteOwnMove(from, file->NativePath(), identity);
         item->Chemin = file;
         return true;
     }
@@ -162,6 +177,10 @@ bool RenamePicture(int index, const QString &name) {
     const Ref<FolderItem> file = Copy(item->Chemin);
     if (name == file->Name())
         return false;
+    if (HeldByACommand(file, kPlace)) {
+        MyImageFiles.Changed(*item); // the row shows the name it keeps
+        return false;
+    }
     // One file name, never over another file (the rename refuses an
     // existing name).
     if (Files::HasControlCharacter(name)) {
@@ -171,11 +190,14 @@ bool RenamePicture(int index, const QString &name) {
             ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(name)), kPlace);
         return false;
     }
+    const QString from = file->NativePath();
+    const FileIdentity identity = IdentityOf(from);
     if (!Files::IsOneComponent(name) || !file->SetName(name)) {
         MyImageFiles.Changed(*item);
         ZuvuroErreurs::Message(AlertLevel::Stop, PictureNotRenamed(), kPlace);
         return false;
     }
+    NoteOwnMove(from, file->NativePath(), identity);
     const Ref<FolderItem> mini = item->Mini;
     item->Chemin = file;
     MyImageFiles.Changed(*item);
@@ -210,6 +232,8 @@ void ReorderPicture(int from, int to) {
 
 bool TrashPicture(int index) {
     const ImageItemList::Item item = MyImageFiles(index);
+    if (item && HeldByACommand(item->Chemin, QStringLiteral("BVLRMV")))
+        return false;
     if (!FileExists(item))
         return false;
     const Ref<FolderItem> file = Copy(item->Chemin);

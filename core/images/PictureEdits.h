@@ -10,9 +10,11 @@
 // rule over these edits (one that refuses or delays them while a command
 // works on the picture) has one place to stand.
 //
-// Positions are those of the image list. Every disk operation is checked:
-// one that the disk refuses leaves the file, the item and its row as they
-// were, and an alert says so. Each edit is told to the list's listeners
+// Positions are those of the image list. A picture that a running command
+// holds is not moved, renamed or trashed, and an alert says why; the moves
+// made are told to the commands at work (WorkList.h). Every disk operation
+// is checked: one that the disk refuses leaves the file, the item and its
+// row as they were, and an alert says so. Each edit is told to the list's listeners
 // (Changed, Moved, Removed and, when the shown picture changes, Current).
 namespace ZuvuroFichiers {
 
