@@ -52,10 +52,6 @@ class AppHost : public HostServices {
 
     void FocusPictureList() override { DialogPrev()->ListPreview->SetFocus(); }
 
-    void Go2Folder(const QString &absolutePath, bool raise) override {
-        DialogPrev()->ListBoxFolder->Go2Folder(absolutePath, raise);
-    }
-
     void ResizeThenRefreshPicture() override { DialogPrev()->ResizeThenRefreshPicture(); }
 
     void RefreshSettingsWindow() override {

@@ -131,7 +131,9 @@ Ref<MyImageItemType> StoredItem(ResourceFork &fork, int i) {
 struct RebuildTicket {
     int ticket;
     RebuildTicket() : ticket(BeginListRebuild()) {}
-    ~RebuildTicket() { EndListRebuild(ticket); }
+    ~RebuildTicket() { End(); }
+    // The list is whole: the windows that wait for it may look.
+    void End() const { EndListRebuild(ticket); }
     void YieldAndCheck() const {
         Yield();
         if (!IsCurrentRebuild(ticket))
@@ -319,10 +321,10 @@ ReadOutcome LireDoc() {
             SettingsParDefaut();
             ZuvuroInterface::FixMaxProgress(2 * stored + 8);
             ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::Head);
-            if (folder) {
-                SelectedFolder = folder;
-                Host().Go2Folder(folder->AbsolutePath(), false);
-            }
+            // The document's folder is shown, not opened again: its
+            // pictures are the document's.
+            if (folder)
+                ShowSourceFolder(folder);
 
             MyImageFiles.Clear();
             std::vector<int> entryOf; // stored entry of each list position
@@ -364,6 +366,7 @@ ReadOutcome LireDoc() {
             // The drawer's refill may mark the thumbnails stale; the document's
             // word on them stands.
             const bool thumbs = ZuvuroStrings::ThumbsAvailable;
+            ticket.End();
             SettingsRegistry::AnnounceReload();
             ZuvuroStrings::ThumbsAvailable = thumbs;
             ResolveSourceSpecialFolders();

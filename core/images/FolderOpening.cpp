@@ -2,8 +2,10 @@
 
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FileNames.h"
+#include "framework/files/FolderItem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <climits>
@@ -130,6 +132,14 @@ QString FolderProblemCause(const QString &absolutePath, const FolderCheck &check
 
 QString WhyFolderCannotOpen(const QString &absolutePath) {
     return FolderNotOpenedText(absolutePath, CheckSourceFolder(absolutePath));
+}
+
+QString ResolvedFolderPath(const QString &absolutePath) {
+    const QString canonical = QFileInfo(absolutePath).canonicalFilePath();
+    if (canonical.isEmpty())
+        return absolutePath;
+    const Ref<FolderItem> item = GetFolderItem(canonical);
+    return item ? item->AbsolutePath() : absolutePath;
 }
 
 QString PathForDisplay(const QString &path) {

@@ -43,6 +43,12 @@ QString FolderProblemCause(const QString &absolutePath, const FolderCheck &check
 // can be opened.
 QString WhyFolderCannotOpen(const QString &absolutePath);
 
+// The folder absolutePath leads to, as an absolute path ending with "/":
+// its links resolved, so that every way of opening a folder opens the one
+// the folder tree shows; the path as it is when it does not resolve (a
+// folder that is gone).
+QString ResolvedFolderPath(const QString &absolutePath);
+
 // path as an alert shows it: whole when it is short, else its beginning and
 // its end around an ellipsis, so that a path of thousands of characters
 // still fits on the screen and still says where it leads.

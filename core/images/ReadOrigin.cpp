@@ -109,9 +109,13 @@ void ReadOrigin::Event_Run() {
     // The folder's settings were read before the reader started; once it
     // has listed the folder (or failed part-way) every window shows the
     // whole of it: the drawer its count and title, the preview its page. A
-    // reader that a later one superseded leaves that to the later one.
-    if (ZuvuroFichiers::IsCurrentRebuild(ticket))
+    // reader that a later one superseded leaves that to the later one. The
+    // read is over when they hear of it: a window that waits for the whole
+    // list finds it whole.
+    if (ZuvuroFichiers::IsCurrentRebuild(ticket)) {
+        ZuvuroFichiers::EndListRebuild(ticket);
         SettingsRegistry::AnnounceReload();
+    }
 }
 
 void ReadOrigin::ReadFolder() {
@@ -128,7 +132,7 @@ void ReadOrigin::ReadFolder() {
     ResolveSourceSpecialFolders();
 
     ZuvuroStrings::ThumbsAvailable = false;
-    ZuvuroStrings::LastIndex = -1;
+    // No picture is current until the first one is listed.
     MyImageFiles.Clear();
 
     if (!folder->Exists() || !folder->Directory()) {

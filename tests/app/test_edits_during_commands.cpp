@@ -85,7 +85,6 @@ class MomentHost : public HostServices {
     void EnableToolbarItem(const QString &n, bool e) override { inner_.EnableToolbarItem(n, e); }
     Ref<Window> MainWindow() override { return inner_.MainWindow(); }
     void FocusPictureList() override { inner_.FocusPictureList(); }
-    void Go2Folder(const QString &p, bool r) override { inner_.Go2Folder(p, r); }
     void ResizeThenRefreshPicture() override { inner_.ResizeThenRefreshPicture(); }
     void RefreshSettingsWindow() override { inner_.RefreshSettingsWindow(); }
     void RefreshHTMLPreview() override { inner_.RefreshHTMLPreview(); }

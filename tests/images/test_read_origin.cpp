@@ -396,7 +396,7 @@ TEST_F(FolderReader, OpeningFoldersFillsTheRecentList) {
     EXPECT_TRUE(alerts.empty());
 }
 
-TEST_F(FolderReader, SelectOriginGoesThroughTheFolderBrowser) {
+TEST_F(FolderReader, SelectOriginOpensTheChosenFolder) {
     MakePicture(Path("one.jpg"));
     static QString chosen;
     chosen = dir.path();

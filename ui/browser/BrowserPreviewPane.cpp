@@ -47,13 +47,42 @@ bool HalvingClick() {
 
 } // namespace
 
+void BrowserPreviewPane::ShowItem(int index) {
+    const Ref<MyImageItemType> item =
+        index >= 0 ? ZuvuroFichiers::MyImageFiles(index) : Ref<MyImageItemType>();
+    if (item.raw() == shownItem_.raw()) {
+        // The same item at another place: its caption says where.
+        if (item && index != shownIndex_)
+            ResizeThenRefreshPicture();
+        shownIndex_ = index;
+        return;
+    }
+    shownItem_ = item;
+    shownIndex_ = index;
+    if (item && item->Chemin) {
+        Edits.EndCropMode();
+        ChargerImage();
+    } else {
+        ShowNothing();
+    }
+    if (!Edits.Cropping())
+        ReChargerImage();
+}
+
+void BrowserPreviewPane::Forget() {
+    shownItem_ = nullptr;
+    shownIndex_ = -1;
+    ZuvuroStrings::PicPreview = nullptr;
+    ZuvuroStrings::PicTravail = nullptr;
+    Edits.MakeDirty(false);
+}
+
 void BrowserPreviewPane::ChargerImage() {
     ZuvuroStrings::PicPreview = nullptr;
     PictureSrc = nullptr;
     MoviePreview = nullptr;
     w_.MoviePlayerPreview->SetMovie(nullptr);
     Edits.MakeDirty(false);
-    ZuvuroStrings::LastIndex = w_.ListPreview->ListIndex();
     const Ref<FolderItem> file = ZuvuroFichiers::MyImageFiles(ZuvuroStrings::LastIndex)->Chemin;
     if (ZuvuroFichiers::FiltrerMovie(file)) {
         MoviePreview = ZuvuroFichiers::OpenAsMovie(file);
@@ -104,7 +133,6 @@ void BrowserPreviewPane::ReChargerImage() {
 }
 
 void BrowserPreviewPane::ShowNothing() {
-    ZuvuroStrings::LastIndex = -1;
     PictureSrc = nullptr;
     ZuvuroStrings::PicPreview = nullptr;
     MoviePreview = nullptr;
