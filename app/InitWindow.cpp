@@ -34,7 +34,6 @@ void InitWindow(bool keep) {
                                  // A reader still filling the list stops at its next turn.
                                  ZuvuroFichiers::EndListRebuild(ZuvuroFichiers::BeginListRebuild());
                                  ZuvuroFichiers::MyImageFiles.Clear();
-                                 ZuvuroStrings::LastIndex = -1;
                              }
                              ZuvuroStrings::DirtyDoc = keep;
                              SetTheDocWindowModified(keep);

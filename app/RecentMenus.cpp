@@ -11,7 +11,7 @@
 #include "framework/files/FolderItem.h"
 #include "persistence/DocumentCommands.h"
 #include "persistence/RecentLists.h"
-#include "ui/browser/DialogPrev.h"
+#include "persistence/SourceFolder.h"
 
 #include <vector>
 
@@ -257,7 +257,7 @@ bool LastDirItem_Action(int index) {
         FromHistory() { ZuvuroFichiers::DirCalledFromHistory = true; }
         ~FromHistory() { ZuvuroFichiers::DirCalledFromHistory = false; }
     } fromHistory;
-    DialogPrev()->ListBoxFolder->Go2Folder(chosen->AbsolutePath(), true);
+    ZuvuroFichiers::OpenSourceFolder(chosen);
     return false;
 }
 

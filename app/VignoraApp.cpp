@@ -26,6 +26,7 @@
 #include "persistence/Preferences.h"
 #include "persistence/ProjectDocument.h"
 #include "persistence/RecentLists.h"
+#include "persistence/SourceFolder.h"
 #include "ui/browser/DialogPrev.h"
 #include "ui/prefs/Assistant.h"
 
@@ -184,14 +185,10 @@ void VignoraApp::Event_OpenDocument(const QString &absolutePath) {
         const ZuvuroFichiers::FolderCheck check =
             ZuvuroFichiers::CheckSourceFolder(item->NativePath());
         if (check.Problem == FolderProblem::None) {
-            // Once the program runs, the folder tree is walked by a worker of
-            // its own: scripts are answered while a parent of thousands of
-            // folders is listed.
-            FilesBox *tree = DialogPrev()->ListBoxFolder;
-            if (Started())
-                tree->Go2FolderSoon(item->AbsolutePath(), true);
-            else
-                tree->Go2Folder(item->AbsolutePath(), true);
+            // The folder tree shows it once it is opened, walked by a worker
+            // of its own: scripts are answered while a parent of thousands
+            // of folders is listed.
+            ZuvuroFichiers::OpenSourceFolder(item);
             return;
         }
         // Nothing there to open (gone, out of reach, a path too long): said

@@ -61,9 +61,13 @@ int DecimalWidth(int n) {
 } // namespace
 
 QString Htmlize(const QString &text) {
+    // text may be a setting that a worker assigns while this gives way (the
+    // folder reader sets the page title): the characters walked are those of
+    // a copy, which keeps them alive.
+    const QString kept = text;
     QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
+    out.reserve(kept.size());
+    for (QChar c : kept) {
         const QString entity = EntityOf(c);
         if (entity.isEmpty())
             out += c;
@@ -108,7 +112,10 @@ QString HtmlAttribute(const QString &text) {
     return out;
 }
 
-QString OSize(const QString &text) {
+QString OSize(const QString &given) {
+    // As in Htmlize: a copy, which a worker that assigns the setting given
+    // while this gives way changes not.
+    const QString text = given;
     QString out;
     out.reserve(text.size());
     // One character at a time, so that a character's bytes stay together and

@@ -81,11 +81,12 @@ void ReadOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) 
         SettingsRegistry::AssignFromFile(*row, fork.GetResource(kStr, row->documentId));
 }
 
-// "save" and "cancel" follow the shown picture's edits, not the reader.
+// "save", "cancel" and "restore" follow the shown picture (its edits, its
+// backup), not the reader.
 const char *const kToolbarEnabled[] = {
     "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
     "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
-    "resizecanvas", "horizontal", "vertical", "zoom",      "resize",   "restore"};
+    "resizecanvas", "horizontal", "vertical", "zoom",      "resize"};
 
 // The last picture entry of a document: its count, but no more entries than
 // it holds pictures for, and none for a count below nothing (a damaged
@@ -130,7 +131,9 @@ Ref<MyImageItemType> StoredItem(ResourceFork &fork, int i) {
 struct RebuildTicket {
     int ticket;
     RebuildTicket() : ticket(BeginListRebuild()) {}
-    ~RebuildTicket() { EndListRebuild(ticket); }
+    ~RebuildTicket() { End(); }
+    // The list is whole: the windows that wait for it may look.
+    void End() const { EndListRebuild(ticket); }
     void YieldAndCheck() const {
         Yield();
         if (!IsCurrentRebuild(ticket))
@@ -318,10 +321,10 @@ ReadOutcome LireDoc() {
             SettingsParDefaut();
             ZuvuroInterface::FixMaxProgress(2 * stored + 8);
             ReadOwnSettings(*fork, SettingsRegistry::DocumentPlace::Head);
-            if (folder) {
-                SelectedFolder = folder;
-                Host().Go2Folder(folder->AbsolutePath(), false);
-            }
+            // The document's folder is shown, not opened again: its
+            // pictures are the document's.
+            if (folder)
+                ShowSourceFolder(folder);
 
             MyImageFiles.Clear();
             std::vector<int> entryOf; // stored entry of each list position
@@ -363,6 +366,7 @@ ReadOutcome LireDoc() {
             // The drawer's refill may mark the thumbnails stale; the document's
             // word on them stands.
             const bool thumbs = ZuvuroStrings::ThumbsAvailable;
+            ticket.End();
             SettingsRegistry::AnnounceReload();
             ZuvuroStrings::ThumbsAvailable = thumbs;
             ResolveSourceSpecialFolders();

@@ -278,7 +278,6 @@ void ReadSettings() {
         SettingsParDefaut();
         return;
     }
-    ZuvuroStrings::LastIndex = -1;
     Ref<ResourceFork> fork;
     try {
         fork = file->OpenResourceFork();

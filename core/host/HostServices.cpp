@@ -17,7 +17,6 @@ class NoHost : public HostServices {
     void EnableToolbarItem(const QString &, bool) override {}
     Ref<Window> MainWindow() override { throw Missing("browser window"); }
     void FocusPictureList() override {}
-    void Go2Folder(const QString &, bool) override {}
     void ResizeThenRefreshPicture() override {}
     void RefreshSettingsWindow() override {}
     void RefreshHTMLPreview() override {}

@@ -8,13 +8,14 @@ class Window;
 
 // What the folder tools, the gallery writers, the documents and the batch
 // workers need from the windows above them: the browser window's progress
-// bar, title, modified mark, toolbar, picture list and folder browser, the
-// settings drawer and the HTML preview, and the shell's window readying,
-// recent menus and command bus. They call down into this interface; the
+// bar, title, modified mark, toolbar and picture list's focus, the settings
+// drawer and the HTML preview, and the shell's window readying, recent
+// menus and command bus. They call down into this interface; the
 // application installs its implementation at start-up and the tests install
 // their own, so no lower layer ever includes a window's header. What the
-// image list holds is no window's: the readers and workers change the list,
-// and the windows follow its notices (core/images/ImageList.h).
+// image list holds is no window's: the readers, the workers and the user's
+// edits change the list, its current picture and its folder, and the
+// windows follow its notices (core/images/ImageList.h).
 //
 // Callers use the routines named in ProgressHelpers.h, FolderLoader.h and
 // friends; only those routines and the layers above reach Host() directly.
@@ -46,19 +47,18 @@ class HostServices {
     virtual void FixWindowName(const QString &title) = 0;
     virtual void SetTheDocWindowModified(bool modified) = 0;
 
-    // The toolbar item "<identifier>.maintoolbar.<name>", when the toolbar
-    // is shown (the state itself is kept by EnableToolbarItem).
+    // The document switches' word on the toolbar item
+    // "<identifier>.maintoolbar.<name>", for the browser window to keep and
+    // show (see EnableToolbarItem).
     virtual void EnableToolbarItem(const QString &name, bool enabled) = 0;
 
     // The browser window, made when none exists: sheets and file dialogs
     // attach to it.
     virtual Ref<Window> MainWindow() = 0;
     // Its picture list "ListPreview" takes the keyboard focus. (The list
-    // follows the image list by itself: see ImageItemList::Listen.)
+    // follows the image list by itself: see ImageItemList::Listen; and its
+    // folder browser the source folder, through the same notices.)
     virtual void FocusPictureList() = 0;
-    // Its folder browser "ListBoxFolder" goes to the folder; with raise the
-    // folder is opened as if the user had chosen it.
-    virtual void Go2Folder(const QString &absolutePath, bool raise) = 0;
     // Refits the shown picture to the preview and redraws it.
     virtual void ResizeThenRefreshPicture() = 0;
 

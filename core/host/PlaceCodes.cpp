@@ -5,7 +5,7 @@ namespace PlaceCodes {
 const std::vector<Place> &All() {
     static const std::vector<Place> places = {
         {"APOPDO", "VignoraApp::Event_OpenDocument", {"app/VignoraApp.cpp"}},
-        {"BVLRMV", "BrowserPictureList::DeleteThisPicture", {"ui/browser/BrowserPictureList.cpp"}},
+        {"BVLRMV", "TrashPicture", {"core/images/PictureEdits.cpp"}},
         {"CHNMIM", "ChangeNameImages::Event_Run", {"batch/ChangeNameImages.cpp"}},
         {"CNTDLG", "the contrast sheet (ContrastDialogWindow)", {"ui/viewer/ContrastDialog.cpp"}},
         {"COPCDR", "CopyCdre::Event_Run", {"gallery/CopyDecorations.cpp"}},
@@ -61,7 +61,7 @@ const std::vector<Place> &All() {
         {"OPNDOC",
          "opening a document (a second reader is refused)",
          {"persistence/DocumentCommands.cpp"}},
-        {"OPNFLD", "BrowserFolderPane::OpenSourceFolder", {"ui/browser/BrowserFolderPane.cpp"}},
+        {"OPNFLD", "OpenSourceFolder", {"persistence/SourceFolder.cpp"}},
         {"RDBKPL", "GetBackPlaneFromString", {"core/images/DecorationLibrary.cpp"}},
         {"RDCPRG", "GetCopyrightPictureFromString", {"core/images/DecorationLibrary.cpp"}},
         {"RDHMIM", "GetHomeFromString", {"core/images/DecorationLibrary.cpp"}},
@@ -87,8 +87,8 @@ const std::vector<Place> &All() {
         {"SNDCMD", "FolderReadyFor (the windows' commands)", {"core/host/CommandSender.cpp"}},
         {"SVDSCK",
          "the picture list's check box and names (BrowserPictureList::ListPreview_CellAction, "
-         "RenamePicture)",
-         {"ui/browser/BrowserPictureList.cpp"}},
+         "PublishPicture, RenamePicture)",
+         {"core/images/PictureEdits.cpp", "ui/browser/BrowserPictureList.cpp"}},
         {"SVSETS",
          "FloatSettingsWindow::BevelSaveSettings_Action",
          {"ui/drawer/FloatSettings.cpp"}},

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,12 +34,30 @@ struct FileIdentity {
 // there.
 FileIdentity IdentityOf(const QString &path);
 
+// What tells a file apart when neither its name nor its inode does: a sync
+// tool that "renames" a picture writes a copy under the new name and removes
+// the old one, and the copy holds the same bytes. A digest of the file's
+// size and its first 16 KiB (where a photograph keeps its capture data and
+// the start of its own pixels): what a copy keeps whole, read in a time that
+// does not grow with the picture, and mostly from what the folder reader's
+// look at the file's type has just brought in. Empty when the file cannot
+// be read.
+QByteArray ContentDigestOf(const QString &path);
+
 // A picture of a source folder as the record of its descriptions knows it:
 // by its name and its place, with its file's identity.
 struct RecordedPicture {
     QString Name;
     bool Skipped = false; // in the skipped folder: its line starts with that folder's name
     FileIdentity Identity;
+    // ContentDigestOf its file, kept for the pictures with a description
+    // (those a copy must not lose); empty for the others.
+    QByteArray Content;
+    // Not in the folder when the record was made: its line is kept for it,
+    // should it come back, and the user was told.
+    bool Gone = false;
+    // Where the file was found; not stored.
+    QString Path;
 
     bool SamePlace(const RecordedPicture &other) const {
         return Skipped == other.Skipped && Name == other.Name;
@@ -52,6 +71,22 @@ QString PictureKey(bool skipped, const QString &name);
 // A picture of folder's (PicturesInReaderOrder) that lies in its skipped
 // folder rather than in the folder itself.
 bool InSkippedFolder(const Ref<FolderItem> &picture, const Ref<FolderItem> &folder);
+
+// How much of a folder's descriptions, its file and its record, is believed:
+// a few lines for each entry of the folder and of its skipped folder, and
+// room for a small folder's. What lies beyond was written by something else
+// than the program for this folder, and reading it would cost in proportion
+// to what someone wrote rather than to the folder.
+struct DescriptionLimits {
+    int Lines = 0;
+    qint64 FileBytes = 0;
+    qint64 RecordBytes = 0;
+    int RecordPictures = 0;
+
+    // What every folder is allowed, without counting its entries.
+    static DescriptionLimits Always();
+    static DescriptionLimits Of(const Ref<FolderItem> &folder);
+};
 
 // pictures (in the folder reader's order) as the record knows them.
 std::vector<RecordedPicture> RecordedPicturesOf(const Ref<FolderItem> &folder,
@@ -85,13 +120,25 @@ struct DescriptionRecord {
     static QByteArray DigestOf(const std::vector<RecordedPicture> &pictures);
 
     // The record of folder; none when there is none, it cannot be read, or
-    // it was made for another folder at the same path.
-    static std::optional<DescriptionRecord> Load(const Ref<FolderItem> &folder);
-    // False when it could not be written; the former record is then gone, so
-    // that nothing stale stands for the new file.
-    bool Save(const Ref<FolderItem> &folder) const;
+    // it was made for another folder at the same path. One far larger than
+    // the folder (DescriptionLimits) is neither read whole nor used, and sets
+    // tooLarge.
+    static std::optional<DescriptionRecord> Load(const Ref<FolderItem> &folder,
+                                                 bool *tooLarge = nullptr);
+    // Writes it for the file's lines, the digests of the described pictures'
+    // contents made where the record had none for their files. False when it
+    // could not be written; the former record is then gone, so that nothing
+    // stale stands for the new file.
+    bool Save(const Ref<FolderItem> &folder, const QStringList &lines);
     static void Forget(const Ref<FolderItem> &folder);
+
+  private:
+    void FillContents(const Ref<FolderItem> &folder, const QStringList &lines);
 };
+
+// The description that line gives the picture it is recorded for: a skipped
+// picture's less the skipped folder's name it starts with.
+QString DescriptionIn(const QString &line, bool skipped);
 
 // How the pictures a folder holds now find the recorded ones whose lines are
 // theirs. A picture takes the line recorded for its own name and place; one
@@ -100,15 +147,22 @@ struct DescriptionRecord {
 // a picture of another kind (photo.jpg of photo.png) takes that picture's
 // line; one renamed by another program is
 // recognised by its file's identity, when the recorded name is gone and no
-// other picture shares that identity. Anything else starts without a line:
-// a description goes to no picture rather than to the wrong one.
+// other picture shares that identity; one copied under a new name and the
+// original removed, by its content (contentOf, asked only of a picture that
+// no name or file matched and whose size is a lost picture's). Anything
+// else starts without a line: a description goes to no picture rather than
+// to the wrong one.
 struct LineMatch {
     // Per picture of now, the index of the recorded picture it is, or -1.
     std::vector<int> Recorded;
+    // Per picture of now, its ContentDigestOf where the match made it.
+    std::vector<QByteArray> Content;
     int ByName = 0; // pictures that got a line by their name
-    int ByFile = 0; // renamed pictures that got a line by their file
+    int ByFile = 0; // renamed or copied pictures that got a line by their file
 };
+using ContentOf = std::function<QByteArray(size_t now)>;
 LineMatch MatchPictures(const std::vector<RecordedPicture> &recorded,
-                        const std::vector<RecordedPicture> &now, int lineCount);
+                        const std::vector<RecordedPicture> &now, int lineCount,
+                        const ContentOf &contentOf = {});
 
 } // namespace ZuvuroFichiers

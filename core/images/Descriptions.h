@@ -24,8 +24,16 @@ inline const QString kDescriptionsFileName = QStringLiteral("descriptions");
 // (OutputFolders.h); nothing of it is read.
 enum class DescriptionsRead { Read, Missing, Unreadable, Outside };
 
+// Why the entry at path cannot be read as a descriptions file, in the user's
+// words (a FIFO, a device, a link loop...), error being the errno of the
+// attempt (EFBIG: far larger than the folder's descriptions could be).
+QString WhyUnreadable(const QString &path, int error);
+
 // The explanations of the alerts about a descriptions file, with its path.
-QString DescriptionsUnreadableText(const Ref<FolderItem> &file);
+QString DescriptionsUnreadableText(const Ref<FolderItem> &file, const QString &why);
+// True the first time in this run that file is found unreadable for why: it
+// is named once, not at every reading of its folder.
+bool FirstTimeUnreadable(const Ref<FolderItem> &file, const QString &why);
 QString DescriptionsNotWrittenText(const Ref<FolderItem> &file);
 QString DescriptionsOutsideText(const Ref<FolderItem> &file);
 
@@ -35,14 +43,20 @@ DescriptionsRead ReadDescriptionLines(const Ref<FolderItem> &folder, QStringList
 // The file's lines as they are, by position: for the records that say whose
 // they are. A link that leads outside unaccepted is neither read nor
 // written through: the new file takes the link's place, and its target
-// stays.
-DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines);
+// stays. Anything but a regular file (a FIFO, a device, a link loop) is
+// Unreadable without being waited on, and so is a file far larger than the
+// folder's descriptions could be (DescriptionLimits), which is not read
+// whole; why then says what it is (WhyUnreadable).
+DescriptionsRead ReadDescriptionsFile(const Ref<FolderItem> &folder, QStringList &lines,
+                                      QString *why = nullptr);
 // Writes the file whole (false, the former file untouched, when it cannot
-// be), and remembers that line i was written for pictures[i] (lines after
-// the last picture for none; DescriptionRecord.h). Every writer of the
-// descriptions file writes through this.
+// be), and remembers that line i was written for pictures[i], the lines
+// after theirs for the gone pictures of keptFor, and any further lines for
+// none (DescriptionRecord.h). Every writer of the descriptions file writes
+// through this.
 bool WriteDescriptionsFile(const Ref<FolderItem> &folder, const QStringList &lines,
-                           const std::vector<Ref<FolderItem>> &pictures);
+                           const std::vector<Ref<FolderItem>> &pictures,
+                           const std::vector<RecordedPicture> &keptFor = {});
 
 // How a folder's descriptions file is read.
 struct DescriptionReading {
@@ -76,6 +90,8 @@ class FolderDescriptions {
     explicit FolderDescriptions(const Ref<FolderItem> &folder, const DescriptionReading &how = {});
 
     DescriptionsRead Outcome() const { return outcome_; }
+    // Why the file could not be read (WhyUnreadable), when it could not.
+    const QString &Why() const { return why_; }
     // The lines went by name.
     bool ByName();
 
@@ -85,15 +101,28 @@ class FolderDescriptions {
     // among the pictures in the folder reader's order, which a file read by
     // position goes by. False when the picture has no line.
     bool LineFor(const Ref<FolderItem> &entry, bool skipped, int position, QString &line);
-    // The lines after those of the first listed pictures (by position), or
-    // after those of every recorded picture (by name): lines for no picture.
+    // The lines no picture of now takes, kept: by position those after the
+    // first listed pictures'; by name the lines of the recorded pictures
+    // that none took (each with its picture, in Owners; only those already
+    // gone when the record was made when toldOnly), then those after every
+    // recorded picture's, for none.
+    struct KeptLines {
+        QStringList Lines;
+        std::vector<RecordedPicture> Owners; // of the first Owners.size() lines
+    };
+    KeptLines Kept(int listed, bool toldOnly);
     QStringList Unowned(int listed);
     // The lines for the pictures as they stand now, in the folder reader's
-    // order, then the lines for no picture; by position, the file's lines.
-    QStringList Lines();
+    // order, then the lines kept (Kept), whose gone pictures go into keptFor;
+    // by position, the file's lines.
+    QStringList Lines(std::vector<RecordedPicture> *keptFor = nullptr);
+    // The picture of key as the record that fits the file knows it.
+    std::optional<RecordedPicture> RecordedAs(const QString &key) const;
 
-    // What the user is told when the lines went by name: once for the same
-    // pictures of the folder, empty otherwise (and after the first time).
+    // What the user is told when the lines went by name, when lines found no
+    // picture (which, and that the file keeps them), or when the record was
+    // far too large to be used: once for the same pictures and lines of the
+    // folder, empty otherwise (and after the first time).
     QString TakeNote();
     // For the folder reader (ReaderWalks), once every picture has asked for
     // its line: remembers what was read for the pictures it met, and answers
@@ -101,15 +130,29 @@ class FolderDescriptions {
     QString Finish();
 
   private:
+    // A line with text that no picture took, and whose it was (none when
+    // Name is empty).
+    struct Orphan {
+        int Line = 0;
+        QString Name;
+        bool Skipped = false;
+    };
+
     void Settle(const std::vector<Ref<FolderItem>> &pictures);
     void SettleByListing();
+    void NoteLinesBeyond(int pictures);
     bool RecordedLine(const QString &key, QString &line) const;
     QString NoteFor(const std::vector<RecordedPicture> &now);
+    QString OrphansText() const;
 
     Ref<FolderItem> folder_;
     DescriptionReading how_;
     DescriptionsRead outcome_ = DescriptionsRead::Missing;
+    QString why_;
     QStringList lines_;
+    bool recordTooLarge_ = false;
+    std::vector<Orphan> orphans_;
+    std::vector<bool> owned_; // per recorded picture: a picture of now took it
     // The record that fits the file, the renames applied; none by position.
     std::optional<DescriptionRecord> record_;
     QHash<QString, int> recordedAt_; // picture key -> its recorded place
@@ -131,6 +174,10 @@ class FolderDescriptions {
 // cannot be written is reported. Raises NilObjectException without a source
 // folder.
 void SaveDescriptionsToFile();
+// A SaveDescriptionsToFile is under way (its walk of the folder gives way):
+// a rename run begins its record once it has ended, so that the lines it
+// writes reach the record rather than a file the record is about to replace.
+bool DescriptionsBeingSaved();
 
 // Pictures of folder that a run has given new names (from, to), and nothing
 // else changed: where the new names moved them in the folder's order, the

@@ -35,6 +35,11 @@ class MyImageItemType {
 // fields of an item are plain data, so whoever changes them says so with
 // Changed; the list cannot see it.
 //
+// The list also owns the current picture, the one the browser window shows
+// (ZuvuroStrings::LastIndex): it keeps it on its item through every edit and
+// tells of every change of it, so that the picture list, the preview and
+// the viewer follow one rule instead of each recomputing it.
+//
 //   subscription_ = ZuvuroFichiers::MyImageFiles.Listen(
 //       [this](const ImageItemList::Notice &notice) {...});
 //   item->Description = text;
@@ -51,6 +56,13 @@ class ImageItemList {
             Changed,  // index: an item's fields changed (its file, check, description...)
             Moved,    // index: where the item was; to: where it is now
             Removed,  // index: where the item was; later items moved down by one
+            // index: the current picture now (-1 for none), to: where it was.
+            // Told after the edit that moved or replaced it, whenever its
+            // position or its item changed.
+            Current,
+            // SelectedFolder is another folder now (ShowSourceFolder); the
+            // list is not changed by it.
+            Folder,
         };
         Kind kind;
         int index = -1;
@@ -60,10 +72,12 @@ class ImageItemList {
 
     ImageItemList() = default;
     // The program's list: it keeps *lastIndex at the index of its last item
-    // (ZuvuroFichiers::n) through every change, before telling of it, and
-    // starts with count nil items.
-    ImageItemList(int *lastIndex, int count);
-    // A copy holds the same items (they are shared), not the listeners.
+    // (ZuvuroFichiers::n) and *current at its current picture
+    // (ZuvuroStrings::LastIndex) through every change, before telling of
+    // it, and starts with count nil items and no current picture.
+    ImageItemList(int *lastIndex, int *current, int count);
+    // A copy holds the same items (they are shared), not the listeners nor
+    // the current picture.
     ImageItemList(const ImageItemList &other) : items_(other.items_) {}
     // The items are replaced; the listeners hear Cleared, then each Appended.
     ImageItemList &operator=(const ImageItemList &other);
@@ -88,6 +102,22 @@ class ImageItemList {
     // The position of item, -1 when the list does not hold it.
     int IndexOf(const MyImageItemType &item) const;
 
+    // The current picture's position, -1 for none. It stays on its item
+    // while others move or leave; when the current item itself leaves, the
+    // one that takes its place becomes current (the one before it when it
+    // was the last); Clear leaves none, and the first item appended to a
+    // list without a current picture becomes current once its file exists.
+    int Current() const { return current_; }
+    // Makes the item at index current (-1: none); Notice::Current tells of
+    // it when it changed. Outside -1 to Ubound() raises OutOfBoundsException.
+    void SetCurrent(int index);
+    // Where a position kept on the list goes through the edit notice tells
+    // of, by the rule the current picture follows (see Current); count is
+    // the number of items after the edit. -1 stays -1, and Cleared gives -1.
+    static int Follow(int index, const Notice &notice, int count);
+    // Tells the listeners that SelectedFolder changed (Notice::Folder).
+    void FolderChanged();
+
     [[nodiscard]] Notices::Subscription Listen(Listener listener) {
         return notices_.Listen(std::move(listener));
     }
@@ -97,9 +127,21 @@ class ImageItemList {
 
   private:
     size_t Check(int index) const;
-    void Tell(const Notice &notice);
+    // The current picture before an edit: where it was and its item.
+    struct Before {
+        int current;
+        const MyImageItemType *item;
+    };
+    Before Remember() const { return {current_, CurrentItem()}; }
+    const MyImageItemType *CurrentItem() const;
+    // Tells of notice, an edit made since before, then of the current
+    // picture when the edit moved it or replaced its item.
+    void Tell(const Notice &notice, const Before &before);
+    void SetCurrentIndex(int index);
     std::vector<Item> items_;
     int *lastIndex_ = nullptr;
+    int *currentMirror_ = nullptr;
+    int current_ = -1;
     Notices::Board<Notice> notices_;
 };
 
@@ -121,9 +163,16 @@ bool IsCurrentRebuild(int ticket);
 void EndListRebuild(int ticket);
 // True while the latest rebuild has not ended.
 bool ListRebuildRunning();
+
+// Makes folder the open source folder (SelectedFolder; nil for none) and
+// tells the image list's listeners, so that the folder tree shows where it
+// lies. The reader (LoadOrigin) is what lists it.
+void ShowSourceFolder(const Ref<FolderItem> &folder);
 } // namespace ZuvuroFichiers
 
 namespace ZuvuroStrings {
-// Index of the item shown in the browser window's preview; -1 for none.
-extern int LastIndex;
+// Index of the item shown in the browser window's preview; -1 for none. The
+// image list keeps it (MyImageFiles.Current, SetCurrent); everybody else
+// reads it.
+extern const int &LastIndex;
 } // namespace ZuvuroStrings

@@ -18,12 +18,18 @@ bool IsOpenFolder(const Ref<FolderItem> &folder) {
            folder->Exists() && open->SameItem(*folder);
 }
 
+bool ListStandsFor(const Ref<FolderItem> &folder, const std::function<void()> &giveWay) {
+    while (ListRebuildRunning() && IsOpenFolder(folder))
+        giveWay();
+    return IsOpenFolder(folder);
+}
+
 bool IsGalleryItem(const Ref<MyImageItemType> &item, const Ref<FolderItem> &folder) {
     return item && item->Chemin && item->Checked && !IsSiteOwnFile(item->Chemin, folder);
 }
 
 bool HasGalleryItem(const Ref<FolderItem> &folder) {
-    if (IsOpenFolder(folder)) {
+    if (IsOpenFolder(folder) && !ListRebuildRunning()) {
         for (int i = 0; i <= n; ++i)
             if (IsGalleryItem(MyImageFiles(i), folder))
                 return true;

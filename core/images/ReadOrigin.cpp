@@ -30,7 +30,8 @@ const QString kPlace = QStringLiteral("READOR");
 // Stops a reader that another rebuild of the list has replaced.
 struct Superseded {};
 
-// "save" and "cancel" follow the shown picture's edits, not the reader.
+// "save", "cancel" and "restore" follow the shown picture (its edits, its
+// backup), not the reader.
 const char *const kToolbarOn[] = {
     "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
     "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
@@ -42,35 +43,30 @@ Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
 }
 
 // Files whose names the system's encoding cannot give back are out of reach
-// and not listed: named once, so that the user can rename them. True when
-// there were some.
-bool NameUndecodableFiles(const Ref<FolderItem> &folder) {
+// and not listed: named once, so that the user can rename them, without
+// holding the reading (nothing waits on the answer, and a list held half
+// made would keep every command on the folder waiting).
+void NameUndecodableFiles(const Ref<FolderItem> &folder) {
     QStringList undecodable;
     for (const QString &name : Files::UndecodableNames(folder->NativePath()))
         undecodable << folder->Child(name)->NativePath() + QStringLiteral(": ") +
                            ZuvuroErreurs::ErreurNameNotUTF8();
     if (undecodable.isEmpty())
-        return false;
-    ZuvuroErreurs::Message(AlertLevel::Stop,
-                           ZuvuroErreurs::ErreurUnreadablePictures() + QLatin1Char('\n') +
-                               undecodable.join(QLatin1Char('\n')),
-                           kPlace);
-    return true;
+        return;
+    ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop,
+                                         ZuvuroErreurs::ErreurUnreadablePictures() +
+                                             QLatin1Char('\n') +
+                                             undecodable.join(QLatin1Char('\n')),
+                                         kPlace);
 }
 
 // The toolbar's items for a listed folder: making the pages, not yet
-// showing them, the picture tools, and "restore" for a shown picture that
-// has a backup.
+// showing them, and the picture tools.
 void EnableListTools() {
-    using namespace ZuvuroFichiers;
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
     for (const char *name : kToolbarOn)
         ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
-    const int shown = ZuvuroStrings::LastIndex;
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       shown >= 0 && shown <= n &&
-                                           IsThereOriginal(MyImageFiles(shown)->Chemin));
 }
 
 } // namespace
@@ -113,9 +109,13 @@ void ReadOrigin::Event_Run() {
     // The folder's settings were read before the reader started; once it
     // has listed the folder (or failed part-way) every window shows the
     // whole of it: the drawer its count and title, the preview its page. A
-    // reader that a later one superseded leaves that to the later one.
-    if (ZuvuroFichiers::IsCurrentRebuild(ticket))
+    // reader that a later one superseded leaves that to the later one. The
+    // read is over when they hear of it: a window that waits for the whole
+    // list finds it whole.
+    if (ZuvuroFichiers::IsCurrentRebuild(ticket)) {
+        ZuvuroFichiers::EndListRebuild(ticket);
         SettingsRegistry::AnnounceReload();
+    }
 }
 
 void ReadOrigin::ReadFolder() {
@@ -132,7 +132,7 @@ void ReadOrigin::ReadFolder() {
     ResolveSourceSpecialFolders();
 
     ZuvuroStrings::ThumbsAvailable = false;
-    ZuvuroStrings::LastIndex = -1;
+    // No picture is current until the first one is listed.
     MyImageFiles.Clear();
 
     if (!folder->Exists() || !folder->Directory()) {
@@ -158,15 +158,15 @@ void ReadOrigin::ReadFolder() {
             kPlace);
     if (read == DescriptionsRead::Unreadable) {
         // The pictures are listed without descriptions, and the file is left
-        // as it is: the writer will not replace a file it cannot read.
-        ZuvuroErreurs::Message(AlertLevel::Stop,
-                               DescriptionsUnreadableText(folder->Child(kDescriptionsFileName)),
-                               kPlace);
-        if (!IsCurrentRebuild(ticket))
-            throw Superseded{};
+        // as it is: the writer will not replace a file it cannot read. Said
+        // once, without holding the reading: a FIFO or a link loop there
+        // must not keep the folder from opening.
+        const Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
+        if (FirstTimeUnreadable(file, descriptions.Why()))
+            ZuvuroErreurs::MessageWithoutWaiting(
+                AlertLevel::Stop, DescriptionsUnreadableText(file, descriptions.Why()), kPlace);
     }
-    if (NameUndecodableFiles(folder) && !IsCurrentRebuild(ticket))
-        throw Superseded{};
+    NameUndecodableFiles(folder);
     int nextLine = 0;
 
     ZuvuroInterface::FixMaxProgress(c);
@@ -231,5 +231,8 @@ void ReadOrigin::ReadFolder() {
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroInterface::SetTheDocWindowModified(false);
     ZuvuroInterface::FixNullProgress();
+    // The list is whole: a command sent once the folder is read takes it as
+    // it stands, however long the windows take over what follows.
+    EndListRebuild(ticket);
     ZuvuroErreurs::StartNotify(Notifications::FolderRead, EventTitle(), EventDescription());
 }

@@ -75,10 +75,11 @@ bool IsRegularFile(const QString &path) {
     return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int OpenRegularFile(const QString &path) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
-    // type is then checked on the very thing that was opened.
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+namespace {
+
+// fd, just opened without waiting, when it is a regular file, made to block
+// as usual again; closed otherwise (EINVAL for a special file).
+int KeepIfRegular(int fd) {
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -95,21 +96,13 @@ int OpenRegularFile(const QString &path) {
     return fd;
 }
 
-bool OpenForReading(QFile &file, const QString &path) {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0)
-        return false;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        errno = EIO;
-        return false;
-    }
-    return true;
-}
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is
+// then checked on the very thing that was opened.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes) {
+// Reads all of fd, which it closes, into data.
+bool ReadAllOf(int fd, QByteArray &data, qint64 maxBytes) {
     data.clear();
-    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -144,6 +137,63 @@ bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes) {
     ::close(fd);
     data = std::move(out);
     return true;
+}
+
+// name as one path component of a folder, else empty (errno EINVAL).
+QByteArray Component(const QString &name) {
+    const QByteArray n = native(name);
+    if (n.isEmpty() || n.contains('/') || n == "." || n == "..") {
+        errno = EINVAL;
+        return {};
+    }
+    return n;
+}
+
+} // namespace
+
+int OpenRegularFile(const QString &path) {
+    return KeepIfRegular(::open(native(path).constData(), kReadFlags));
+}
+
+bool OpenForReading(QFile &file, const QString &path) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes) {
+    return ReadAllOf(OpenRegularFile(path), data, maxBytes);
+}
+
+int OpenFolderAt(int at, const QString &name, bool make) {
+    const QByteArray n = Component(name);
+    if (n.isEmpty())
+        return -1;
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(at, n.constData(), flags);
+    if (fd < 0 && errno == ENOENT && make) {
+        if (::mkdirat(at, n.constData(), 0700) != 0 && errno != EEXIST)
+            return -1;
+        fd = ::openat(at, n.constData(), flags);
+    }
+    return fd;
+}
+
+int OpenRegularFileAt(int at, const QString &name) {
+    const QByteArray n = Component(name);
+    if (n.isEmpty())
+        return -1;
+    return KeepIfRegular(::openat(at, n.constData(), kReadFlags | O_NOFOLLOW));
+}
+
+bool ReadRegularFileAt(int at, const QString &name, QByteArray &data, qint64 maxBytes) {
+    return ReadAllOf(OpenRegularFileAt(at, name), data, maxBytes);
 }
 
 CheckedPath::CheckedPath(const QString &path) : fd_(OpenRegularFile(path)) {
@@ -200,18 +250,49 @@ bool IsDiskFullError(int error) {
 // --- ReplacementFile
 
 ReplacementFile::ReplacementFile(const QString &path, Links links) {
-    Files::EntryChange change{};
     if (!reachFolder(path, links))
         return;
-    change.Touch(target_);
-    QByteArray name = targetName_;
+    struct stat former {};
+    create(::fstatat(folderFd_, targetName_.constData(), &former, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISREG(former.st_mode)
+               ? (former.st_mode & 07777)
+               : (0666 & ~CurrentUmask()));
+}
+
+ReplacementFile::ReplacementFile(int folderFd, const QString &name) : held_(true) {
+    targetName_ = Component(name);
+    if (targetName_.isEmpty()) {
+        error_ = EINVAL;
+        return;
+    }
+    folderFd_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (folderFd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    // The folder's path only names it in messages.
+    char where[4096];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folderFd_);
+    const ssize_t length = ::readlink(self.constData(), where, sizeof where - 1);
+    folderPath_ = length > 0 ? QByteArray(where, qsizetype(length)) : QByteArray(".");
+    target_ = QFile::decodeName(folderPath_ + "/" + targetName_);
+    struct stat st {};
+    const bool former =
+        ::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode);
+    create(former ? (st.st_mode & 07777) : (0666 & ~CurrentUmask()));
+}
+
+void ReplacementFile::create(mode_t mode) {
     // The new file's name must stay within the file system's limit. It
     // names the process that writes it, so that one left by a process that
     // died meanwhile can be told from one being written (see
     // RemoveStaleReplacements).
+    QByteArray name = targetName_;
     if (name.size() > 220)
         name.truncate(220);
     const QByteArray stem = "." + name + kNewMark + QByteArray::number(qint64(::getpid())) + "-";
+    Files::EntryChange change{target_};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         QByteArray candidate = stem;
@@ -230,12 +311,7 @@ ReplacementFile::ReplacementFile(const QString &path, Links links) {
     }
     temp_ = QFile::decodeName(folderPath_ + "/" + tempName_);
     change.Touch(temp_);
-    struct stat former {};
-    ::fchmod(fd_,
-             ::fstatat(folderFd_, targetName_.constData(), &former, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     S_ISREG(former.st_mode)
-                 ? (former.st_mode & 07777)
-                 : (0666 & ~CurrentUmask()));
+    ::fchmod(fd_, mode);
 }
 
 // Sets the folder (held), the target's path and names; false with error_
@@ -311,6 +387,8 @@ QString ReplacementFile::WritablePath() const {
 }
 
 bool ReplacementFile::folderStays() const {
+    if (held_)
+        return true;
     if (!folder_ || !folder_->StillThere())
         return false;
     // Under a run: its places still lead there (not emptied, not gone).
@@ -323,6 +401,9 @@ bool ReplacementFile::folderStays() const {
 
 ReplacementFile::~ReplacementFile() {
     Discard();
+    // A folder handed over is held by its own copy.
+    if (!folder_ && folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 bool ReplacementFile::fail(int error) {

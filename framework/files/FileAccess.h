@@ -38,6 +38,20 @@ bool OpenForReading(QFile &file, const QString &path);
 // more than maxBytes) when it cannot be read.
 bool ReadRegularFile(const QString &path, QByteArray &data, qint64 maxBytes);
 
+// The program's own files kept outside the user's folders are reached from
+// their folder's descriptor, so that a link put anywhere in their place is
+// never followed, neither to read nor to write.
+//
+// The folder name (one path component) of the folder held by at, opened as a
+// folder without following a link in its place (O_DIRECTORY | O_NOFOLLOW);
+// made private (0700) first when missing and make is true. -1 with errno set
+// (ELOOP or ENOTDIR when a link or a file stands there).
+int OpenFolderAt(int at, const QString &name, bool make);
+// OpenRegularFile and ReadRegularFile for the entry name of the folder held
+// by at: a link in its place is refused (ELOOP), not followed.
+int OpenRegularFileAt(int at, const QString &name);
+bool ReadRegularFileAt(int at, const QString &name, QByteArray &data, qint64 maxBytes);
+
 // A regular file held open for a library that takes only a path (the movie
 // decoder): Path() names exactly the file that was checked, so a FIFO put
 // in its place meanwhile is never opened. Empty Path() when path is no
@@ -117,6 +131,10 @@ class ReplacementFile {
   public:
     enum class Links { Follow, Replace, Refuse };
     explicit ReplacementFile(const QString &path, Links links = Links::Follow);
+    // The entry name of the folder held by folderFd (which the new file keeps
+    // a copy of): a link there is replaced, never followed, and the folder is
+    // the one held, wherever its path now leads.
+    ReplacementFile(int folderFd, const QString &name);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile &) = delete;
     ReplacementFile &operator=(const ReplacementFile &) = delete;
@@ -147,6 +165,7 @@ class ReplacementFile {
 
   private:
     bool fail(int error);
+    void create(mode_t mode);
 
     // The folder still where it was reached, else no new file takes a place
     // in it.
@@ -158,6 +177,7 @@ class ReplacementFile {
     QByteArray folderPath_, tempName_, targetName_;
     std::shared_ptr<FolderAnchor> folder_; // the folder of both, whatever becomes of paths
     int folderFd_ = -1;                    // its descriptor
+    bool held_ = false;                    // folderFd_ was handed over: no path of it to check
     // The run whose places the folder was reached from, and by which path.
     std::shared_ptr<RunPlaces> places_;
     QString reachedAs_;

@@ -199,11 +199,14 @@ TEST(EndToEnd, RevealAsksTheFileManager) {
         << trace.toStdString();
 }
 
-// Made, then changed by other programs between two starts: a photo that
-// sorts first and an empty file added, then a photo renamed. Every picture
-// page of each new site carries its own picture's description, a new photo
-// none; the unreadable file gets no page; each change is told once; and the
-// descriptions file, which no one edited, is as it was.
+// Made, then changed by other programs between starts: a photo that sorts
+// first and an empty file added, then a photo renamed (and made again,
+// which the pages' resize writes anew), then a photo "renamed" as a sync
+// tool does it, by a copy under the new name and the original removed (and
+// made again). Every picture page of each new site carries its own
+// picture's description, a new photo none; the unreadable file gets no
+// page; each change is told once; and the descriptions file, which no one
+// edited, is as it was.
 TEST(EndToEnd, DescriptionsStayWithTheirPicturesWhenOtherProgramsChangeTheFolder) {
     SKIP_WITHOUT_BUS();
     if (!TestSupport::HasTool("python3"))
@@ -224,11 +227,20 @@ TEST(EndToEnd, DescriptionsStayWithTheirPicturesWhenOtherProgramsChangeTheFolder
     ASSERT_EQ(r.exitCode, 0) << r.trace.toStdString();
     EXPECT_FALSE(r.out.contains("NO-")) << r.trace.toStdString();
     EXPECT_FALSE(r.trace.contains("Sanitizer")) << r.trace.toStdString();
-    for (int round = 1; round <= 3; ++round)
+    constexpr int kRounds = 6;
+    for (int round = 1; round <= kRounds; ++round)
         EXPECT_TRUE(r.out.contains(QString("MAKE%1: (true,)").arg(round))) << r.trace.toStdString();
 
     using Pages = std::map<QString, QString>; // picture -> its description
-    const Pages rounds[] = {
+    const Pages renamed = {{"aaa.jpg", ""},
+                           {"beach.jpg", "Waves on the beach"},
+                           {"sunset.jpg", "Red evening sky"},
+                           {"woods.jpg", "Tall old trees"}};
+    const Pages copied = {{"aaa.jpg", ""},
+                          {"beach.jpg", "Waves on the beach"},
+                          {"dusk.jpg", "Red evening sky"},
+                          {"woods.jpg", "Tall old trees"}};
+    const Pages rounds[kRounds] = {
         {{"beach.jpg", "Waves on the beach"},
          {"forest.jpg", "Tall old trees"},
          {"sunset.jpg", "Red evening sky"}},
@@ -236,13 +248,13 @@ TEST(EndToEnd, DescriptionsStayWithTheirPicturesWhenOtherProgramsChangeTheFolder
          {"beach.jpg", "Waves on the beach"},
          {"forest.jpg", "Tall old trees"},
          {"sunset.jpg", "Red evening sky"}},
-        {{"aaa.jpg", ""},
-         {"beach.jpg", "Waves on the beach"},
-         {"sunset.jpg", "Red evening sky"},
-         {"woods.jpg", "Tall old trees"}},
+        renamed,
+        renamed,
+        copied,
+        copied,
     };
     const QStringList all = {"Waves on the beach", "Tall old trees", "Red evening sky"};
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const Pages &expected = rounds[round - 1];
         Pages found;
@@ -259,19 +271,30 @@ TEST(EndToEnd, DescriptionsStayWithTheirPicturesWhenOtherProgramsChangeTheFolder
                     << picture.toStdString() << ": " << text.toStdString();
         }
         EXPECT_EQ(found, expected);
+        // The file the round left still holds every line.
+        EXPECT_EQ(TestSupport::ReadFile(s.Root() + QString("/round%1/descriptions").arg(round)),
+                  described);
     }
 
     QStringList notes;
     for (const QString &alert : s.Alerts())
         if (alert.contains("(READOR)"))
             notes << alert;
-    ASSERT_EQ(notes.size(), 2) << s.Alerts().join('\n').toStdString();
+    ASSERT_EQ(notes.size(), 3) << s.Alerts().join('\n').toStdString();
+    // A note, headed as one: nothing failed.
+    for (const QString &note : notes)
+        EXPECT_TRUE(note.startsWith("Note (READOR): ")) << note.toStdString();
     EXPECT_TRUE(
         notes[0].contains("matched by name: 3. Renamed pictures recognised by their file: 0."))
         << notes[0].toStdString();
     EXPECT_TRUE(
         notes[1].contains("matched by name: 2. Renamed pictures recognised by their file: 1."))
         << notes[1].toStdString();
+    EXPECT_TRUE(
+        notes[2].contains("matched by name: 2. Renamed pictures recognised by their file: 1."))
+        << notes[2].toStdString();
+    for (const QString &note : notes)
+        EXPECT_FALSE(note.contains("found no picture")) << note.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(photos + "/descriptions"), described);
     // What the program remembers lies outside the folder: nothing hidden
     // appeared in it, and the site holds no record.

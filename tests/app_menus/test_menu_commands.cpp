@@ -249,7 +249,7 @@ TEST_F(MenuCommands, SlideshowCommandsOpenTheViewerOnTheShownItem) {
     auto browser = DialogPrev();
     ASSERT_TRUE(
         TestSupport::WaitUntil([&] { return Window::FrontWindow() == Ref<Window>(browser); }));
-    ZuvuroStrings::LastIndex = 1;
+    ZuvuroFichiers::MyImageFiles.SetCurrent(1);
     ZuvuroStrings::PicPreview = MakeRef<Picture>(40, 30);
     Menu()->UpdateCycle();
     for (const char *command : {"FileDiaporama", "FileTimedSlideshow"}) {
@@ -275,7 +275,6 @@ TEST_F(MenuCommands, SlideshowCommandsOpenTheViewerOnTheShownItem) {
     ZuvuroStrings::PicPreview = nullptr;
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
-    ZuvuroStrings::LastIndex = -1;
 }
 
 // The browser window's picture edit dialogs come up as its sheets, through

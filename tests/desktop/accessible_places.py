@@ -54,6 +54,13 @@ def entry_of(node, rect, states, path):
              "states": [k for k, v in STATES.items() if states and states.contains(v)]}
     if entry["role"] == "combo box":
         entry["value"] = shown_row(node)
+    # A canvas with a name says what it shows in its description (the
+    # browser window's preview, its caption).
+    if entry["role"] == "filler" and entry["name"]:
+        try:
+            entry["description"] = node.description or ""
+        except Exception:
+            entry["description"] = ""
     return entry
 
 

@@ -14,7 +14,10 @@
 #include "framework/graphics/PictureFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -219,6 +222,58 @@ pid_t EndedProcessId() {
     if (child > 0)
         ::waitpid(child, nullptr, 0);
     return child;
+}
+
+// Reached from a folder's descriptor, a link in the place of a folder or of
+// a file is neither followed to read nor written through: the new file
+// takes the link's place, and what it led to stays as it was.
+TEST(RegularFiles, WhatIsReachedFromAFolderFollowsNoLink) {
+    FilesTest::Scratch scratch;
+    const QString theirs = scratch.path(QStringLiteral("theirs"));
+    ASSERT_TRUE(QDir().mkpath(theirs));
+    writeFile(theirs + QStringLiteral("/secret"), "theirs\n");
+    const QString ours = scratch.path(QStringLiteral("ours"));
+    ASSERT_TRUE(QDir().mkpath(ours));
+    ASSERT_TRUE(QFile::link(theirs, ours + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(theirs + QStringLiteral("/secret"), ours + QStringLiteral("/record")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ours + QStringLiteral("/pipe")).constData(), 0600), 0);
+    const int at = ::open(QFile::encodeName(ours).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(at, 0);
+
+    EXPECT_LT(Files::OpenFolderAt(at, QStringLiteral("linked"), true), 0);
+    EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
+    EXPECT_TRUE(QFileInfo(ours + QStringLiteral("/linked")).isSymLink());
+    const int made = Files::OpenFolderAt(at, QStringLiteral("made"), true);
+    ASSERT_GE(made, 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(made, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ::close(made);
+    EXPECT_LT(Files::OpenFolderAt(at, QStringLiteral(".."), true), 0);
+
+    QByteArray data;
+    EXPECT_FALSE(Files::ReadRegularFileAt(at, QStringLiteral("record"), data, 1 << 20));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(Files::ReadRegularFileAt(at, QStringLiteral("pipe"), data, 1 << 20));
+    {
+        Files::ReplacementFile file(at, QStringLiteral("record"));
+        ASSERT_TRUE(file.IsOpen()) << file.ErrorString().toStdString();
+        ASSERT_TRUE(file.Write(QByteArray("ours\n")));
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(readFile(theirs + QStringLiteral("/secret")), QByteArray("theirs\n"));
+    EXPECT_FALSE(QFileInfo(ours + QStringLiteral("/record")).isSymLink());
+    ASSERT_TRUE(Files::ReadRegularFileAt(at, QStringLiteral("record"), data, 1 << 20));
+    EXPECT_EQ(data, QByteArray("ours\n"));
+    // The folder held, wherever its path leads by then.
+    ASSERT_TRUE(QFile::rename(ours, scratch.path(QStringLiteral("moved"))));
+    {
+        Files::ReplacementFile file(at, QStringLiteral("after"));
+        ASSERT_TRUE(file.Write(QByteArray("moved\n")));
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(readFile(scratch.path(QStringLiteral("moved/after"))), QByteArray("moved\n"));
+    ::close(at);
 }
 
 TEST(RegularFiles, NewFilesOfAProcessThatEndedAreRemoved) {

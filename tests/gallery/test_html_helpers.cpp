@@ -3,9 +3,13 @@
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/threads/Thread.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -38,6 +42,47 @@ TEST_F(HtmlHelpers, HtmlizeEscapesLettersAndAmpersandButNotMarkup) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(ZuvuroHTML::Htmlize(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// A worker makes a setting HTML while another assigns it at one of its
+// turns (the folder reader sets the page title while a page is written):
+// the text is walked whole, as it was when the helper was called.
+TEST_F(HtmlHelpers, ATextAssignedWhileItIsWalkedIsWalkedAsItWas) {
+    class Worker : public Thread {
+      public:
+        explicit Worker(std::function<void()> body) : body_(std::move(body)) {}
+
+      protected:
+        void Event_Run() override { body_(); }
+
+      private:
+        std::function<void()> body_;
+    };
+    static QString setting;
+    const struct {
+        const char *name;
+        QString (*make)(const QString &);
+    } helpers[] = {{"Htmlize", ZuvuroHTML::Htmlize}, {"OSize", ZuvuroHTML::OSize}};
+    for (const auto &h : helpers) {
+        setting = QString::fromUtf8("Été à la mer, ").repeated(40);
+        const QString expected = h.make(QString(setting));
+        QString made;
+        auto walker = MakeRef<Worker>([&] { made = h.make(setting); });
+        auto writer = MakeRef<Worker>([] {
+            setting = QStringLiteral("x");
+            setting.squeeze();
+        });
+        walker->Run();
+        writer->Run();
+        QElapsedTimer clock;
+        clock.start();
+        while (!(walker->HasEnded() && writer->HasEnded()) && clock.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            Yield();
+        }
+        ASSERT_TRUE(walker->HasEnded() && writer->HasEnded()) << h.name;
+        EXPECT_EQ(made, expected) << h.name;
+    }
 }
 
 TEST_F(HtmlHelpers, AttributeValuesCannotLeaveTheirQuotes) {

@@ -21,7 +21,6 @@ void Reset(std::vector<Alert> *alerts, std::vector<Notice> *notices) {
     ZuvuroStrings::Dirty = false;
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
-    ZuvuroStrings::LastIndex = -1;
     ZuvuroFichiers::SelectedFolder = nullptr;
     ZuvuroFichiers::Doc = nullptr;
     ZuvuroFichiers::LastFolder.assign(1, nullptr);

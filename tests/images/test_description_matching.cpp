@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -52,6 +53,9 @@ struct MatchCase {
     std::vector<Described> after;
     // The note's counts (by name, by file); none expected when by name is -1.
     int byName = -1, byFile = 0;
+    // The lines that found no picture, which the note names and the file
+    // keeps.
+    QStringList kept = {};
 };
 
 void PrintTo(const MatchCase &c, std::ostream *os) {
@@ -65,9 +69,13 @@ class Folder {
   public:
     explicit Folder(const QString &root) : root_(root) {}
     QString Path(const QString &relative) const { return root_ + "/" + relative; }
+    // A picture of its own content: no two of the folder alike.
     void Add(const QString &relative) {
         QDir().mkpath(QFileInfo(Path(relative)).absolutePath());
-        MakePicture(Path(relative));
+        QImage image(8, 6, QImage::Format_RGB32);
+        const uint shade = qHash(relative);
+        image.fill(qRgb(int(shade & 0xff), int((shade >> 8) & 0xff), int((shade >> 16) & 0xff)));
+        ASSERT_TRUE(image.save(Path(relative), "JPEG"));
     }
     void AddEmpty(const QString &relative) { MakeFile(Path(relative), QByteArray()); }
     void Remove(const QString &relative) { ASSERT_TRUE(QFile::remove(Path(relative))); }
@@ -131,7 +139,9 @@ const MatchCase kCases[] = {
      kThree,
      [](Folder &f) { f.Remove("b.jpg"); },
      {{"f.jpg", "Forest"}, {"s.jpg", "Sunset"}},
-     2},
+     2,
+     0,
+     {"Beach"}},
     {"AnUnreadableFileAdded",
      Origin::WrittenByHand,
      kThree,
@@ -146,14 +156,64 @@ const MatchCase kCases[] = {
      {{"b.jpg", "Beach"}, {"s.jpg", "Sunset"}, {"w.jpg", "Forest"}},
      2,
      1},
-    // A copy under a new name is another file: it gets no description
-    // rather than one that may be another's.
+    // A copy under a new name with the original gone (a sync tool's
+    // rename) is another file of the same content: it is known by that.
     {"CopiedUnderANewName",
      Origin::WrittenByHand,
      kThree,
      [](Folder &f) { f.Copy("f.jpg", "w.jpg"); },
-     {{"b.jpg", "Beach"}, {"s.jpg", "Sunset"}, {"w.jpg", ""}},
+     {{"b.jpg", "Beach"}, {"s.jpg", "Sunset"}, {"w.jpg", "Forest"}},
+     2,
+     1},
+    {"CopiedUnderANewNameAfterAnEdit",
+     Origin::WrittenByEdit,
+     kWithSkipped,
+     [](Folder &f) {
+         f.Copy("skipped/d.jpg", "skipped/e.jpg");
+         f.Copy("b.jpg", "c.jpg");
+     },
+     {{"c.jpg", "Beach"},
+      {"f.jpg", "Forest"},
+      {"skipped/e.jpg", "Dune"},
+      {"skipped/r.jpg", "Rock"}},
+     2,
      2},
+    // A copy whose original stays is a new picture beside it.
+    {"CopiedBesideTheOriginal",
+     Origin::WrittenByHand,
+     kThree,
+     [](Folder &f) { ASSERT_TRUE(QFile::copy(f.Path("f.jpg"), f.Path("w.jpg"))); },
+     {{"b.jpg", "Beach"}, {"f.jpg", "Forest"}, {"s.jpg", "Sunset"}, {"w.jpg", ""}},
+     3},
+    // Two copies of one lost picture, or a copy changed since: neither can
+    // tell whose the line is, and the line stays in the file for its picture.
+    {"CopiedTwiceUnderNewNames",
+     Origin::WrittenByHand,
+     kThree,
+     [](Folder &f) {
+         ASSERT_TRUE(QFile::copy(f.Path("f.jpg"), f.Path("v.jpg")));
+         f.Copy("f.jpg", "w.jpg");
+     },
+     {{"b.jpg", "Beach"}, {"s.jpg", "Sunset"}, {"v.jpg", ""}, {"w.jpg", ""}},
+     2,
+     0,
+     {"Forest"}},
+    {"CopiedAndChanged",
+     Origin::WrittenByEdit,
+     kThree,
+     [](Folder &f) {
+         f.Copy("f.jpg", "w.jpg");
+         QFile copy(f.Path("w.jpg"));
+         ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+         QByteArray bytes = copy.readAll();
+         bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+         ASSERT_TRUE(copy.seek(0));
+         ASSERT_EQ(copy.write(bytes), bytes.size());
+     },
+     {{"b.jpg", "Beach"}, {"s.jpg", "Sunset"}, {"w.jpg", ""}},
+     2,
+     0,
+     {"Forest"}},
     // The JPEG written in the place of a picture of another kind.
     {"ConvertedToAJPEGByAnotherProgram",
      Origin::WrittenByHand,
@@ -195,7 +255,9 @@ const MatchCase kCases[] = {
       {"f.jpg", "Forest"},
       {"skipped/c.jpg", ""},
       {"skipped/r.jpg", "Rock"}},
-     3},
+     3,
+     0,
+     {"Dune"}},
     // Moved into the skipped folder and out of it by another program: the
     // skipped folder's name is taken off or put on the line as it moves.
     {"MovedBetweenTheFolderAndItsSkippedFolder",
@@ -274,6 +336,14 @@ TEST_P(DescriptionMatching, EveryPictureGetsItsOwnDescriptionOrNone) {
         EXPECT_TRUE(notes[0].contains(QString("recognised by their file: %1.").arg(c.byFile)))
             << notes[0].toStdString();
         EXPECT_TRUE(notes[0].endsWith("\n" + dir.path())) << notes[0].toStdString();
+        // Each line that found no picture is named, with the picture it was
+        // for; no other.
+        for (const Described &d : c.before) {
+            const QString named = QFileInfo(d.path).fileName() + ": \u201C" + d.description;
+            EXPECT_EQ(notes[0].contains(named), c.kept.contains(d.description))
+                << d.description.toStdString() << "\n"
+                << notes[0].toStdString();
+        }
     }
     // Reading wrote nothing into the folder.
     EXPECT_EQ(TestSupport::ReadFile(Path("descriptions")), file);

@@ -64,7 +64,11 @@ TEST_F(FolderReader, ListsCheckedThenSkippedInStableOrderWithDescriptions) {
              "first\nsecond \xC3\xA9t\xC3\xA9\r\nthird\n\nskippedSunset\nxxxxxxxDune\nextra\n");
 
     Read(dir.path());
-    EXPECT_TRUE(alerts.empty());
+    // The line after the last picture's finds none: named once, and kept.
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].heading.endsWith("(READOR)")) << alerts[0].heading.toStdString();
+    EXPECT_TRUE(alerts[0].explanation.contains("line 7: \u201Cextra\u201D"))
+        << alerts[0].explanation.toStdString();
     const QStringList names = {"A.png", "a2.jpg", "b.jpg", "c.JPG", "Y.png", "z.jpg"};
     const QStringList descriptions = {
         "first", QString::fromUtf8("second été"), "third", "", "Sunset", "Dune"};
@@ -392,7 +396,7 @@ TEST_F(FolderReader, OpeningFoldersFillsTheRecentList) {
     EXPECT_TRUE(alerts.empty());
 }
 
-TEST_F(FolderReader, SelectOriginGoesThroughTheFolderBrowser) {
+TEST_F(FolderReader, SelectOriginOpensTheChosenFolder) {
     MakePicture(Path("one.jpg"));
     static QString chosen;
     chosen = dir.path();

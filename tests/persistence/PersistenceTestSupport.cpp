@@ -38,7 +38,6 @@ void Fixture::SetUp() {
     ZuvuroStrings::Quitting = false;
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
-    ZuvuroStrings::LastIndex = -1;
     ZuvuroFichiers::SelectedFolder = nullptr;
     ZuvuroFichiers::Doc = nullptr;
     ZuvuroFichiers::LastFile.assign(1, nullptr);

@@ -415,8 +415,8 @@ TEST_F(Document, WithoutThumbnailsNoThumbnailResourcesAndAHugeCountReadsOnlyWhat
 
 TEST_F(Document, EditedPictureQuestionComesFirstAndItsCancelEndsTheCommand) {
     DialogPrev(); // the window that shows the edited picture
+    ZuvuroFichiers::MyImageFiles.SetCurrent(2);
     ZuvuroStrings::Dirty = true;
-    ZuvuroStrings::LastIndex = 2;
     ZuvuroStrings::DirtyDoc = true;
     QStringList explanations;
     std::vector<int> answers{-1};

@@ -396,15 +396,21 @@ TEST_F(SettingsSet, ChosenSetFilesProgressAndTheShownPicture) {
     values.clear();
     ZuvuroStrings::SelectedSettingsNumber = 2;
     ZuvuroStrings::SelectedSettingsName = "Progress";
-    ZuvuroStrings::LastIndex = 4;
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroFichiers::ReadSettings();
     EXPECT_EQ(values, (std::vector<int>{3, 4, 5, 6, 0}));
-    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
 
-    // A file that holds no "DFLT" resource: the defaults, and the shown
-    // picture is let go all the same.
+    // A settings set changes no picture: the one shown stays shown.
+    for (int i = 0; i < 5; ++i)
+        ZuvuroFichiers::MyImageFiles.Append(MakeRef<MyImageItemType>());
+    ZuvuroFichiers::MyImageFiles.SetCurrent(4);
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroFichiers::ReadSettings();
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 4);
+    EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
+
+    // A file that holds no "DFLT" resource: the defaults.
     const QString path = DataDir() + "/vignora/VignoraPlugins/Settings/Other.vgs";
     {
         Ref<ResourceFork> fork = Item(path)->CreateResourceFork("settings");
@@ -414,21 +420,20 @@ TEST_F(SettingsSet, ChosenSetFilesProgressAndTheShownPicture) {
     }
     ZuvuroStrings::SelectedSettingsName = "Other";
     ZuvuroStrings::Taille = 250;
-    ZuvuroStrings::LastIndex = 4;
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroFichiers::ReadSettings();
     EXPECT_EQ(ZuvuroStrings::Taille, 100);
-    EXPECT_EQ(ZuvuroStrings::LastIndex, -1);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 4);
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
 
     // The chosen set's file is gone: the defaults, the shown picture stays.
     ASSERT_TRUE(QFile::remove(path));
     ZuvuroStrings::Taille = 250;
-    ZuvuroStrings::LastIndex = 4;
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroFichiers::ReadSettings();
     EXPECT_EQ(ZuvuroStrings::Taille, 100);
     EXPECT_EQ(ZuvuroStrings::LastIndex, 4);
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc);
     EXPECT_TRUE(alerts.empty());
+    ZuvuroFichiers::MyImageFiles.Clear();
 }

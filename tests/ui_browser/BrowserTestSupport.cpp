@@ -57,7 +57,6 @@ void Fixture::SetUp() {
     ZuvuroStrings::DirtyDoc = false;
     ZuvuroStrings::Dirty = false;
     ZuvuroStrings::Quitting = false;
-    ZuvuroStrings::LastIndex = -1;
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
     ZuvuroFichiers::SelectedFolder = nullptr;
@@ -101,7 +100,7 @@ void Fixture::TearDown() {
 
 bool Fixture::WaitForList(int count) {
     return TestSupport::RunUntil([&] {
-        return !ZuvuroFichiers::ListRebuildRunning() &&
+        return !ZuvuroFichiers::ListRebuildRunning() && !DialogPrev()->ListBoxFolder->Walking() &&
                DialogPrev()->ListPreview->ListCount() == count;
     });
 }

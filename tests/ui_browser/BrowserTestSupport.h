@@ -32,7 +32,8 @@ class Fixture : public ::testing::Test {
     // Opens the fixture folder through the folder browser and waits for
     // the reader; the window with its list filled.
     Ref<DialogPrevWindow> OpenPhotos();
-    // Waits until no reader runs and the list holds count rows.
+    // Waits until no reader runs, the folder tree has walked to the folder
+    // and the list holds count rows.
     bool WaitForList(int count);
     // The names the list shows (column 1) and the image list's, in order.
     QStringList ListNames() const;

@@ -1,6 +1,7 @@
 // The folder pane: the folder browser's tree, the ways a folder is opened,
 // folder renames, the favourites and what the preferences keep of them.
 #include "BrowserTestSupport.h"
+#include "app/AppFileTypes.h"
 #include "app/CommandBusService.h"
 #include "app/RecentMenus.h"
 #include "app/VignoraApp.h"
@@ -11,7 +12,9 @@
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/ui/Menu.h"
 #include "persistence/Preferences.h"
+#include "persistence/ProjectDocument.h"
 #include "persistence/RecentLists.h"
 #include "persistence/SourceFolder.h"
 #include "tests/support/GuiHarness.h"
@@ -25,7 +28,10 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
+#include <QtTest/QTest>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -263,6 +269,91 @@ TEST_F(FolderPane, OpensAFolderByEachWayIn) {
     EXPECT_TRUE(questions.isEmpty()) << questions.join("\n").toStdString();
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     ZuvuroInterface::SetFolderChooser(nullptr);
+}
+
+// Every way in opens the folder through the model: the image list tells of
+// the source folder once, the folder tree chooses nothing on the way (it
+// only walks to the folder afterwards), and the pictures are listed. A
+// document shows its folder the same way, without reading it again.
+TEST_F(FolderPane, EveryWayInOpensTheFolderThroughTheModel) {
+    VignoraApp app;
+    app.Event_Open();
+    ASSERT_TRUE(app.Opened());
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    FileTypes::Initialize();
+    const QString album = Root() + "/Album";
+    ZuvuroFichiers::Doc = GetFolderItem(album);
+    ASSERT_TRUE(ZuvuroFichiers::EcrireDoc()) << alerts.join("\n").toStdString();
+    ZuvuroFichiers::Doc = nullptr;
+    FilesBox *box = w->ListBoxFolder;
+    // The tree's own ways start from the folder's row, as the user's do.
+    auto fromTheRow = [box](const QString &folder) {
+        box->Go2Folder(folder, false);
+        return box->ListIndex() >= 0 &&
+               box->paths.at(size_t(box->ListIndex()))->AbsolutePath() == folder;
+    };
+    std::vector<Way> ways(std::begin(kWays), std::end(kWays));
+    ways.push_back({"the tree's Return", [&](const QString &folder) {
+                        if (!fromTheRow(folder))
+                            return false;
+                        box->SetFocus();
+                        QTest::keyClick(box->Tree(), Qt::Key_Return);
+                        return true;
+                    }});
+    ways.push_back({"the tree's menu", [&](const QString &folder) {
+                        if (!fromTheRow(folder))
+                            return false;
+                        Ref<MenuItem> menu = MakeRef<MenuItem>();
+                        if (!box->ConstructContextualMenu(menu, 5, 5))
+                            return false;
+                        box->ContextualMenuAction(menu->Item(0)); // "Select this folder"
+                        return true;
+                    }});
+    ways.push_back({"a document", [&](const QString &) {
+                        App()->OpenDocument(album);
+                        return true;
+                    }});
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        ZuvuroFichiers::SelectedFolder = nullptr;
+        ZuvuroFichiers::MyImageFiles.Clear();
+        ZuvuroStrings::DirtyDoc = false;
+        box->ListVolumes();
+        QStringList told;
+        const Notices::Subscription folders =
+            ZuvuroFichiers::MyImageFiles.Listen([&](const ImageItemList::Notice &notice) {
+                if (notice.kind == ImageItemList::Notice::Folder)
+                    told << ZuvuroFichiers::SelectedFolder->AbsolutePath();
+            });
+        int chosen = 0;
+        const ScopedListener choices =
+            box->FileChosen.AddScoped([&](const Ref<FolderItem> &, bool) { ++chosen; });
+        ASSERT_TRUE(way.open(Photos()));
+        EXPECT_TRUE(WaitForList(5));
+        EXPECT_EQ(told, QStringList{Photos()}) << "the model tells of the folder, once";
+        EXPECT_EQ(chosen, 0) << "the folder tree is no step on the way";
+        EXPECT_TRUE(Opened());
+        EXPECT_EQ(ListNames(), (QStringList{"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}));
+        ASSERT_GE(box->ListIndex(), 0);
+        EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Photos())
+            << "the tree shows where the folder lies";
+        EXPECT_TRUE(box->Visible());
+    }
+    EXPECT_TRUE(questions.isEmpty()) << questions.join("\n").toStdString();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+    ZuvuroFichiers::Doc = nullptr;
+}
+
+// A folder opened before the browser window is made (the start argument
+// opens it as the program starts): the new window's tree shows it.
+TEST_F(FolderPane, ANewWindowsTreeShowsTheFolderOpenedBefore) {
+    ASSERT_FALSE(DialogPrevShown());
+    ZuvuroFichiers::ShowSourceFolder(GetFolderItem(Photos()));
+    FilesBox *box = DialogPrev()->ListBoxFolder;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !box->Walking(); }));
+    ASSERT_GE(box->ListIndex(), 0);
+    EXPECT_EQ(box->paths.at(size_t(box->ListIndex()))->AbsolutePath(), Photos());
+    EXPECT_TRUE(box->Visible());
 }
 
 // A folder that lies inside one the tree does not list (a hidden folder, one

@@ -4,6 +4,7 @@
 #include "app/VignoraApp.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/ImageList.h"
+#include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
@@ -61,15 +62,28 @@ TEST_F(BrowserWindow, OneAccessorMakesOneWindowAndAsksWithoutMakingIt) {
     EXPECT_FALSE(DialogPrevShown());
     EXPECT_EQ(Window::WindowCount(), 0) << "asking made no window";
 
-    ZuvuroStrings::LastIndex = 4;
+    // The pictures of a folder, the fifth one current: a new window shows
+    // them, that one selected and shown.
+    for (const char *name : {"a.jpg", "b.jpg", "c.png", "d.jpg", "e.jpg"}) {
+        auto item = MakeRef<MyImageItemType>();
+        item->Chemin = GetFolderItem(Photo(name));
+        ZuvuroFichiers::MyImageFiles.Append(item);
+    }
+    ZuvuroFichiers::SelectedFolder = GetFolderItem(Photos());
+    ZuvuroFichiers::MyImageFiles.SetCurrent(4);
     Ref<DialogPrevWindow> first = DialogPrev();
-    EXPECT_EQ(ZuvuroStrings::LastIndex, -1) << "a new window shows no picture";
+    EXPECT_EQ(first->ListPreview->ListCount(), 5);
+    EXPECT_EQ(first->ListPreview->ListIndex(), 4);
+    EXPECT_EQ(ZuvuroStrings::LastIndex, 4) << "the window follows the image list";
+    EXPECT_TRUE(ZuvuroStrings::PicPreview);
     EXPECT_TRUE(first->Visible());
     EXPECT_TRUE(DialogPrevShown());
 
-    ZuvuroStrings::LastIndex = 2;
+    ZuvuroFichiers::MyImageFiles.SetCurrent(2);
     EXPECT_EQ(DialogPrev(), first);
-    EXPECT_EQ(ZuvuroStrings::LastIndex, 2) << "the second call builds nothing";
+    EXPECT_EQ(first->ListPreview->ListIndex(), 2) << "the second call builds nothing";
+    ZuvuroFichiers::MyImageFiles.Clear();
+    ZuvuroFichiers::SelectedFolder = nullptr;
 
     first->Hide();
     EXPECT_FALSE(DialogPrevShown());

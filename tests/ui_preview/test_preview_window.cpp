@@ -465,7 +465,10 @@ TEST_F(PreviewFixture, AFolderReadRebuildsOnceAtItsEnd) {
     ZuvuroStrings::LimitImagePage = false;
     int told = 0;
     const Notices::Subscription counting =
-        ZuvuroFichiers::MyImageFiles.Listen([&](const ImageItemList::Notice &) { ++told; });
+        ZuvuroFichiers::MyImageFiles.Listen([&](const ImageItemList::Notice &notice) {
+            if (notice.kind != ImageItemList::Notice::Current)
+                ++told;
+        });
     const int before = w->RebuildCount();
     MakeRef<ReadOrigin>()->Run();
     ASSERT_TRUE(TestSupport::WaitUntil(

@@ -93,7 +93,6 @@ void Fixture::TearDown() {
     ZuvuroStrings::PicStock = nullptr;
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
-    ZuvuroStrings::LastIndex = -1;
 }
 
 void Fixture::Show(const QImage &image) {
@@ -104,7 +103,7 @@ void Fixture::Show(const QImage &image) {
     item->Chemin = TestSupport::Item(file_);
     ZuvuroFichiers::MyImageFiles.Append(item);
     ZuvuroFichiers::n = 0;
-    ZuvuroStrings::LastIndex = 0;
+    ZuvuroFichiers::MyImageFiles.SetCurrent(0);
     ZuvuroStrings::PicPreview = MakeRef<Picture>(image);
 }
 

@@ -38,7 +38,6 @@ void Fixture::SetUp() {
     ZuvuroFichiers::PrefsParDefaut();
     ZuvuroFichiers::MyImageFiles.Clear();
     ZuvuroFichiers::n = -1;
-    ZuvuroStrings::LastIndex = -1;
     TestSupport::TheTestHost().Reset();
     Keyboard::OverrideModifiers(Qt::KeyboardModifiers());
 }

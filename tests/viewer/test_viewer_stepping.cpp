@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "ViewerTestSupport.h"
 #include "core/images/ImageList.h"
+#include "core/settings/SettingsRegistry.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/Menu.h"
@@ -246,6 +247,41 @@ TEST_F(ViewerStepping, FollowsTheItemItShowsThroughTheListsChanges) {
 
         list.Clear();
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return v.IsClosed(); })) << "nothing to show";
+    }));
+}
+
+// The list read anew under the open viewer (the folder read again after a
+// command, another folder opened): the viewer goes back to the file it
+// showed when the new list holds it, wherever it is listed now, and else to
+// the picture the browser window shows of the new list.
+TEST_F(ViewerStepping, AListReadAnewTakesItBackToItsFileOrToTheShownPicture) {
+    MakeList({Pic(200, 100), Pic(300, 100), Pic(400, 100), Pic(500, 100)});
+    auto &list = ZuvuroFichiers::MyImageFiles;
+    // A reader's turn: the list cleared and filled with the files given, in
+    // that order, then the reload that ends every read.
+    auto readAnew = [&](const std::vector<int> &files) {
+        const int ticket = ZuvuroFichiers::BeginListRebuild();
+        list.Clear();
+        for (int i : files) {
+            auto item = MakeRef<MyImageItemType>();
+            item->Chemin = TestSupport::Item(Path(i));
+            list.Append(item);
+        }
+        ZuvuroFichiers::EndListRebuild(ticket);
+        SettingsRegistry::AnnounceReload();
+        TestSupport::ProcessEvents();
+    };
+    ASSERT_TRUE(InViewer(2, [&](DialogFullPreviewWindow &v) {
+        readAnew({3, 2, 1, 0});
+        EXPECT_EQ(v.IndexPreview(), 1) << "its file, listed second now";
+        ASSERT_TRUE(v.ShownPicture());
+        EXPECT_EQ(v.ShownPicture()->Width(), 400);
+
+        readAnew({3, 0, 1});
+        EXPECT_EQ(list.Current(), 0) << "the first picture listed";
+        EXPECT_EQ(v.IndexPreview(), 0) << "the list's current picture, its own file gone";
+        ASSERT_TRUE(v.ShownPicture());
+        EXPECT_EQ(v.ShownPicture()->Width(), 500);
     }));
 }
 

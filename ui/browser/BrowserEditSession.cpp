@@ -1,7 +1,7 @@
 #include "ui/browser/BrowserEditSession.h"
 
-#include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/BackupRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
 #include "core/images/OutputFolders.h"
@@ -18,10 +18,10 @@
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/graphics/PictureFilters.h"
+#include "framework/threads/PixelWork.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/KeyCodes.h"
 #include "persistence/DocumentCommands.h"
-#include "ui/browser/BrowserHooks.h"
 #include "ui/browser/BrowserPictureList.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/DialogPrev.h"
@@ -50,16 +50,40 @@ QString BackupFailed(const QString &name) {
         .arg(name);
 }
 
+QString BackupOfAnother(const QString &name, const QString &backup) {
+    return Text("DialogPrev.TextSaveBackupOfAnother",
+                "The picture %1 is not saved: the originals folder holds the backup of another "
+                "picture under its name (%2), and there is no place for a second one. Rename the "
+                "picture, or move that backup out of the originals folder, and save again. "
+                "Nothing was written; the edits are kept.")
+        .arg(name, backup);
+}
+
+// The backup the picture has in the originals folder (nil for none, or when
+// the folder is no place apart, where nothing is a backup), and what it is to
+// the picture.
+struct FoundBackup {
+    Ref<FolderItem> File;
+    ZuvuroFichiers::BackupBond Bond = ZuvuroFichiers::BackupBond::None;
+};
+FoundBackup BackupFound(const Ref<FolderItem> &file) {
+    FoundBackup found;
+    const Ref<FolderItem> originals = ZuvuroFichiers::OriginalsFolderItem;
+    if (!originals || !ZuvuroFichiers::BackupPlaceRefusal(ZuvuroFichiers::SelectedFolder).isEmpty())
+        return found;
+    found.File = ZuvuroFichiers::BackupOf(file, originals);
+    if (found.File) {
+        const ZuvuroFichiers::BackupKeeper kept(ZuvuroFichiers::SelectedFolder);
+        found.Bond = kept.Bond(file, found.File);
+    }
+    return found;
+}
+
 QString ExportFailed(const QString &name) {
     return Text("DialogPrev.TextSaveFailed",
                 "The picture %1 could not be written; its file is as it was and the edits are "
                 "kept.")
         .arg(name);
-}
-
-void SelectToolbarItem(const char *name, bool selected) {
-    BrowserHooks::Call(BrowserHooks::WindowTargets().SelectToolbarItem, QString::fromLatin1(name),
-                       selected);
 }
 
 // The shown item's file, as the image list holds it.
@@ -100,16 +124,44 @@ Ref<FolderItem> BackUpByMoving(const Ref<FolderItem> &file, bool &ok) {
     return moving;
 }
 
+// The picture just written is known as made of its backup: the one this
+// save moved there, or the one it had.
+void RememberWritten(const Ref<FolderItem> &written, const Ref<FolderItem> &moved,
+                     const FoundBackup &found) {
+    QString backupName;
+    if (moved)
+        backupName = moved->Name();
+    else if (found.Bond == ZuvuroFichiers::BackupBond::Own ||
+             found.Bond == ZuvuroFichiers::BackupBond::Copy)
+        backupName = found.File->Name();
+    if (backupName.isEmpty())
+        return;
+    const QString path = written->NativePath();
+    ZuvuroFichiers::BackupKeeper kept(ZuvuroFichiers::SelectedFolder);
+    kept.Note(written->Name(), backupName,
+              AwaitPixelWork([path] { return ZuvuroFichiers::StateOfFile(path); }), bool(moved));
+    kept.Save();
+}
+
 } // namespace
 
 void BrowserEditSession::MakeDirty(bool dirty) {
     ZuvuroStrings::Dirty = dirty;
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("save"), dirty);
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("cancel"), dirty);
     CancelState = false;
+    w_.Tools.ShowStates();
+}
+
+bool BrowserEditSession::EditPending() const {
+    return ZuvuroStrings::Dirty;
 }
 
 bool BrowserEditSession::SavePreviewImage() {
+    // Every save passes here (the toolbar, the questions before a picture
+    // or a document is left, automatic saving, the picture dialogs): a
+    // picture as its file holds it is never written again, which would
+    // lower it to the save quality and put the untouched file aside.
+    if (!EditPending())
+        return false;
     bool saved = false;
     ZuvuroErreurs::Guard(kSaveCode, [this, &saved] {
         const Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(ZuvuroStrings::LastIndex);
@@ -126,10 +178,20 @@ bool BrowserEditSession::SavePreviewImage() {
             return;
         }
         Ref<FolderItem> backup;
+        FoundBackup found;
         if (!ZuvuroStrings::BackupImages) {
             // The originals folder is held to what the commands' backups are.
             if (!ZuvuroFichiers::BackupFolderAllowed(ZuvuroFichiers::SelectedFolder, kSaveCode))
                 return;
+            // Another picture's backup under its name leaves this one no
+            // place for a copy of its own.
+            found = BackupFound(file);
+            if (found.Bond == ZuvuroFichiers::BackupBond::Stranger) {
+                ZuvuroErreurs::Message(AlertLevel::Stop,
+                                       BackupOfAnother(file->Name(), found.File->NativePath()),
+                                       kSaveCode);
+                return;
+            }
             bool ok = false;
             backup = BackUpByMoving(file, ok);
             if (!ok) {
@@ -142,6 +204,8 @@ bool BrowserEditSession::SavePreviewImage() {
             if (backup && file->Parent())
                 backup->MoveFileTo(file->Parent());
         };
+        if (ZuvuroStrings::BackupImages)
+            found = BackupFound(file); // a picture made of its backup stays its own
         Ref<FolderItem> written;
         bool exported = false;
         try {
@@ -156,6 +220,7 @@ bool BrowserEditSession::SavePreviewImage() {
             ZuvuroErreurs::Message(AlertLevel::Stop, ExportFailed(file->Name()), kSaveCode);
             return;
         }
+        RememberWritten(written, backup, found);
         item->Chemin = written;
         // Its line goes with it, also to a new name (photo.jpg of photo.png).
         if (!ZuvuroFichiers::KeepDescriptionsWithRewritten(ZuvuroFichiers::SelectedFolder))
@@ -188,15 +253,20 @@ int BrowserEditSession::SettleEditedPicture() {
     return answer;
 }
 
+bool BrowserEditSession::SaveEdit() {
+    MakeDirty(true);
+    return SavePreviewImage();
+}
+
 void BrowserEditSession::MarkEdit() {
-    if (ZuvuroStrings::AutomaticSaving && SavePreviewImage())
+    if (ZuvuroStrings::AutomaticSaving && SaveEdit())
         MakeDirty(false);
     else
         MakeDirty(true);
 }
 
 void BrowserEditSession::EndOfEdit() {
-    if (ZuvuroStrings::AutomaticSaving && SavePreviewImage()) {
+    if (ZuvuroStrings::AutomaticSaving && SaveEdit()) {
         MakeDirty(false);
         w_.Preview.ChargerImage();
     } else {
@@ -240,6 +310,7 @@ void BrowserEditSession::UndoToggle(bool fromMenu) {
     // bring back a set-aside picture of another item.
     if (swapped)
         CancelState = !CancelState;
+    w_.Tools.ShowStates();
 }
 
 void BrowserEditSession::SaveItem() {
@@ -272,7 +343,7 @@ void BrowserEditSession::CropItem() {
         if (!ZuvuroStrings::PicPreview)
             return;
         cropping_ = true;
-        SelectToolbarItem("crop", true);
+        w_.Tools.ShowStates();
         StartX = StartY = LastX = LastY = 0;
         // Chosen by the keys, the arrows go on with the selection: it starts
         // as the whole picture and the canvas takes the keyboard.
@@ -310,7 +381,7 @@ void BrowserEditSession::EndCropMode() {
     if (!cropping_)
         return;
     cropping_ = false;
-    SelectToolbarItem("crop", false);
+    w_.Tools.ShowStates();
 }
 
 void BrowserEditSession::ZoomItem() {

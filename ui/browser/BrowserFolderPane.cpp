@@ -3,7 +3,6 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/FileIcons.h"
 #include "core/images/FolderLoader.h"
-#include "core/images/FolderOpening.h"
 #include "core/images/ImageList.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -48,28 +47,30 @@ void BrowserFolderPane::ListBoxFolder_Open() {
     w_.ListBoxFolder->ListVolumes();
 }
 
-void BrowserFolderPane::OpenSourceFolder(const Ref<FolderItem> &folder) {
-    // Every way of opening a folder ends here: one that cannot be opened
-    // (gone, unreadable, no folder, a path too long) is named with its
-    // cause before anything is asked or changed.
-    const QString why = folder ? ZuvuroFichiers::WhyFolderCannotOpen(folder->NativePath())
-                               : ZuvuroErreurs::ErreurNoFile();
-    if (!why.isEmpty()) {
-        ZuvuroErreurs::Message(AlertLevel::Stop, why, QStringLiteral("OPNFLD"));
+void BrowserFolderPane::FollowSourceFolder() {
+    folder_ = ZuvuroFichiers::MyImageFiles.Listen([this](const ImageItemList::Notice &notice) {
+        if (notice.kind == ImageItemList::Notice::Folder)
+            ShowSourceFolder();
+    });
+    // A folder opened before the window was made (the start argument).
+    ShowSourceFolder();
+}
+
+void BrowserFolderPane::ShowSourceFolder() {
+    const Ref<FolderItem> folder = ZuvuroFichiers::SelectedFolder;
+    if (!folder || w_.ListBoxFolder->Shows(folder->AbsolutePath()))
         return;
-    }
-    // Opening another folder drops the shown picture's edits and starts a
-    // new document: the user says first what becomes of them.
-    if (!ZuvuroFichiers::AskBeforeLeavingDocument(QStringLiteral(" ?")))
-        return;
-    ZuvuroFichiers::SaveOrigin(folder);
+    // Walked by a worker of its own: the folder is read meanwhile, and the
+    // program goes on answering while a parent of thousands of folders is
+    // listed.
+    w_.ListBoxFolder->Go2FolderSoon(folder->AbsolutePath(), false);
 }
 
 void BrowserFolderPane::ListBoxFolder_FileChosen(const Ref<FolderItem> &item, bool isFile) {
     if (isFile)
         ZuvuroFichiers::LaunchFolderItem(item);
     else
-        OpenSourceFolder(item);
+        ZuvuroFichiers::OpenSourceFolder(item);
 }
 
 bool BrowserFolderPane::ListBoxFolder_KeyDown(const QString &key) {
@@ -79,7 +80,7 @@ bool BrowserFolderPane::ListBoxFolder_KeyDown(const QString &key) {
     switch (key.at(0).unicode()) {
     case KeyCode::Enter:
     case KeyCode::Return:
-        OpenSourceFolder(w_.ListBoxFolder->paths.at(size_t(row)));
+        ZuvuroFichiers::OpenSourceFolder(w_.ListBoxFolder->paths.at(size_t(row)));
         break;
     case KeyCode::RightArrow:
         if (!w_.ListBoxFolder->Expanded(row))
@@ -114,7 +115,7 @@ bool BrowserFolderPane::ListBoxFolder_ContextualMenuAction(const Ref<MenuItem> &
     if (text == ZuvuroInterface::TextRevealInFinder()) {
         BrowserHooks::Call(BrowserHooks::WindowTargets().RevealItem, folder);
     } else if (text == ZuvuroStrings::TextSelectThisFolder()) {
-        OpenSourceFolder(folder);
+        ZuvuroFichiers::OpenSourceFolder(folder);
     } else if (text == ZuvuroStrings::TextRenameThisFolder()) {
         w_.ListBoxFolder->SetCellType(row, 0, ListBox::TypeEditable);
         w_.ListBoxFolder->EditCell(row, 0);
@@ -199,9 +200,7 @@ void BrowserFolderPane::ListBoxFavorites_DoubleClick() {
     if (row < 0)
         return;
     ShowPage(Page::Files);
-    ZuvuroStrings::LastIndex = -1;
-    w_.ListBoxFolder->Go2Folder(ZuvuroInterface::Favorites.at(size_t(row)).get().AbsolutePath(),
-                                true);
+    ZuvuroFichiers::OpenSourceFolder(ZuvuroInterface::Favorites.at(size_t(row)));
 }
 
 bool BrowserFolderPane::ListBoxFavorites_ConstructContextualMenu(const Ref<MenuItem> &base, int,

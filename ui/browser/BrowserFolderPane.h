@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/core/Notices.h"
 #include "framework/core/Ref.h"
 
 #include <QString>
@@ -9,14 +10,21 @@ class MenuItem;
 
 // The browser window's folder pane: the folder browser "ListBoxFolder" and
 // the favourites "ListBoxFavorites", each on its page of
-// "TabPanelFilesFavorites". A folder chosen in either opens as the source
-// folder.
+// "TabPanelFilesFavorites". A folder chosen in either is opened as the
+// source folder by the model (ZuvuroFichiers::OpenSourceFolder), and the
+// folder browser shows where the source folder lies, however it was opened.
 class BrowserFolderPane {
   public:
     // The pages of "TabPanelFilesFavorites", in the order of its tabs.
     enum class Page { Files = 0, Favorites = 1 };
 
     explicit BrowserFolderPane(DialogPrevWindow &window) : w_(window) {}
+
+    // The folder browser shows the source folder and follows it from now
+    // on, until StopFollowing: it walks to each folder opened, from
+    // wherever.
+    void FollowSourceFolder();
+    void StopFollowing() { folder_.Cancel(); }
 
     void ShowPage(Page page);
     void AddThisFolderToFavorites(const Ref<FolderItem> &folder);
@@ -39,10 +47,10 @@ class BrowserFolderPane {
     bool ListBoxFavorites_ContextualMenuAction(const Ref<MenuItem> &item);
 
   private:
-    // Opens folder as the source folder, once the user agreed to leave the
-    // edited picture and the modified document.
-    void OpenSourceFolder(const Ref<FolderItem> &folder);
+    // The folder browser shows SelectedFolder, unless it does already.
+    void ShowSourceFolder();
     void RenameFolderRow(int row);
 
     DialogPrevWindow &w_;
+    Notices::Subscription folder_;
 };

@@ -4,22 +4,16 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
-#include "core/images/OutputFolders.h"
-#include "core/images/Thumbnails.h"
-#include "core/images/Trash.h"
-#include "core/settings/ZuvuroErreursTexts.h"
+#include "core/images/PictureEdits.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
-#include "framework/core/LocalizedText.h"
-#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/EventHook.h"
 #include "framework/ui/KeyCodes.h"
 #include "framework/ui/Menu.h"
-#include "persistence/DocumentCommands.h"
 #include "platform/DesktopPicture.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
@@ -29,71 +23,18 @@
 
 namespace {
 
-// A description is one line of the descriptions file: a line break typed
-// or pasted into it becomes a blank.
-QString OneLine(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
+// Sets a flag for as long as it lives, and gives it back its former value.
+class Holding {
+  public:
+    explicit Holding(bool &flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Holding() { flag_ = was_; }
+    Holding(const Holding &) = delete;
+    Holding &operator=(const Holding &) = delete;
 
-bool ItemFileExists(const ImageItemList::Item &item) {
-    return item && item->Chemin && item->Chemin->Exists();
-}
-
-QString Text(const char *key, const char *builtIn) {
-    return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(builtIn));
-}
-
-QString NotSkipped() {
-    return Text("DialogPrev.TextNotSkipped",
-                "The picture stays published: it could not be moved into the skipped folder, "
-                "which may already hold a file of its name.");
-}
-
-QString NotPublished() {
-    return Text("DialogPrev.TextNotPublished",
-                "The picture stays unpublished: it could not be moved back into the source "
-                "folder, which may already hold a file of its name.");
-}
-
-QString PictureNotRenamed() {
-    return Text("DialogPrev.TextPictureNotRenamed",
-                "The picture keeps its name: the new name is taken by another file of its "
-                "folder, or it is no file name (at most 255 bytes, without \"/\").");
-}
-
-const QString kPlace = QStringLiteral("SVDSCK");
-
-// A second reference to the same item, which an operation may move while
-// the first still names the item where it was.
-Ref<FolderItem> Copy(const Ref<FolderItem> &item) {
-    return GetFolderItem(item.get().NativePath());
-}
-
-bool SameFolder(const FolderItem &a, const FolderItem &b) {
-    return a.AbsolutePath() == b.AbsolutePath() || (a.Exists() && a.SameItem(b));
-}
-
-// True when file is the picture or movie of some item of the image list: a
-// thumbnail of that name (thumbnails kept beside the pictures, without an
-// affix) is that picture and must not be touched as a thumbnail.
-bool IsSomePicture(const FolderItem &file) {
-    for (const ImageItemList::Item &item : ZuvuroFichiers::MyImageFiles)
-        if (item && item->Chemin && item->Chemin->AbsolutePath() == file.AbsolutePath())
-            return true;
-    return false;
-}
-
-bool IsThumbnailToTouch(const Ref<FolderItem> &mini) {
-    return mini && mini->Exists() && !mini->Directory() && !IsSomePicture(*mini);
-}
-
-void MakeThumbnail(const Ref<FolderItem> &mini, const Ref<FolderItem> &picture) {
-    ZuvuroFichiers::CreateOneMini(mini, picture, ZuvuroFichiers::ImageQuality,
-                                  ZuvuroStrings::Taille, ZuvuroStrings::Size4Thumbs);
-}
+  private:
+    bool &flag_;
+    const bool was_;
+};
 
 } // namespace
 
@@ -122,15 +63,21 @@ void BrowserPictureList::ListPreview_Open() {
 void BrowserPictureList::FollowImageList() {
     list_ = ZuvuroFichiers::MyImageFiles.Listen(
         [this](const ImageItemList::Notice &notice) { ImageListChanged(notice); });
-    // A window made while a reader fills the list shows what it has read;
-    // any other list waits for the window's refill (RefreshPreview).
-    if (ZuvuroFichiers::ListRebuildRunning())
+    // A window made while the list holds the pictures of a folder (or a
+    // reader fills it) shows them, the current one selected; the rows of a
+    // list that no folder holds wait for the window's refill, as the refill
+    // makes none.
+    if (ZuvuroFichiers::SelectedFolder || ZuvuroFichiers::ListRebuildRunning())
         while (w_.ListPreview->ListCount() < ZuvuroFichiers::MyImageFiles.Count())
             ListNextItem();
+    FollowCurrent();
 }
 
 void BrowserPictureList::ImageListChanged(const ImageItemList::Notice &notice) {
     using Notice = ImageItemList::Notice;
+    // A row removed or moved moves the list's selection: that is the image
+    // list's doing, which its notice of the current picture then shows.
+    const Holding holding(following_);
     ListBox &rows = *w_.ListPreview;
     const int listed = rows.ListCount();
     switch (notice.kind) {
@@ -161,17 +108,25 @@ void BrowserPictureList::ImageListChanged(const ImageItemList::Notice &notice) {
         if (notice.index < listed)
             rows.RemoveRow(notice.index);
         break;
+    case Notice::Current:
+        FollowCurrent();
+        break;
+    case Notice::Folder:
+        break;
     }
 }
 
 void BrowserPictureList::ListNextItem() {
     ListBox &rows = *w_.ListPreview;
     const int row = rows.ListCount();
-    rows.AddRow(QString());
-    ShowItem(row);
-    // The first picture is shown as soon as it is listed.
-    if (row == 0 && ItemFileExists(ZuvuroFichiers::MyImageFiles(0)))
-        rows.SetListIndex(0);
+    {
+        const Holding holding(following_);
+        rows.AddRow(QString());
+        ShowItem(row);
+    }
+    // The current picture is shown as soon as its row is there.
+    if (row == ZuvuroFichiers::MyImageFiles.Current())
+        FollowCurrent();
 }
 
 void BrowserPictureList::ShowItem(int row) {
@@ -185,6 +140,18 @@ void BrowserPictureList::ShowItem(int row) {
     rows.SetCell(row, DescriptionColumn, item->Description);
 }
 
+void BrowserPictureList::FollowCurrent() {
+    ListBox &rows = *w_.ListPreview;
+    int current = ZuvuroFichiers::MyImageFiles.Current();
+    if (current >= rows.ListCount())
+        current = -1;
+    if (rows.ListIndex() != current) {
+        const Holding holding(following_);
+        rows.SetListIndex(current);
+    }
+    w_.Preview.ShowItem(current);
+}
+
 void BrowserPictureList::RefreshPreview() {
     using namespace ZuvuroFichiers;
     // A reader filling the list fills it from the image list itself; a
@@ -192,18 +159,16 @@ void BrowserPictureList::RefreshPreview() {
     if (ListRebuildRunning())
         return;
     ZuvuroErreurs::Guard(QStringLiteral("RFRPRV"), [this] {
-        ZuvuroStrings::LastIndex = -1;
-        w_.ListPreview->DeleteAllRows();
-        ZuvuroStrings::PicPreview = nullptr;
-        ZuvuroStrings::PicTravail = nullptr;
-        w_.Preview.Edits.MakeDirty(false);
+        // The shown picture is read again, its unsaved edit dropped.
+        w_.Preview.Forget();
+        {
+            const Holding holding(following_);
+            w_.ListPreview->DeleteAllRows();
+        }
         if (SelectedFolder) {
-            // An item whose file has gone leaves the image list, so that row
-            // r keeps showing item r; the windows that follow the list hear
-            // of it before the rows are made.
-            for (int i = MyImageFiles.Ubound(); i >= 0; --i)
-                if (!ItemFileExists(MyImageFiles(i)))
-                    MyImageFiles.Remove(i);
+            // The windows that follow the list hear of the items whose file
+            // has gone before the rows are made.
+            ForgetGonePictures();
             const int ticket = BeginListRebuild();
             struct End {
                 int ticket;
@@ -211,11 +176,19 @@ void BrowserPictureList::RefreshPreview() {
             } end{ticket};
             while (w_.ListPreview->ListCount() < MyImageFiles.Count()) {
                 ListNextItem();
+                // The first picture is shown while the others are listed.
+                if (w_.ListPreview->ListCount() == 1) {
+                    MyImageFiles.SetCurrent(0);
+                    FollowCurrent();
+                }
                 Yield();
                 if (!IsCurrentRebuild(ticket))
                     return;
             }
         }
+        if (w_.ListPreview->ListCount() == 0)
+            MyImageFiles.SetCurrent(-1);
+        FollowCurrent();
         const QString title = Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc();
         w_.SetTitle(title);
         if (Ref<MenuBar> bar = MenuBar::Installed())
@@ -226,29 +199,22 @@ void BrowserPictureList::RefreshPreview() {
 }
 
 void BrowserPictureList::ListPreview_Change() {
-    if (puttingSelectionBack_)
+    if (following_)
         return;
     const int row = w_.ListPreview->ListIndex();
-    if (row >= 0) {
-        const int shown = ZuvuroStrings::LastIndex;
-        if (ZuvuroStrings::Dirty && shown >= 0 && shown != row &&
-            w_.Preview.Edits.SettleEditedPicture() < 0) {
-            // The edited picture stays shown, with its row selected.
-            puttingSelectionBack_ = true;
-            struct Done {
-                bool &flag;
-                ~Done() { flag = false; }
-            } done{puttingSelectionBack_};
-            w_.ListPreview->SetListIndex(shown < w_.ListPreview->ListCount() ? shown : -1);
-            return;
-        }
-        w_.Preview.Edits.EndCropMode();
-        w_.Preview.ChargerImage();
-    } else {
-        w_.Preview.ShowNothing();
+    const int shown = ZuvuroFichiers::MyImageFiles.Current();
+    if (row == shown)
+        return;
+    if (row >= 0 && ZuvuroStrings::Dirty && shown >= 0 &&
+        w_.Preview.Edits.SettleEditedPicture() < 0) {
+        // The edited picture stays shown, with its row selected.
+        const Holding holding(following_);
+        w_.ListPreview->SetListIndex(shown < w_.ListPreview->ListCount() ? shown : -1);
+        return;
     }
-    if (!w_.Preview.Edits.Cropping())
-        w_.Preview.ReChargerImage();
+    // The user's choice is the image list's current picture; the rows and
+    // the preview follow its notice.
+    ZuvuroFichiers::MyImageFiles.SetCurrent(row);
 }
 
 void BrowserPictureList::ListPreview_CellAction(int row, int column) {
@@ -260,15 +226,12 @@ void BrowserPictureList::ListPreview_CellAction(int row, int column) {
             ActionCell(row);
             break;
         case NameColumn:
-            RenamePicture(row);
+            ZuvuroFichiers::RenamePicture(row, w_.ListPreview->Cell(row, NameColumn));
             w_.ListPreview->SetCellType(row, NameColumn, ListBox::TypeDefault);
             w_.Preview.ResizeThenRefreshPicture();
             break;
         case DescriptionColumn:
-            // The row shows the description as it is kept, in one line.
-            ZuvuroFichiers::MyImageFiles(row)->Description =
-                OneLine(w_.ListPreview->Cell(row, DescriptionColumn));
-            ZuvuroFichiers::MyImageFiles.Changed(row);
+            ZuvuroFichiers::DescribePicture(row, w_.ListPreview->Cell(row, DescriptionColumn));
             break;
         default:
             break;
@@ -301,19 +264,7 @@ bool BrowserPictureList::ListPreview_DragReorderRows(int position, int) {
     const int target = old < position ? position - 1 : position;
     if (target == old || target < 0 || target >= ZuvuroFichiers::MyImageFiles.Count())
         return true;
-    // The shown picture keeps its number: a later save writes to its file.
-    int &shown = ZuvuroStrings::LastIndex;
-    if (shown == old)
-        shown = target;
-    else if (old < shown && shown <= target)
-        --shown;
-    else if (target <= shown && shown < old)
-        ++shown;
-    // The order is the gallery's: a document keeps it, so it is a change to
-    // save.
-    ZuvuroStrings::DirtyDoc = true;
-    w_.SetModified(true);
-    ZuvuroFichiers::MyImageFiles.Move(old, target);
+    ZuvuroFichiers::ReorderPicture(old, target);
     return true;
 }
 
@@ -327,7 +278,7 @@ bool BrowserPictureList::ListPreview_KeyDown(const QString &key) {
         const bool checked = w_.ListPreview->CellCheck(row, PublishColumn);
         if (checked != item->Checked)
             break;
-        Publish(row, !checked);
+        ZuvuroFichiers::PublishPicture(row, !checked);
         // The descriptions file lists the published pictures first: it
         // follows every move, as after a click.
         ZuvuroFichiers::SaveDescriptionsToFile();
@@ -363,170 +314,16 @@ bool BrowserPictureList::ListPreview_ContextualMenuAction(const Ref<MenuItem> &i
     return false;
 }
 
-bool BrowserPictureList::MovePicture(int row, const Ref<FolderItem> &folder,
-                                     const QString &refusal) {
-    const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
-    const Ref<FolderItem> file = Copy(item->Chemin);
-    const Ref<FolderItem> parent = file->Parent();
-    // A skipped folder set to the source folder itself: nothing moves.
-    if (parent && SameFolder(*parent, folder.get()))
-        return true;
-    const bool ready = folder->Exists() ? folder->Directory() : folder->CreateAsFolder();
-    if (ready && file->MoveFileTo(folder)) {
-        item->Chemin = file;
-        return true;
-    }
-    ZuvuroErreurs::Message(AlertLevel::Stop, refusal, kPlace);
-    return false;
-}
-
-bool BrowserPictureList::UnpublishMove(int row) {
-    const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
-    // The skipped folder is held to what the commands' folders are: a link
-    // that leads it out of the picture folder moves nothing unasked.
-    if (!ZuvuroFichiers::SkippedFolderAllowed(ZuvuroFichiers::SelectedFolder, kPlace)) {
-        w_.ListPreview->SetCellCheck(row, PublishColumn, item->Checked);
-        return false;
-    }
-    if (!MovePicture(row, ZuvuroFichiers::SkippedFolderItem, NotSkipped()))
-        return false;
-    item->Checked = false;
-    return true;
-}
-
-bool BrowserPictureList::PublishMove(int row) {
-    using namespace ZuvuroFichiers;
-    const ImageItemList::Item item = MyImageFiles(row);
-    if (!MovePicture(row, SelectedFolder, NotPublished()))
-        return false;
-    item->Checked = true;
-    item->Mini = TheMini(item->Chemin);
-    if (ZuvuroStrings::ThumbsAvailable && item->Mini && !item->Mini->Exists())
-        MakeThumbnail(item->Mini, item->Chemin);
-    // An empty skipped folder goes; the system keeps one that holds
-    // anything, hidden items included.
-    const Ref<FolderItem> skipped = SkippedFolderItem;
-    if (skipped && skipped->Exists() && skipped->Directory() && skipped->Count() == 0 &&
-        !SameFolder(*skipped, SelectedFolder.get()))
-        skipped->Delete();
-    return true;
-}
-
 void BrowserPictureList::ActionCell(int row) {
-    Publish(row, w_.ListPreview->CellCheck(row, PublishColumn));
-}
-
-void BrowserPictureList::Publish(int row, bool wanted) {
-    const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
-    bool moved = false;
-    if (!wanted && item->Checked)
-        moved = UnpublishMove(row);
-    else if (wanted && !item->Checked)
-        moved = PublishMove(row);
-    // The check box shows where the picture lies: moved, or put back after
-    // a refusal. A box that already showed it tells nobody.
-    const ListBox &rows = *w_.ListPreview;
-    const bool shown =
-        row < rows.ListCount() && rows.CellCheck(row, PublishColumn) == item->Checked;
-    if (moved || !shown)
-        ZuvuroFichiers::MyImageFiles.Changed(row);
+    ZuvuroFichiers::PublishPicture(row, w_.ListPreview->CellCheck(row, PublishColumn));
 }
 
 void BrowserPictureList::CheckAll(bool checked) {
-    if (!ZuvuroFichiers::SelectedFolder)
-        return;
-    // The descriptions are matched to the pictures by their order in the
-    // folders, which every move changes: the file follows the moves made,
-    // also those before a failure that stops the loop.
-    auto keepDescriptions = [] { ZuvuroFichiers::SaveDescriptionsToFile(); };
-    try {
-        // A worker may change the image list while the loop gives way, so
-        // its end is read again at every pass; item i is row i.
-        for (int i = 0; i <= ZuvuroFichiers::n; ++i) {
-            Publish(i, checked);
-            Yield();
-        }
-    } catch (...) {
-        keepDescriptions();
-        throw;
-    }
-    keepDescriptions();
-}
-
-void BrowserPictureList::RenamePicture(int row) {
-    const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
-    const Ref<FolderItem> file = Copy(item->Chemin);
-    const QString oldName = file->Name();
-    const QString newName = w_.ListPreview->Cell(row, NameColumn);
-    if (newName == oldName)
-        return;
-    // One file name, never over another file (the rename refuses an
-    // existing name).
-    if (Files::HasControlCharacter(newName)) {
-        w_.ListPreview->SetCell(row, NameColumn, oldName);
-        ZuvuroErreurs::Message(
-            AlertLevel::Stop,
-            ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(newName)), kPlace);
-        return;
-    }
-    if (!Files::IsOneComponent(newName) || !file->SetName(newName)) {
-        ZuvuroFichiers::MyImageFiles.Changed(row); // the row shows the name it keeps
-        ZuvuroErreurs::Message(AlertLevel::Stop, PictureNotRenamed(), kPlace);
-        return;
-    }
-    const Ref<FolderItem> mini = item->Mini;
-    item->Chemin = file;
-    ZuvuroFichiers::MyImageFiles.Changed(row);
-    if (!IsThumbnailToTouch(mini))
-        return;
-    const QString miniName = ZuvuroFichiers::TheMiniName(file);
-    const Ref<FolderItem> thumb = Copy(mini);
-    // A thumbnail whose new name is taken stays as it was; the next build
-    // of the pages makes the renamed picture's own.
-    if (miniName.isEmpty() || !thumb->SetName(miniName))
-        return;
-    item->Mini = thumb;
-    MakeThumbnail(thumb, file);
+    ZuvuroFichiers::PublishAll(checked);
 }
 
 void BrowserPictureList::DeleteThisPicture() {
-    using namespace ZuvuroFichiers;
     const int k = w_.ListPreview->ListIndex();
-    if (k < 0)
-        return;
-    const ImageItemList::Item item = MyImageFiles(k);
-    if (!item->Chemin || !item->Chemin->Exists())
-        return;
-    // The edits of a picture that leaves the list must not be saved over the
-    // picture that takes its place.
-    if (k == ZuvuroStrings::LastIndex && ZuvuroStrings::Dirty)
-        w_.Preview.Edits.MakeDirty(false);
-    const Ref<FolderItem> file = Copy(item->Chemin);
-    if (!MoveFileToTrash(file)) {
-        // The move may have given the file a free name before the Trash
-        // refused it: the item and its row follow the file.
-        if (file->Exists()) {
-            item->Chemin = file;
-            MyImageFiles.Changed(k);
-        }
-        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroStrings::TextUnableDelete(),
-                               QStringLiteral("BVLRMV"));
-        return;
-    }
-    if (IsThumbnailToTouch(item->Mini))
-        item->Mini->Delete();
-    int &shown = ZuvuroStrings::LastIndex;
-    if (shown == k)
-        shown = -1;
-    else if (shown > k)
-        --shown;
-    MyImageFiles.Remove(k); // its row with it
-    const int count = w_.ListPreview->ListCount();
-    const int next = k < count ? k : k - 1;
-    if (next >= 0)
-        w_.ListPreview->SetListIndex(next);
-    SaveDescriptionsToFile();
-    w_.Preview.ResizeThenRefreshPicture();
-    ZuvuroStrings::DirtyDoc = true;
-    w_.SetModified(true);
+    if (k >= 0)
+        ZuvuroFichiers::TrashPicture(k);
 }

@@ -11,18 +11,16 @@ class MenuItem;
 
 // The browser window's picture list "ListPreview": one row per item of the
 // open folder (publish check, file name, description), in the gallery's
-// order, and what the rows do to the pictures on disk. Publishing and
-// skipping move the file between the source folder and the skipped folder,
-// a rename takes the thumbnail along, a deletion goes to the Trash; every
-// move is checked, and a refused one leaves the file, the item and the row
-// as they were, and says so.
+// order. The rows ask the image list for every edit of a picture (publish
+// or skip, rename, describe, reorder, the Trash: core/images/PictureEdits.h)
+// and show what the list then tells; the selected row is the list's current
+// picture, which the preview shows.
 //
 // Row r always shows item r of ZuvuroFichiers::MyImageFiles; the list keeps
 // no link of its own from a row to its item. The rows follow the image
-// list's notices, whoever changed it (a reader, a worker, this list): they
-// are the first items of the list, all of them but while a refill or a
-// window made during a read catches up, and every notice of an item beyond
-// them is left to that catching up.
+// list's notices, whoever changed it (a reader, a worker, these rows): they
+// are the first items of the list, all of them but while a refill catches
+// up, and every notice of an item beyond them is left to that catching up.
 class BrowserPictureList {
   public:
     // The columns of "ListPreview".
@@ -31,24 +29,21 @@ class BrowserPictureList {
     explicit BrowserPictureList(DialogPrevWindow &window) : w_(window) {}
 
     // The rows follow the image list from now on, until StopFollowing;
-    // while a reader fills the list, they start with what it has read.
+    // they start with the pictures of the open folder it holds, its current
+    // picture selected.
     void FollowImageList();
     void StopFollowing() { list_.Cancel(); }
 
     // Rebuilds the list from the image list: an unsaved edit is dropped,
     // items whose file has gone leave the image list, the first picture is
-    // selected and shown, the title follows the document.
+    // made current and shown, the title follows the document.
     void RefreshPreview();
-    // Publishes or skips the picture of row as its check box says. A move
-    // that fails leaves the file and the item where they were, puts the
-    // check back and alerts.
+    // Publishes or skips the picture of row as its check box says.
     void ActionCell(int row);
-    // With a source folder open: sets every row's check box to checked and
-    // moves the pictures to match, giving way after each row, then rewrites
-    // the descriptions file. A failure stops it; what moved stays moved.
+    // With a source folder open: every picture published (or skipped).
     void CheckAll(bool checked);
-    // Moves the picture of the selected row to the Trash, its thumbnail
-    // deleted; the next picture is shown.
+    // Moves the picture of the selected row to the Trash; the next picture
+    // is shown.
     void DeleteThisPicture();
 
     // The control's events.
@@ -64,23 +59,18 @@ class BrowserPictureList {
 
   private:
     void ImageListChanged(const ImageItemList::Notice &notice);
-    // The row of the first item that has none yet; row 0 is selected.
+    // The row of the first item that has none yet.
     void ListNextItem();
     // Row row shows its item again: check, name, icon, description.
     void ShowItem(int row);
-    // Publishes or skips the picture of row, as wanted, moving its file; its
-    // row shows the outcome.
-    void Publish(int row, bool wanted);
-    bool UnpublishMove(int row);
-    bool PublishMove(int row);
-    void RenamePicture(int row);
-    // Moves the picture of row into folder; false, with an alert, when the
-    // move failed.
-    bool MovePicture(int row, const Ref<FolderItem> &folder, const QString &refusal);
+    // The selection is the current picture's row (none while it has no
+    // row yet), and the preview shows that picture.
+    void FollowCurrent();
 
     DialogPrevWindow &w_;
-    // Set while the selection goes back to the edited picture after the
-    // question about it was cancelled.
-    bool puttingSelectionBack_ = false;
+    // Set while the rows follow the image list (or go back to the edited
+    // picture after the question about it was cancelled): the selection
+    // changes made meanwhile are no choice of the user's.
+    bool following_ = false;
     Notices::Subscription list_;
 };

@@ -1,12 +1,10 @@
 #include "ui/browser/BrowserPreviewPane.h"
 
-#include "core/host/ProgressHelpers.h"
 #include "core/images/AppIcons.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
 #include "core/images/OpenMovie.h"
-#include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
@@ -49,13 +47,42 @@ bool HalvingClick() {
 
 } // namespace
 
+void BrowserPreviewPane::ShowItem(int index) {
+    const Ref<MyImageItemType> item =
+        index >= 0 ? ZuvuroFichiers::MyImageFiles(index) : Ref<MyImageItemType>();
+    if (item.raw() == shownItem_.raw()) {
+        // The same item at another place: its caption says where.
+        if (item && index != shownIndex_)
+            ResizeThenRefreshPicture();
+        shownIndex_ = index;
+        return;
+    }
+    shownItem_ = item;
+    shownIndex_ = index;
+    if (item && item->Chemin) {
+        Edits.EndCropMode();
+        ChargerImage();
+    } else {
+        ShowNothing();
+    }
+    if (!Edits.Cropping())
+        ReChargerImage();
+}
+
+void BrowserPreviewPane::Forget() {
+    shownItem_ = nullptr;
+    shownIndex_ = -1;
+    ZuvuroStrings::PicPreview = nullptr;
+    ZuvuroStrings::PicTravail = nullptr;
+    Edits.MakeDirty(false);
+}
+
 void BrowserPreviewPane::ChargerImage() {
     ZuvuroStrings::PicPreview = nullptr;
     PictureSrc = nullptr;
     MoviePreview = nullptr;
     w_.MoviePlayerPreview->SetMovie(nullptr);
     Edits.MakeDirty(false);
-    ZuvuroStrings::LastIndex = w_.ListPreview->ListIndex();
     const Ref<FolderItem> file = ZuvuroFichiers::MyImageFiles(ZuvuroStrings::LastIndex)->Chemin;
     if (ZuvuroFichiers::FiltrerMovie(file)) {
         MoviePreview = ZuvuroFichiers::OpenAsMovie(file);
@@ -80,8 +107,7 @@ void BrowserPreviewPane::ChargerImage() {
         w_.CvPreview->SetVisible(true);
         ResizeThenRefreshPicture();
     }
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       ZuvuroFichiers::IsThereOriginal(file));
+    w_.Tools.ShowStates();
     w_.Refresh();
 }
 
@@ -90,8 +116,7 @@ void BrowserPreviewPane::ShowSavedFile(const Ref<FolderItem> &file) {
     if (!file || ZuvuroStrings::LastIndex != w_.ListPreview->ListIndex())
         return;
     MyPictureOrMovieSize = SizeText(file);
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       ZuvuroFichiers::IsThereOriginal(file));
+    w_.Tools.ShowStates();
     ResizeThenRefreshPicture();
 }
 
@@ -108,7 +133,6 @@ void BrowserPreviewPane::ReChargerImage() {
 }
 
 void BrowserPreviewPane::ShowNothing() {
-    ZuvuroStrings::LastIndex = -1;
     PictureSrc = nullptr;
     ZuvuroStrings::PicPreview = nullptr;
     MoviePreview = nullptr;

@@ -9,10 +9,12 @@
 class DialogPrevWindow;
 class FolderItem;
 class Graphics;
+class MyImageItemType;
 class Movie;
 class Picture;
 
-// The browser window's preview of the selected item: a picture fitted into
+// The browser window's preview of the image list's current picture (the
+// selected row): a picture fitted into
 // the canvas "CvPreview" with its caption, or a movie in the movie player
 // "MoviePlayerPreview" laid over the canvas, the sound that may go with a
 // picture in "WavePlayerPreview", and the edit session of the shown
@@ -23,7 +25,15 @@ class BrowserPreviewPane {
   public:
     explicit BrowserPreviewPane(DialogPrevWindow &window) : Edits(window), w_(window) {}
 
-    // Loads the picture or movie of the selected row and clears the edit
+    // Shows the item at index of the image list (-1: nothing), as the
+    // picture list shows it current: read from its file when it is another
+    // item than the one shown, an edit of the one shown before given up;
+    // the same item only has its caption follow its place.
+    void ShowItem(int index);
+    // The shown item is forgotten, its edits dropped: the next ShowItem
+    // reads it again.
+    void Forget();
+    // Loads the picture or movie of the current item and clears the edit
     // state; shows it again.
     void ChargerImage();
     void ReChargerImage();
@@ -68,6 +78,9 @@ class BrowserPreviewPane {
 
     DialogPrevWindow &w_;
 
+    // The item shown and its place; nil and -1 for none.
+    Ref<MyImageItemType> shownItem_;
+    int shownIndex_ = -1;
     // The selected item opened as a movie; nil for a picture or nothing.
     Ref<::Movie> MoviePreview;
     // The caption and help tag; empty when nothing is shown.

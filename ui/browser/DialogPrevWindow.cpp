@@ -16,6 +16,7 @@
 #include "framework/ui/Menu.h"
 #include "persistence/DocumentCommands.h"
 #include "persistence/ProjectDocument.h"
+#include "persistence/SourceFolder.h"
 #include "platform/toolbar/HIToolbar.h"
 #include "ui/browser/BrowserHooks.h"
 #include "ui/browser/DialogPrev.h"
@@ -120,8 +121,8 @@ void DialogPrevWindow::StoreFrame() {
 
 void DialogPrevWindow::Event_Open() {
     PlaceFromPreferences();
-    ZuvuroStrings::LastIndex = -1;
     Pictures.FollowImageList();
+    Folders.FollowSourceFolder();
     BehaveSplitters();
     GiveTheListItsShare();
     AcceptFileDrop(QStringLiteral("special/folder"));
@@ -276,8 +277,7 @@ void DialogPrevWindow::Event_DropObject(DragItem &item, int) {
     const Ref<FolderItem> folder = item.FolderItem();
     if (!folder || !folder->Directory())
         return;
-    ZuvuroStrings::LastIndex = -1;
-    ListBoxFolder->Go2Folder(folder->AbsolutePath(), true);
+    ZuvuroFichiers::OpenSourceFolder(folder);
 }
 
 bool DialogPrevWindow::Event_CancelClose(bool) {
@@ -337,6 +337,7 @@ void DialogPrevWindow::ShowPreview() {
 
 void DialogPrevWindow::Event_Close() {
     Pictures.StopFollowing();
+    Folders.StopFollowing();
     Tools.Destroy();
 }
 

@@ -4,13 +4,13 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
+#include "core/images/FolderOpening.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -19,11 +19,7 @@ namespace {
 // A path with its links resolved, so that the walk meets only folders the
 // tree lists; a path that does not resolve stays as it is.
 QString ResolvedPath(const QString &absolutePath) {
-    const QString canonical = QFileInfo(absolutePath).canonicalFilePath();
-    if (canonical.isEmpty())
-        return absolutePath;
-    Ref<FolderItem> item = GetFolderItem(canonical);
-    return item ? item->AbsolutePath() : absolutePath;
+    return ZuvuroFichiers::ResolvedFolderPath(absolutePath);
 }
 
 // How long an expansion works before it gives way.
@@ -51,6 +47,7 @@ class FilesBox::Walk : public Thread {
     Walk(FilesBox &box, QString path) : box_(box), path_(std::move(path)) {}
     // The walk ran to its end rather than being ended.
     bool Reached = false;
+    const QString &Path() const { return path_; }
 
   protected:
     void Event_Run() override {
@@ -181,6 +178,18 @@ void FilesBox::FilesBox_DoubleClick() {
         FileChosen(paths.at(size_t(row)), files.at(size_t(row)));
 }
 
+bool FilesBox::Shows(const QString &absolutePath) const {
+    const QString path = ResolvedPath(absolutePath);
+    if (walker_ && walker_->Path() == path)
+        return true;
+    const int row = ListIndex();
+    if (row < 0 || size_t(row) >= paths.size())
+        return false;
+    const Ref<FolderItem> &selected = paths.at(size_t(row));
+    return selected->AbsolutePath() == path ||
+           (path == walkedTo_ && selected.raw() == walkedRow_.raw());
+}
+
 void FilesBox::Go2Folder(const QString &absolutePath, bool raise) {
     EndWalk();
     const QString path = ResolvedPath(absolutePath);
@@ -238,6 +247,8 @@ void FilesBox::ShowFolder(const QString &path) {
     if (row >= 0) {
         SetListIndex(row);
         SetScrollPosition(row);
+        walkedTo_ = path;
+        walkedRow_ = paths.at(size_t(row));
     }
 }
 

@@ -47,6 +47,11 @@ class FilesBox : public ListBox {
     void Go2FolderSoon(const QString &absolutePath, bool raise);
     // A walk of Go2FolderSoon is under way.
     bool Walking() const { return bool(walker_); }
+    // The tree shows the folder at absolutePath (links resolved): its row
+    // is selected, or the last walk went to it and the row it selected (the
+    // nearest folder above that the tree lists) still is, or a walk to it
+    // is under way.
+    bool Shows(const QString &absolutePath) const;
     // Lists one folder's children at the top level, those whose visibility
     // is visible; raises Error when folder is no folder.
     void ListFolder(const Ref<FolderItem> &folder, bool visible);
@@ -91,6 +96,9 @@ class FilesBox : public ListBox {
     void ClearEntries();
 
     Ref<Walk> walker_;
+    // Where the last walk went, and the row it selected for it.
+    QString walkedTo_;
+    Ref<FolderItem> walkedRow_;
     // Counts the rebuilds of the list from the volumes.
     int rebuilds_ = 0;
 };

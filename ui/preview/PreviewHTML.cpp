@@ -119,9 +119,13 @@ void PreviewHTMLWindow::Event_Open() {
             RequestRefreshAll();
     });
     // Every edit of the list changes the page: its order, names, checks,
-    // descriptions. A reader's notices would rebuild from half a list; its
-    // end announces the reload.
-    list_ = ZuvuroFichiers::MyImageFiles.Listen([this](const ImageItemList::Notice &) {
+    // descriptions; the picture shown and the folder named change nothing
+    // on it. A reader's notices would rebuild from half a list; its end
+    // announces the reload.
+    list_ = ZuvuroFichiers::MyImageFiles.Listen([this](const ImageItemList::Notice &notice) {
+        using Notice = ImageItemList::Notice;
+        if (notice.kind == Notice::Current || notice.kind == Notice::Folder)
+            return;
         if (!ZuvuroFichiers::ListRebuildRunning())
             RequestRefreshAll();
     });

@@ -22,6 +22,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 using W = DialogFullPreviewWindow;
 
@@ -158,18 +159,19 @@ void DialogFullPreviewWindow::Event_Open() {
 
 void DialogFullPreviewWindow::ListChanged(const ImageItemList::Notice &notice) {
     using Notice = ImageItemList::Notice;
-    // The position goes with the item shown.
-    int &at = IndexPreview_;
-    if (notice.kind == Notice::Moved) {
-        if (at == notice.index)
-            at = notice.to;
-        else if (notice.index < at && at <= notice.to)
-            --at;
-        else if (notice.to <= at && at < notice.index)
-            ++at;
-    } else if (notice.kind == Notice::Removed && notice.index < at) {
-        --at;
-    }
+    // The browser window's picture and folder are not the viewer's.
+    if (notice.kind == Notice::Current || notice.kind == Notice::Folder)
+        return;
+    // The position goes with the item shown, by the rule the image list
+    // keeps its current picture by; a list read anew is looked at once it
+    // is whole.
+    if (notice.kind == Notice::Cleared) {
+        // What the viewer showed until then, whatever it opens meanwhile.
+        if (!std::exchange(readAnew_, true))
+            fileBeforeRead_ = shownFile_;
+    } else
+        IndexPreview_ =
+            ImageItemList::Follow(IndexPreview_, notice, ZuvuroFichiers::MyImageFiles.Count());
     if (followPending_)
         return;
     followPending_ = true;
@@ -184,13 +186,33 @@ void DialogFullPreviewWindow::ShowListedItem() {
     followPending_ = false;
     // A reader filling the list has not listed the item yet; the reload
     // that ends its read comes here again.
-    if (!IsModal() || ZuvuroFichiers::ListRebuildRunning() || !ClampToList())
+    if (!IsModal() || ZuvuroFichiers::ListRebuildRunning())
+        return;
+    if (std::exchange(readAnew_, false))
+        FindShownFile();
+    if (!ClampToList())
         return;
     const Ref<FolderItem> file = ViewerItems::File(IndexPreview_);
     if ((file ? file->AbsolutePath() : QString()) != shownFile_)
         StepTo(IndexPreview_);
     else
         CvLabel->Refresh();
+}
+
+void DialogFullPreviewWindow::FindShownFile() {
+    // The file shown, when the list read anew holds it again (the folder
+    // read again after a command); else the picture the browser window
+    // shows of the list (another folder opened).
+    const auto &list = ZuvuroFichiers::MyImageFiles;
+    for (int i = 0; i < list.Count(); ++i) {
+        const Ref<FolderItem> file = ViewerItems::File(i);
+        if (file && file->AbsolutePath() == fileBeforeRead_) {
+            IndexPreview_ = i;
+            return;
+        }
+    }
+    if (list.Current() >= 0)
+        IndexPreview_ = list.Current();
 }
 
 void DialogFullPreviewWindow::SettingChanged(const QString &name) {
@@ -224,6 +246,7 @@ void DialogFullPreviewWindow::ShowPreview(int index) {
     if (index < 0 || index > ZuvuroFichiers::n)
         return;
     IndexPreview_ = index;
+    readAnew_ = false;
     handBack_ = -1;
     Window::HideAllFloatingWindows();
     ShowModal();

@@ -27,8 +27,9 @@ class Timer;
 // list (BrowserPreview().SelectPicture), once the viewer has closed.
 //
 // The viewer follows the image list: it stays on the item it shows when
-// others move or leave, shows that item's file again when it changes, and
-// closes when the list is left empty.
+// others move or leave, shows that item's file again when it changes, goes
+// back to its file, or else to the browser window's picture, when the list
+// is read anew, and closes when the list is left empty.
 class DialogFullPreviewWindow : public FormWindow {
   public:
     DialogFullPreviewWindow();
@@ -151,6 +152,8 @@ class DialogFullPreviewWindow : public FormWindow {
     // Once the list's changes of a turn are over: the item at the viewer's
     // position is shown, read again when its file is another.
     void ShowListedItem();
+    // The position after the list was read anew.
+    void FindShownFile();
 
     int IndexPreview_ = 0;
     int l = 0, t = 0;
@@ -175,6 +178,10 @@ class DialogFullPreviewWindow : public FormWindow {
     SettingsRegistry::Subscription settings_;
     Notices::Subscription list_;
     bool followPending_ = false;
+    // The list was cleared since the position was last shown, and the file
+    // shown then.
+    bool readAnew_ = false;
+    QString fileBeforeRead_;
     // The file of the item shown (its absolute path), as it was opened.
     QString shownFile_;
 };

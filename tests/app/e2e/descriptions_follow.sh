@@ -2,8 +2,10 @@
 # Makes the pages of PHOTOS, each time in a new start of the program:
 # first as the folder is; then after another program added a photo that
 # sorts first (NEW, copied in as aaa.jpg) and an empty file (cove.jpg); then
-# after another program renamed forest.jpg to woods.jpg. What each round
-# left is copied to $ROOT/round<N>.
+# after another program renamed forest.jpg to woods.jpg, and once more as it
+# is (the run before wrote woods.jpg anew); then after a sync tool "renamed"
+# sunset.jpg to dusk.jpg by copying it and removing the original, and once
+# more as it is. What each round left is copied to $ROOT/round<N>.
 . "$(dirname "$0")/../e2e_lib.sh"
 start_fake
 round() {
@@ -20,4 +22,9 @@ cp "$NEW" "$PHOTOS/aaa.jpg"
 round 2
 mv "$PHOTOS/forest.jpg" "$PHOTOS/woods.jpg"
 round 3
+round 4
+cp "$PHOTOS/sunset.jpg" "$PHOTOS/dusk.jpg"
+rm "$PHOTOS/sunset.jpg"
+round 5
+round 6
 stop_fake

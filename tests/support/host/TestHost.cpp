@@ -50,7 +50,6 @@ void TestHost::Reset() {
     ProgressMaximum = ProgressValue = ProgressSteps = 0;
     ProgressShown = Modified = false;
     Title.clear();
-    Go2Folders.clear();
     SettingsWindowRefreshes = HTMLPreviewRefreshes = PictureRefreshes = 0;
     InitWindows.clear();
     RecentDocuments.clear();
@@ -109,10 +108,6 @@ void TestHost::CloseWindow() {
 
 void TestHost::FocusPictureList() {
     ++PictureListFocused;
-}
-
-void TestHost::Go2Folder(const QString &absolutePath, bool) {
-    Go2Folders << absolutePath;
 }
 
 void TestHost::ResizeThenRefreshPicture() {

@@ -19,8 +19,6 @@ class TestHost : public HostServices {
     bool ProgressShown = false;
     QString Title;
     bool Modified = false;
-    // Folders the folder browser was sent to, in order.
-    QStringList Go2Folders;
     int SettingsWindowRefreshes = 0;
     int HTMLPreviewRefreshes = 0;
     int PictureRefreshes = 0;
@@ -50,7 +48,6 @@ class TestHost : public HostServices {
     void EnableToolbarItem(const QString &name, bool enabled) override;
     Ref<Window> MainWindow() override;
     void FocusPictureList() override;
-    void Go2Folder(const QString &absolutePath, bool raise) override;
     void ResizeThenRefreshPicture() override;
     void RefreshSettingsWindow() override;
     void RefreshHTMLPreview() override;
