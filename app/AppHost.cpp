@@ -21,8 +21,6 @@
 #include "ui/viewer/PictureSheets.h"
 #include "ui/viewer/PreviewEditing.h"
 
-#include <QAction>
-
 namespace {
 
 class AppHost : public HostServices {
@@ -46,8 +44,8 @@ class AppHost : public HostServices {
     void SetTheDocWindowModified(bool modified) override { DialogPrev()->SetModified(modified); }
 
     void EnableToolbarItem(const QString &name, bool enabled) override {
-        if (QAction *action = ZuvuroInterface::ToolbarItemAction(name))
-            action->setEnabled(enabled);
+        if (DialogPrevShown())
+            DialogPrev()->Tools.DocumentSwitch(name, enabled);
     }
 
     Ref<Window> MainWindow() override { return DialogPrev(); }
@@ -99,7 +97,8 @@ class AppHost : public HostServices {
 class BrowserPreviewEditing : public PreviewEditing {
   public:
     void ResizeThenRefreshPicture() override { DialogPrev()->ResizeThenRefreshPicture(); }
-    bool SavePreviewImage() override { return DialogPrev()->SavePreviewImage(); }
+    // A dialog saves only the edit its OK made.
+    bool SavePreviewImage() override { return DialogPrev()->Preview.Edits.SaveEdit(); }
     void MakeDirty(bool dirty) override { DialogPrev()->MakeDirty(dirty); }
     void ResetPreviewCursor() override {
         if (DialogPrevShown())
@@ -140,9 +139,6 @@ void InstallAppHost() {
     hooks.BringProgramToFront = [] { ZuvuroSysteme::BringVgNatoFront(); };
     hooks.SetWindowProxy = [](Window *window, const QString &creator, const QString &type) {
         ZuvuroInterface::SetWindowProxyCreatorAndType(window, creator, type);
-    };
-    hooks.SelectToolbarItem = [](const QString &name, bool selected) {
-        ZuvuroInterface::SelectToolbarItem(name, selected);
     };
     hooks.ShowPreferencesSheet = [] { ShowPreferencesWithin(DialogPrev().raw()); };
     // The browser window's drawer item (Ctrl+L there) shows and hides the

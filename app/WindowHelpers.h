@@ -4,20 +4,11 @@
 #include <QString>
 
 class FolderItem;
-class QAction;
 class Window;
 
-// The browser window's toolbar selection, the refresh of the shown folder
-// after a batch worker, and the small window services of the shell.
+// The refresh of the shown folder after a batch worker, and the small
+// window services of the shell.
 namespace ZuvuroInterface {
-
-// The item "<identifier>.maintoolbar.<name>" of the shown browser window's
-// toolbar; nullptr while the window is not shown or has no such item.
-QAction *ToolbarItemAction(const QString &name);
-
-// Selects or deselects the item "<identifier>.maintoolbar.<name>" of the
-// browser window's toolbar; nothing when there is no such item.
-void SelectToolbarItem(const QString &name, bool selected);
 
 // After a batch worker changed folder's pictures: only when folder is the
 // open source folder, reload reads it again, else refresh rebuilds the

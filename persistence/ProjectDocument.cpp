@@ -81,11 +81,12 @@ void ReadOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) 
         SettingsRegistry::AssignFromFile(*row, fork.GetResource(kStr, row->documentId));
 }
 
-// "save" and "cancel" follow the shown picture's edits, not the reader.
+// "save", "cancel" and "restore" follow the shown picture (its edits, its
+// backup), not the reader.
 const char *const kToolbarEnabled[] = {
     "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
     "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
-    "resizecanvas", "horizontal", "vertical", "zoom",      "resize",   "restore"};
+    "resizecanvas", "horizontal", "vertical", "zoom",      "resize"};
 
 // The last picture entry of a document: its count, but no more entries than
 // it holds pictures for, and none for a count below nothing (a damaged

@@ -31,9 +31,6 @@ struct Targets {
     std::function<void()> ShowSizeDialog;
     std::function<void()> ShowCanvasDialog;
     std::function<void()> ShowContrastDialog;
-    // The shell's: the toolbar item of that name shown selected (pressed)
-    // or not.
-    std::function<void(const QString &name, bool selected)> SelectToolbarItem;
     // The shell's: show an item in the file manager (it comes to the front
     // by itself), and bring the program to the front.
     std::function<void(const Ref<FolderItem> &item)> RevealItem;

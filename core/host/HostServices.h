@@ -46,8 +46,9 @@ class HostServices {
     virtual void FixWindowName(const QString &title) = 0;
     virtual void SetTheDocWindowModified(bool modified) = 0;
 
-    // The toolbar item "<identifier>.maintoolbar.<name>", when the toolbar
-    // is shown (the state itself is kept by EnableToolbarItem).
+    // The document switches' word on the toolbar item
+    // "<identifier>.maintoolbar.<name>", for the browser window to keep and
+    // show (see EnableToolbarItem).
     virtual void EnableToolbarItem(const QString &name, bool enabled) = 0;
 
     // The browser window, made when none exists: sheets and file dialogs

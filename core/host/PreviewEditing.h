@@ -14,9 +14,10 @@ class PreviewEditing {
     // ZuvuroStrings::PicPreview and redrawn (the magnifier cleared, when
     // shown: Magnifier::Clear).
     virtual void ResizeThenRefreshPicture() = 0;
-    // DialogPrev.SavePreviewImage: ZuvuroStrings::PicPreview written over the
-    // shown item's file (its original backed up first). True only when the
-    // file now holds the picture.
+    // DialogPrev.SavePreviewImage for the edit the dialog's OK just made:
+    // ZuvuroStrings::PicPreview taken as an edit and written over the shown
+    // item's file (its original backed up first). True only when the file
+    // now holds the picture.
     virtual bool SavePreviewImage() = 0;
     // DialogPrev.MakeDirty: the shown picture has unsaved edits, or has none.
     virtual void MakeDirty(bool dirty) = 0;

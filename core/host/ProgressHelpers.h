@@ -17,10 +17,11 @@ void FixNullProgress();
 void FixWindowName(const QString &title);
 void SetTheDocWindowModified(bool modified);
 
-// Enables or disables the item "<identifier>.maintoolbar.<name>" of the
-// browser window's toolbar; does nothing when there is no such item. The
-// state belongs to the item: one made later, or added again, starts from
-// its own initial state.
+// The document switches' word on the item "<identifier>.maintoolbar.<name>"
+// of the browser window's toolbar: what the open document allows. The
+// window keeps it with the rest of what its items show (the shown picture's
+// edits and backup), so that an item made later, or added again, shows it
+// too.
 void EnableToolbarItem(const QString &name, bool enabled);
 
 } // namespace ZuvuroInterface

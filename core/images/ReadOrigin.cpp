@@ -30,7 +30,8 @@ const QString kPlace = QStringLiteral("READOR");
 // Stops a reader that another rebuild of the list has replaced.
 struct Superseded {};
 
-// "save" and "cancel" follow the shown picture's edits, not the reader.
+// "save", "cancel" and "restore" follow the shown picture (its edits, its
+// backup), not the reader.
 const char *const kToolbarOn[] = {
     "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
     "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
@@ -59,18 +60,12 @@ bool NameUndecodableFiles(const Ref<FolderItem> &folder) {
 }
 
 // The toolbar's items for a listed folder: making the pages, not yet
-// showing them, the picture tools, and "restore" for a shown picture that
-// has a backup.
+// showing them, and the picture tools.
 void EnableListTools() {
-    using namespace ZuvuroFichiers;
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
     ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
     for (const char *name : kToolbarOn)
         ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
-    const int shown = ZuvuroStrings::LastIndex;
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       shown >= 0 && shown <= n &&
-                                           IsThereOriginal(MyImageFiles(shown)->Chemin));
 }
 
 } // namespace

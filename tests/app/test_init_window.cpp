@@ -70,10 +70,11 @@ class InitWindowTest : public ::testing::Test {
                 continue;
             }
             ASSERT_TRUE(action) << name;
-            // "save" and "cancel" follow the shown picture's edits, and the
-            // set-up leaves no picture edited.
-            const bool edits = QByteArray(name) == "save" || QByteArray(name) == "cancel";
-            EXPECT_EQ(action->isEnabled(), enabled && !edits) << name;
+            // "save" and "cancel" follow the shown picture's edits,
+            // "restore" its backup, and the set-up leaves no picture shown.
+            const bool picture = QByteArray(name) == "save" || QByteArray(name) == "cancel" ||
+                                 QByteArray(name) == "restore";
+            EXPECT_EQ(action->isEnabled(), enabled && !picture) << name;
         }
     }
     void ExpectProgressHidden() {
@@ -100,18 +101,21 @@ TEST_F(InitWindowTest, ANewDocumentStartsWithNothingOpen) {
     ExpectToolbar(false);
     ExpectProgressHidden();
 
-    // The state belongs to the item: taken off the toolbar, "save" is left
-    // alone; added again it starts from its own initial state.
-    const QString save = TestSupport::ToolbarItemId("save");
-    int at = 0;
-    while (toolbar->Items()[size_t(at)]->Identifier() != save)
-        ++at;
-    toolbar->RemoveItem(at);
-    ZuvuroInterface::InitWindow(false);
-    EXPECT_FALSE(Action("save"));
-    toolbar->AppendItem(save);
-    ASSERT_TRUE(Action("save"));
-    EXPECT_TRUE(Action("save")->isEnabled());
+    // Taken off the toolbar, an item is left alone; added again it shows
+    // the new document as the others do, not a state of its own: nothing
+    // to show the pictures of, nothing edited to save.
+    for (const char *name : {"slideshow", "save"}) {
+        const QString id = TestSupport::ToolbarItemId(name);
+        int at = 0;
+        while (toolbar->Items()[size_t(at)]->Identifier() != id)
+            ++at;
+        toolbar->RemoveItem(at);
+        ZuvuroInterface::InitWindow(false);
+        EXPECT_FALSE(Action(name)) << name;
+        toolbar->AppendItem(id);
+        ASSERT_TRUE(Action(name)) << name;
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    }
 }
 
 TEST_F(InitWindowTest, TheOpenFolderAndDocumentStayAndAreMarkedModified) {

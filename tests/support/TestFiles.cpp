@@ -59,6 +59,19 @@ QStringList Entries(const QString &folder) {
     return names;
 }
 
+QStringList DigestsOfTree(const QString &folder) {
+    QByteArray out;
+    const int code = Run(QStringLiteral("sh"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | "
+                                         "xargs -0 -r sha256sum"),
+                          QStringLiteral("sh"), folder},
+                         &out);
+    if (code != 0)
+        return {QStringLiteral("sha256sum failed in ") + folder};
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 Ref<FolderItem> Item(const QString &path) {
     return GetFolderItem(path);
 }

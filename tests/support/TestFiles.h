@@ -53,6 +53,10 @@ QSize Identify(const QString &path);
 
 // The names in a folder, sorted by bytes, hidden ones included.
 QStringList Entries(const QString &folder);
+// sha256sum's line for every file under folder, sub-folders included, named
+// from the folder ("./originals/a.jpg"), in the order of the names: what a
+// command wrote, moved or made shows as a line that differs, comes or goes.
+QStringList DigestsOfTree(const QString &folder);
 
 Ref<FolderItem> Item(const QString &path);
 

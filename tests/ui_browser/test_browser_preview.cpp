@@ -9,6 +9,9 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/MoviePlayer.h"
+#include "platform/toolbar/HIToolbar.h"
+#include "platform/toolbar/HIToolbarModule.h"
+#include "tests/support/BrowserToolbar.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -20,12 +23,12 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
-#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtTest/QTest>
@@ -89,16 +92,11 @@ class Preview : public BrowserTest::Fixture {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&anywhere, &press);
-        shellSelect = BrowserHooks::WindowTargets().SelectToolbarItem;
-        BrowserHooks::WindowTargets().SelectToolbarItem = [this](const QString &name, bool on) {
-            selected[name] = on;
-        };
     }
     void TearDown() override {
         CvDblClk::SetClock(nullptr);
         Keyboard::OverrideModifiers(std::nullopt);
         Magnifier::Close();
-        BrowserHooks::WindowTargets().SelectToolbarItem = shellSelect;
         BrowserTest::Fixture::TearDown();
     }
     // c.png, the third row, replaced by a pattern of width x height before
@@ -106,10 +104,26 @@ class Preview : public BrowserTest::Fixture {
     Ref<DialogPrevWindow> ShowPattern(int width, int height) {
         EXPECT_TRUE(Pattern(width, height).save(Photo("c.png")));
         Ref<DialogPrevWindow> w = OpenPhotos();
+        CropItem();
         w->ListPreview->SetListIndex(2);
         EXPECT_EQ(ZuvuroStrings::LastIndex, 2);
         EXPECT_TRUE(ZuvuroStrings::PicPreview);
         return w;
+    }
+    // The toolbar's crop item as the window shows it, put on the toolbar
+    // when it is not there (the default set leaves it out).
+    static QAction *CropItem() {
+        const QString id = TestSupport::ToolbarItemId("crop");
+        QMainWindow *native = DialogPrev()->NativeWindow();
+        if (!native->findChild<QAction *>(id))
+            HIToolbarModule::ToolbarOf(DialogPrev().raw())->AppendItem(id);
+        QAction *crop = native->findChild<QAction *>(id);
+        EXPECT_TRUE(crop);
+        return crop;
+    }
+    static bool CropSelected() {
+        QAction *crop = CropItem();
+        return crop && crop->isChecked();
     }
     QWidget *Canvas(const Ref<DialogPrevWindow> &w) { return w->CvPreview->Widget(); }
     // Makes a movie or a sound with ffmpeg; false when it could not.
@@ -119,8 +133,6 @@ class Preview : public BrowserTest::Fixture {
                                     output) == 0;
     }
     QList<int> viewerOpenedAt;
-    QMap<QString, bool> selected; // the toolbar items' selection as last set
-    std::function<void(const QString &, bool)> shellSelect;
 };
 
 // A 3000 x 2000 picture in the designed 520 x 615 canvas: shown at 520 x 346
@@ -277,7 +289,7 @@ TEST_P(CropKeys, TheKeysMoveTheSelectionAndReturnCrops) {
     EXPECT_FALSE(ZuvuroStrings::Dirty) << "a selection is no change of the picture";
     TestSupport::SaveScreenshot(*w, QString("browser-crop-keys-") + c.name);
     QTest::keyClick(Canvas(w), Qt::Key_Return);
-    EXPECT_FALSE(selected.value("crop", true)) << "crop mode ends";
+    EXPECT_FALSE(CropSelected()) << "crop mode ends";
     const QImage after = ZuvuroStrings::PicPreview->Image();
     ASSERT_EQ(after.size(), c.pixels.size());
     EXPECT_EQ(after.convertToFormat(QImage::Format_RGB32),
@@ -446,9 +458,11 @@ TEST_F(Preview, DoubleClickIsCountedInTicks) {
 TEST_F(Preview, ScreenshotDuringACrop) {
     ASSERT_TRUE(TestSupport::MakeImage(Photo("c.png"), 1200, 900, "plasma:fractal"));
     Ref<DialogPrevWindow> w = OpenPhotos();
+    CropItem();
     w->ListPreview->SetListIndex(2);
+    EXPECT_FALSE(CropSelected());
     ASSERT_TRUE(w->RunEditItem("crop"));
-    EXPECT_TRUE(selected.value("crop")) << "the item shows crop mode";
+    EXPECT_TRUE(CropSelected()) << "the item shows crop mode";
     const PreviewFit::Fit fit = PreviewFit::FitInto(1200, 900, 520, 615);
     const QPoint corner(fit.l, fit.t);
     QTest::mousePress(Canvas(w), Qt::LeftButton, {}, corner + QPoint(120, 80));
@@ -477,7 +491,7 @@ TEST_F(Preview, ScreenshotDuringACrop) {
 
     // Another picture ends crop mode without cropping.
     w->ListPreview->SetListIndex(3);
-    EXPECT_FALSE(selected.value("crop", true));
+    EXPECT_FALSE(CropSelected());
     EXPECT_FALSE(ZuvuroStrings::Dirty);
     QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(250, 300));
     QTest::mouseMove(Canvas(w), QPoint(300, 350));

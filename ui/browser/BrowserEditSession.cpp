@@ -1,6 +1,5 @@
 #include "ui/browser/BrowserEditSession.h"
 
-#include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
@@ -21,7 +20,6 @@
 #include "framework/ui/InputState.h"
 #include "framework/ui/KeyCodes.h"
 #include "persistence/DocumentCommands.h"
-#include "ui/browser/BrowserHooks.h"
 #include "ui/browser/BrowserPictureList.h"
 #include "ui/browser/CvDblClk.h"
 #include "ui/browser/DialogPrev.h"
@@ -55,11 +53,6 @@ QString ExportFailed(const QString &name) {
                 "The picture %1 could not be written; its file is as it was and the edits are "
                 "kept.")
         .arg(name);
-}
-
-void SelectToolbarItem(const char *name, bool selected) {
-    BrowserHooks::Call(BrowserHooks::WindowTargets().SelectToolbarItem, QString::fromLatin1(name),
-                       selected);
 }
 
 // The shown item's file, as the image list holds it.
@@ -104,12 +97,21 @@ Ref<FolderItem> BackUpByMoving(const Ref<FolderItem> &file, bool &ok) {
 
 void BrowserEditSession::MakeDirty(bool dirty) {
     ZuvuroStrings::Dirty = dirty;
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("save"), dirty);
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("cancel"), dirty);
     CancelState = false;
+    w_.Tools.ShowStates();
+}
+
+bool BrowserEditSession::EditPending() const {
+    return ZuvuroStrings::Dirty;
 }
 
 bool BrowserEditSession::SavePreviewImage() {
+    // Every save passes here (the toolbar, the questions before a picture
+    // or a document is left, automatic saving, the picture dialogs): a
+    // picture as its file holds it is never written again, which would
+    // lower it to the save quality and put the untouched file aside.
+    if (!EditPending())
+        return false;
     bool saved = false;
     ZuvuroErreurs::Guard(kSaveCode, [this, &saved] {
         const Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(ZuvuroStrings::LastIndex);
@@ -188,15 +190,20 @@ int BrowserEditSession::SettleEditedPicture() {
     return answer;
 }
 
+bool BrowserEditSession::SaveEdit() {
+    MakeDirty(true);
+    return SavePreviewImage();
+}
+
 void BrowserEditSession::MarkEdit() {
-    if (ZuvuroStrings::AutomaticSaving && SavePreviewImage())
+    if (ZuvuroStrings::AutomaticSaving && SaveEdit())
         MakeDirty(false);
     else
         MakeDirty(true);
 }
 
 void BrowserEditSession::EndOfEdit() {
-    if (ZuvuroStrings::AutomaticSaving && SavePreviewImage()) {
+    if (ZuvuroStrings::AutomaticSaving && SaveEdit()) {
         MakeDirty(false);
         w_.Preview.ChargerImage();
     } else {
@@ -240,6 +247,7 @@ void BrowserEditSession::UndoToggle(bool fromMenu) {
     // bring back a set-aside picture of another item.
     if (swapped)
         CancelState = !CancelState;
+    w_.Tools.ShowStates();
 }
 
 void BrowserEditSession::SaveItem() {
@@ -272,7 +280,7 @@ void BrowserEditSession::CropItem() {
         if (!ZuvuroStrings::PicPreview)
             return;
         cropping_ = true;
-        SelectToolbarItem("crop", true);
+        w_.Tools.ShowStates();
         StartX = StartY = LastX = LastY = 0;
         // Chosen by the keys, the arrows go on with the selection: it starts
         // as the whole picture and the canvas takes the keyboard.
@@ -310,7 +318,7 @@ void BrowserEditSession::EndCropMode() {
     if (!cropping_)
         return;
     cropping_ = false;
-    SelectToolbarItem("crop", false);
+    w_.Tools.ShowStates();
 }
 
 void BrowserEditSession::ZoomItem() {

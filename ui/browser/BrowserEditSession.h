@@ -22,11 +22,18 @@ class BrowserEditSession {
 
     // The shown picture has unsaved edits (true) or none (false).
     void MakeDirty(bool dirty);
+    // An edit of the shown picture waits to be saved; after an undo it is
+    // set aside (the file's picture shown) until the next one brings it back.
+    bool EditPending() const;
+    bool EditSetAside() const { return CancelState; }
     // Writes the edited picture over its file, as a JPEG of the name's body,
     // the untouched file moved into the originals folder first (unless
     // backups are off). True when the file holds the picture; otherwise an
-    // alert said why and the picture stays modified.
+    // alert said why and the picture stays modified. With no edit pending
+    // nothing is written, whoever asks: false.
     bool SavePreviewImage();
+    // The edit just made (a picture dialog's OK) is pending, and saved.
+    bool SaveEdit();
     // The question about the edited picture shown so far: Yes saves it, No
     // gives the edits up; answers 1, 0 or -1 for Cancel.
     int SettleEditedPicture();

@@ -1,12 +1,10 @@
 #include "ui/browser/BrowserPreviewPane.h"
 
-#include "core/host/ProgressHelpers.h"
 #include "core/images/AppIcons.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
 #include "core/images/OpenMovie.h"
-#include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
@@ -80,8 +78,7 @@ void BrowserPreviewPane::ChargerImage() {
         w_.CvPreview->SetVisible(true);
         ResizeThenRefreshPicture();
     }
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       ZuvuroFichiers::IsThereOriginal(file));
+    w_.Tools.ShowStates();
     w_.Refresh();
 }
 
@@ -90,8 +87,7 @@ void BrowserPreviewPane::ShowSavedFile(const Ref<FolderItem> &file) {
     if (!file || ZuvuroStrings::LastIndex != w_.ListPreview->ListIndex())
         return;
     MyPictureOrMovieSize = SizeText(file);
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("restore"),
-                                       ZuvuroFichiers::IsThereOriginal(file));
+    w_.Tools.ShowStates();
     ResizeThenRefreshPicture();
 }
 

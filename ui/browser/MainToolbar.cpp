@@ -5,6 +5,7 @@
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
+#include "core/images/SpecialFolders.h"
 #include "core/images/Toning.h"
 #include "core/settings/InterfacePictures.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -52,6 +53,21 @@ const Row *FindItem(const QString &identifier) {
     return nullptr;
 }
 
+void Show(HIToolbarItem &item, const MainToolbar::ItemState &state) {
+    if (item.Enabled() != state.enabled)
+        item.SetEnabled(state.enabled);
+    if (item.Selected() != state.selected)
+        item.SetSelected(state.selected);
+}
+
+// The file of the picture the preview shows; nil for a movie or nothing.
+Ref<FolderItem> ShownPictureFile() {
+    const int shown = ZuvuroStrings::LastIndex;
+    if (!ZuvuroStrings::PicPreview || shown < 0 || shown > ZuvuroFichiers::n)
+        return nullptr;
+    return ZuvuroFichiers::MyImageFiles(shown)->Chemin;
+}
+
 // What the user may place: the customise item first, the window's items
 // with the separator and the spaces after the first two.
 QStringList AllowedIdentifiers() {
@@ -84,61 +100,63 @@ const std::vector<MainToolbar::Row> &MainToolbar::Rows() {
     namespace I = ZuvuroInterface;
     namespace S = ZuvuroStrings;
     using W = DialogPrevWindow;
+    using F = Follows;
     static const std::vector<Row> rows = {
         {"preferences", I::CaptionPreferences, S::HelpPrefs, IP::preferences, IP::preferencesmask,
-         false, [](W &w) { w.Tools.ToolbarPreferences(); }},
+         false, F::Nothing, [](W &w) { w.Tools.ToolbarPreferences(); }},
         {"settings", I::CaptionDrawer, S::HelpSettings, IP::settings, IP::settingsmask, false,
-         [](W &w) { w.Tools.ToolbarSettings(); }},
+         F::Nothing, [](W &w) { w.Tools.ToolbarSettings(); }},
         {"step1", I::CaptionSelect, S::HelpSelectOrigin, IP::step1, IP::step1mask, false,
-         [](W &w) { w.Tools.ToolbarStep1(); }},
+         F::Nothing, [](W &w) { w.Tools.ToolbarStep1(); }},
         {"step2", I::CaptionCreate, S::HelpCreateIndexHtml, IP::step2, IP::step2mask, false,
-         [](W &w) { w.Tools.ToolbarStep2(); }},
+         F::DocumentStep, [](W &w) { w.Tools.ToolbarStep2(); }},
         {"step3", I::CaptionView, S::HelpShowPages, IP::step3, IP::step3mask, false,
-         [](W &w) { w.Tools.ToolbarStep3(); }},
+         F::DocumentStep, [](W &w) { w.Tools.ToolbarStep3(); }},
         {"slideshow", I::CaptionSlideshow, S::HelpBevelDiaporama, IP::slideshow, IP::slideshowmask,
-         false, [](W &w) { w.Tools.ToolbarSlideshow(); }},
+         false, F::Document, [](W &w) { w.Tools.ToolbarSlideshow(); }},
         {"back", I::CaptionPrevious, S::HelpBevelPrevious, IP::back, IP::backmask, false,
-         [](W &w) { w.Tools.ToolbarBack(); }},
-        {"next", I::CaptionNext, S::HelpBevelNext, IP::forward, IP::forwardmask, false,
+         F::Document, [](W &w) { w.Tools.ToolbarBack(); }},
+        {"next", I::CaptionNext, S::HelpBevelNext, IP::forward, IP::forwardmask, false, F::Document,
          [](W &w) { w.Tools.ToolbarNext(); }},
-        {"delete", nullptr, S::HelpBevelRemove, nullptr, nullptr, false,
+        {"delete", nullptr, S::HelpBevelRemove, nullptr, nullptr, false, F::Document,
          [](W &w) { w.Tools.ToolbarDelete(); }},
         {"checkall", I::CaptionCheckAll, S::HelpBevelCheckAll, IP::checkall, IP::checkallmask,
-         false, [](W &w) { w.Tools.ToolbarCheckAll(); }},
+         false, F::Document, [](W &w) { w.Tools.ToolbarCheckAll(); }},
         {"uncheckall", I::CaptionUncheckAll, S::HelpBevelUncheckAll, IP::uncheckall,
-         IP::uncheckallmask, false, [](W &w) { w.Tools.ToolbarUncheckAll(); }},
+         IP::uncheckallmask, false, F::Document, [](W &w) { w.Tools.ToolbarUncheckAll(); }},
         {"cancel", I::CaptionCancel, S::HelpBevelCancel, IP::cancelpic, IP::cancelmask, true,
-         [](W &w) { w.Preview.Edits.UndoToggle(false); }},
-        {"save", I::CaptionSave, S::HelpBevelSave, IP::save, IP::savemask, true,
+         F::Undo, [](W &w) { w.Preview.Edits.UndoToggle(false); }},
+        {"save", I::CaptionSave, S::HelpBevelSave, IP::save, IP::savemask, true, F::Edit,
          [](W &w) { w.Preview.Edits.SaveItem(); }},
         {"restore", I::CaptionRestore, S::HelpBevelRevertFromOriginal, IP::restore, IP::restoremask,
-         true, [](W &w) { w.Preview.Edits.RestoreItem(); }},
-        {"crop", I::CaptionCrop, S::HelpBevelCrop, IP::crop, IP::cropmask, true,
+         true, F::Backup, [](W &w) { w.Preview.Edits.RestoreItem(); }},
+        {"crop", I::CaptionCrop, S::HelpBevelCrop, IP::crop, IP::cropmask, true, F::Crop,
          [](W &w) { w.Preview.Edits.CropItem(); }},
         {"resize", I::CaptionResize, S::HelpBevelResize, IP::resize, IP::resizemask, true,
-         [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Size); }},
+         F::Document, [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Size); }},
         {"resizecanvas", I::CaptionCanvas, S::HelpBevelResizeCanvas, IP::resizecanvas, IP::bwmask,
-         true, [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Canvas); }},
+         true, F::Document,
+         [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Canvas); }},
         // The item turns clockwise, the way its picture shows.
         {"rotate90", I::CaptionRotate90, S::HelpBevelRotateClockwise, IP::rotate90,
-         IP::rotate90mask, true,
+         IP::rotate90mask, true, F::Document,
          [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::Rotate270); }},
         {"rotate270", I::CaptionRotate270, S::HelpBevelRotateCounterClockwise, IP::rotate270,
-         IP::rotate270mask, true,
+         IP::rotate270mask, true, F::Document,
          [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::Rotate90); }},
         {"horizontal", I::CaptionHorizontal, S::HelpBevelFlipHorizontal, IP::horizontal,
-         IP::horizontalmask, true,
+         IP::horizontalmask, true, F::Document,
          [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::HMirror); }},
         {"vertical", I::CaptionVertical, S::HelpBevelFlipVertical, IP::vertical, IP::verticalmask,
-         true, [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::VMirror); }},
-        {"zoom", I::CaptionZoom, S::HelpBevelZoom, IP::zoompic, IP::zoommask, true,
+         true, F::Document, [](W &w) { w.Preview.Edits.TransformItem(&PictureFilters::VMirror); }},
+        {"zoom", I::CaptionZoom, S::HelpBevelZoom, IP::zoompic, IP::zoommask, true, F::Document,
          [](W &w) { w.Preview.Edits.ZoomItem(); }},
         {"contrast", I::CaptionBrightnessContrast, S::HelpBevelContrastBrightness, IP::contrast,
-         IP::contrastmask, true,
+         IP::contrastmask, true, F::Document,
          [](W &w) { w.Preview.Edits.SheetItem(BrowserEditSession::Sheet::Contrast); }},
-        {"bw", I::CaptionBW, S::HelpBevelBW, IP::bw, IP::bwmask, true,
+        {"bw", I::CaptionBW, S::HelpBevelBW, IP::bw, IP::bwmask, true, F::Document,
          [](W &w) { w.Preview.Edits.TransformItem(&ZuvuroFichiers::MakeBW); }},
-        {"sepia", I::CaptionSepia, S::HelpBevelSepia, IP::sepia, IP::bwmask, true,
+        {"sepia", I::CaptionSepia, S::HelpBevelSepia, IP::sepia, IP::bwmask, true, F::Document,
          [](W &w) { w.Preview.Edits.TransformItem(&ZuvuroFichiers::MakeSepia); }},
     };
     return rows;
@@ -154,6 +172,9 @@ void MainToolbar::Create() {
     toolbar->ItemClicked = [this](const QString &identifier) {
         HIToolbarMain_ItemClicked(identifier);
     };
+    // The items the defaults or a move put in place show the state again,
+    // whatever they were made with.
+    toolbar->LayoutChanged = [this] { ShowStates(); };
     toolbar_ = toolbar;
     if (!toolbar->Create(&w_, AppInfo::Identifier() + QStringLiteral(".maintoolbar"),
                          AppInfo::Identifier()))
@@ -198,6 +219,56 @@ bool MainToolbar::RunEditItem(const QString &name) {
     return false;
 }
 
+MainToolbar::ItemState MainToolbar::StateOf(const Row &row) const {
+    ItemState state;
+    const BrowserEditSession &edits = w_.Preview.Edits;
+    auto word = [&](bool before) {
+        const auto said = documentWords_.find(QString::fromLatin1(row.name));
+        return said == documentWords_.end() ? before : said->second;
+    };
+    switch (row.follows) {
+    case Follows::Nothing:
+        break;
+    case Follows::Document:
+        state.enabled = word(true);
+        break;
+    case Follows::DocumentStep:
+        // Nothing to build or show before a folder is open.
+        state.enabled = word(false);
+        break;
+    case Follows::Crop:
+        state.enabled = word(true);
+        state.selected = edits.Cropping();
+        break;
+    case Follows::Edit:
+        state.enabled = edits.EditPending();
+        break;
+    case Follows::Undo:
+        // A set-aside edit is brought back by the same item.
+        state.enabled = edits.EditPending() || edits.EditSetAside();
+        break;
+    case Follows::Backup: {
+        const Ref<FolderItem> file = ShownPictureFile();
+        state.enabled = file && ZuvuroFichiers::IsThereOriginal(file);
+        break;
+    }
+    }
+    return state;
+}
+
+void MainToolbar::ShowStates() {
+    if (!toolbar_)
+        return;
+    for (const Ref<HIToolbarItem> &item : toolbar_->Items())
+        if (const Row *own = FindItem(item->Identifier()))
+            Show(*item, StateOf(*own));
+}
+
+void MainToolbar::DocumentSwitch(const QString &name, bool enabled) {
+    documentWords_[name] = enabled;
+    ShowStates();
+}
+
 void MainToolbar::HIToolbarMain_DefaultItems(QStringList &items) {
     items << StandardToolbarItem::Customize << StandardToolbarItem::Separator;
     for (const char *name : {"step1", "step2", "step3"})
@@ -217,17 +288,17 @@ bool MainToolbar::HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item) {
             item->SetCaption(Localization::GetLocalizedString(QStringLiteral("MainToolbar.Delete"),
                                                               QStringLiteral("Delete")));
             item->SetHelpTag(own->help());
-            item->SetEnabled(true);
             item->SetImageFromIcon(QStringLiteral("macs"), QStringLiteral("tdel"));
         } else {
             item->SetCaption(own->caption());
             item->SetHelpTag(own->help());
             item->SetImage(ComposeImage(*own));
-            // Nothing to build or show before a folder is open: these two
-            // start disabled whenever they are made, whatever the document.
-            if (name == QLatin1String("step2") || name == QLatin1String("step3"))
-                item->SetEnabled(false);
         }
+        // Made anew (the defaults, the saved arrangement, the customisation
+        // sheet), an item shows the document and the picture as they are,
+        // not a state of its own: a Save shown enabled with nothing edited
+        // would write the photo again for nothing.
+        Show(*item, StateOf(*own));
     }
     // Every identifier of ours is claimed, even one without a look; the
     // standard ones are the toolbar's.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class DialogPrevWindow;
@@ -12,16 +13,32 @@ class HIToolbarItem;
 class Picture;
 
 // The browser window's toolbar "HIToolbarMain": the items it offers, the
-// look each gets when the toolbar asks for it, and the one handler of their
-// clicks, which runs the work steps, opens the windows, walks the picture
-// list and edits the shown picture.
+// look each gets when the toolbar asks for it, the state each shows, and
+// the one handler of their clicks, which runs the work steps, opens the
+// windows, walks the picture list and edits the shown picture.
+//
+// What an item shows enabled or selected is made in one place, StateOf,
+// from the state of the program; every item the toolbar makes (at start
+// from the saved arrangement, from the defaults, added in the
+// customisation sheet) shows it from the first, and every change of that
+// state shows it again on every item (ShowStates).
 class MainToolbar {
   public:
+    // What an item's state follows.
+    enum class Follows {
+        Nothing,      // always enabled: the windows and the folder chooser
+        Document,     // what the document switches said last; enabled until they say
+        DocumentStep, // the same, disabled until they say: the pages' steps
+        Crop,         // Document, and selected while crop mode is on
+        Edit,         // an edit of the shown picture is pending
+        Undo,         // an edit is pending or set aside by an undo
+        Backup,       // the shown picture has a backed-up original
+    };
     // One item as it is offered, looks and runs: its name (the end of its
     // identifier), caption and help tag, its picture and the picture drawn
-    // into its mask, whether it edits the shown picture, and what a click
-    // runs. "delete" has no caption nor picture of its own: it shows the
-    // desktop's delete icon.
+    // into its mask, whether it edits the shown picture, what its state
+    // follows, and what a click runs. "delete" has no caption nor picture
+    // of its own: it shows the desktop's delete icon.
     struct Row {
         const char *name;
         QString (*caption)();
@@ -29,7 +46,12 @@ class MainToolbar {
         Ref<Picture> (*picture)();
         Ref<Picture> (*mask)();
         bool edit;
+        Follows follows;
         void (*run)(DialogPrevWindow &window);
+    };
+    struct ItemState {
+        bool enabled = true;
+        bool selected = false;
     };
     // The items in the order they are offered.
     static const std::vector<Row> &Rows();
@@ -46,6 +68,15 @@ class MainToolbar {
     // Runs the picture-edit item named name; false when name is none of
     // them.
     bool RunEditItem(const QString &name);
+
+    // The state the item shows now.
+    ItemState StateOf(const Row &row) const;
+    // Every item in the toolbar shows its state.
+    void ShowStates();
+    // A document switch (the new document's set-up, the readers of a folder
+    // and of a document, the gallery writer) enables or disables an item:
+    // kept, so that an item made later shows it too.
+    void DocumentSwitch(const QString &name, bool enabled);
 
     // The toolbar's events.
     void HIToolbarMain_DefaultItems(QStringList &items);
@@ -71,4 +102,6 @@ class MainToolbar {
 
     DialogPrevWindow &w_;
     Ref<HIToolbar> toolbar_;
+    // The document switches' last word on each item they switch.
+    std::map<QString, bool> documentWords_;
 };
