@@ -6,12 +6,12 @@
 //       512 px, all pages) against vipsthumbnail making the same two sizes,
 //       one process per core; also the peak resident memory of the program.
 //       Each round gives the two times side by side with the CPU each took,
-//       and the CPU of the program's main thread alone (the pages, the
-//       progress bar and the event loop run there while the pictures are
-//       reduced on the pool, so it is what the run waits for once the pool
-//       is idle); the end gives the best, the spread and the ratios. Two
-//       builds are compared by running each one round at a time, in turn
-//       (bench/batch/side_by_side.sh).
+//       and the CPU of the program's main thread alone, all and in its own
+//       code (the pages, the progress bar and the event loop run there while
+//       the pictures are reduced on the pool, so it is what the run waits
+//       for once the pool is idle); the end gives the best, the spread and
+//       the ratios. Two builds are compared by running each one round at a
+//       time, in turn (bench/batch/side_by_side.sh).
 //   vg_bench_batch watermark [--count 120] [--dir DIR] [--rounds 2]
 //       the text watermark against ImageMagick's convert -annotate, one
 //       process per core.
@@ -60,7 +60,6 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -181,11 +180,18 @@ double CpuSeconds(int who) {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
+// CPU seconds of the calling thread: in the program's own code (user) and in
+// the system's for it (the file system's work on the files it makes and
+// removes, which also varies with what others did on the disk just before).
+struct ThreadCpu {
+    double user = 0, system = 0;
+    static ThreadCpu Now() {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return {u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6,
+                u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
+    }
+};
 
 // Seconds of one side over the rounds: the best and how far the rest spread.
 struct Times {
@@ -215,21 +221,24 @@ void Report(const char *what, double ours, const char *tool, double theirs) {
 
 int Pages(const QStringList &files, const QString &work, int rounds) {
     const QString vips = QStandardPaths::findExecutable("vipsthumbnail");
-    Times ours, oursCpu, mainCpu, theirs, theirsCpu, ratios;
+    Times ours, oursCpu, mainCpu, mainUser, theirs, theirsCpu, ratios;
     for (int r = 0; r < rounds; ++r) {
         const QString folder = CopyOf(files, work + "/Photos");
         Defaults();
         notifications.clear();
         alerts.clear();
-        const double cpu = CpuSeconds(RUSAGE_SELF), main = ThreadCpuSeconds();
+        const double cpu = CpuSeconds(RUSAGE_SELF);
+        const ThreadCpu main = ThreadCpu::Now();
         const double seconds =
             Drive([&] { ZuvuroInterface::MakePages(GetFolderItem(folder), false); },
                   [] { return notifications.contains("Make all completed"); });
         ours.all.push_back(seconds);
         oursCpu.all.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
-        mainCpu.all.push_back(ThreadCpuSeconds() - main);
-        std::printf("round %d: make pages %.2f s (CPU %.2f s, main thread %.2f s)", r + 1, seconds,
-                    oursCpu.all.back(), mainCpu.all.back());
+        const ThreadCpu mainEnd = ThreadCpu::Now();
+        mainUser.all.push_back(mainEnd.user - main.user);
+        mainCpu.all.push_back(mainUser.all.back() + mainEnd.system - main.system);
+        std::printf("round %d: make pages %.2f s (CPU %.2f s, main thread %.2f s, user %.2f s)",
+                    r + 1, seconds, oursCpu.all.back(), mainCpu.all.back(), mainUser.all.back());
         if (vips.isEmpty()) {
             std::printf("\n");
             continue;
@@ -261,9 +270,9 @@ int Pages(const QStringList &files, const QString &work, int rounds) {
         std::fflush(stdout);
     }
     std::printf("%d photographs, %d cores, %d rounds\n", int(files.size()), Cores(), rounds);
-    std::printf(
-        "make pages: best %.2f s, spread %.2f s; CPU best %.2f s, main thread best %.2f s\n",
-        ours.Best(), ours.Spread(), oursCpu.Best(), mainCpu.Best());
+    std::printf("make pages: best %.2f s, spread %.2f s; CPU best %.2f s, main thread best %.2f s "
+                "(user %.2f s)\n",
+                ours.Best(), ours.Spread(), oursCpu.Best(), mainCpu.Best(), mainUser.Best());
     if (!vips.isEmpty()) {
         std::printf("vipsthumbnail: best %.2f s, spread %.2f s; CPU best %.2f s\n", theirs.Best(),
                     theirs.Spread(), theirsCpu.Best());
