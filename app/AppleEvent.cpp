@@ -3,6 +3,8 @@
 #include "app/CommandQueue.h"
 #include "app/CommandTable.h"
 #include "app/VignoraApp.h"
+#include "core/images/FolderOpening.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FolderItem.h"
 
 #include <QCoreApplication>
@@ -36,9 +38,18 @@ bool CheckCommandEvent(const AppleEvent &event, QString *why) {
 
     const QString path = event.StringParam(direct);
     Ref<FolderItem> folder = GetFolderItem(path);
-    if (!folder || !folder->Exists() || !folder->Directory())
+    if (!folder)
         return Refuse(why,
                       QStringLiteral("\"----\" must be the absolute path of an existing folder"));
+    // Why the folder cannot be worked on, in the words every opening of a
+    // folder uses (a path too long, a link loop, nothing there).
+    const ZuvuroFichiers::FolderCheck check =
+        ZuvuroFichiers::CheckSourceFolder(folder->NativePath());
+    if (check.Problem != ZuvuroFichiers::FolderProblem::None &&
+        check.Problem != ZuvuroFichiers::FolderProblem::Unreadable)
+        return Refuse(why, ZuvuroErreurs::ErreurCommandFolder().arg(
+                               ZuvuroFichiers::PathForDisplay(folder->NativePath()),
+                               ZuvuroFichiers::FolderProblemCause(folder->NativePath(), check)));
     return row->TextKey.isEmpty() ||
            CommandTable::CheckText(*row, event.StringParam(row->TextKey), why);
 }

@@ -79,11 +79,23 @@ bool RefusedForThumbnails(const Ref<FolderItem> &folder, const QString &code,
 }
 
 // The folders the settings name may take what the command writes (the
-// index page among them for make pages alone); when not, the check has said
-// why and nothing starts.
-bool RefusedForFolders(const Ref<FolderItem> &folder, const QString &code,
-                       bool writesPages = false) {
-    return !ZuvuroFichiers::OutputFoldersAllowed(folder, code, writesPages);
+// index page among them for make pages alone, and a place apart for the
+// backups of the commands that keep them or take them back); when not, the
+// check has said why and nothing starts.
+bool RefusedForFolders(const Ref<FolderItem> &folder, const QString &code, bool writesPages = false,
+                       bool keepsBackups = false) {
+    return !ZuvuroFichiers::OutputFoldersAllowed(folder, code, writesPages, keepsBackups);
+}
+
+// The command backs pictures up before it changes them.
+bool KeepsBackups() {
+    return !ZuvuroStrings::BackupImages;
+}
+
+// Make pages writes pages, and keeps backups when it resizes the pictures.
+bool RefusedForPages(const Ref<FolderItem> &folder, const QString &code) {
+    return RefusedForFolders(folder, code, true,
+                             ZuvuroStrings::ResizeImagesWhileAll && KeepsBackups());
 }
 
 // A folder with nothing to publish gets no banner, no decoration and no
@@ -130,7 +142,7 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     ZuvuroErreurs::Guard(code,
                          [&] {
                              if (RefusedForNothingToPublish(folder, code) ||
-                                 RefusedForFolders(folder, code, true) ||
+                                 RefusedForPages(folder, code) ||
                                  RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
                                  return;
                              // The make-all run makes the thumbnails in the one pass that reads
@@ -199,7 +211,7 @@ void MakeAddIcons(const Ref<FolderItem> &folder) {
 void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
     // The setting is tested, not the text; a picture watermark stamps no
     // text and needs none.
-    if (RefusedForFolders(folder, QStringLiteral("MKADCP")))
+    if (RefusedForFolders(folder, QStringLiteral("MKADCP"), false, KeepsBackups()))
         return;
     if (ZuvuroFichiers::CopyrightPictureIndex == 0 && ZuvuroFichiers::CopyrightString.isEmpty()) {
         ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroErreurs::ErreurEmptyCopyright(),
@@ -225,7 +237,7 @@ void MakeAddCopyright(const Ref<FolderItem> &folder, const QString &copyright) {
 }
 
 void MakeResize(const Ref<FolderItem> &folder) {
-    if (RefusedForFolders(folder, QStringLiteral("MAKRSZ")))
+    if (RefusedForFolders(folder, QStringLiteral("MAKRSZ"), false, KeepsBackups()))
         return;
     StartWorker<ResizeImages>(folder);
 }
@@ -235,7 +247,7 @@ void MakeChangeCreator(const Ref<FolderItem> &folder, const QString &creator) {
 }
 
 void MakeRestoreAll(const Ref<FolderItem> &folder) {
-    if (RefusedForFolders(folder, QStringLiteral("MAKRST")))
+    if (RefusedForFolders(folder, QStringLiteral("MAKRST"), false, true))
         return;
     StartWorker<RestoreAllImages>(folder);
 }

@@ -70,11 +70,25 @@ void Launch(const Ref<FolderItem> &file) {
 
 } // namespace BatchTools
 
-Ref<FolderItem> BatchWorker::OriginalsFolder() const {
+Ref<FolderItem> BatchWorker::OriginalsFolder(bool keepsBackups) const {
+    if (keepsBackups)
+        return ZuvuroFichiers::OriginalsFolderToUse(MyImagesFolder);
     Ref<FolderItem> originals =
         ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
-    originals.get();
-    return originals;
+    if (!originals)
+        throw PlaceRefusedException(ZuvuroFichiers::BackupPlaceRefusal(MyImagesFolder));
+    return ZuvuroFichiers::BackupPlaceRefusal(MyImagesFolder).isEmpty() ? originals
+                                                                        : Ref<FolderItem>();
+}
+
+Ref<FolderItem> BatchWorker::OriginalsToRead() const {
+    if (!ZuvuroFichiers::BackupPlaceRefusal(MyImagesFolder).isEmpty())
+        return {};
+    try {
+        return ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+    } catch (const PlaceRefusedException &) {
+        return {}; // a link out that nobody accepted holds nothing to read
+    }
 }
 
 bool BatchWorker::IsSelectedFolder() const {
@@ -108,20 +122,29 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
+    // So is a file left out for being empty, which the user took for a picture.
+    for (const QString &name : ZuvuroFichiers::EmptyPictureNames(MyImagesFolder))
+        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
     if (IsSelectedFolder()) {
-        walked_ = ZuvuroFichiers::n + 1;
-        ZuvuroInterface::FixMaxProgress(ZuvuroFichiers::n);
-        // The list may change between two yields: its length and items are
-        // read again at every position.
-        for (int j = 0; j <= ZuvuroFichiers::n; ++j) {
+        // The list's pictures are taken in one go, before the first yield;
+        // whatever the user does to the list afterwards, the run works on
+        // these. An item without a file is a missing object.
+        const std::vector<ZuvuroFichiers::TakenPicture> pictures =
+            ZuvuroFichiers::TakeListedPictures([](const Ref<MyImageItemType> &item) {
+                if (!item->Checked)
+                    return false;
+                item->Chemin.get();
+                return true;
+            });
+        const int count = int(pictures.size());
+        walked_ = count;
+        ZuvuroInterface::FixMaxProgress(count - 1);
+        for (int j = 0; j < count; ++j) {
             ZuvuroInterface::FixValueProgress(j);
-            Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(j);
-            if (item->Checked) {
-                // An item without a file is a missing object.
-                Ref<FolderItem> file = item->Chemin;
-                file.get();
+            const Ref<FolderItem> &file = pictures[size_t(j)].File;
+            taken_.insert(file->AbsolutePath(), pictures[size_t(j)]);
+            if (gathering || !Departed(file))
                 work(file);
-            }
             GiveWay();
         }
         return;
@@ -139,10 +162,34 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
         Ref<FolderItem> entry = MakeRef<FolderItem>(base + QLatin1Char('/') + names[k - 1]);
         if (ZuvuroFichiers::IsListedPicture(entry, MyImagesFolder)) {
             ++accepted;
-            work(entry);
+            taken_.insert(entry->AbsolutePath(), ZuvuroFichiers::TakePicture(entry));
+            if (gathering || !Departed(entry))
+                work(entry);
         }
         GiveWay();
     }
+}
+
+bool BatchWorker::Departed(const Ref<FolderItem> &file) {
+    const ZuvuroFichiers::TakenPicture *taken = Taken(file);
+    if (!taken)
+        return false;
+    Ref<FolderItem> now;
+    const ZuvuroFichiers::Whereabouts where = ZuvuroFichiers::WhereIs(*taken, MyImagesFolder, &now);
+    if (where == ZuvuroFichiers::Whereabouts::InPlace)
+        return false;
+    const QString line =
+        file->NativePath() + QStringLiteral(": ") + ZuvuroFichiers::WhereaboutsText(where, now);
+    if (!departed_.contains(line))
+        departed_ << line;
+    return true;
+}
+
+const ZuvuroFichiers::TakenPicture *BatchWorker::Taken(const Ref<FolderItem> &file) const {
+    if (!file)
+        return nullptr;
+    const auto it = taken_.constFind(file->AbsolutePath());
+    return it == taken_.constEnd() ? nullptr : &it.value();
 }
 
 void BatchWorker::EndOfRun(const EndOptions &options, const QString &notification,
@@ -163,7 +210,7 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
         ZuvuroStrings::DirtyDoc = true;
         ZuvuroInterface::SetTheDocWindowModified(true);
     }
-    if (options.Notify)
+    if (options.Notify && !HasLeftAlone())
         ZuvuroErreurs::StartNotify(notification, title, description);
     // After the notice: the alert waits for the user, the notice must not.
     ReportProblems(placeCode_);
@@ -211,7 +258,9 @@ void BatchWorker::NoteUnreadable(const Ref<FolderItem> &file, const QString &rea
     QString line = file ? file->NativePath() : QString();
     if (!reason.isEmpty())
         line += QStringLiteral(" (") + reason + QStringLiteral(")");
-    unreadable_ << line;
+    // Named once, however many passes of the run met it.
+    if (!unreadable_.contains(line))
+        unreadable_ << line;
 }
 
 void BatchWorker::NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason) {
@@ -233,16 +282,27 @@ void BatchWorker::NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<Fo
 }
 
 QString BatchWorker::BackupFailedText() {
-    return Localization::GetLocalizedString(
-        QStringLiteral("ZuvuroErreurs.ErreurBackupFailed"),
-        QStringLiteral("no backup copy could be made in the originals folder"));
+    return ZuvuroErreurs::ErreurBackupFailed();
+}
+
+QString BatchWorker::BackupOfAnotherText(const QString &backupPath) {
+    return ZuvuroErreurs::ErreurBackupOfAnother().arg(backupPath);
+}
+
+QString BatchWorker::NotMadeFromBackupText(const QString &backupPath) {
+    return ZuvuroErreurs::ErreurNotMadeFromBackup().arg(backupPath);
+}
+
+QString BatchWorker::NotWrittenText(const QString &why) {
+    return ZuvuroErreurs::ErreurNotWritten().arg(why);
+}
+
+QString BatchWorker::ChangedMeanwhileText() {
+    return ZuvuroErreurs::ErreurChangedMeanwhile();
 }
 
 QString BatchWorker::NameTakenText(const QString &name) {
-    return Localization::GetLocalizedString(
-               QStringLiteral("ZuvuroErreurs.ErreurJPEGNameTaken"),
-               QStringLiteral("its JPEG name belongs to another file, which is kept:")) +
-           QStringLiteral(" ") + name;
+    return ZuvuroErreurs::ErreurJPEGNameTaken() + QStringLiteral(" ") + name;
 }
 
 void BatchWorker::ReportProblems(const QString &placeCode) {
@@ -252,13 +312,23 @@ void BatchWorker::ReportProblems(const QString &placeCode) {
     if (!unreadable_.isEmpty())
         parts << ZuvuroErreurs::ErreurUnreadablePictures() + QStringLiteral("\n") +
                      unreadable_.join(QLatin1Char('\n'));
-    if (!leftAlone_.isEmpty())
+    if (!leftAlone_.isEmpty()) {
+        // How much of the work is done, before what is not.
+        const int all = done_ + int(leftAlone_.size()) + int(unreadable_.size());
+        parts.prepend(ZuvuroErreurs::ErreurPicturesDone().arg(done_).arg(all));
+        parts << ZuvuroErreurs::ErreurPicturesLeftAlone() + QStringLiteral("\n") +
+                     leftAlone_.join(QLatin1Char('\n'));
+    }
+    if (!departed_.isEmpty())
         parts << Localization::GetLocalizedString(
-                     QStringLiteral("ZuvuroErreurs.ErreurPicturesLeftAlone"),
-                     QStringLiteral("These pictures were left as they are:")) +
-                     QStringLiteral("\n") + leftAlone_.join(QLatin1Char('\n'));
+                     QStringLiteral("ZuvuroErreurs.ErreurPicturesLeftFolder"),
+                     QStringLiteral("These pictures left their place while the command worked, "
+                                    "and were skipped:")) +
+                     QStringLiteral("\n") + departed_.join(QLatin1Char('\n'));
     unreadable_.clear();
     leftAlone_.clear();
+    departed_.clear();
+    done_ = 0;
     if (!parts.isEmpty())
         ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop, parts.join(QStringLiteral("\n\n")),
                                              placeCode);

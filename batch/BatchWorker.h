@@ -1,9 +1,11 @@
 #pragma once
 #include "core/images/PicturePipeline.h"
+#include "core/images/WorkList.h"
 #include "framework/core/Ref.h"
 #include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,26 +31,45 @@ class BatchWorker : public Thread {
   protected:
     // MyImagesFolder is the folder open in the browser window.
     bool IsSelectedFolder() const;
-    // The originals folder of MyImagesFolder (it may not exist yet); one that
-    // cannot be resolved raises NilObjectException, so the run fails at once.
-    Ref<FolderItem> OriginalsFolder() const;
+    // The originals folder of MyImagesFolder (it may not exist yet). A
+    // setting that names no folder stops the run at once, with the alert
+    // that names it (PlaceRefusedException); so does one that is no place
+    // apart (BackupPlaceRefusal) for a run that keeps backups in it or
+    // takes them back (keepsBackups); for another run it holds no backup
+    // and is nil.
+    Ref<FolderItem> OriginalsFolder(bool keepsBackups) const;
+    // The originals folder to read backups from, for a run that needs none:
+    // nil when the setting names no place apart (never a failure).
+    Ref<FolderItem> OriginalsToRead() const;
 
-    // The work list: the checked items' files of the image list (the list is
-    // read afresh at every position, so a list that got shorter meanwhile
-    // raises OutOfBoundsException), or the folder's accepted entries as they
-    // are when the pass begins. One progress value and one yield per position.
+    // The work list, the run's own: the checked items' files of the image
+    // list, taken in one go when the walk begins (the user goes on editing
+    // the list, and may open another folder, while the run works on what it
+    // took), or the folder's accepted entries as they are when the pass
+    // begins; each with its file's identity. One progress value and one
+    // yield per position.
     std::vector<Ref<FolderItem>> GatherWorkList();
-    // The same walk, doing work on each accepted entry at once; the progress
-    // value is the entry's position in the walk.
+    // The same walk, doing work on each accepted entry at once, unless it
+    // left (Departed); the progress value is the entry's position in the
+    // walk.
     void SinglePass(const std::function<void(const Ref<FolderItem> &file)> &work);
+    // True when file, of the work list, is no longer where the run took it
+    // (moved to the Trash, renamed, unchecked, gone): the run skips it, and
+    // its one alert names it once with what became of it. Asked right
+    // before the work on the file, with no yield in between.
+    bool Departed(const Ref<FolderItem> &file);
+    // The picture of the work list at file, as the run took it; nullptr
+    // for a file the run did not take.
+    const ZuvuroFichiers::TakenPicture *Taken(const Ref<FolderItem> &file) const;
     // The number of positions the last gathering walk went through.
     int WalkedPositions() const { return walked_; }
 
     // The end of a run that did not fail: the progress bar reset and hidden,
     // the browser window refreshed (when asked: reload reads the folder again,
     // refresh rebuilds the picture list from the image list), the document
-    // marked modified (when asked), the notification, and then the one alert
-    // of the files the run left alone (ReportProblems).
+    // marked modified (when asked), the notification (none when a picture was
+    // left alone for a failure), and then the one alert of the files the run
+    // left alone (ReportProblems).
     struct EndOptions {
         bool Refresh = false;
         bool Reload = false;
@@ -83,11 +104,23 @@ class BatchWorker : public Thread {
     // run tells the user once, at its end, which ones (ReportUnreadable).
     void NoteUnreadable(const Ref<FolderItem> &file, const QString &reason = {});
     // Files that were passed over for another reason (a backup that could
-    // not be made, a name that belongs to another picture).
+    // not be made, a name that belongs to another picture): the run failed
+    // them, so it posts no notice of success.
     void NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason);
+    // A picture the run did what it does to (or found done already): the
+    // alert of a run that left some alone says how many were done.
+    void NoteDone() { ++done_; }
     // The reasons for NoteLeftAlone that several workers give: no backup copy
     // could be made; the JPEG's name (given) belongs to another file.
     static QString BackupFailedText();
+    // Its name is the name of another picture's backup (at backupPath).
+    static QString BackupOfAnotherText(const QString &backupPath);
+    // It was not made from its namesake backup (at backupPath).
+    static QString NotMadeFromBackupText(const QString &backupPath);
+    // Its new version could not be written, for why.
+    static QString NotWrittenText(const QString &why);
+    // It changed between its reading and its writing.
+    static QString ChangedMeanwhileText();
     // Notes what became of a JPEG that the run made of file: a picture that
     // did not open, or a JPEG name that belongs to another file (reason).
     void NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<FolderItem> &file,
@@ -95,8 +128,11 @@ class BatchWorker : public Thread {
     static QString NameTakenText(const QString &name);
     void ReportProblems(const QString &placeCode);
     const QStringList &UnreadableFiles() const { return unreadable_; }
-    // Some file was noted as left alone or unreadable.
+    // Some file was noted as left alone or unreadable. (A picture that left
+    // the folder meanwhile is none: the user took it away.)
     bool HasProblems() const { return !unreadable_.isEmpty() || !leftAlone_.isEmpty(); }
+    // Some picture was left alone for a failure.
+    bool HasLeftAlone() const { return !leftAlone_.isEmpty(); }
 
     // The background-task yield of every pass; then the run's folder must
     // still be where the run found it (FolderGoneException).
@@ -110,11 +146,15 @@ class BatchWorker : public Thread {
     // the single pass the position.
     void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);
     int walked_ = 0;
+    // The work list's pictures as the run took them, by absolute path.
+    QHash<QString, ZuvuroFichiers::TakenPicture> taken_;
     Files::FolderIdentity folder_; // as the run found it
     QString placeCode_;            // of the run, for its alerts
     QString command_;              // the command's name, for its alerts
     QStringList unreadable_;
     QStringList leftAlone_;
+    QStringList departed_;
+    int done_ = 0;
 };
 
 namespace BatchTools {

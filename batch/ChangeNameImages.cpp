@@ -80,6 +80,15 @@ void ChangeNameImages::Event_Run() {
         MyFiles = GatherWorkList();
         if (NothingToDo(MyFiles.size()))
             return;
+        // From here to the end the pictures are the run's: the user's edits
+        // that would move one are refused with a word (PictureHold).
+        std::vector<ZuvuroFichiers::TakenPicture> held;
+        for (const Ref<FolderItem> &f : MyFiles)
+            if (const ZuvuroFichiers::TakenPicture *taken = Taken(f))
+                held.push_back(*taken);
+        ZuvuroFichiers::PictureHold hold(ZuvuroErreurs::CommandName(WorkerName), held);
+        // Those that left while the list was walked are not numbered.
+        std::erase_if(MyFiles, [this](const Ref<FolderItem> &f) { return Departed(f); });
         SeriesFirst();
 
         // The new names, then those that cannot be taken: a name held by a
@@ -108,40 +117,88 @@ void ChangeNameImages::Event_Run() {
         std::vector<Ref<FolderItem>> movers;
         for (size_t j = 0; j < MyFiles.size(); ++j)
             if (moving[j]) {
-                moves.push_back({MyFiles[j]->NativePath(), targets[j]});
+                const ZuvuroFichiers::TakenPicture *taken = Taken(MyFiles[j]);
+                moves.push_back({MyFiles[j]->NativePath(), targets[j],
+                                 taken ? taken->Identity : ZuvuroFichiers::FileIdentity{}});
                 movers.push_back(MyFiles[j]);
+                hold.Follow(targets[j]);
+            } else if (targets[j] == MyFiles[j]->NativePath()) {
+                NoteDone(); // named so already
             }
 
-        if (!moves.empty()) {
-            // The record first: without it nothing is renamed.
-            auto journal = ZuvuroFichiers::RenameJournal::Begin(MyImagesFolder, moves);
-            if (!journal) {
-                for (const Ref<FolderItem> &f : movers)
-                    NoteLeftAlone(f, NotRenamedText());
-            } else {
-                std::vector<bool> onTheWay(moves.size());
-                for (size_t i = 0; i < moves.size(); ++i) {
-                    ZuvuroInterface::FixValueProgress(int(i));
-                    onTheWay[i] = journal->Leave(i);
-                    if (!onTheWay[i])
-                        NoteLeftAlone(movers[i], NotRenamedText());
-                    GiveWay();
-                }
-                for (size_t i = 0; i < moves.size(); ++i) {
-                    if (onTheWay[i] && !journal->Arrive(i))
-                        NoteLeftAlone(movers[i], NotRenamedText());
-                    GiveWay();
-                }
-                if (!journal->Finish()) {
-                    Ref<FolderItem> file =
-                        MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName);
-                    ZuvuroErreurs::Message(AlertLevel::Stop,
-                                           ZuvuroFichiers::DescriptionsNotWrittenText(file),
-                                           QStringLiteral("CHNMIM"));
-                }
-            }
-        }
+        if (!moves.empty())
+            RenameThroughRecord(moves, movers);
         EndOfRun({.Refresh = true, .Reload = true, .Notify = !HasProblems()},
                  Notifications::ImagesRenamed, EventTitle(), EventDescription());
     });
+}
+
+void ChangeNameImages::RenameThroughRecord(
+    const std::vector<ZuvuroFichiers::RenameJournal::Move> &moves,
+    const std::vector<Ref<FolderItem>> &movers) {
+    // The record first: without it nothing is renamed. It takes the lines
+    // of the descriptions file as they are once the user's edit being
+    // written (if any) is in it.
+    while (ZuvuroFichiers::DescriptionsBeingSaved())
+        GiveWay();
+    auto journal = ZuvuroFichiers::RenameJournal::Begin(MyImagesFolder, moves);
+    if (!journal) {
+        for (const Ref<FolderItem> &f : movers)
+            NoteLeftAlone(f, NotRenamedText());
+        return;
+    }
+    std::vector<bool> onTheWay(moves.size());
+    try {
+        for (size_t i = 0; i < moves.size(); ++i) {
+            ZuvuroInterface::FixValueProgress(int(i));
+            // A picture that left meanwhile is named for where it went.
+            if (!Departed(movers[i]))
+                onTheWay[i] = OnePicture(movers[i], [&] { return journal->Leave(i); });
+            GiveWay();
+        }
+        for (size_t i = 0; i < moves.size(); ++i) {
+            if (onTheWay[i] && OnePicture(movers[i], [&] { return journal->Arrive(i); }))
+                NoteDone();
+            GiveWay();
+        }
+    } catch (...) {
+        // Whatever stops the run (its folder gone, a full disk), the
+        // pictures on their way reach a name before it says so.
+        if (IsThreadKill(std::current_exception()))
+            throw;
+        try {
+            journal->Conclude();
+        } catch (...) {
+            if (IsThreadKill(std::current_exception()))
+                throw;
+        }
+        throw;
+    }
+    if (!journal->Conclude()) {
+        Ref<FolderItem> file = MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroFichiers::DescriptionsNotWrittenText(file),
+                               QStringLiteral("CHNMIM"));
+    }
+}
+
+bool ChangeNameImages::OnePicture(const Ref<FolderItem> &file, const std::function<bool()> &step) {
+    QString cause;
+    try {
+        if (step())
+            return true;
+    } catch (const FolderGoneException &) {
+        throw; // the run's end, told by its handler
+    } catch (const DiskFullException &) {
+        throw;
+    } catch (const RuntimeException &e) {
+        cause = e.Message();
+    } catch (const std::exception &e) {
+        if (IsThreadKill(std::current_exception()))
+            throw;
+        cause = QString::fromLocal8Bit(e.what());
+    }
+    NoteLeftAlone(file, cause.isEmpty() ? NotRenamedText()
+                                        : NotRenamedText() + QStringLiteral(" (") + cause +
+                                              QStringLiteral(")"));
+    return false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include "batch/BatchWorker.h"
+#include "core/images/RenameJournal.h"
+
+#include <functional>
 
 // Renaming in series: every picture of the work list is named Reference, a
 // running number of at least NumChiffres digits from StartNumbering, and its
@@ -33,4 +36,11 @@ class ChangeNameImages : public BatchWorker {
 
   private:
     void SeriesFirst();
+    // The moves, each picture through the record's hidden folder; the record
+    // ends (Conclude) before the run goes on or stops.
+    void RenameThroughRecord(const std::vector<ZuvuroFichiers::RenameJournal::Move> &moves,
+                             const std::vector<Ref<FolderItem>> &movers);
+    // One step of one picture: true when it went; a failure inside it is
+    // that picture's, named with its cause in the run's alert.
+    bool OnePicture(const Ref<FolderItem> &file, const std::function<bool()> &step);
 };

@@ -207,6 +207,10 @@ void MakeIconsNew::Event_Run() {
             ZuvuroInterface::FixValueProgress(int(p));
             Ref<FolderItem> file = work[p];
             file.get();
+            if (Departed(file)) {
+                GiveWay();
+                continue;
+            }
             // The picture is read first: a file that does not open keeps
             // the icon it had (a movie opens as no picture: it has none).
             QString reason;
@@ -245,7 +249,8 @@ void EraseIcons::Event_Run() {
         for (size_t p = 0; p < work.size(); ++p) {
             ZuvuroInterface::FixValueProgress(int(p));
             Ref<FolderItem> file = work[p];
-            BatchTools::RemoveCustomIconFromFile(file);
+            if (!Departed(file))
+                BatchTools::RemoveCustomIconFromFile(file);
             GiveWay();
         }
         EndOfRun({.Refresh = false, .Reload = true}, Notifications::AllIconsCleared, EventTitle(),

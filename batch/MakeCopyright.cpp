@@ -6,6 +6,7 @@
 #include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
@@ -17,7 +18,10 @@
 #include "framework/threads/PixelWork.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <cerrno>
+#include <cstring>
 
 QString MakeCopyright::EventTitle() {
     return Localization::GetLocalizedString(QStringLiteral("MakeCopyright.EventTitle"));
@@ -75,33 +79,81 @@ void MakeCopyright::Stamp(Picture &pic, const Mark &mark) {
     ZuvuroFichiers::DrawWatermark(pic.Graphics(), pic.Width(), pic.Height(), mark);
 }
 
+namespace {
+
+// Writes data as the file at path and tells state how it went.
+bool WriteKnown(const QString &path, const QByteArray &data,
+                const std::shared_ptr<ZuvuroFichiers::PendingState> &state) {
+    errno = 0;
+    if (WriteFileData(path, data)) {
+        state->Written(data, path);
+        return true;
+    }
+    state->Failed(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
+    return false;
+}
+
+} // namespace
+
+struct MakeCopyright::Pass {
+    ZuvuroFichiers::BackupKeeper &kept;
+    PixelWriteBehind &writes;
+    Ref<FolderItem> originals; // nil with backups off and none to read
+    bool backups = false;
+    // The pictures whose stamped version is written behind the run.
+    std::vector<std::pair<Ref<FolderItem>, std::shared_ptr<ZuvuroFichiers::PendingState>>> handed;
+};
+
 void MakeCopyright::Event_Run() {
     RunGuarded(WorkerName, QStringLiteral("MAKCOP"), [this] {
+        using ZuvuroFichiers::BackupBond;
         const bool backups = !ZuvuroStrings::BackupImages;
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
         if (NothingToDo(work.size()))
             return;
-        Ref<FolderItem> originals;
-        if (backups) {
-            originals =
-                ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+        // Without backups the originals folder is only read: a picture made
+        // of its backup stays known as the backup's own.
+        const Ref<FolderItem> originals = backups ? OriginalsFolder(true) : OriginalsToRead();
+        if (backups)
             MakeFolder(originals);
-        }
+        // Made before the writes behind the run, so that it outlives them.
+        ZuvuroFichiers::BackupKeeper kept(MyImagesFolder);
         // Several pictures are read, stamped and encoded on the pool at
         // once, in the list's order; the run then writes them in that order.
         OrderedPixelWork<Stamped> stamped(work.size(), [&](size_t i) {
             const QString path = work[i]->NativePath();
-            const QString jpegPath = ZuvuroFichiers::ExportTarget(work[i])->NativePath();
+            const Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(work[i]);
+            const QString jpegPath = target->NativePath();
+            // Only a picture that its stamped JPEG replaces is changed: its
+            // backup must be its own.
+            const bool replaced =
+                jpegPath == path || (target->Exists() && target->SameItem(*work[i]));
+            const Ref<FolderItem> backup = replaced && originals
+                                               ? ZuvuroFichiers::BackupOf(work[i], originals)
+                                               : Ref<FolderItem>();
+            const QString backupPath = backup ? backup->NativePath() : QString();
+            const std::optional<ZuvuroFichiers::MadeFromBackup> known =
+                backup ? kept.Known(work[i]->Name()) : std::nullopt;
             const Mark mark = CurrentMark();
             const int quality = ZuvuroFichiers::ImageQualitySave;
-            return [path, jpegPath, mark, quality] {
+            return [path, jpegPath, mark, quality, backupPath, known, backups] {
                 Stamped out;
+                out.read = ZuvuroFichiers::IdentityOf(path);
                 const QString identity = mark.Identity();
                 // Stamped already, in place or (a PNG) as its JPEG.
                 if (MarkOf(path) == identity ||
                     (jpegPath != path && MarkOf(jpegPath) == identity)) {
                     out.opened = out.marked = true;
                     return out;
+                }
+                if (!backupPath.isEmpty()) {
+                    out.backup = QFileInfo(backupPath).fileName();
+                    out.bond = ZuvuroFichiers::BondOf(path, backupPath, known);
+                    // Left as it is: nothing to stamp.
+                    if (backups && out.bond == BackupBond::Stranger) {
+                        out.opened = true;
+                        return out;
+                    }
                 }
                 Ref<Picture> pic = OpenPicture(path, &out.why);
                 if (!pic)
@@ -114,20 +166,49 @@ void MakeCopyright::Event_Run() {
             };
         });
         PixelWriteBehind writes;
+        Pass pass{kept, writes, originals, backups, {}};
         for (size_t i = 0; i < work.size(); ++i) {
             ZuvuroInterface::FixValueProgress(int(i) + 1);
-            WriteStamped(writes, work[i], stamped.Next(), originals, backups);
+            const Stamped made = stamped.Next();
+            if (!Departed(work[i]))
+                WriteStamped(pass, work[i], made);
             GiveWay();
+            kept.SaveNowAndThen();
         }
         writes.Finish();
+        for (const auto &[entry, state] : pass.handed) {
+            if (state->Succeeded())
+                NoteDone();
+            else
+                NoteLeftAlone(entry, NotWrittenText(state->Why));
+        }
+        kept.Save();
         EndOfRun({.Refresh = true, .Reload = false, .MarkModified = true},
                  Notifications::CopyrightsInserted, EventTitle(), EventDescription());
     });
 }
 
-void MakeCopyright::WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem> &entry,
-                                 const Stamped &stamped, const Ref<FolderItem> &originals,
-                                 bool backups) {
+void MakeCopyright::SetPNGAside(Pass &pass, const Ref<FolderItem> &place) {
+    // A PNG whose stamped JPEG was written by a run stopped before it could
+    // set the PNG aside: done now, as that run would have, once the PNG's
+    // backup is a whole copy of it.
+    if (!pass.backups)
+        return;
+    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(place);
+    if (!target->Exists() || target->SameItem(*place) || !place->Exists())
+        return;
+    if (pass.kept.Bond(place, pass.originals->Child(place->Name())) !=
+        ZuvuroFichiers::BackupBond::Copy)
+        return;
+    const QString jpeg = target->NativePath();
+    const ZuvuroFichiers::WrittenState state =
+        AwaitPixelWork([jpeg] { return ZuvuroFichiers::StateOfFile(jpeg); });
+    if (place->Delete())
+        pass.kept.Note(target->Name(), place->Name(), state);
+}
+
+void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const Stamped &stamped) {
+    using ZuvuroFichiers::BackupBond;
     if (!stamped.opened) {
         NoteUnreadable(entry, stamped.why);
         return;
@@ -136,26 +217,37 @@ void MakeCopyright::WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem>
     // of the file itself.
     Ref<FolderItem> place = MakeRef<FolderItem>(entry->NativePath());
     if (stamped.marked) {
-        // A PNG whose stamped JPEG was written by a run stopped before it
-        // could set the PNG aside: done now, as that run would have.
-        Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(place);
-        Ref<FolderItem> backup = originals ? originals->Child(place->Name()) : Ref<FolderItem>();
-        if (backups && target->Exists() && !target->SameItem(*place) && backup &&
-            Files::IsRegularFile(backup->NativePath()) && place->Exists())
-            place->Delete();
+        SetPNGAside(pass, place);
+        NoteDone();
         return;
     }
     if (ZuvuroFichiers::ExportNameTaken(place, place)) {
         NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
         return;
     }
-    if (stamped.jpeg.isEmpty())
+    if (!(ZuvuroFichiers::IdentityOf(place->NativePath()) == stamped.read)) {
+        NoteLeftAlone(entry, ChangedMeanwhileText());
         return;
+    }
+    // Another picture's backup under its name leaves no place for a copy
+    // of its own: it is not changed.
+    if (pass.backups && stamped.bond == BackupBond::Stranger) {
+        NoteLeftAlone(entry,
+                      BackupOfAnotherText(pass.originals->Child(stamped.backup)->NativePath()));
+        return;
+    }
+    if (stamped.jpeg.isEmpty()) {
+        NoteLeftAlone(entry,
+                      NotWrittenText(stamped.why.isEmpty() ? ZuvuroErreurs::ErreurUnableCreateFile()
+                                                           : stamped.why));
+        return;
+    }
     bool backedUp = false;
-    if (backups) {
+    if (pass.backups) {
         // A complete copy first: the picture stays in its folder until its
         // stamped version has taken its place.
-        const ZuvuroFichiers::BackupState backup = ZuvuroFichiers::BackUpPicture(entry, originals);
+        const ZuvuroFichiers::BackupState backup =
+            ZuvuroFichiers::BackUpPicture(entry, pass.originals);
         if (backup == ZuvuroFichiers::BackupState::Failed) {
             NoteLeftAlone(entry, BackupFailedText());
             return;
@@ -167,20 +259,33 @@ void MakeCopyright::WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem>
     const QByteArray data = stamped.jpeg;
     const bool samePicture = target->Exists() && target->SameItem(*place);
     if (samePicture) {
-        // The picture itself: its stamped version is written behind the run.
-        writes.Add([path, data] { return WriteFileData(path, data); },
-                   [target](bool written) {
-                       if (written)
-                           ZuvuroFichiers::MarkExportedJPEG(target);
-                   });
+        // The picture itself: its stamped version is written behind the
+        // run, and known as made of its backup (the one just made, or the
+        // one it has).
+        const bool own = stamped.bond == BackupBond::Own || stamped.bond == BackupBond::Copy;
+        const bool fromBackup = own || (pass.backups && stamped.bond == BackupBond::None);
+        auto state =
+            fromBackup ? pass.kept.Expect(place->Name(), own ? stamped.backup : place->Name(), !own)
+                       : std::make_shared<ZuvuroFichiers::PendingState>();
+        pass.writes.Add([path, data, state] { return WriteKnown(path, data, state); },
+                        [target](bool written) {
+                            if (written)
+                                ZuvuroFichiers::MarkExportedJPEG(target);
+                        });
+        pass.handed.emplace_back(entry, state);
         return;
     }
     // A picture of another kind (photo.png) makes a new photo.jpg beside it;
     // the unchanged file then lies in the originals folder only, as a move
-    // would have left it.
-    if (!AwaitPixelWork([path, data] { return WriteFileData(path, data); }))
+    // would have left it, and photo.jpg stands for it there.
+    auto state = std::make_shared<ZuvuroFichiers::PendingState>();
+    if (!AwaitPixelWork([path, data, state] { return WriteKnown(path, data, state); })) {
+        NoteLeftAlone(entry, NotWrittenText(state->Why));
         return;
+    }
     ZuvuroFichiers::MarkExportedJPEG(target);
-    if (backedUp && target->Exists() && !target->SameItem(*place) && place->Exists())
-        place->Delete();
+    if (backedUp && target->Exists() && !target->SameItem(*place) && place->Exists() &&
+        place->Delete())
+        pass.kept.Note(target->Name(), place->Name(), state->State, true);
+    NoteDone();
 }

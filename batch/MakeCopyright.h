@@ -1,5 +1,6 @@
 #pragma once
 #include "batch/BatchWorker.h"
+#include "core/images/BackupRecord.h"
 #include "core/images/Watermark.h"
 
 #include <QByteArray>
@@ -50,7 +51,17 @@ class MakeCopyright : public BatchWorker {
         bool marked = false; // it bears the mark already
         QString why;
         QByteArray jpeg;
+        // The backup found for a picture that its stamped JPEG replaces, and
+        // what it is to the picture.
+        QString backup;
+        ZuvuroFichiers::BackupBond bond = ZuvuroFichiers::BackupBond::None;
+        // The file as it was read: another put in its place since is not
+        // written over.
+        ZuvuroFichiers::FileIdentity read;
     };
-    void WriteStamped(PixelWriteBehind &writes, const Ref<FolderItem> &entry,
-                      const Stamped &stamped, const Ref<FolderItem> &originals, bool backups);
+    // What the run keeps for its end: the pictures whose stamped version is
+    // written behind it.
+    struct Pass;
+    void WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const Stamped &stamped);
+    void SetPNGAside(Pass &pass, const Ref<FolderItem> &place);
 };

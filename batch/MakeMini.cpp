@@ -48,11 +48,13 @@ void MakeMini::Event_Run() {
             // The thumbnails folder is needed from the first entry on: one
             // that cannot be resolved is a missing object here.
             const QString name = ZuvuroFichiers::TheMiniName(e);
-            if (!name.isEmpty()) {
+            if (!name.isEmpty() && !Departed(e)) {
                 QString reason;
-                NoteOutcome(ZuvuroFichiers::WritePreparedJPEG(writes, minis->Child(name), e,
-                                                              picture, 0, &reason),
-                            e, reason);
+                const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
+                    writes, minis->Child(name), e, picture, 0, &reason);
+                if (outcome == ZuvuroFichiers::WriteOutcome::Written)
+                    NoteDone();
+                NoteOutcome(outcome, e, reason);
             }
             GiveWay();
         }
@@ -63,7 +65,10 @@ void MakeMini::Event_Run() {
 
         if (IsSelectedFolder())
             ZuvuroFichiers::RecordThumbnails();
-        ZuvuroErreurs::StartNotify(Notifications::ThumbsCreated, EventTitle(), EventDescription());
+        // A thumbnail left unmade for a failure is no success to announce.
+        if (!HasLeftAlone())
+            ZuvuroErreurs::StartNotify(Notifications::ThumbsCreated, EventTitle(),
+                                       EventDescription());
         ReportProblems(QStringLiteral("MAKMIN"));
     });
 }

@@ -148,6 +148,10 @@ void MakeMovie::Event_Run() {
                 Canvas current = next.Await();
                 if (j + 1 < work.size())
                     next = startCanvas(j + 1);
+                if (Departed(work[j])) {
+                    GiveWay();
+                    continue;
+                }
                 if (current.image.isNull()) {
                     NoteUnreadable(work[j], current.why);
                     GiveWay();

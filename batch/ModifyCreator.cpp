@@ -32,7 +32,8 @@ void ModifyCreator::Event_Run() {
             ZuvuroInterface::FixValueProgress(int(p));
             // Where the file system keeps no extended attributes the code is
             // simply not kept.
-            work[p]->SetMacCreator(code);
+            if (!Departed(work[p]))
+                work[p]->SetMacCreator(code);
             GiveWay();
         }
         EndOfRun({.Refresh = false, .Reload = true}, Notifications::CreatorsChanged, EventTitle(),

@@ -1,6 +1,7 @@
 #include "batch/RestoreAllImages.h"
 
 #include "core/host/NotificationNames.h"
+#include "core/images/BackupRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,13 +98,53 @@ bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &ba
 } // namespace BatchTools
 
 namespace {
+QString SystemWords() {
+    return QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+}
+} // namespace
+
+void RestoreAllImages::RestoreOne(const Ref<FolderItem> &p, const Ref<FolderItem> &originals,
+                                  ZuvuroFichiers::BackupKeeper &kept) {
+    Ref<FolderItem> b = originals->Child(p->Name());
+    // (a picture is never its own backup)
+    if (!b->Exists() || b->Directory() || b->AbsolutePath() == p->AbsolutePath() ||
+        b->SameItem(*p)) {
+        BringBackOtherKind(p, originals, kept);
+        return;
+    }
+    const ZuvuroFichiers::FileIdentity asked = ZuvuroFichiers::IdentityOf(p->NativePath());
+    switch (kept.Bond(p, b)) {
+    case ZuvuroFichiers::BackupBond::None:
+        return; // no file that a backup can be
+    case ZuvuroFichiers::BackupBond::Stranger:
+        NoteLeftAlone(p, NotMadeFromBackupText(b->NativePath()));
+        return;
+    default:
+        break;
+    }
+    // The answer took a while: it holds only for the file it was asked of.
+    if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {
+        NoteLeftAlone(p, ChangedMeanwhileText());
+        return;
+    }
+    errno = 0;
+    if (!BatchTools::ReplaceWithBackup(p, b)) {
+        NoteLeftAlone(p, NotWrittenText(SystemWords()));
+        return;
+    }
+    kept.Forget(p->Name());
+    NoteDone();
+}
+
 // The resize step of make pages and the watermark write photo.png as
 // photo.jpg and keep photo.png only in the originals folder, where no picture
 // of the folder has its name (BackupOf). Such a backup takes the place of the
 // JPEG made from it, so that the folder holds its first pictures again; its
 // description follows it. A file of the backup's name in the folder is never
-// replaced.
-void BringBackOtherKinds(const Ref<FolderItem> &p, const Ref<FolderItem> &originals) {
+// replaced, nor a photo.jpg that was not made from it.
+void RestoreAllImages::BringBackOtherKind(const Ref<FolderItem> &p,
+                                          const Ref<FolderItem> &originals,
+                                          ZuvuroFichiers::BackupKeeper &kept) {
     if (originals->SameItem(*p->Parent()))
         return;
     Ref<FolderItem> backup = ZuvuroFichiers::BackupOf(p, originals);
@@ -110,30 +152,45 @@ void BringBackOtherKinds(const Ref<FolderItem> &p, const Ref<FolderItem> &origin
         return;
     Ref<FolderItem> folder = p->Parent();
     const QString name = backup->Name();
-    if (folder->Child(name)->Exists() || !backup->MoveFileTo(folder))
+    if (folder->Child(name)->Exists())
         return;
+    const ZuvuroFichiers::FileIdentity asked = ZuvuroFichiers::IdentityOf(p->NativePath());
+    if (kept.Bond(p, backup) != ZuvuroFichiers::BackupBond::Own) {
+        NoteLeftAlone(p, NotMadeFromBackupText(backup->NativePath()));
+        return;
+    }
+    if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {
+        NoteLeftAlone(p, ChangedMeanwhileText());
+        return;
+    }
+    errno = 0;
+    if (!backup->MoveFileTo(folder)) {
+        NoteLeftAlone(p, NotWrittenText(SystemWords()));
+        return;
+    }
     const QString jpeg = p->Name();
-    if (p->Delete())
+    if (p->Delete()) {
         ZuvuroFichiers::KeepDescriptionsWithRenamed(folder, {qMakePair(jpeg, name)});
+        kept.Forget(jpeg);
+    }
+    NoteDone();
 }
-} // namespace
 
 void RestoreAllImages::Event_Run() {
     RunGuarded(WorkerName, QStringLiteral("RESIMG"), [this] {
-        Ref<FolderItem> originals = OriginalsFolder();
+        Ref<FolderItem> originals = OriginalsFolder(true);
+        // What goes back is forgotten, also when the run stops part-way.
+        ZuvuroFichiers::BackupKeeper kept(MyImagesFolder);
 
         size_t visited = 0;
         SinglePass([&](const Ref<FolderItem> &p) {
             ++visited;
-            Ref<FolderItem> b = originals->Child(p->Name());
-            if (b->Exists() && !b->Directory() && b->AbsolutePath() != p->AbsolutePath() &&
-                !b->SameItem(*p)) // (a picture is never its own backup)
-                BatchTools::ReplaceWithBackup(p, b);
-            else
-                BringBackOtherKinds(p, originals);
+            RestoreOne(p, originals, kept);
+            kept.SaveNowAndThen();
         });
         if (NothingToDo(visited))
             return;
+        kept.Save();
 
         if (originals->Exists() && originals->Directory() &&
             originals->AbsolutePath() != MyImagesFolder->AbsolutePath() &&

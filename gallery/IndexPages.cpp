@@ -5,6 +5,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/PageAssets.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/Thumbnails.h"
 #include "core/images/Trash.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -18,6 +19,8 @@
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
 #include "gallery/PageLines.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -67,12 +70,15 @@ void MakeAllHTML::MakeIndexPages() {
 
                 const QString name = ZuvuroHTML::NumeroteIndex(PageNum);
                 page.PageFile = MyIndexFolder->Child(name);
-                // A file of that name may be the user's own page: it goes to the
-                // Trash rather than being overwritten. A link is not taken away
-                // (CreatePageFile names it).
-                if (!page.PageFile->IsLink() && page.PageFile->Exists() &&
-                    ZuvuroFichiers::MoveFileToTrash(page.PageFile))
-                    page.PageFile = MyIndexFolder->Child(name);
+                // A page of ours from an earlier run goes to the Trash rather
+                // than being overwritten; one of the user's put there since the
+                // run began stops it (the run's start stopped at one that was
+                // there). A link is not taken away (CreatePageFile names it).
+                if (!page.PageFile->IsLink() && page.PageFile->Exists()) {
+                    StopAtPageNotOurs(page.PageFile);
+                    if (ZuvuroFichiers::MoveFileToTrash(page.PageFile))
+                        page.PageFile = MyIndexFolder->Child(name);
+                }
                 page.PageStream = ZuvuroHTML::CreatePageFile(page.PageFile);
                 if (!page.PageStream) {
                     ZuvuroErreurs::Message(AlertLevel::Stop,
@@ -92,6 +98,32 @@ void MakeAllHTML::MakeIndexPages() {
     // After a failure: the page stays as far as it got.
     ZuvuroInterface::FixNullProgress();
     CloseAfterFailure(page.PageStream);
+}
+
+QStringList MakeAllHTML::IndexPageNamesUpTo(int pages) {
+    QStringList names{ZuvuroFichiers::IndexName};
+    // A count of c pages writes the numbers at the width of c: every width
+    // up to that of pages, each with the numbers that count can reach.
+    const int widest = int(Text::Str(pages).length());
+    for (int width = 1, most = 9; width <= widest; ++width, most = most * 10 + 9)
+        for (int p = 2; p <= std::min(pages, most); ++p)
+            names << ZuvuroHTML::NumeroteIndex(
+                ZuvuroStrings::StringOf(QStringLiteral("0"), width - int(Text::Str(p).length())) +
+                Text::Str(p));
+    names.removeDuplicates();
+    return names;
+}
+
+void MakeAllHTML::StopAtPageNotOurs(const Ref<FolderItem> &page) {
+    if (page && !page->IsLink() && page->Exists() && !ZuvuroFichiers::IsOwnPage(page->NativePath()))
+        throw PlaceRefusedException(ZuvuroErreurs::ErreurPageNotOurs().arg(page->NativePath()));
+}
+
+void MakeAllHTML::StopAtPagesNotOurs() {
+    const int most =
+        IndexPageCount(z + 1, ZuvuroStrings::LimitImagePage, ZuvuroStrings::NumberImagePage);
+    for (const QString &name : IndexPageNamesUpTo(most))
+        StopAtPageNotOurs(MyIndexFolder->Child(name));
 }
 
 void MakeAllHTML::WriteIndexPage(IndexPage &page) {

@@ -175,9 +175,17 @@ void MakeAllHTML::Event_Run() {
                                  return;
                              }
                              MeasureItems();
+                             DropDeparted();
+                             if (z < 0) {
+                                 ZuvuroInterface::FixNullProgress();
+                                 ReportUnreadable();
+                                 return;
+                             }
 
-                             // 6-8.
+                             // 6-8. No page of the user's is replaced: the run stops at one
+                             // before it writes anything of the site.
                              SetUpSiteFolders();
+                             StopAtPagesNotOurs();
                              ZuvuroInterface::FixNullProgress();
 
                              // 9. One pass reads every picture once, on the pixel pool: the
@@ -188,6 +196,7 @@ void MakeAllHTML::Event_Run() {
                              // No gallery is made of pictures none of which could be read.
                              ResizeAllImages();
                              DropUnreadable();
+                             LeaveOutDeparted();
                              if (z < 0) {
                                  ZuvuroInterface::FixNullProgress();
                                  ReportUnreadable();
@@ -235,11 +244,18 @@ void MakeAllHTML::EndWithNothingToDo(const QString &command) {
 }
 
 void MakeAllHTML::ReportUnreadable() {
+    QStringList parts;
     if (!unreadable_.isEmpty())
-        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop,
-                                             ZuvuroErreurs::ErreurUnreadableNotPublished() +
-                                                 QStringLiteral("\n") +
-                                                 unreadable_.join(QLatin1Char('\n')),
+        parts << ZuvuroErreurs::ErreurUnreadableNotPublished() + QStringLiteral("\n") +
+                     unreadable_.join(QLatin1Char('\n'));
+    if (!departed_.isEmpty())
+        parts << Localization::GetLocalizedString(
+                     QStringLiteral("MakeAllHTML.PicturesLeftFolder"),
+                     QStringLiteral("These pictures left their place while the pages were made, "
+                                    "and are not in the gallery:")) +
+                     QStringLiteral("\n") + departed_.join(QLatin1Char('\n'));
+    if (!parts.isEmpty())
+        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop, parts.join(QStringLiteral("\n\n")),
                                              QStringLiteral("MKALHT"));
 }
 
@@ -268,16 +284,26 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
         NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
-    if (IsOpenFolder(MyImagesFolder)) {
-        const int n = ZuvuroFichiers::n;
-        ZuvuroInterface::FixMaxProgress(n + 1);
-        for (int i = 0; i <= n; ++i) {
+    // So is a file left out for being empty, which the user took for a picture.
+    for (const QString &name : ZuvuroFichiers::EmptyPictureNames(MyImagesFolder))
+        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
+    fromList_ = IsOpenFolder(MyImagesFolder);
+    if (fromList_) {
+        // Taken in one go, before the first yield. The command's own
+        // decoration copies are no pictures of the gallery, also where they
+        // lie among the pictures.
+        const std::vector<ZuvuroFichiers::TakenPicture> pictures =
+            ZuvuroFichiers::TakeListedPictures([this](const Ref<MyImageItemType> &item) {
+                return ZuvuroFichiers::IsGalleryItem(item, MyImagesFolder);
+            });
+        for (const ZuvuroFichiers::TakenPicture &picture : pictures) {
+            auto own = MakeRef<MyImageItemType>(*picture.Item);
+            taken_.insert(own.raw(), picture);
+            MyImgFiles.Append(own);
+        }
+        ZuvuroInterface::FixMaxProgress(MyImgFiles.Count());
+        for (int i = 0; i < MyImgFiles.Count(); ++i) {
             ZuvuroInterface::FixValueProgress(i);
-            Ref<MyImageItemType> item = ZuvuroFichiers::MyImageFiles(i);
-            // The command's own decoration copies are no pictures of the
-            // gallery, also where they lie among the pictures.
-            if (ZuvuroFichiers::IsGalleryItem(item, MyImagesFolder))
-                MyImgFiles.Append(item);
             GiveWay();
         }
     } else {
@@ -295,6 +321,7 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
                 item->Chemin = entry;
                 if (QString line; descriptions.LineFor(entry, false, nextLine++, line))
                     item->Description = line;
+                taken_.insert(item.raw(), ZuvuroFichiers::TakePicture(entry));
                 MyImgFiles.Append(item);
             }
             GiveWay();
@@ -321,10 +348,88 @@ void MeasureItem(MyImageItemType &item) {
 void MakeAllHTML::MeasureItems() {
     for (int i = 0; i <= z; ++i) {
         Ref<MyImageItemType> item = MyImgFiles(i);
-        MeasureItem(*item);
-        MaxWidth = std::max(MaxWidth, item->Width);
-        MaxHeight = std::max(MaxHeight, item->Height);
+        if (!Departed(i)) {
+            MeasureItem(*item);
+            MaxWidth = std::max(MaxWidth, item->Width);
+            MaxHeight = std::max(MaxHeight, item->Height);
+            // Seen in the image list as before the run took its own.
+            if (Ref<MyImageItemType> listed = ListedItem(*item)) {
+                listed->Width = item->Width;
+                listed->Height = item->Height;
+                listed->WidthMini = item->WidthMini;
+                listed->HeightMini = item->HeightMini;
+                listed->Size = item->Size;
+            }
+        }
         GiveWay();
+    }
+}
+
+Ref<MyImageItemType> MakeAllHTML::ListedItem(const MyImageItemType &own) const {
+    const auto it = taken_.constFind(&own);
+    if (it == taken_.constEnd() || !it->Item || ZuvuroFichiers::MyImageFiles.IndexOf(*it->Item) < 0)
+        return nullptr;
+    return it->Item;
+}
+
+void MakeAllHTML::FollowFile(MyImageItemType &own, const Ref<FolderItem> &file) {
+    const Ref<FolderItem> former = own.Chemin;
+    own.Chemin = file;
+    const auto it = taken_.find(&own);
+    if (it != taken_.end())
+        *it = ZuvuroFichiers::TakePicture(file, it->Item);
+    // The open folder's list names the JPEG (a picture of another folder is
+    // in no list the windows show).
+    const Ref<MyImageItemType> listed = ListedItem(own);
+    if (listed && listed->Chemin && former &&
+        listed->Chemin->AbsolutePath() == former->AbsolutePath()) {
+        listed->Chemin = file;
+        ZuvuroFichiers::MyImageFiles.Changed(*listed);
+    }
+}
+
+bool MakeAllHTML::Departed(int i) {
+    const MyImageItemType *item = MyImgFiles(i).raw();
+    if (departedItems_.contains(item))
+        return true;
+    const auto it = taken_.constFind(item);
+    if (it == taken_.constEnd())
+        return false;
+    Ref<FolderItem> now;
+    const ZuvuroFichiers::Whereabouts where = ZuvuroFichiers::WhereIs(*it, MyImagesFolder, &now);
+    if (where == ZuvuroFichiers::Whereabouts::InPlace)
+        return false;
+    departedItems_.insert(item);
+    departed_ << it->File->NativePath() + QStringLiteral(": ") +
+                     ZuvuroFichiers::WhereaboutsText(where, now);
+    return true;
+}
+
+void MakeAllHTML::DropDeparted() {
+    if (departedItems_.isEmpty())
+        return;
+    ImageItemList kept;
+    for (int i = 0; i <= z; ++i)
+        if (!departedItems_.contains(MyImgFiles(i).raw()))
+            kept.Append(MyImgFiles(i));
+    MyImgFiles = kept;
+    z = MyImgFiles.Count() - 1;
+}
+
+void MakeAllHTML::LeaveOutDeparted() {
+    for (int i = 0; i <= z; ++i)
+        Departed(i);
+    DropDeparted();
+}
+
+void MakeAllHTML::RetakeWritten() {
+    for (int i = 0; i <= z; ++i) {
+        const auto it = taken_.find(MyImgFiles(i).raw());
+        if (it == taken_.end() || departedItems_.contains(it.key()))
+            continue;
+        const ZuvuroFichiers::FileIdentity now = ZuvuroFichiers::IdentityOf(it->File->NativePath());
+        if (now.Known)
+            it->Identity = now;
     }
 }
 

@@ -1,22 +1,26 @@
 #pragma once
 #include "core/images/ImageList.h"
+#include "core/images/WorkList.h"
 #include "core/settings/SettingsModes.h"
 #include "framework/core/Ref.h"
 #include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 class FolderItem;
 class QByteArray;
 class TextOutputStream;
 namespace ZuvuroFichiers {
 struct PreparedPicture;
-}
+class BackupRecord;
+} // namespace ZuvuroFichiers
 
 // The make-all worker: builds the whole web site of one picture folder on a
 // cooperative thread. The make-pages starter creates one, sets
@@ -35,9 +39,12 @@ class MakeAllHTML : public Thread {
 
     Ref<FolderItem> MyImagesFolder;
     bool IsMetaFolder = false; // nothing depends on it
-    // The items to publish, 0 to z. For the folder open in the browser
-    // window these are the image list's own items, so the sizes the run
-    // measures are seen there too.
+    // The items to publish, 0 to z: the run's own, taken when it starts. For
+    // the folder open in the browser window they are copies of the image
+    // list's items, taken in one go: the user's edits of the list meanwhile
+    // (another folder opened among them) change nothing of the run, and the
+    // sizes the run measures are written into the list's items too, so that
+    // they are seen there.
     ImageItemList MyImgFiles;
     QString PageNum; // number text of the index page being written
     Ref<FolderItem> MyIndexFolder;
@@ -81,14 +88,14 @@ class MakeAllHTML : public Thread {
     // kind replaced by its JPEG, the thumbnail written); the items following
     // pictures that took new names; the step's alerts and notices.
     struct ResizePass;
+    struct PassPicture; // a prepared picture, and what its backup is to it
     void RunResizePass(ResizePass &pass);
     void MakeResizeFolders(ResizePass &pass);
     void PlanResizePass(ResizePass &pass);
-    std::function<ZuvuroFichiers::PreparedPicture()> PreparationOf(const ResizePass &pass,
-                                                                   size_t i);
-    void TakePrepared(ResizePass &pass, size_t i, const ZuvuroFichiers::PreparedPicture &made);
+    std::function<PassPicture()> PreparationOf(const ResizePass &pass, size_t i);
+    void TakePrepared(ResizePass &pass, size_t i, const PassPicture &made);
     void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
-                           const QByteArray &data);
+                           const PassPicture &made, const QByteArray &data);
     void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
     void FollowRenamedPictures(ResizePass &pass);
     void EndResizePass(ResizePass &pass);
@@ -153,6 +160,16 @@ class MakeAllHTML : public Thread {
         Ref<FolderItem> PageFile;
         Ref<TextOutputStream> PageStream;
     };
+    // The names the index pages of a run of at most pages pages may take:
+    // the first page's, and the others' at every width their numbers may be
+    // written at (index2.html when there are 9 pages, index02.html at 12).
+    static QStringList IndexPageNamesUpTo(int pages);
+    // A page of the user's (not one this program wrote) where an index page
+    // goes is left as it is: the run stops there, naming it
+    // (PlaceRefusedException). StopAtPagesNotOurs looks at every name the
+    // run's index pages may take, before anything of the site is written.
+    static void StopAtPageNotOurs(const Ref<FolderItem> &page);
+    void StopAtPagesNotOurs();
     void WriteIndexPage(IndexPage &page);
     void WriteThumbnailTable(IndexPage &page);
     void WriteThumbnailCell(IndexPage &page, int itemIndex);
@@ -184,6 +201,10 @@ class MakeAllHTML : public Thread {
     Neighbours PictureNeighbours(int itemIndex);
     QString PictureNavigation(const Neighbours &links);
     QString PictureClickAddress(int itemIndex, const Neighbours &links);
+    // The backup is the picture's own, not another photo's that had its
+    // name (the record is read once per run).
+    bool IsOwnBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup);
+    std::shared_ptr<const ZuvuroFichiers::BackupRecord> backupRecord_;
     QString PictureLine(int itemIndex, const QString &pageName, const Neighbours &links);
     QString MovieBlock(const QString &source, int width, int height, int border, bool autoplay);
     QString SoundBlock(const QString &source, int width, int border);
@@ -192,12 +213,40 @@ class MakeAllHTML : public Thread {
     void RemeasureItems();
 
     // Pictures that cannot be read are left out of the gallery and named
-    // once, in the alert at the end of the run.
+    // once, in the alert at the end of the run; so are those that left their
+    // place meanwhile (moved to the Trash, renamed, unchecked), with what
+    // became of them.
     void NoteUnreadable(const Ref<FolderItem> &file, const QString &why);
     void DropUnreadable();
     void ReportUnreadable();
     QStringList unreadable_;
     QSet<QString> unreadablePaths_;
+    // True when item i is no longer where the run took it: noted, and left
+    // out at the next DropDeparted. Asked right before the run uses the
+    // picture's file.
+    bool Departed(int i);
+    void DropDeparted();
+    // Every item is asked once more, and those that left are left out.
+    void LeaveOutDeparted();
+    // The pictures the run itself wrote anew have new files (whose former
+    // inodes the disk may give to other files): those are the pictures from
+    // now on.
+    void RetakeWritten();
+    // The run's items as it took them, and the image list's item each was
+    // copied from (nil for another folder's entry).
+    QHash<const MyImageItemType *, ZuvuroFichiers::TakenPicture> taken_;
+    // The items came from the image list, in the order the user gave them,
+    // whatever folder the window shows by now.
+    bool fromList_ = false;
+    QSet<const MyImageItemType *> departedItems_;
+    QStringList departed_;
+    // The image list's item that the run's item own was taken from, while
+    // the list still holds it; nil otherwise.
+    Ref<MyImageItemType> ListedItem(const MyImageItemType &own) const;
+    // The run's item now stands for file (its JPEG, written in its place),
+    // and so does the list's item it came from, where it still names the
+    // picture.
+    void FollowFile(MyImageItemType &own, const Ref<FolderItem> &file);
 };
 
 // The sound that accompanies a picture: the picture's name up to its first

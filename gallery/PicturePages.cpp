@@ -3,6 +3,7 @@
 // way to its neighbours and back to its index page.
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/BackupRecord.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/Filters.h"
 #include "core/images/PictureExport.h"
@@ -137,6 +138,15 @@ QString MakeAllHTML::PictureNavigation(const Neighbours &links) {
     return line;
 }
 
+bool MakeAllHTML::IsOwnBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup) {
+    if (!backupRecord_)
+        backupRecord_ = std::make_shared<const ZuvuroFichiers::BackupRecord>(
+            ZuvuroFichiers::BackupRecord::Load(MyImagesFolder));
+    return ZuvuroFichiers::BondOf(picture->NativePath(), backup->NativePath(),
+                                  backupRecord_->Find(picture->Name())) !=
+           ZuvuroFichiers::BackupBond::Stranger;
+}
+
 QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
     if (ZuvuroStrings::PutTargetWindow == LinkTarget::Script)
         return QStringLiteral("javascript:close()");
@@ -151,9 +161,12 @@ QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
         return ZuvuroHTML::OSize(DifFold(MyHTMLFolder, MyImgFiles(i)->Chemin));
     case 5: {
         // A picture that the resize step replaced by its JPEG has its
-        // original under the name it had.
+        // original under the name it had; another photo that took the name
+        // of a backup has none but itself.
         const Ref<FolderItem> picture = MyImgFiles(i)->Chemin;
         const Ref<FolderItem> backup = ZuvuroFichiers::BackupOf(picture, MyOriginalsFolder);
+        if (backup && !IsOwnBackup(picture, backup))
+            return ZuvuroHTML::OSize(DifFold(MyHTMLFolder, picture));
         return ZuvuroHTML::OSize(Dif_HTMLF_OrigF + (backup ? backup : picture)->Name());
     }
     case 6:

@@ -21,6 +21,7 @@
 #include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/BackupRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/ImageList.h"
@@ -41,6 +42,7 @@
 #include "framework/threads/PixelWork.h"
 #include "gallery/MakeAllHTML.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -90,12 +92,39 @@ struct MakeAllHTML::ResizePass {
     // them.
     QHash<QString, QString> future;
     QList<QPair<QString, QString>> renamed;
-    int withoutBackup = 0;
-    QString firstFailure; // the file and the cause, said once for the run
+    // The pictures to resize that were resized (or found so), and those
+    // left as they were, each with why.
+    int done = 0;
+    QStringList leftAlone;
     ZuvuroFichiers::WriteFailures thumbnailFailures;
+    // What the step writes from backups; it outlives the writes.
+    std::unique_ptr<ZuvuroFichiers::BackupKeeper> kept;
     // Last, so that it goes first: its follow-ups write into the above.
     PixelWriteBehind writes;
 };
+
+// A prepared picture, with the backup found for it (its name in the
+// originals folder) and what that backup is to it.
+struct MakeAllHTML::PassPicture {
+    PreparedPicture Picture;
+    QString Backup;
+    ZuvuroFichiers::BackupBond Bond = ZuvuroFichiers::BackupBond::None;
+    // The picture's file as it was read: another put in its place since
+    // (a camera's photo under a name just read) is not written over.
+    ZuvuroFichiers::FileIdentity Read;
+    // A picture the record did not know, found to hold what this step makes
+    // of its backup (a run stopped before it could record it): the
+    // backup's own after all, in this state.
+    ZuvuroFichiers::WrittenState Adopted;
+};
+
+namespace {
+
+QString LeftAloneLine(const Ref<FolderItem> &picture, const QString &reason) {
+    return picture->NativePath() + QStringLiteral(": ") + reason;
+}
+
+} // namespace
 
 void MakeAllHTML::ResizeAllImages() {
     ResizePass pass;
@@ -110,17 +139,21 @@ void MakeAllHTML::ResizeAllImages() {
 
 void MakeAllHTML::RunResizePass(ResizePass &pass) {
     pass.backups = !ZuvuroStrings::BackupImages;
+    pass.kept = std::make_unique<ZuvuroFichiers::BackupKeeper>(MyImagesFolder);
     MakeResizeFolders(pass);
     PlanResizePass(pass);
-    OrderedPixelWork<PreparedPicture> prepared(pass.plans.size(),
-                                               [&](size_t i) { return PreparationOf(pass, i); });
+    OrderedPixelWork<PassPicture> prepared(pass.plans.size(),
+                                           [&](size_t i) { return PreparationOf(pass, i); });
     ZuvuroInterface::FixMaxProgress(z);
     for (size_t i = 0; i < pass.plans.size(); ++i) {
         ZuvuroInterface::FixValueProgress(int(i));
         TakePrepared(pass, i, prepared.Next());
         GiveWay();
+        pass.kept->SaveNowAndThen();
     }
     pass.writes.Finish();
+    pass.kept->Save();
+    RetakeWritten();
     // What the step would announce is gone with a folder that went.
     CheckFolderStays();
     ZuvuroInterface::FixNullProgress();
@@ -137,6 +170,16 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
 void MakeAllHTML::MakeResizeFolders(ResizePass &pass) {
     pass.originals =
         ZuvuroFichiers::FolderToUse(ZuvuroFichiers::OriginalsFolderName, MyImagesFolder);
+    // Backups that would be no copies apart (the picture folder itself, a
+    // folder of its own pictures) are kept nowhere: no picture is resized,
+    // and none is read as a backup.
+    if (const QString why = ZuvuroFichiers::BackupPlaceRefusal(MyImagesFolder); !why.isEmpty()) {
+        if (pass.resize && pass.backups) {
+            ZuvuroErreurs::Message(AlertLevel::Stop, why, pass.code);
+            pass.resize = false;
+        }
+        pass.originals = nullptr;
+    }
     if (pass.resize && pass.backups)
         MakeFolder(pass.originals);
     if (pass.thumbnails) {
@@ -168,7 +211,8 @@ void MakeAllHTML::PlanResizePass(ResizePass &pass) {
     }
 }
 
-std::function<PreparedPicture()> MakeAllHTML::PreparationOf(const ResizePass &pass, size_t i) {
+std::function<MakeAllHTML::PassPicture()> MakeAllHTML::PreparationOf(const ResizePass &pass,
+                                                                     size_t i) {
     const ItemPlan &plan = pass.plans[i];
     const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
     const QString path = picture->NativePath();
@@ -189,29 +233,61 @@ std::function<PreparedPicture()> MakeAllHTML::PreparationOf(const ResizePass &pa
             : Ref<FolderItem>();
     const QString first = backup ? backup->NativePath() : QString();
     const size_t again = plan.thumbnail ? 1 : 0;
-    return [path, movie, reductions, verify, first, again] {
-        if (!first.isEmpty())
-            return ZuvuroFichiers::PrepareFromBackup(path, first, path, reductions, again);
-        return ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
+    const std::optional<ZuvuroFichiers::MadeFromBackup> known =
+        backup ? pass.kept->Known(picture->Name()) : std::nullopt;
+    return [path, movie, reductions, verify, first, again, known] {
+        PassPicture out;
+        out.Read = ZuvuroFichiers::IdentityOf(path);
+        if (first.isEmpty()) {
+            out.Picture = ZuvuroFichiers::PreparePicture(path, movie, reductions, verify);
+            return out;
+        }
+        out.Picture = ZuvuroFichiers::PrepareFromBackup(path, first, path, reductions, again);
+        out.Backup = QFileInfo(first).fileName();
+        out.Bond = ZuvuroFichiers::BondOf(path, first, known);
+        if (out.Bond == ZuvuroFichiers::BackupBond::Stranger && out.Picture.Unchanged) {
+            out.Bond = ZuvuroFichiers::BackupBond::Own;
+            out.Adopted = ZuvuroFichiers::StateOfFile(path);
+        }
+        return out;
     };
 }
 
-void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PreparedPicture &made) {
+void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &prepared) {
+    const PreparedPicture &made = prepared.Picture;
     const ItemPlan &plan = pass.plans[i];
     const Ref<MyImageItemType> item = MyImgFiles(int(i));
     const Ref<FolderItem> picture = item->Chemin;
     pass.future.remove(picture->Name());
+    if (Departed(int(i)))
+        return; // no backup, new version nor thumbnail of a picture that left
     if (plan.check && !made.Opened()) {
         NoteUnreadable(picture, made.Why);
         return;
     }
     const size_t jpeg = plan.thumbnail ? 1 : 0;
-    if (plan.resize && !made.Unchanged && jpeg < made.JPEGs.size() &&
-        !made.JPEGs[jpeg].Data.isEmpty()) {
-        if (IsJPEG(picture))
-            ReplaceJPEGBehind(pass, picture, made.JPEGs[jpeg].Data);
-        else
-            ReplaceByJPEG(pass, *item, made.JPEGs[jpeg].Data);
+    if (plan.resize) {
+        if (prepared.Adopted.IsSet())
+            pass.kept->Note(picture->Name(), prepared.Backup, prepared.Adopted);
+        if (made.Unchanged) {
+            ++pass.done;
+        } else if (!(ZuvuroFichiers::IdentityOf(picture->NativePath()) == prepared.Read)) {
+            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
+        } else if (pass.backups && prepared.Bond == ZuvuroFichiers::BackupBond::Stranger) {
+            // Another picture's backup under its name leaves no place for
+            // a copy of its own: it is published as it is.
+            pass.leftAlone << LeftAloneLine(
+                picture, ZuvuroErreurs::ErreurBackupOfAnother().arg(
+                             pass.originals->Child(prepared.Backup)->NativePath()));
+        } else if (jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
+            if (IsJPEG(picture))
+                ReplaceJPEGBehind(pass, picture, prepared, made.JPEGs[jpeg].Data);
+            else
+                ReplaceByJPEG(pass, *item, made.JPEGs[jpeg].Data);
+        } else {
+            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurNotWritten().arg(
+                                                         ZuvuroErreurs::ErreurUnableCreateFile()));
+        }
     }
     if (plan.thumbnail) {
         const Ref<FolderItem> now = item->Chemin;
@@ -224,34 +300,52 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PreparedPicture
 }
 
 void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
-                                    const QByteArray &data) {
+                                    const PassPicture &made, const QByteArray &data) {
     // The backup and then the new version, one after the other on the pool
     // behind the run: the picture is replaced only once its backup is whole.
     // The job works on items of its own.
     const QString path = picture->NativePath();
     const QString keep = pass.backups ? pass.originals->NativePath() : QString();
-    // Set by the job, read once it is done: why it failed.
-    auto why = std::make_shared<QString>();
+    // The new version is made of the picture's backup: the one it has, or
+    // the one made just before.
+    using ZuvuroFichiers::BackupBond;
+    const bool own = made.Bond == BackupBond::Own || made.Bond == BackupBond::Copy;
+    const bool fromBackup = own || (pass.backups && made.Bond == BackupBond::None);
+    const auto state =
+        fromBackup ? pass.kept->Expect(picture->Name(), own ? made.Backup : picture->Name(), !own)
+                   : std::make_shared<ZuvuroFichiers::PendingState>();
+    // Set by the job, read once it is done: the backup failed.
+    auto noBackup = std::make_shared<bool>(false);
     pass.writes.Add(
-        [path, keep, data, why] {
+        [path, keep, data, state, noBackup] {
             errno = 0;
             if (!keep.isEmpty()) {
                 const auto backup = ZuvuroFichiers::BackUpPicture(MakeRef<FolderItem>(path),
                                                                   MakeRef<FolderItem>(keep));
                 if (backup == ZuvuroFichiers::BackupState::Failed ||
                     backup == ZuvuroFichiers::BackupState::Itself) {
-                    *why = keep + QStringLiteral(": ") + SystemWords(errno);
+                    *noBackup = true;
+                    state->Failed(keep + QStringLiteral(": ") + SystemWords(errno));
                     return false;
                 }
             }
-            const bool written = WriteFileData(path, data);
-            if (!written)
-                *why = SystemWords(errno);
-            return written;
+            if (WriteFileData(path, data)) {
+                state->Written(data, path);
+                return true;
+            }
+            state->Failed(SystemWords(errno));
+            return false;
         },
-        [&pass, path, why](bool written) {
-            if (!written && pass.withoutBackup++ == 0)
-                pass.firstFailure = path + QStringLiteral(" (") + *why + QStringLiteral(")");
+        [&pass, picture, state, noBackup](bool written) {
+            if (written)
+                ++pass.done;
+            else if (*noBackup)
+                pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurBackupFailed() +
+                                                             QStringLiteral(" (") + state->Why +
+                                                             QStringLiteral(")"));
+            else
+                pass.leftAlone << LeftAloneLine(picture,
+                                                ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
         });
 }
 
@@ -261,33 +355,45 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const Q
                                      : ZuvuroFichiers::BackupState::Kept;
     if (backup == ZuvuroFichiers::BackupState::Failed ||
         backup == ZuvuroFichiers::BackupState::Itself) {
-        if (pass.withoutBackup++ == 0)
-            pass.firstFailure = picture->NativePath() + QStringLiteral(" (") +
-                                pass.originals->NativePath() + QStringLiteral(")");
+        pass.leftAlone << LeftAloneLine(picture,
+                                        ZuvuroErreurs::ErreurBackupFailed() + QStringLiteral(" (") +
+                                            pass.originals->NativePath() + QStringLiteral(")"));
         return;
     }
+    // Another file's name: the picture stays as it is, as the step says.
     if (ZuvuroFichiers::ExportNameTaken(picture, picture))
         return;
+    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
     // The original is safe in the originals folder: its JPEG takes its
     // place, and the item follows it.
-    Ref<FolderItem> target = ZuvuroFichiers::ExportTarget(picture);
     const QString path = target->NativePath();
-    if (!AwaitPixelWork([path, data] { return WriteFileData(path, data); }))
+    auto state = std::make_shared<ZuvuroFichiers::PendingState>();
+    if (!AwaitPixelWork([path, data, state] {
+            errno = 0;
+            if (WriteFileData(path, data)) {
+                state->Written(data, path);
+                return true;
+            }
+            state->Failed(SystemWords(errno));
+            return false;
+        })) {
+        pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
         return;
+    }
     ZuvuroFichiers::MarkExportedJPEG(target);
+    ++pass.done;
     if (!target->SameItem(*picture) && picture->Delete()) {
         pass.renamed << qMakePair(picture->Name(), target->Name());
-        item.Chemin = target;
-        // The open folder's list names the JPEG (a picture of another folder
-        // is in no list the windows show).
-        ZuvuroFichiers::MyImageFiles.Changed(item);
+        // The JPEG stands for the picture in the originals folder now.
+        pass.kept->Note(target->Name(), picture->Name(), state->State, true);
+        FollowFile(item, target);
     }
 }
 
 void MakeAllHTML::FollowRenamedPictures(ResizePass &pass) {
     if (pass.renamed.isEmpty())
         return;
-    if (!IsOpenFolder(MyImagesFolder)) {
+    if (!fromList_) {
         // Another folder is published in its own order, which the new names
         // may have changed; the next run finds it so.
         std::vector<Ref<MyImageItemType>> items(MyImgFiles.begin(), MyImgFiles.end());
@@ -321,13 +427,14 @@ void MakeAllHTML::EndResizePass(ResizePass &pass) {
     ZuvuroInterface::SetTheDocWindowModified(true);
     // The pages announce the pictures as they now are.
     RemeasureItems();
-    if (pass.withoutBackup > 0) {
-        ZuvuroErreurs::Message(
-            AlertLevel::Stop,
-            ZuvuroErreurs::ErreurUnableCreateFile() + QStringLiteral("\n") + pass.firstFailure +
-                (pass.withoutBackup > 1 ? QStringLiteral(" (+%1)").arg(pass.withoutBackup - 1)
-                                        : QString()),
-            pass.code);
+    if (!pass.leftAlone.isEmpty()) {
+        const int all = pass.done + int(pass.leftAlone.size());
+        ZuvuroErreurs::Message(AlertLevel::Stop,
+                               ZuvuroErreurs::ErreurPicturesDone().arg(pass.done).arg(all) +
+                                   QStringLiteral("\n\n") +
+                                   ZuvuroErreurs::ErreurPicturesLeftAlone() + QStringLiteral("\n") +
+                                   pass.leftAlone.join(QLatin1Char('\n')),
+                               pass.code);
         return;
     }
     ZuvuroErreurs::StartNotify(Notifications::AllImagesResized, EventTitleResize(),

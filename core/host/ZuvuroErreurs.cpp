@@ -83,9 +83,10 @@ CommandScope::~CommandScope() {
     scopedCommand = former_;
 }
 
-QString AlertHeading(const QString &code) {
+QString AlertHeading(const QString &code, AlertLevel level) {
     if (code.length() == 6)
-        return ErreurType() + QStringLiteral(" (") + code + QStringLiteral(")");
+        return (level == AlertLevel::Note ? NoteType() : ErreurType()) + QStringLiteral(" (") +
+               code + QStringLiteral(")");
     return code;
 }
 
@@ -115,20 +116,26 @@ bool AttentionRequested() {
     return notificationFlag;
 }
 
+namespace {
+QSet<QString> shown; // disks whose full-disk alert is up or waits now
+void Show(AlertLevel level, const QString &text, const QString &code, bool wait,
+          const std::function<void()> &whenEnded = {});
+} // namespace
+
 void DiskFullMessage(const DiskFullException &failure, const QString &code) {
-    static QSet<QString> shown; // disks whose alert is up now
     const QStorageInfo volume(QFileInfo(failure.Path()).absolutePath());
     const QString disk = volume.isValid() ? volume.rootPath() : QFileInfo(failure.Path()).path();
     if (shown.contains(disk))
         return;
     shown.insert(disk);
     try {
-        Message(AlertLevel::Stop, ErreurDiskFull().arg(disk, failure.Path()), code);
+        // Up until answered, also when the caller does not wait for it.
+        Show(AlertLevel::Stop, ErreurDiskFull().arg(disk, failure.Path()), code, true,
+             [disk] { shown.remove(disk); });
     } catch (...) {
         shown.remove(disk);
         throw;
     }
-    shown.remove(disk);
 }
 
 bool Guard(const QString &code, const std::function<void()> &work, const QString &nilText) {
@@ -215,41 +222,52 @@ void SetAlertsWait(bool wait) {
 }
 
 namespace {
-void Show(const QString &text, const QString &code, bool wait) {
-    const QString heading = AlertHeading(code);
+// whenEnded runs once the alert is answered (or ended without an answer),
+// whether Show waited for it or not.
+void Show(AlertLevel level, const QString &text, const QString &code, bool wait,
+          const std::function<void()> &whenEnded) {
+    const QString heading = AlertHeading(code, level);
     // A fiber's alert is its own run's, whatever command the main context
     // is starting meanwhile.
     const QString message = OnFiber() ? text : NamingCommand(scopedCommand, text);
     AttentionIfNotInFront();
     if (alertSink) {
         alertSink(heading, message);
+        if (whenEnded)
+            whenEnded();
         return;
     }
     // Also in the log, one line each, for runs with nobody at the screen.
     qInfo().noquote() << "Vignora: alert:"
                       << heading + QStringLiteral(": ") +
                              QString(message).replace(QLatin1Char('\n'), QStringLiteral(" / "));
-    if (!wait || !alertsWait) {
+    // The main context waits for its alert only when it is the one shown
+    // and somebody is there to answer it: inside the wait for another
+    // dialog, or for a script's command, it would be a wait inside a wait,
+    // and a script's calls would pile them up without end.
+    const bool waits = wait && alertsWait &&
+                       (OnFiber() || (ZuvuroInterface::SomebodyToAsk() && !MessageDialog::Busy()));
+    if (!waits) {
         MessageDialog d;
         d.Icon = MessageDialog::GraphicCaution;
         d.Message = heading;
         d.Explanation = message;
         d.ActionButton = {QStringLiteral("Ok"), true};
-        d.ShowWithoutWaiting();
+        d.ShowWithoutWaiting(whenEnded);
         return;
     }
     ZuvuroInterface::AskUser(heading, message, QStringLiteral("Ok"), QString(), QString());
+    if (whenEnded)
+        whenEnded();
 }
 } // namespace
 
 void Message(AlertLevel level, const QString &message, const QString &code) {
-    (void)level;
-    Show(message, code, true);
+    Show(level, message, code, true);
 }
 
 void MessageWithoutWaiting(AlertLevel level, const QString &message, const QString &code) {
-    (void)level;
-    Show(message, code, false);
+    Show(level, message, code, false);
 }
 
 bool NotificationService::IsInstalled() const {

@@ -10,19 +10,21 @@ namespace Files {
 class FolderIdentity;
 }
 
-// How grave an alert is. Every alert looks the same on this desktop; the
-// level says what its caller meant (a failure stops what it was doing, a
-// note is only told).
+// How grave an alert is: a failure stops what it was doing, a note is only
+// told. The heading says which (AlertHeading); the alert looks the same.
 enum class AlertLevel : int { Note = 0, Stop = 1 };
 
 // The program's one alert, its end-of-task notice and the attention request.
 namespace ZuvuroErreurs {
 
-// Shows the alert: heading the error heading text and " (code)" when code has
-// six characters, code itself otherwise; explanation the message; one "Ok"
-// button. Modal; returns when dismissed. From a worker thread the alert is
-// shown by the main context while the worker waits. The level does not
-// change the alert.
+// Shows the alert: heading AlertHeading(code, level); explanation the
+// message; one "Ok" button. Modal; returns when dismissed. From a worker
+// thread the alert is shown by the main context while the worker waits.
+// Alerts take their turns (MessageDialog): one is shown at a time, and the
+// same alert again is counted on the one shown or waiting. The main context
+// waits for its alert only when no other dialog is shown or waiting and
+// somebody is there to answer (no ZuvuroInterface::NobodyToAsk lives);
+// otherwise the alert waits for its turn and Message returns at once.
 // Asks for the user's attention first when the program is not in front.
 void Message(AlertLevel level, const QString &message, const QString &code);
 
@@ -78,8 +80,10 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
 // shown again for that disk.
 void DiskFullMessage(const DiskFullException &failure, const QString &code);
 
-// The heading Message shows for a place code.
-QString AlertHeading(const QString &code);
+// The heading Message shows for a place code: the error heading text (the
+// note heading text for a note) and " (code)" when code has six characters,
+// code itself otherwise.
+QString AlertHeading(const QString &code, AlertLevel level = AlertLevel::Stop);
 
 // The name the user knows a command by ("Make thumbnails"): the catalogue's
 // "<worker>.CommandName" of the worker the command starts (its WorkerName).

@@ -1,13 +1,12 @@
 #include "core/images/DescriptionRecord.h"
 
 #include "core/images/PictureExport.h"
+#include "core/images/StateRecords.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,22 +22,12 @@ namespace {
 // ours.
 constexpr qint64 kLargestRecord = 64LL << 20;
 
-// The folder as the record knows it: the same folder reached through another
-// path (a link, "..") has the same record.
 QString KeyOf(const Ref<FolderItem> &folder) {
-    const QString canonical = QFileInfo(folder->NativePath()).canonicalFilePath();
-    return canonical.isEmpty() ? folder->NativePath() : canonical;
-}
-
-QString RecordsFolder() {
-    return SpecialFolder::ApplicationState()->NativePath() +
-           QStringLiteral("/vignora/descriptions");
+    return RecordKeyOf(folder);
 }
 
 QString RecordPath(const QString &key) {
-    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1);
-    return RecordsFolder() + QLatin1Char('/') + QString::fromLatin1(name.toHex()) +
-           QStringLiteral(".json");
+    return StateRecordPath(QStringLiteral("descriptions"), key);
 }
 
 QJsonObject ToJson(const RecordedPicture &p) {
@@ -157,14 +146,7 @@ bool DescriptionRecord::Save(const Ref<FolderItem> &folder) const {
                         {"digest", QString::fromLatin1(Digest)},
                         {"told", QString::fromLatin1(Told)},
                         {"pictures", pictures}};
-    // The names of the user's pictures are the user's own business.
-    const QString where = RecordsFolder();
-    if (!QFileInfo(where).isDir()) {
-        QDir().mkpath(where);
-        QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner);
-    }
-    if (Files::ReplaceFileContent(RecordPath(key), QJsonDocument(o).toJson(QJsonDocument::Compact)))
+    if (SaveStateRecord(RecordPath(key), QJsonDocument(o).toJson(QJsonDocument::Compact)))
         return true;
     Forget(folder);
     return false;

@@ -390,9 +390,36 @@ void AddLinesOf(const Ref<FolderItem> &folder, const Ref<FolderItem> &pictureFol
 
 } // namespace
 
+namespace {
+int savesAtWork = 0;
+} // namespace
+
+bool DescriptionsBeingSaved() {
+    return savesAtWork > 0;
+}
+
 void SaveDescriptionsToFile() {
     const Ref<FolderItem> folder = SelectedFolder;
     Ref<FolderItem> file = folder->Child(kDescriptionsFileName);
+    // The walk below gives way; a rename run waits for its end to begin.
+    struct AtWork {
+        AtWork() { ++savesAtWork; }
+        ~AtWork() { --savesAtWork; }
+    } atWork;
+
+    // While a rename run moves the pictures, the names and places the file
+    // gives lines by are on their way: its record takes the lines, and
+    // writes them with the new names once the pictures have arrived.
+    std::vector<std::pair<QString, QString>> described;
+    for (const auto &item : MyImageFiles)
+        if (item && item->Chemin) {
+            const QString text = FolderRules::DescriptionLine(item->Description);
+            described.emplace_back(item->Chemin->AbsolutePath(),
+                                   InSkippedFolder(item->Chemin, folder) ? SkippedPrefix() + text
+                                                                         : text);
+        }
+    if (RenameJournal::TakeLines(folder, described))
+        return;
 
     // The lines of files that the list does not hold yet (a reader still at
     // work) come from the former file, so it must be readable before it is

@@ -131,6 +131,10 @@ class FolderDescriptions {
 // cannot be written is reported. Raises NilObjectException without a source
 // folder.
 void SaveDescriptionsToFile();
+// A SaveDescriptionsToFile is under way (its walk of the folder gives way):
+// a rename run begins its record once it has ended, so that the lines it
+// writes reach the record rather than a file the record is about to replace.
+bool DescriptionsBeingSaved();
 
 // Pictures of folder that a run has given new names (from, to), and nothing
 // else changed: where the new names moved them in the folder's order, the

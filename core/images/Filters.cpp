@@ -56,6 +56,43 @@ bool Filtrer(const Ref<FolderItem> &item) {
     return AnyTypeSwitch(k) && FolderRules::AcceptsFile(f.Name(), f.MacType(), false, k);
 }
 
+namespace {
+// The type a file's first bytes would show, as its name says it: for the
+// names that no switch of the preferences takes by name alone.
+QString TypeTheNameSays(const QString &name) {
+    static const struct {
+        const char *end;
+        const char *type;
+    } kEnds[] = {{".jpeg", "JPEG"}, {".jpg", "JPEG"}, {".jpe", "JPEG"}, {".png", "PNGf"},
+                 {".gif", "GIFf"},  {".mov", "MooV"}, {".qt", "MooV"},  {".mpeg", "MPEG"},
+                 {".mpg", "MPEG"},  {".avi", "DAVI"}};
+    for (const auto &e : kEnds)
+        if (name.endsWith(QLatin1String(e.end), Qt::CaseInsensitive))
+            return QString::fromLatin1(e.type);
+    return {};
+}
+} // namespace
+
+bool LeftOutForBeingEmpty(const Ref<FolderItem> &item) {
+    if (!item)
+        return false;
+    const QString type = TypeTheNameSays(item->Name());
+    if (type.isEmpty() || !Files::IsRegularFile(item->NativePath()) || item->Length() != 0)
+        return false;
+    return !Filtrer(item) &&
+           FolderRules::AcceptsFile(item->Name(), type, false, CurrentKindSwitches());
+}
+
+QStringList EmptyPictureNames(const Ref<FolderItem> &folder) {
+    QStringList names;
+    if (!folder)
+        return names;
+    for (const QString &name : folder->EntryNames())
+        if (!TypeTheNameSays(name).isEmpty() && LeftOutForBeingEmpty(folder->Child(name)))
+            names << name;
+    return names;
+}
+
 bool FiltrerMovie(const Ref<FolderItem> &item) {
     using namespace ZuvuroStrings;
     if (!(TypeMooV || typeMPEG || typeDAVI || ExtMOV || extMPG || extAVI))

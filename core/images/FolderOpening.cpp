@@ -73,6 +73,8 @@ FolderCheck CheckSourceFolder(const QString &absolutePath) {
             return {FolderProblem::Missing, {}};
         case ENAMETOOLONG:
             return {FolderProblem::TooLong, {}};
+        case ELOOP:
+            return {FolderProblem::LinkLoop, SystemWords(error)};
         default:
             return {FolderProblem::Unreachable, SystemWords(error)};
         }
@@ -87,6 +89,13 @@ FolderCheck CheckSourceFolder(const QString &absolutePath) {
 }
 
 QString FolderNotOpenedText(const QString &absolutePath, const FolderCheck &check) {
+    if (check.Problem == FolderProblem::None)
+        return {};
+    return ZuvuroErreurs::ErreurFolderNotOpened().arg(PathForDisplay(absolutePath),
+                                                      FolderProblemCause(absolutePath, check));
+}
+
+QString FolderProblemCause(const QString &absolutePath, const FolderCheck &check) {
     using namespace ZuvuroErreurs;
     QString cause;
     switch (check.Problem) {
@@ -109,11 +118,14 @@ QString FolderNotOpenedText(const QString &absolutePath, const FolderCheck &chec
     case FolderProblem::Unreachable:
         cause = ErreurCauseUnreachable().arg(check.Detail);
         break;
+    case FolderProblem::LinkLoop:
+        cause = ErreurCauseLinkLoop().arg(check.Detail);
+        break;
     case FolderProblem::Unreadable:
         cause = ErreurCauseUnreadable().arg(check.Detail);
         break;
     }
-    return ErreurFolderNotOpened().arg(PathForDisplay(absolutePath), cause);
+    return cause;
 }
 
 QString WhyFolderCannotOpen(const QString &absolutePath) {

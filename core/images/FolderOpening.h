@@ -10,15 +10,17 @@ enum class FolderProblem {
     Missing,     // nothing is at the path (or a link there leads nowhere)
     NotAFolder,  // something is there, but no folder
     Unreachable, // the system refuses to look at the path (a folder on the
-                 // way that may not be passed through, a loop of links)
+                 // way that may not be passed through)
+    LinkLoop,    // a link on the way leads round in a loop (to itself, or
+                 // through others back to itself)
     Unreadable,  // a folder whose entries cannot be listed
 };
 
 struct FolderCheck {
     FolderProblem Problem = FolderProblem::None;
-    // The system's words for an unreachable or unreadable folder; for a
-    // path too long, the
-    // name that is too long, or empty when the whole path is.
+    // The system's words for an unreachable or unreadable folder and for a
+    // link loop; for a path too long, the name that is too long, or empty
+    // when the whole path is.
     QString Detail;
 };
 
@@ -31,6 +33,11 @@ FolderCheck CheckSourceFolder(const QString &absolutePath);
 // The alert's text for a folder that cannot be opened: the path (shortened
 // for display when long) and the cause. Empty when check holds no problem.
 QString FolderNotOpenedText(const QString &absolutePath, const FolderCheck &check);
+
+// The cause alone ("it does not exist", "the path is too long: ..."), for
+// the other places that name a folder they cannot use. Empty when check
+// holds no problem.
+QString FolderProblemCause(const QString &absolutePath, const FolderCheck &check);
 
 // CheckSourceFolder and FolderNotOpenedText in one: empty when the folder
 // can be opened.

@@ -1,6 +1,7 @@
 #include "core/images/LeftOutFiles.h"
 
 #include "core/images/Descriptions.h"
+#include "core/images/Filters.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
@@ -40,15 +41,19 @@ void LeftOutFiles::Consider(const Ref<FolderItem> &entry) {
     if (Named().contains(path))
         return;
     Named().insert(path);
-    names_ << entry->Name();
+    (ZuvuroFichiers::LeftOutForBeingEmpty(entry) ? empty_ : names_) << entry->Name();
 }
 
 void LeftOutFiles::Log() {
-    if (names_.isEmpty())
-        return;
-    const QString line =
-        Localization::GetLocalizedString(QStringLiteral("ReadOrigin.LeftOut"))
-            .arg(folder_ ? folder_->NativePath() : QString(), names_.join(QStringLiteral(", ")));
-    qInfo().noquote() << "Vignora:" << line;
-    names_.clear();
+    const QString folder = folder_ ? folder_->NativePath() : QString();
+    const auto log = [&](QStringList &names, const char *key) {
+        if (names.isEmpty())
+            return;
+        qInfo().noquote() << "Vignora:"
+                          << Localization::GetLocalizedString(QString::fromLatin1(key))
+                                 .arg(folder, names.join(QStringLiteral(", ")));
+        names.clear();
+    };
+    log(names_, "ReadOrigin.LeftOut");
+    log(empty_, "ReadOrigin.LeftOutEmpty");
 }

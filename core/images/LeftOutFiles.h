@@ -7,7 +7,8 @@ class FolderItem;
 
 // The files of a folder that the reader does not list because no kind the
 // preferences take holds them (notes.txt, a .heic photo with the switches
-// of its kind off), named in the log so that a user who misses a picture
+// of its kind off) or because they are empty (a photo.jpeg of no bytes),
+// named in the log with that cause so that a user who misses a picture
 // learns why. Each file is named once a run, however often its folder is
 // read; the program's own files and hidden ones are not named.
 class LeftOutFiles {
@@ -21,4 +22,5 @@ class LeftOutFiles {
   private:
     Ref<FolderItem> folder_;
     QStringList names_;
+    QStringList empty_;
 };

@@ -3,7 +3,9 @@
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/Descriptions.h"
+#include "core/images/FolderOpening.h"
 #include "core/images/FolderRules.h"
+#include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
@@ -48,12 +50,27 @@ const SettingNames kBackupSettings = {"ZuvuroFichiers.OriginalsFolderName"};
 const SettingNames kSkippedSettings = {"ZuvuroFichiers.SkippedFolderName"};
 
 // What a command uses: its folders, and for the commands on the whole
-// folder the descriptions file and (make pages) the index page.
+// folder the descriptions file and (make pages) the index page; the places
+// apart it keeps pictures in.
 struct Uses {
     const SettingNames &folders;
     bool descriptions = false;
     bool pages = false;
+    bool backups = false;
+    bool skipped = false;
 };
+
+// A folder where the program keeps pictures of the folder by their own
+// names, as the Folders page of the settings calls it.
+struct KeptPlace {
+    const char *setting;
+    const char *labelKey;
+    const char *label;
+};
+const KeptPlace kOriginalsPlace = {"ZuvuroFichiers.OriginalsFolderName",
+                                   "ZuvuroInterface.TextBackupFolder", "Backup"};
+const KeptPlace kSkippedPlace = {"ZuvuroFichiers.SkippedFolderName",
+                                 "ZuvuroInterface.TextSkippedFolder", "Skipped Images"};
 
 bool Present(const QString &path) {
     struct stat st {};
@@ -120,19 +137,6 @@ QStringList &AcceptedPlaces() {
     return places;
 }
 
-// The first bytes of a page the program wrote carry its generator mark.
-bool WrittenByUs(const QString &path) {
-    QByteArray head;
-    if (!Files::ReadRegularFile(path, head, 1 << 20)) {
-        // Bigger than any head we write, or no regular file: not ours.
-        QFile f;
-        if (!Files::OpenForReading(f, path))
-            return false;
-        head = f.read(1 << 16);
-    }
-    return head.contains("<META name=\"generator\" content=\"Vignora\">");
-}
-
 // The system's words for why nothing can be made in path (the folder, or
 // the nearest folder above it that exists); empty when something can.
 QString WhyUnwritable(const QString &path) {
@@ -150,6 +154,38 @@ QString Catalogue(const char *key, const char *text) {
 
 void Refuse(const QString &text, const QString &code) {
     ZuvuroErreurs::Message(AlertLevel::Stop, text, code);
+}
+
+QString LabelOf(const KeptPlace &place) {
+    return Catalogue(place.labelKey, place.label);
+}
+
+// See BackupPlaceRefusal.
+QString WhyNotApart(const KeptPlace &place, const KeptPlace &other, const Ref<FolderItem> &base) {
+    const QString setting = SettingValue(place.setting);
+    const Ref<FolderItem> folder = CalculerDossierSpecial(setting, base);
+    if (!folder)
+        return ZuvuroErreurs::ErreurPlaceNamesNoFolder().arg(Files::PrintableName(setting),
+                                                             LabelOf(place));
+    const QString path = folder->NativePath();
+    const QString where = Resolved(path);
+    const QString home = Resolved(base->NativePath());
+    QString cause;
+    if (where == home) {
+        cause = ZuvuroErreurs::ErreurCauseIsPictureFolder().arg(base->NativePath());
+    } else if (InsideByPath(path, base->NativePath()) && Under(where, home) &&
+               where != QDir::cleanPath(home + QLatin1Char('/') +
+                                        QDir(base->NativePath()).relativeFilePath(path))) {
+        // A link on the way leads it onto another folder of the picture
+        // folder, whose pictures it would land on.
+        cause = ZuvuroErreurs::ErreurCauseLeadsIntoFolder().arg(where);
+    } else if (const Ref<FolderItem> shared =
+                   CalculerDossierSpecial(SettingValue(other.setting), base);
+               shared && Resolved(shared->NativePath()) == where) {
+        cause = ZuvuroErreurs::ErreurCauseSharedFolder().arg(LabelOf(other));
+    }
+    return cause.isEmpty() ? QString()
+                           : ZuvuroErreurs::ErreurPlaceNotApart().arg(path, LabelOf(place), cause);
 }
 
 } // namespace
@@ -310,6 +346,26 @@ bool RefusedForNames(const QString &code, const Uses &uses) {
     return false;
 }
 
+// A folder the command uses that a link loop stands in the way of can be
+// neither made nor reached: said with its cause before any step writes,
+// rather than each writer failing on it without a word of why.
+bool RefusedForLinkLoop(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    for (const char *name : uses.folders) {
+        const Ref<FolderItem> folder = CalculerDossierSpecial(SettingValue(name), base);
+        if (!folder)
+            continue;
+        const QString path = folder->NativePath();
+        const FolderCheck check = CheckSourceFolder(path);
+        if (check.Problem == FolderProblem::LinkLoop) {
+            Refuse(ZuvuroErreurs::ErreurFolderNotUsable().arg(PathForDisplay(path),
+                                                              FolderProblemCause(path, check)),
+                   code);
+            return true;
+        }
+    }
+    return false;
+}
+
 // What lies outside is used once the user accepts it; a script's command,
 // with nobody to accept, does nothing.
 bool RefusedAsOutside(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
@@ -363,8 +419,8 @@ bool RefusedAsUnwritable(const Ref<FolderItem> &base, const QString &code, const
     return false;
 }
 
-// The index page is never written through a link, nor in its place; one
-// outside the folder replaces only a page of ours.
+// The index page is never written through a link, nor in its place; it
+// replaces only a page of ours, in the picture folder as anywhere else.
 bool RefusedForIndexPage(const Ref<FolderItem> &base, const QString &code) {
     const Ref<FolderItem> index = CalculerDossierSpecial(ZuvuroFichiers::IndexFolder, base);
     const Ref<FolderItem> page = index ? index->Child(IndexName) : Ref<FolderItem>();
@@ -374,18 +430,32 @@ bool RefusedForIndexPage(const Ref<FolderItem> &base, const QString &code) {
         Refuse(LinkInTheWayText(page->NativePath()), code);
         return true;
     }
-    if (!IsWithin(index->NativePath(), base->NativePath()) && page->Exists() &&
-        !WrittenByUs(page->NativePath())) {
+    if (page->Exists() && !IsOwnPage(page->NativePath())) {
         Refuse(ZuvuroErreurs::ErreurNotOurFile().arg(page->NativePath()), code);
         return true;
     }
     return false;
 }
 
+// The folders the command keeps pictures in by their names are places
+// apart.
+bool RefusedAsNotApart(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    QString why;
+    if (uses.backups)
+        why = WhyNotApart(kOriginalsPlace, kSkippedPlace, base);
+    if (why.isEmpty() && uses.skipped)
+        why = WhyNotApart(kSkippedPlace, kOriginalsPlace, base);
+    if (why.isEmpty())
+        return false;
+    Refuse(why, code);
+    return true;
+}
+
 bool FoldersAllowed(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
     if (!base)
         return true; // the command's own check names the missing folder
     return !RefusedAsHidden(base, code, uses) && !RefusedForNames(code, uses) &&
+           !RefusedForLinkLoop(base, code, uses) && !RefusedAsNotApart(base, code, uses) &&
            !RefusedAsOutside(base, code, uses) && !RefusedAsUnwritable(base, code, uses) &&
            !(uses.pages && RefusedForIndexPage(base, code));
 }
@@ -400,16 +470,35 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles) {
     return lines;
 }
 
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code, bool writesPages) {
-    return FoldersAllowed(base, code, {kFolderSettings, true, writesPages});
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code, bool writesPages,
+                          bool keepsBackups) {
+    return FoldersAllowed(base, code,
+                          {.folders = kFolderSettings,
+                           .descriptions = true,
+                           .pages = writesPages,
+                           .backups = keepsBackups});
 }
 
 bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, {kBackupSettings});
+    return FoldersAllowed(base, code, {.folders = kBackupSettings, .backups = true});
 }
 
 bool SkippedFolderAllowed(const Ref<FolderItem> &base, const QString &code) {
-    return FoldersAllowed(base, code, {kSkippedSettings});
+    return FoldersAllowed(base, code, {.folders = kSkippedSettings, .skipped = true});
+}
+
+QString BackupPlaceRefusal(const Ref<FolderItem> &base) {
+    return base ? WhyNotApart(kOriginalsPlace, kSkippedPlace, base) : QString();
+}
+
+QString SkippedPlaceRefusal(const Ref<FolderItem> &base) {
+    return base ? WhyNotApart(kSkippedPlace, kOriginalsPlace, base) : QString();
+}
+
+Ref<FolderItem> OriginalsFolderToUse(const Ref<FolderItem> &base) {
+    if (const QString why = BackupPlaceRefusal(base); !why.isEmpty())
+        throw PlaceRefusedException(why);
+    return FolderToUse(OriginalsFolderName, base);
 }
 
 } // namespace ZuvuroFichiers

@@ -49,20 +49,41 @@ QStringList FoldersOutside(const Ref<FolderItem> &base, bool onlyFromFiles);
 // paths and used only once the user accepts them (refused, with the alert,
 // while nobody is there to ask: ZuvuroInterface::NobodyToAsk); for a
 // command that writes pages, an index page that is a link is never written
-// through or replaced, and one outside base that the program did not write
-// is never replaced; the picture folder and the folders inside it that the
-// settings name must take new files. Every refusal is one alert under code.
+// through or replaced, and one that the program did not write is never
+// replaced, in base or outside it; a folder that a link loop stands in the
+// way of is named with its cause; the picture folder and the folders inside
+// it that the settings name must take new files. Every refusal is one alert
+// under code.
 // True when the command may go on.
-bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code,
-                          bool writesPages = true);
+// A command that keeps backups in the originals folder, or takes them back
+// from it (keepsBackups), also needs that folder to be a place apart
+// (BackupPlaceRefusal).
+bool OutputFoldersAllowed(const Ref<FolderItem> &base, const QString &code, bool writesPages = true,
+                          bool keepsBackups = false);
 
 // The same rules for the originals folder alone, where a save of an edited
-// picture puts the original it replaces.
+// picture puts the original it replaces; it must be a place apart.
 bool BackupFolderAllowed(const Ref<FolderItem> &base, const QString &code);
 
 // The same rules for the skipped folder alone, where the browser window
-// moves the pictures the user leaves out.
+// moves the pictures the user leaves out; it must be a place apart.
 bool SkippedFolderAllowed(const Ref<FolderItem> &base, const QString &code);
+
+// Why the originals folder that the settings name for base is no place
+// apart, as the alert says it; empty when it is one. A backup lies under
+// the name of its picture, so the folder must hold nothing else of the
+// folder's: it must name a folder at all, and not be the picture folder
+// itself, nor a folder of the picture folder that a link leads it to (whose
+// own pictures the backups would land on), nor the skipped folder, where
+// the pictures left out lie.
+QString BackupPlaceRefusal(const Ref<FolderItem> &base);
+// The same for the skipped folder (which must not be the originals folder).
+QString SkippedPlaceRefusal(const Ref<FolderItem> &base);
+
+// The originals folder of base for a run that keeps backups in it or takes
+// them back (FolderToUse): PlaceRefusedException, with the alert's text,
+// when it is no place apart.
+Ref<FolderItem> OriginalsFolderToUse(const Ref<FolderItem> &base);
 
 // For the writers, at the moment they use a place of base: false when a
 // link leads the item at path out of base and the user did not accept that

@@ -1,5 +1,6 @@
 #include "core/images/PicturePipeline.h"
 
+#include "core/images/BackupRecord.h"
 #include "core/images/MoviePoster.h"
 #include "core/images/PictureExport.h"
 #include "core/images/Thumbnails.h"
@@ -109,7 +110,8 @@ PreparedPicture PrepareFromBackup(const QString &path, const QString &backup, co
 
 WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
                                const Ref<FolderItem> &source, const PreparedPicture &prepared,
-                               std::size_t index, QString *reason, WriteFailures *failures) {
+                               std::size_t index, QString *reason, WriteFailures *failures,
+                               const std::shared_ptr<PendingState> &state) {
     if (ExportNameTaken(dest, source)) {
         if (reason)
             *reason = ExportTarget(dest)->Name();
@@ -128,11 +130,15 @@ WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &
     // Set by the job, read once it is done.
     auto why = std::make_shared<QString>();
     writes.Add(
-        [path, data, why] {
+        [path, data, why, state] {
             errno = 0;
             const bool written = WriteFileData(path, data);
             if (!written)
                 *why = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+            if (state && written)
+                state->Written(data, path);
+            else if (state)
+                state->Failed(*why);
             return written;
         },
         [target, failures, path, why](bool written) {

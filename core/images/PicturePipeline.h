@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class FolderItem;
@@ -17,6 +18,8 @@ class PixelWriteBehind;
 // the results in its own order and writes them behind it.
 
 namespace ZuvuroFichiers {
+
+struct PendingState;
 
 // One JPEG to make of a picture: its size by a sizing rule of MiniSize, and
 // its quality on the codec scale.
@@ -84,9 +87,12 @@ struct WriteFailures {
     QString Text() const;
 };
 
+// When state is given, the write fills it in (once the file holds the JPEG,
+// or with why it could not be written).
 WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
                                const Ref<FolderItem> &source, const PreparedPicture &prepared,
                                std::size_t index, QString *reason = nullptr,
-                               WriteFailures *failures = nullptr);
+                               WriteFailures *failures = nullptr,
+                               const std::shared_ptr<PendingState> &state = {});
 
 } // namespace ZuvuroFichiers

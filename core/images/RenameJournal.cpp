@@ -7,6 +7,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FileAccess.h"
+#include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 
 #include <QFile>
@@ -114,10 +115,16 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
         planned.move = moves[i];
         planned.via = j->way_ + QLatin1Char('/') + QString::number(i);
         planned.picture = byPath.value(QFileInfo(moves[i].From).absoluteFilePath());
+        const FileIdentity &taken = moves[i].Identity;
+        // Another file under the name the run took the picture by is not the
+        // picture: the move is of the picture the run took.
+        if (planned.picture && taken.Known && !planned.picture->id.SameInode(taken))
+            planned.picture = nullptr;
         if (!planned.picture) { // not among the listed pictures: recorded all the same
             planned.picture = std::make_shared<Picture>();
-            if (!IdentityOf(moves[i].From, planned.picture->id))
-                continue;
+            planned.picture->id = taken;
+            if (!taken.Known && !IdentityOf(moves[i].From, planned.picture->id))
+                planned.recorded = false; // gone before the record: it never moves
         }
         j->moves_.push_back(planned);
     }
@@ -139,11 +146,12 @@ bool RenameJournal::Write() const {
                                     {"line", p->described ? QJsonValue(p->line) : QJsonValue()}});
     QJsonArray moves;
     for (const Planned &m : moves_)
-        moves.append(QJsonObject{{"dev", QString::number(m.picture->id.Device)},
-                                 {"ino", QString::number(m.picture->id.Inode)},
-                                 {"from", m.move.From},
-                                 {"via", m.via},
-                                 {"to", m.move.To}});
+        if (m.recorded)
+            moves.append(QJsonObject{{"dev", QString::number(m.picture->id.Device)},
+                                     {"ino", QString::number(m.picture->id.Inode)},
+                                     {"from", m.move.From},
+                                     {"via", m.via},
+                                     {"to", m.move.To}});
     const QJsonObject record{{"descriptions", hadDescriptions_},
                              {"pictures", pictures},
                              {"tail", QJsonArray::fromStringList(tail_)},
@@ -158,12 +166,17 @@ bool RenameJournal::Write() const {
 
 bool RenameJournal::Leave(size_t i) {
     const Planned &m = moves_.at(i);
+    // Only the picture itself goes: a file that took its name meanwhile
+    // stays where it is.
+    FileIdentity now;
+    if (!m.recorded || !IdentityOf(m.move.From, now) || !now.SameInode(m.picture->id))
+        return false;
     return MoveTo(m.move.From, m.via);
 }
 
 bool RenameJournal::Arrive(size_t i) {
     const Planned &m = moves_.at(i);
-    if (!Exists(m.via))
+    if (!m.recorded || !Exists(m.via))
         return false;
     if (MoveTo(m.via, m.move.To))
         return true;
@@ -215,6 +228,52 @@ bool RenameJournal::Finish() {
     return true;
 }
 
+bool RenameJournal::Conclude() {
+    if (concluded_)
+        return true;
+    for (size_t i = 0; i < moves_.size(); ++i)
+        Arrive(i);
+    if (!Finish())
+        return false;
+    concluded_ = true;
+    return true;
+}
+
+bool RenameJournal::TakeLines(const Ref<FolderItem> &folder,
+                              const std::vector<std::pair<QString, QString>> &lines) {
+    if (!folder)
+        return false;
+    auto it = AtWork().constFind(KeyOf(folder));
+    if (it == AtWork().constEnd())
+        return false;
+    RenameJournal &j = *it.value();
+    for (const auto &[path, line] : lines) {
+        std::shared_ptr<Picture> picture;
+        FileIdentity id;
+        if (IdentityOf(path, id)) {
+            for (const auto &p : j.pictures_)
+                if (p->id.SameInode(id))
+                    picture = p;
+            for (const Planned &m : j.moves_)
+                if (!picture && m.picture->id.SameInode(id))
+                    picture = m.picture;
+        } else {
+            // On its way: the list still names it by the name it left.
+            for (const Planned &m : j.moves_)
+                if (m.recorded && m.move.From == path && Exists(m.via))
+                    picture = m.picture;
+        }
+        if (!picture)
+            continue;
+        picture->line = line;
+        picture->described = true;
+        j.hadDescriptions_ = true;
+    }
+    // Kept on the disk too: a run cut short here still ends with them.
+    j.Write();
+    return true;
+}
+
 bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described,
                                   QStringList &lines) {
     if (!folder)
@@ -254,14 +313,19 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
     // Each picture still on its way goes on to its new name.
     for (const QJsonValue &v : record.value("moves").toArray()) {
         const QJsonObject o = v.toObject();
-        Planned m;
-        m.move = {o.value("from").toString(), o.value("to").toString()};
-        m.via = o.value("via").toString();
-        // Only paths of this folder's own record are followed.
-        if (!m.via.startsWith(way + QLatin1Char('/')) ||
-            QFileInfo(m.move.From).absolutePath() != folder->NativePath() ||
-            QFileInfo(m.move.To).absolutePath() != folder->NativePath())
+        // Only names inside this folder and its record's own folder are
+        // followed, wherever the folder was when the record was written: a
+        // folder moved while a run renamed its pictures takes them along.
+        const QString from = QFileInfo(o.value("from").toString()).fileName();
+        const QString to = QFileInfo(o.value("to").toString()).fileName();
+        const QString via = QFileInfo(o.value("via").toString()).fileName();
+        if (!Files::IsOneComponent(from) || !Files::IsOneComponent(to) ||
+            !Files::IsOneComponent(via) || via == kRecordName)
             continue;
+        Planned m;
+        m.move = {folder->NativePath() + QLatin1Char('/') + from,
+                  folder->NativePath() + QLatin1Char('/') + to};
+        m.via = way + QLatin1Char('/') + via;
         j.moves_.push_back(m);
     }
     for (size_t i = 0; i < j.moves_.size(); ++i)

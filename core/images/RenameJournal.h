@@ -1,9 +1,11 @@
 #pragma once
+#include "core/images/DescriptionRecord.h"
 #include "framework/core/Ref.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class FolderItem;
@@ -38,17 +40,25 @@ class RenameJournal {
     struct Move {
         QString From; // absolute paths, in the picture folder
         QString To;
+        // The picture's file as the run took it; when not Known, the file at
+        // From when the record is made.
+        FileIdentity Identity = {};
     };
 
     // Writes the record for the renames of folder and makes the hidden
     // folder; nil when either cannot be made (nothing may be renamed then).
-    // A full disk raises DiskFullException.
+    // Move i of the record is moves[i], also for a picture that is no longer
+    // at its From (that one stays where it went). A full disk raises
+    // DiskFullException.
     static std::unique_ptr<RenameJournal> Begin(const Ref<FolderItem> &folder,
                                                 const std::vector<Move> &moves);
+    // A record that was not concluded stays, as after a kill: the next
+    // reading of the folder completes it.
     ~RenameJournal();
 
-    // The picture of move i to its place on the way; false (the picture
-    // stays where it was) when the system refuses.
+    // The picture of move i to its place on the way; false (nothing moves)
+    // when the file at From is no longer the picture of the move, or when
+    // the system refuses.
     bool Leave(size_t i);
     // The picture of move i from the way to its new name, or back to its
     // former one when the new one is taken meanwhile; false when it did not
@@ -58,6 +68,20 @@ class RenameJournal {
     // the record. False when the descriptions could not be written: the
     // record stays, and the next reading of the folder completes it.
     bool Finish();
+    // The end of every run, however it went: each picture still on its way
+    // arrives (Arrive), then Finish. Once done, it does nothing more and
+    // answers true.
+    bool Conclude();
+
+    // The user's descriptions while a run of this program renames the
+    // pictures of folder: (path, line) for each picture of the image list,
+    // the line as the descriptions file holds it. The run's record takes
+    // them, by the picture's file, or for a picture on its way by the name
+    // it left (the list names it so), and writes them with the new names at
+    // its end. False when no run is at work on folder: the caller writes the
+    // file itself.
+    static bool TakeLines(const Ref<FolderItem> &folder,
+                          const std::vector<std::pair<QString, QString>> &lines);
 
     // The descriptions of folder as its pictures now stand, when a record
     // lies in it: a run at work in this program answers from its record; a
@@ -85,8 +109,10 @@ class RenameJournal {
         Move move;
         QString via;
         std::shared_ptr<Picture> picture;
+        bool recorded = true; // false: the picture had left its From already
     };
     std::vector<Planned> moves_;
+    bool concluded_ = false;
 };
 
 } // namespace ZuvuroFichiers

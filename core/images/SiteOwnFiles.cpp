@@ -20,6 +20,18 @@ bool Exists(const Ref<FolderItem> &item) {
 }
 } // namespace
 
+bool IsOwnPage(const QString &path) {
+    QByteArray head;
+    if (!Files::ReadRegularFile(path, head, 1 << 20)) {
+        // Bigger than any head we write, or no regular file: not ours.
+        QFile f;
+        if (!Files::OpenForReading(f, path))
+            return false;
+        head = f.read(1 << 16);
+    }
+    return head.contains("<META name=\"generator\" content=\"Vignora\">");
+}
+
 bool SameFileContents(const Ref<FolderItem> &a, const Ref<FolderItem> &b) {
     if (!Exists(a) || !Exists(b) || a->Directory() || b->Directory() || a->Length() != b->Length())
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 #include "framework/core/Ref.h"
 
+#include <QString>
+
 class FolderItem;
 
 namespace ZuvuroFichiers {
@@ -19,6 +21,11 @@ bool IsSiteOwnFile(const Ref<FolderItem> &file, const Ref<FolderItem> &pictureFo
 // files. Every walk that lists the pictures, or matches the lines of the
 // descriptions file to them, goes by this, so that they all agree.
 bool IsListedPicture(const Ref<FolderItem> &entry, const Ref<FolderItem> &pictureFolder);
+
+// The page at path is one this program wrote: its head carries the
+// program's generator mark. A page of the user's own (a hand-written
+// index.html) is never replaced nor moved away by a command.
+bool IsOwnPage(const QString &path);
 
 // a and b are files of the same length and the same bytes.
 bool SameFileContents(const Ref<FolderItem> &a, const Ref<FolderItem> &b);

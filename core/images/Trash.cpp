@@ -1,5 +1,6 @@
 #include "core/images/Trash.h"
 
+#include "core/images/WorkList.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FolderItem.h"
@@ -33,8 +34,14 @@ bool MoveFileToTrash(const Ref<FolderItem> &file) {
         file->SetName(renamed);
     }
     // The Trash itself never overwrites what it holds, so the move is safe
-    // even when no free name was found.
-    return file->MoveToTrash();
+    // even when no free name was found. The commands at work learn that the
+    // picture went to the Trash from here: there, it may be on another disk.
+    const QString from = file->NativePath();
+    const FileIdentity identity = IdentityOf(from);
+    if (!file->MoveToTrash())
+        return false;
+    NoteOwnMove(from, QString(), identity);
+    return true;
 }
 
 } // namespace ZuvuroFichiers

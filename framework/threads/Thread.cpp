@@ -4,6 +4,7 @@
 #include "framework/threads/PixelWork.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -559,6 +560,36 @@ void RunOnMainContext(const std::function<void()> &fn) {
     detail::WaitHere(*d);
     if (call->error)
         std::rethrow_exception(call->error);
+}
+
+void Completion::Wait() {
+    if (finished_)
+        return;
+    Scheduler &s = Scheduler::Get();
+    if (Thread::Impl *d = s.CurrentImpl()) {
+        if (d->killRequested && std::uncaught_exceptions() == 0)
+            throw ThreadKilled{};
+        d->state = Thread::Waiting;
+        d->waitDone = [this] { return finished_; };
+        d->tryCancel = [] { return true; };
+        detail::WaitHere(*d);
+        return;
+    }
+    QEventLoop loop;
+    loops_.push_back(&loop);
+    loop.exec();
+    loops_.erase(std::find(loops_.begin(), loops_.end(), &loop));
+}
+
+void Completion::Finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    for (QEventLoop *loop : loops_)
+        loop->quit();
+    // The fibers that wait are not looked at until something arms the pump.
+    if (Scheduler *s = Scheduler::IfAny())
+        s->Arm();
 }
 
 namespace detail {

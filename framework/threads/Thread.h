@@ -4,6 +4,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QEventLoop;
 
 // Cooperative threads.
 //
@@ -101,6 +104,30 @@ void GiveWay();
 // nested event loop ever runs on a fiber's stack. On the main context it
 // just calls fn.
 void RunOnMainContext(const std::function<void()> &fn);
+
+// Something a caller waits for that the main context finishes later, on
+// its own time (a dialog's answer, which comes from the event loop). Unlike
+// RunOnMainContext, nothing runs on the caller's behalf meanwhile: a fiber
+// gives way until Finish, and may be killed while it waits (nothing of its
+// stack is needed to finish); the main context processes events in a loop
+// of its own until then. Several callers may wait for one completion.
+class Completion {
+  public:
+    Completion() = default;
+    Completion(const Completion &) = delete;
+    Completion &operator=(const Completion &) = delete;
+
+    // Returns once Finish has been called (at once when it has been).
+    void Wait();
+    // The waiting callers go on. Called on the main context; harmless when
+    // called again.
+    void Finish();
+    bool Finished() const { return finished_; }
+
+  private:
+    bool finished_ = false;
+    std::vector<QEventLoop *> loops_; // the main context's waits, innermost last
+};
 
 // True when the caller runs on a fiber (not on the main context).
 inline bool OnFiber() {

@@ -1,5 +1,6 @@
 #include "framework/ui/MessageDialog.h"
 
+#include "framework/core/LocalizedText.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/Window.h"
 
@@ -13,6 +14,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,19 +50,196 @@ class AlertDialog : public QDialog {
 
 } // namespace
 
+namespace {
+
+// What ended a dialog, as its result: one of its buttons, or none (the
+// dialog's own Rejected, 0, when it was ended otherwise).
+enum Ended : int { EndedOtherwise = 0, ByAction = 1, ByCancel = 2, ByAlternate = 3 };
+
+QString CountSuffix(int count) {
+    return count > 1 ? QStringLiteral(" (\u00d7 %1)").arg(count) : QString();
+}
+
+} // namespace
+
+// The turns of the message dialogs: the one shown and those that wait.
+struct MessageTurns {
+    struct Turn {
+        MessageDialog spec;
+        QPointer<QWidget> parent; // a sheet's window
+        bool sheet = false;
+        bool waited = false; // somebody waits for the answer
+        int count = 1;
+        int ended = EndedOtherwise;
+        Completion answered;
+        std::vector<std::function<void()>> whenEnded;
+        QPointer<QDialog> dialog; // while shown
+    };
+    using TurnRef = std::shared_ptr<Turn>;
+
+    static inline TurnRef current;
+    static inline std::deque<TurnRef> waiting;
+    static inline int notShown = 0; // dialogs turned away since the last count
+    static inline bool scheduled = false;
+
+    static bool AloneButton(const MessageDialog &d) {
+        return d.ActionButton.Visible && !d.CancelButton.Visible &&
+               !d.AlternateActionButton.Visible;
+    }
+
+    static bool Alike(const Turn &a, const Turn &b) {
+        const MessageDialog &x = a.spec, &y = b.spec;
+        return AloneButton(x) && AloneButton(y) && x.Icon == y.Icon && x.Title == y.Title &&
+               x.Message == y.Message && x.Explanation == y.Explanation &&
+               x.ActionButton.Caption == y.ActionButton.Caption &&
+               x.plainMessage_ == y.plainMessage_ && a.sheet == b.sheet &&
+               a.parent.data() == b.parent.data();
+    }
+
+    // The shown dialog says its count anew.
+    static void Recount(const Turn &turn) {
+        if (!turn.dialog)
+            return;
+        const MessageDialog &d = turn.spec;
+        const bool onExplanation = !d.Explanation.isEmpty();
+        const char *label = onExplanation ? "Explanation" : "Message";
+        if (auto *l = turn.dialog->findChild<QLabel *>(QString::fromLatin1(label)))
+            l->setText((onExplanation ? d.Explanation : d.Message) + CountSuffix(turn.count));
+    }
+
+    // The turn that will show the dialog: turn itself, or the one alike that
+    // is shown or waits already; nullptr when it is turned away.
+    static TurnRef Enter(TurnRef turn) {
+        auto alike = [&](const TurnRef &t) { return t && Alike(*t, *turn); };
+        auto joined = [&](const TurnRef &t) {
+            ++t->count;
+            for (auto &fn : turn->whenEnded)
+                t->whenEnded.push_back(std::move(fn));
+            Recount(*t);
+            return t;
+        };
+        if (alike(current))
+            return joined(current);
+        for (const TurnRef &t : waiting)
+            if (alike(t))
+                return joined(t);
+        if (!turn->waited && std::count_if(waiting.begin(), waiting.end(), [](const TurnRef &t) {
+                                 return !t->waited;
+                             }) >= MessageDialog::MaxWaiting) {
+            ++notShown;
+            for (auto &fn : turn->whenEnded)
+                fn();
+            return nullptr;
+        }
+        waiting.push_back(turn);
+        Schedule();
+        return turn;
+    }
+
+    // The next turn comes from the event loop, never from the middle of the
+    // code that asked for it or answered the last one.
+    static void Schedule() {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (scheduled || current || (waiting.empty() && notShown == 0) || !app)
+            return;
+        scheduled = true;
+        QMetaObject::invokeMethod(app, &MessageTurns::ShowNext, Qt::QueuedConnection);
+    }
+
+    static TurnRef NotShownTurn(int count) {
+        auto turn = std::make_shared<Turn>();
+        turn->spec.Icon = MessageDialog::GraphicCaution;
+        turn->spec.Message = Localization::GetLocalizedString(
+            QStringLiteral("MessageDialog.NotShownHeading"), QStringLiteral("Alerts not shown"));
+        turn->spec.Explanation =
+            Localization::GetLocalizedString(
+                QStringLiteral("MessageDialog.NotShown"),
+                QStringLiteral("%1 more alerts came while these were waiting. They are not "
+                               "shown one by one; the program's log names each of them."))
+                .arg(count);
+        return turn;
+    }
+
+    static void ShowNext() {
+        scheduled = false;
+        if (current)
+            return;
+        if (waiting.empty()) {
+            if (notShown == 0)
+                return;
+            waiting.push_back(NotShownTurn(std::exchange(notShown, 0)));
+        }
+        current = waiting.front();
+        waiting.pop_front();
+        const TurnRef turn = current;
+        // A sheet whose window went is shown application-modal.
+        QDialog *dialog =
+            turn->spec.build(turn->sheet ? turn->parent.data() : nullptr, CountSuffix(turn->count));
+        turn->dialog = dialog;
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [turn](int result) { End(turn, result); });
+        // Taken down with its window: nobody answered.
+        QObject::connect(dialog, &QObject::destroyed, [turn] {
+            turn->dialog = nullptr;
+            End(turn, EndedOtherwise);
+        });
+        dialog->show();
+    }
+
+    static void End(const TurnRef &turn, int result) {
+        if (turn->answered.Finished())
+            return;
+        turn->ended = result;
+        if (QDialog *dialog = turn->dialog.data()) {
+            turn->dialog = nullptr;
+            dialog->hide();
+            dialog->deleteLater();
+        }
+        if (current == turn)
+            current = nullptr;
+        turn->answered.Finish();
+        for (auto &fn : std::exchange(turn->whenEnded, {}))
+            fn();
+        Schedule();
+    }
+
+    static TurnRef NewTurn(const MessageDialog &d, Window *parent, bool waited) {
+        auto turn = std::make_shared<Turn>();
+        turn->spec = d;
+        turn->sheet = parent != nullptr;
+        turn->parent = parent ? parent->NativeWindow() : nullptr;
+        turn->waited = waited;
+        return turn;
+    }
+};
+
 MessageDialogButton *MessageDialog::ShowModal() {
     return ShowModalWithin(nullptr);
 }
 
 MessageDialogButton *MessageDialog::ShowModalWithin(Window *parent) {
-    MessageDialogButton *pressed = nullptr;
-    // No nested event loop runs on a fiber's stack.
-    RunOnMainContext([&] { pressed = show(parent); });
-    return pressed;
+    return show(parent);
 }
 
-QDialog *MessageDialog::build(Window *parent, MessageDialogButton **pressedOut) {
-    QWidget *parentWidget = parent ? parent->NativeWindow() : nullptr;
+MessageDialogButton *MessageDialog::show(Window *parent) {
+    const MessageTurns::TurnRef turn =
+        MessageTurns::Enter(MessageTurns::NewTurn(*this, parent, true));
+    // A fiber gives way until the answer comes; no event loop runs on its
+    // stack.
+    turn->answered.Wait();
+    switch (turn->ended) {
+    case ByAction:
+        return &ActionButton;
+    case ByCancel:
+        return &CancelButton;
+    case ByAlternate:
+        return &AlternateActionButton;
+    default:
+        return nullptr;
+    }
+}
+
+QDialog *MessageDialog::build(QWidget *parentWidget, const QString &count) const {
     QPointer<AlertDialog> dialog = new AlertDialog(parentWidget, CancelButton.Visible);
     dialog->setObjectName(QStringLiteral("MessageDialog"));
     dialog->setWindowTitle(Title.isEmpty() ? QApplication::applicationDisplayName() : Title);
@@ -79,7 +262,7 @@ QDialog *MessageDialog::build(Window *parent, MessageDialogButton **pressedOut) 
     iconLabel->setPixmap(icon.pixmap(iconSize, iconSize));
     iconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    auto *message = new QLabel(Message);
+    auto *message = new QLabel(Explanation.isEmpty() ? Message + count : Message);
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
@@ -89,28 +272,26 @@ QDialog *MessageDialog::build(Window *parent, MessageDialogButton **pressedOut) 
         f.setBold(true);
         message->setFont(f);
     }
-    auto *explanation = new QLabel(Explanation);
+    auto *explanation = new QLabel(Explanation.isEmpty() ? Explanation : Explanation + count);
     explanation->setObjectName(QStringLiteral("Explanation"));
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
     explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     explanation->setVisible(!Explanation.isEmpty());
 
-    auto makeButton = [&](MessageDialogButton &spec, const char *name) {
+    auto makeButton = [&](const MessageDialogButton &spec, const char *name, int ended) {
         auto *b = new QPushButton(literalCaption(spec.Caption));
         b->setObjectName(QString::fromLatin1(name));
         b->setVisible(spec.Visible);
         b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, dialog, [pressedOut, &spec, d = dialog.data()] {
-            if (pressedOut)
-                *pressedOut = &spec;
-            d->accept();
-        });
+        QObject::connect(b, &QPushButton::clicked, dialog,
+                         [ended, d = dialog.data()] { d->done(ended); });
         return b;
     };
-    QPushButton *action = makeButton(ActionButton, "ActionButton");
-    QPushButton *cancel = makeButton(CancelButton, "CancelButton");
-    QPushButton *alternate = makeButton(AlternateActionButton, "AlternateActionButton");
+    QPushButton *action = makeButton(ActionButton, "ActionButton", ByAction);
+    QPushButton *cancel = makeButton(CancelButton, "CancelButton", ByCancel);
+    QPushButton *alternate =
+        makeButton(AlternateActionButton, "AlternateActionButton", ByAlternate);
     action->setDefault(ActionButton.Visible);
     dialog->cancel = cancel;
 
@@ -137,31 +318,23 @@ QDialog *MessageDialog::build(Window *parent, MessageDialogButton **pressedOut) 
     return dialog.data();
 }
 
-MessageDialogButton *MessageDialog::show(Window *parent) {
-    MessageDialogButton *pressed = nullptr;
-    QPointer<QDialog> dialog = build(parent, &pressed);
-    dialog->exec();
-    delete dialog.data();
-    return pressed;
+void MessageDialog::ShowWithoutWaiting(std::function<void()> whenEnded) {
+    MessageTurns::TurnRef turn = MessageTurns::NewTurn(*this, nullptr, false);
+    if (whenEnded)
+        turn->whenEnded.push_back(std::move(whenEnded));
+    MessageTurns::Enter(std::move(turn));
 }
 
-void MessageDialog::ShowWithoutWaiting() {
-    RunOnMainContext([this] {
-        // The dialog outlives this object: the buttons' captions go with
-        // it, and nothing reports which one was clicked.
-        auto *kept = new MessageDialog(*this);
-        QDialog *dialog = kept->build(nullptr, nullptr);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(dialog, &QObject::destroyed, [kept] { delete kept; });
-        dialog->open();
-    });
+bool MessageDialog::Busy() {
+    return MessageTurns::current || !MessageTurns::waiting.empty() || MessageTurns::notShown > 0;
 }
 
 void MessageDialog::EndAll() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(w);
-            dialog && dialog->objectName() == QLatin1String("MessageDialog") && dialog->isVisible())
-            dialog->done(QDialog::Rejected);
+    MessageTurns::notShown = 0;
+    for (const MessageTurns::TurnRef &turn : std::exchange(MessageTurns::waiting, {}))
+        MessageTurns::End(turn, EndedOtherwise);
+    if (const MessageTurns::TurnRef turn = MessageTurns::current)
+        MessageTurns::End(turn, EndedOtherwise);
 }
 
 void MsgBox(const QString &text) {

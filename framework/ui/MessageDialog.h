@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QDialog;
+class QWidget;
 class Window;
 
 // One button of a message dialog.
@@ -19,6 +21,19 @@ struct MessageDialogButton {
 // of &ActionButton, &CancelButton and &AlternateActionButton, or nullptr when
 // it ended otherwise. Called from a cooperative thread, the dialog is shown
 // by the main context while the thread waits.
+//
+// Message dialogs take turns: one is shown at a time, and one asked for
+// while another is shown (or waits) waits for its turn after those before
+// it, whether it is waited for or not; so no dialog is ever shown over
+// another, and no wait for one runs inside the wait for another. Dialogs
+// with the action button alone (alerts, MsgBox) that are alike in every
+// text, button and window are one: a repeat is counted on the one shown or
+// waiting, as " (× N)" after its explanation (its message when it has
+// none), and whoever waits for any of them goes on when it is answered.
+// The dialogs shown without waiting may wait at most MaxWaiting at a time;
+// one more is not shown but counted, and once the others have been answered
+// one dialog says how many were not shown (their callers keep their own
+// record of them: the program's log names every alert).
 //
 // The dialog's widgets carry objectNames for tests: the dialog
 // "MessageDialog", its labels "Message" and "Explanation", its buttons
@@ -47,19 +62,28 @@ class MessageDialog {
     // dialog application-modal.
     MessageDialogButton *ShowModalWithin(Window *parent);
 
-    // Shows the dialog application-modal and returns at once: it stays up
-    // until a button is clicked, while everything else goes on. For alerts
-    // that nothing waits for (those of the program's start-up).
-    void ShowWithoutWaiting();
+    // Shows the dialog application-modal in its turn and returns at once:
+    // it stays up until a button is clicked, while everything else goes on.
+    // For alerts that nothing waits for. whenEnded, when given, runs on the
+    // main context once the dialog has ended (at once when it is turned
+    // away), so that the caller may hold back what repeats it meanwhile.
+    void ShowWithoutWaiting(std::function<void()> whenEnded = {});
 
-    // Ends every message dialog that is up, as if none of its buttons had
-    // been clicked: the program is quitting and nobody will answer.
+    // How many dialogs shown without waiting may wait for their turn.
+    static constexpr int MaxWaiting = 16;
+    // A message dialog is shown, or waits for its turn.
+    static bool Busy();
+
+    // Ends every message dialog that is up or waits, as if none of its
+    // buttons had been clicked: the program is quitting and nobody will
+    // answer.
     static void EndAll();
 
   private:
-    QDialog *build(Window *parent, MessageDialogButton **pressed);
+    QDialog *build(QWidget *parent, const QString &count) const;
     MessageDialogButton *show(Window *parent);
     bool plainMessage_ = false;
+    friend struct MessageTurns;
     friend void MsgBox(const QString &text);
 };
 

@@ -36,6 +36,7 @@ Session::Result Session::Run(const QString &script, const QMap<QString, QString>
     env.insert(QStringLiteral("LOG"), root_ + QStringLiteral("/notifications.log"));
     env.insert(QStringLiteral("VIGNORA"), bin + QStringLiteral("/bin/vignora"));
     env.insert(QStringLiteral("SHIM"), bin + QStringLiteral("/tests/libvg_disk_shim.so"));
+    env.insert(QStringLiteral("CALLS"), bin + QStringLiteral("/tests/vg_bus_calls"));
 #ifdef __SANITIZE_ADDRESS__
     // Under the sanitizers the program's HTML preview draws with its plain
     // fallback in these runs of whole sessions. The browser engine, which

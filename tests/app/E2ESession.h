@@ -36,8 +36,9 @@ class Session {
         QString out;   // what the script printed
         QString trace; // all of it with the program's own log, for failures
     };
-    // Runs tests/app/e2e/<script> with ROOT, FAKE, LOG, VIGNORA and SHIM
-    // (the full-disk stand-in) and extra in its environment.
+    // Runs tests/app/e2e/<script> with ROOT, FAKE, LOG, VIGNORA, SHIM (the
+    // full-disk stand-in), CALLS (vg_bus_calls, a script's many calls) and
+    // extra in its environment.
     Result Run(const QString &script, const QMap<QString, QString> &extra = {},
                int timeoutMs = 120000) const;
 

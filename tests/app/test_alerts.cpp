@@ -1,31 +1,47 @@
 #include "app/VignoraApp.h"
+#include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/core/Ref.h"
 #include "framework/threads/Thread.h"
+#include "framework/ui/MessageDialog.h"
 #include "tests/support/GuiHarness.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
-TEST(ShellAlert, HeadingCarriesSixLetterPlaceCodes) {
+TEST(ShellAlert, HeadingCarriesSixLetterPlaceCodesAndTheLevel) {
     const QString error = ZuvuroErreurs::ErreurType();
+    const QString note = ZuvuroErreurs::NoteType();
     ASSERT_FALSE(error.isEmpty());
+    ASSERT_FALSE(note.isEmpty());
+    ASSERT_NE(error, note);
     struct Case {
         const char *code;
+        AlertLevel level;
         QString heading;
     };
     const Case cases[] = {
-        {"MAKPAG", error + QStringLiteral(" (MAKPAG)")},
-        {"VNPAPP", error + QStringLiteral(" (VNPAPP)")},
-        {"ab cd!", error + QStringLiteral(" (ab cd!)")}, // six characters, whatever they are
-        {"", QString()},                                 // no code, no heading
-        {"MAKPA", QStringLiteral("MAKPA")},
-        {"MAKPAGE", QStringLiteral("MAKPAGE")},
-        {"Oops, this is a heading", QStringLiteral("Oops, this is a heading")},
+        {"MAKPAG", AlertLevel::Stop, error + QStringLiteral(" (MAKPAG)")},
+        {"VNPAPP", AlertLevel::Stop, error + QStringLiteral(" (VNPAPP)")},
+        // A note is headed as a note.
+        {"READOR", AlertLevel::Note, note + QStringLiteral(" (READOR)")},
+        {"ab cd!", AlertLevel::Stop, error + QStringLiteral(" (ab cd!)")}, // whatever six they are
+        {"", AlertLevel::Stop, QString()},                                 // no code, no heading
+        {"", AlertLevel::Note, QString()},
+        {"MAKPA", AlertLevel::Stop, QStringLiteral("MAKPA")},
+        {"MAKPAGE", AlertLevel::Note, QStringLiteral("MAKPAGE")},
+        {"Oops, this is a heading", AlertLevel::Stop, QStringLiteral("Oops, this is a heading")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(ZuvuroErreurs::AlertHeading(QString::fromUtf8(c.code)), c.heading);
+        EXPECT_EQ(ZuvuroErreurs::AlertHeading(QString::fromUtf8(c.code), c.level), c.heading);
     }
     // The reveal failure passes the heading text itself as the code.
     EXPECT_EQ(ZuvuroErreurs::AlertHeading(error),
@@ -44,6 +60,64 @@ TEST(ShellAlert, ShowsHeadingAndExplanationWithOneOkButton) {
     // Not in front (nothing is active on the offscreen platform): the one
     // attention request of the run has been made.
     EXPECT_TRUE(ZuvuroErreurs::AttentionRequested());
+}
+
+namespace {
+QList<QDialog *> ShownAlerts() {
+    QList<QDialog *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w);
+            d && d->isVisible() && d->objectName() == QLatin1String("MessageDialog"))
+            shown << d;
+    return shown;
+}
+} // namespace
+
+// Alerts raised from the event loop while one is shown (a script's calls on
+// missing folders, one after another) wait their turn: the main context
+// waits for the first alone, the others return at once, and one alert
+// window is shown. With nobody there to answer (a script's command), not
+// even the first holds the main context.
+TEST(ShellAlert, AlertsRaisedWhileOneIsShownWaitTheirTurnWithoutNesting) {
+    for (const bool script : {false, true}) {
+        SCOPED_TRACE(script ? "a script's command" : "the user's");
+        const int base = QThread::currentThread()->loopLevel();
+        const int calls = 300;
+        int ran = 0, deepest = 0, returned = 0;
+        int shownWhenAllRan = -1;
+        QString explanation;
+        std::optional<ZuvuroInterface::NobodyToAsk> unattended;
+        if (script)
+            unattended.emplace();
+        for (int i = 0; i < calls; ++i)
+            QTimer::singleShot(0, [&, i] {
+                deepest = std::max(deepest, QThread::currentThread()->loopLevel() - base);
+                ++ran;
+                // Half of them the same alert, half each its own.
+                ZuvuroErreurs::Message(AlertLevel::Stop,
+                                       i % 2 ? QStringLiteral("gone")
+                                             : QStringLiteral("gone %1").arg(i),
+                                       QStringLiteral("APOPDO"));
+                ++returned;
+            });
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (ran < calls || ShownAlerts().isEmpty() || shownWhenAllRan >= 0)
+                return;
+            shownWhenAllRan = int(ShownAlerts().size());
+            if (auto *l = ShownAlerts().first()->findChild<QLabel *>(QStringLiteral("Explanation")))
+                explanation = l->text();
+            MessageDialog::EndAll();
+        });
+        watch.start();
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return returned == calls && shownWhenAllRan >= 0 && !MessageDialog::Busy(); },
+            20000));
+        EXPECT_EQ(shownWhenAllRan, 1);
+        EXPECT_EQ(explanation, QStringLiteral("gone 0"));
+        EXPECT_LE(deepest, script ? 0 : 1) << "an alert waited inside the wait for another";
+    }
 }
 
 namespace {

@@ -266,6 +266,9 @@ TEST(EndToEnd, DescriptionsStayWithTheirPicturesWhenOtherProgramsChangeTheFolder
         if (alert.contains("(READOR)"))
             notes << alert;
     ASSERT_EQ(notes.size(), 2) << s.Alerts().join('\n').toStdString();
+    // A note, headed as one: nothing failed.
+    for (const QString &note : notes)
+        EXPECT_TRUE(note.startsWith("Note (READOR): ")) << note.toStdString();
     EXPECT_TRUE(
         notes[0].contains("matched by name: 3. Renamed pictures recognised by their file: 0."))
         << notes[0].toStdString();

@@ -499,3 +499,231 @@ TEST(EndToEndFaults, AThumbnailsCommandCompletesAKilledRename) {
 }
 
 } // namespace
+
+namespace {
+
+QString Sha256Of(const QString &path) {
+    QByteArray out;
+    if (TestSupport::Run("sha256sum", {path}, &out) != 0)
+        return {};
+    return QString::fromLatin1(out).section(' ', 0, 0);
+}
+
+// The line of the script's output that begins with key, without the key.
+QString Said(const QString &out, const QString &key) {
+    for (const QString &line : out.split('\n'))
+        if (line.startsWith(key + ": "))
+            return line.mid(key.size() + 2).trimmed();
+    return {};
+}
+
+// The chosen settings set of the session gives the index folder index.
+void ChooseIndexFolder(const E2E::Session &s, const QString &index) {
+    const QString sets = s.Folder("data/vignora/VignoraPlugins/Settings");
+    ASSERT_EQ(TestSupport::Run(
+                  "sqlite3",
+                  {sets + "/Shared.vgs",
+                   "PRAGMA application_id=1449610867; PRAGMA user_version=1;"
+                   "CREATE TABLE resources (type TEXT NOT NULL, id INTEGER NOT NULL, name TEXT "
+                   "NOT NULL DEFAULT '', data BLOB NOT NULL, PRIMARY KEY (type, id));"
+                   "INSERT INTO resources VALUES ('DFLT', 104, 'IndexFolder', CAST('" +
+                       index + "' AS BLOB));"}),
+              0);
+    TestSupport::WriteFile(s.Root() + "/config/Vignora preferences 4.0.plist",
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+                           "version=\"1.0\">\n<dict>\n"
+                           "<key>SelectedSettingsNumber</key><integer>1</integer>\n"
+                           "<key>SelectedSettingsName</key><string>Shared</string>\n"
+                           "</dict>\n</plist>\n");
+}
+
+struct IndexCase {
+    const char *name;
+    const char *indexFolder; // the setting; the page lies there
+};
+
+void PrintTo(const IndexCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class EndToEndIndexPage : public ::testing::TestWithParam<IndexCase> {};
+
+// An index page the user wrote by hand, where make pages would write its
+// own: kept byte for byte, named in the alert, no page written and no
+// success claimed. Once it is moved away, the program's own index page is
+// written, and a second make pages replaces it (the former one going to the
+// Trash), as before.
+TEST_P(EndToEndIndexPage, AHandWrittenIndexPageIsKeptAndNamed) {
+    SKIP_WITHOUT_BUS();
+    if (!TestSupport::HasTool("sqlite3") || !TestSupport::HasTool("sha256sum"))
+        GTEST_SKIP() << "sqlite3 or sha256sum is not installed";
+    const IndexCase &c = GetParam();
+    E2E::Session s;
+    const QString photos = BeachAndForest(s);
+    const QString setting = QString::fromUtf8(c.indexFolder);
+    if (setting != ":")
+        ChooseIndexFolder(s, setting);
+    const QString folder = setting == ":" ? photos : s.Folder("Photos/" + setting);
+    const QString index = folder + "/index.html";
+    TestSupport::WriteFile(index, "<html><body>My own album, <b>by hand</b></body></html>\n");
+    const QString digest = Sha256Of(index);
+    ASSERT_FALSE(digest.isEmpty());
+
+    const E2E::Session::Result r = s.Run("index_pages.sh", {{"PHOTOS", photos}, {"INDEX", index}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_EQ(Said(r.out, "MKPG"), "(true,)") << r.trace;
+    EXPECT_TRUE(Said(r.out, "BEFORE").startsWith(digest)) << r.trace;
+    EXPECT_TRUE(Said(r.out, "AFTER").startsWith(digest)) << "kept byte for byte: " << r.trace;
+    EXPECT_EQ(Said(r.out, "PAGES"), "0") << "no page written: " << r.trace;
+    EXPECT_EQ(Said(r.out, "DONE"), "0") << "no success claimed: " << r.trace;
+    EXPECT_EQ(Sha256Of(s.Root() + "/hand.html"), digest);
+    const QStringList alerts = s.Alerts();
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n');
+    EXPECT_TRUE(
+        alerts[0].contains("Make pages: \"" + index + "\" is not a page this program wrote"))
+        << alerts[0];
+
+    // The program's own page is replaced by the next make pages.
+    const QByteArray first = Read(s.Root() + "/first.html");
+    EXPECT_TRUE(first.contains("<META name=\"generator\" content=\"Vignora\">")) << first.data();
+    EXPECT_TRUE(Read(index).contains("<META name=\"generator\" content=\"Vignora\">"));
+    EXPECT_EQ(Read(s.Root() + "/data/Trash/files/index.html"), first);
+    EXPECT_TRUE(QFile::exists(photos + "/html/beach.html"));
+}
+
+const IndexCase kIndexCases[] = {
+    {"InThePictureFolder", ":"},
+    {"InTheIndexFolderOfTheSettings", "site"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, EndToEndIndexPage, ::testing::ValuesIn(kIndexCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A script that asks the program ten thousand times to open paths that do
+// not exist, as fast as the bus takes the calls: each is named in the log,
+// and the program still answers, shows one alert window (the others wait
+// their turn, and those beyond the few that may wait are counted in it or
+// the next), and holds no more memory after the last call than after the
+// first thousand.
+TEST(EndToEndFaults, TenThousandOpensOfMissingPathsLeaveOneAlertAndTheProgramAnswering) {
+    SKIP_WITHOUT_BUS();
+    for (const char *tool : {"Xvfb", "xdotool", "xprop"})
+        if (!TestSupport::HasTool(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    E2E::Session s;
+    const QString photos = BeachAndForest(s);
+    const int first = 1000, later = 9000;
+    const E2E::Session::Result r = s.Run(
+        "many_opens.sh",
+        {{"PHOTOS", photos}, {"FIRST", QString::number(first)}, {"LATER", QString::number(later)}},
+        600000);
+    ASSERT_EQ(r.exitCode, 0) << r.trace.left(20000);
+    EXPECT_FALSE(r.out.contains("NO-")) << r.out;
+    EXPECT_EQ(Said(r.out, "FIRST-CALLS"), QString("ANSWERED: %1 TRUE: 0 FAILED: 0").arg(first))
+        << r.out;
+    EXPECT_EQ(Said(r.out, "LATER-CALLS"), QString("ANSWERED: %1 TRUE: 0 FAILED: 0").arg(later))
+        << r.out;
+    EXPECT_EQ(Said(r.out, "PING"), "()") << r.out;
+    EXPECT_EQ(Said(r.out, "DIALOGS"), "1") << r.out;
+    EXPECT_EQ(Said(r.out, "ALERTS"), QString::number(first + later)) << r.out;
+    const long before = Said(r.out, "RSS-FIRST").toLong(),
+               after = Said(r.out, "RSS-LATER").toLong();
+    ASSERT_GT(before, 0) << r.out;
+#if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
+    const long bound = 64 * 1024; // the sanitizers' own records of the calls
+#else
+    const long bound = 32 * 1024;
+#endif
+    EXPECT_LT(after - before, bound) << "kB more after " << later << " more calls: " << r.out;
+}
+
+// The causes the program can name, each in the alert (or the bus's refusal)
+// it gives, in its own words rather than "An object that was needed is
+// missing" or "must be the absolute path of an existing folder".
+struct WordsCase {
+    const char *name;
+    const char *code;
+    // What the folder holds besides two pictures: "loop" a link named after
+    // itself, "html loop" the pages' folder as such a link, "empty" an
+    // empty photo.jpeg.
+    const char *setup;
+    // The folder the command names: "" the picture folder, "long" a path
+    // too long, "loop" the link to itself.
+    const char *folder;
+    const char *said; // in the alert or the refusal; %1 the picture folder
+};
+
+void PrintTo(const WordsCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class EndToEndWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(EndToEndWords, EachCauseIsNamed) {
+    SKIP_WITHOUT_BUS();
+    const WordsCase &c = GetParam();
+    E2E::Session s;
+    const QString photos = BeachAndForest(s);
+    const QString setup = QString::fromUtf8(c.setup);
+    if (setup == "loop") {
+        ASSERT_TRUE(QFile::link("loop", photos + "/loop"));
+    }
+    if (setup == "html loop") {
+        ASSERT_TRUE(QFile::link("html", photos + "/html"));
+    }
+    if (setup == "empty")
+        TestSupport::WriteFile(photos + "/photo.jpeg", "");
+    QString folder = photos;
+    if (QString(c.folder) == "loop")
+        folder = photos + "/loop";
+    if (QString(c.folder) == "long")
+        while (QFile::encodeName(folder).size() <= 4400)
+            folder += "/" + QString(200, 'd');
+    const QString said = QString::fromUtf8(c.said).arg(photos);
+    const QStringList before = E2E::FilesUnder(photos);
+
+    const E2E::Session::Result r = s.Run(
+        "words.sh", {{"PHOTOS", photos}, {"CODE", c.code}, {"FOLDER", folder}, {"WAITFOR", said}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    const QString log = s.ProgramLog();
+    EXPECT_TRUE(log.contains(said)) << said << "\n" << log;
+    EXPECT_FALSE(log.contains("An object that was needed is missing")) << log;
+    EXPECT_FALSE(log.contains("must be the absolute path of an existing folder")) << log;
+    if (QString(c.folder).isEmpty() && setup != "empty") {
+        // Refused at the start: nothing written, nothing claimed.
+        EXPECT_EQ(E2E::FilesUnder(photos), before);
+        QStringList claims = s.Notifications();
+        claims.removeAll("Folder read");
+        EXPECT_TRUE(claims.isEmpty()) << claims.join(", ");
+    }
+    if (!QString(c.folder).isEmpty()) {
+        EXPECT_TRUE(r.out.contains(QString(c.code) + ": (false,)")) << r.out;
+    }
+}
+
+const WordsCase kWordsCases[] = {
+    {"PagesFolderLinkedToItself", "MKPG", "html loop", "",
+     "Make pages: \"%1/html\" cannot be used: a link on its way leads round in a loop (Too many "
+     "levels of symbolic links). Nothing was written."},
+    {"ThumbnailsWithThePagesFolderLinkedToItself", "MKTS", "html loop", "",
+     "\"%1/html\" cannot be used: a link on its way leads round in a loop"},
+    {"PathTooLongOverTheBus", "MKPG", "", "long",
+     "refused: \"----\" names no folder to work on: \"%1/ddd"},
+    {"PathTooLongOverTheBusIsMeasured", "RSZI", "", "long", "the path is too long: it has 44"},
+    {"LinkToItselfOverTheBus", "MKPG", "loop", "loop",
+     "refused: \"----\" names no folder to work on: \"%1/loop\": a link on its way leads round "
+     "in a loop"},
+    {"EmptyJpegInMakePages", "MKPG", "empty", "", "%1/photo.jpeg (it is empty)"},
+    {"EmptyJpegInResize", "RSZI", "empty", "",
+     "(RSZIMG): These files could not be read as "
+     "pictures. They were left as they are: / "
+     "%1/photo.jpeg (it is empty)"},
+    {"EmptyJpegInThumbnails", "MKTS", "empty", "", "%1/photo.jpeg (it is empty)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, EndToEndWords, ::testing::ValuesIn(kWordsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,5 +1,6 @@
 // The frame every batch worker shares: its one failure handler, its end, a
-// run with nothing to do, and the folder that goes away while it works.
+// run with nothing to do, the folder that goes away while it works, and a
+// picture that leaves its list meanwhile.
 #include "BatchTestSupport.h"
 #include "DiskHooks.h"
 #include "GuiHarness.h"
@@ -7,12 +8,14 @@
 #include "TestSupport.h"
 #include "batch/BatchWorkers.h"
 #include "core/images/ImageList.h"
+#include "core/images/Trash.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/files/FolderItem.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <fcntl.h>
 #include <functional>
@@ -287,6 +290,111 @@ TEST_P(FolderGone, TheRunStopsWithOneAlertAndMakesNothingAnew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, FolderGone, ::testing::ValuesIn(AllWorkers()),
+                         TestSupport::NameOfCase());
+
+} // namespace
+
+namespace {
+
+// What becomes of the last of three pictures of the open folder's list once
+// the worker has taken its list.
+struct Leaving {
+    const char *name;
+    std::function<void(const QString &photos)> make;
+    QString named; // the words of the run's alert
+};
+
+const Leaving kLeavings[] = {
+    {"moved to the Trash",
+     [](const QString &photos) {
+         ASSERT_TRUE(ZuvuroFichiers::MoveFileToTrash(Item(photos + "/p2.jpg")));
+     },
+     "moved to the Trash"},
+    {"renamed by another program",
+     [](const QString &photos) {
+         ASSERT_TRUE(QFile::rename(photos + "/p2.jpg", photos + "/q.jpg"));
+     },
+     "renamed \"q.jpg\""},
+    {"moved into the skipped folder",
+     [](const QString &photos) {
+         ASSERT_TRUE(QDir().mkpath(photos + "/skipped"));
+         ASSERT_TRUE(QFile::rename(photos + "/p2.jpg", photos + "/skipped/p2.jpg"));
+     },
+     "unchecked, moved to the skipped folder"},
+    {"removed by another program",
+     [](const QString &photos) { ASSERT_TRUE(QFile::remove(photos + "/p2.jpg")); },
+     "no longer in the folder"},
+};
+
+class PictureLeaves : public BatchFixture, public ::testing::WithParamInterface<WorkerCase> {
+  protected:
+    void SetUp() override {
+        BatchFixture::SetUp();
+        formerDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", Path("data").toUtf8());
+    }
+    void TearDown() override {
+        qputenv("XDG_DATA_HOME", formerDataHome_);
+        BatchFixture::TearDown();
+    }
+    QByteArray formerDataHome_;
+};
+
+// The worker works on the list it took: the picture that left is skipped
+// (nothing is made anew where it was, nothing of it is named as a failure),
+// its one alert names it once for what became of it, and the run still
+// posts its notice.
+TEST_P(PictureLeaves, ItIsSkippedAndNamedForWhatBecameOfIt) {
+    const WorkerCase &c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(Path("template")));
+    ASSERT_TRUE(MakeImage(Path("template/picture.jpg"), 48, 36));
+    TestSupport::TestHost &host = TestSupport::TheTestHost();
+    int run = 0;
+    for (const Leaving &leaving : kLeavings) {
+        SCOPED_TRACE(leaving.name);
+        record = Record();
+        host.Reset();
+        const QString photos = Path(QStringLiteral("Photos%1").arg(run++));
+        ASSERT_TRUE(QDir().mkpath(photos + "/originals"));
+        ZuvuroFichiers::MyImageFiles.Clear();
+        for (int i = 0; i < 3; ++i) {
+            const QString picture = QStringLiteral("/p%1.jpg").arg(i);
+            ASSERT_TRUE(QFile::copy(Path("template/picture.jpg"), photos + picture));
+            ASSERT_TRUE(QFile::copy(Path("template/picture.jpg"), photos + "/originals" + picture));
+            auto item = MakeRef<MyImageItemType>();
+            item->Chemin = Item(photos + picture);
+            item->Checked = true;
+            ZuvuroFichiers::MyImageFiles.Append(item);
+        }
+        ZuvuroFichiers::SelectedFolder = Item(photos);
+        ZuvuroFichiers::SkippedFolderName = QStringLiteral("skipped");
+        std::shared_ptr<BatchWorker> w = c.make();
+        w->MyImagesFolder = Item(photos);
+        std::shared_ptr<TestSupport::DialogAnswer> compression;
+        if (c.code == "MAKMOV")
+            compression = TestSupport::AnswerNextDialog("OK", 20000);
+        w->Run();
+        ASSERT_TRUE(
+            TestSupport::RunUntil([&] { return host.ProgressSteps >= 1 || w->HasEnded(); }, 60000));
+        ASSERT_FALSE(w->HasEnded()) << "the run ended before the picture left";
+        leaving.make(photos);
+        // The list goes on changing: the windows follow the folder.
+        ZuvuroFichiers::MyImageFiles.Remove(2);
+        // (The end reads the open folder again.)
+        ASSERT_TRUE(TestSupport::RunUntil([&] { return Thread::ActiveCount() == 0; }, 60000));
+        ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+        const QString &alert = record.alerts[0];
+        EXPECT_TRUE(alert.contains("(" + c.code + ")")) << alert;
+        EXPECT_EQ(alert.count(photos + "/p2.jpg: " + leaving.named), 1) << alert;
+        EXPECT_EQ(alert.count(photos + "/"), 1) << alert;
+        record.notifications.removeAll("Folder read");
+        EXPECT_EQ(record.notifications, QStringList{c.notification});
+        EXPECT_FALSE(QFileInfo::exists(photos + "/p2.jpg")) << "made anew where it left";
+    }
+    ZuvuroFichiers::SelectedFolder = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, PictureLeaves, ::testing::ValuesIn(AllWorkers()),
                          TestSupport::NameOfCase());
 
 } // namespace

@@ -365,3 +365,109 @@ TEST_F(Renaming, EveryCommandOnTheFolderPutsStrayPicturesInPlaceFirst) {
                 << order[i]->Name().toStdString();
     }
 }
+
+// Pictures that left between the work list and the record: one removed by
+// another program, one whose name another file took. The record keeps one
+// move per picture all the same: the file at the name is never moved as the
+// picture, the others all reach their names, each with its line, and the
+// record's folder is gone once it ends. (A record that dropped the gone
+// picture's move gave every later picture the move of the next one.)
+TEST_F(Renaming, PicturesGoneBeforeTheRecordLeaveTheOthersToTheirNames) {
+    const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+    std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+    for (int i = 0; i < 6; ++i)
+        moves.push_back({Path(six.names[i]), Path(QStringLiteral("Holiday%1.jpg").arg(i + 1)),
+                         ZuvuroFichiers::IdentityOf(Path(six.names[i]))});
+    // Read as opening the folder reads it.
+    ASSERT_EQ(ZuvuroFichiers::FolderDescriptions(Folder(), {.Remember = true}).Outcome(),
+              ZuvuroFichiers::DescriptionsRead::Read);
+    const QByteArray d = Digest(Path("d.jpg"));
+    ASSERT_TRUE(QFile::remove(Path("c.jpg")));
+    ASSERT_TRUE(QFile::rename(Path("d.jpg"), Path("d-kept.jpg")));
+    ASSERT_TRUE(MakeImage(Path("d.jpg"), 8, 8, QStringLiteral("xc:gray")));
+    const QByteArray newcomer = Digest(Path("d.jpg"));
+
+    auto journal = ZuvuroFichiers::RenameJournal::Begin(Folder(), moves);
+    ASSERT_TRUE(journal);
+    for (size_t i = 0; i < moves.size(); ++i)
+        EXPECT_EQ(journal->Leave(i), i != 2 && i != 3) << i;
+    for (size_t i = 0; i < moves.size(); ++i)
+        EXPECT_EQ(journal->Arrive(i), i != 2 && i != 3) << i;
+    ASSERT_TRUE(journal->Conclude());
+    EXPECT_TRUE(journal->Conclude()) << "once ended, it stays ended";
+
+    EXPECT_EQ(Entries(dir.path()),
+              (QStringList{"Holiday1.jpg", "Holiday2.jpg", "Holiday5.jpg", "Holiday6.jpg",
+                           "d-kept.jpg", "d.jpg", "descriptions"}));
+    EXPECT_EQ(Digest(Path("d.jpg")), newcomer);
+    EXPECT_EQ(Digest(Path("d-kept.jpg")), d);
+    QStringList lines;
+    ZuvuroFichiers::ReadDescriptionLines(Folder(), lines);
+    const std::vector<Ref<FolderItem>> order = ZuvuroFichiers::PicturesInReaderOrder(Folder());
+    // (Whose line the pictures another program changed get is the reading's
+    // matter, not the run's.)
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i]->Name().startsWith("Holiday")) {
+            EXPECT_EQ(lines.value(int(i)), six.lineOf.value(Digest(order[i]->NativePath())))
+                << order[i]->Name().toStdString();
+        }
+}
+
+// The user's descriptions typed while the run renames the pictures (the
+// list names a picture on its way by the name it left) are the ones the
+// run writes with the new names at its end.
+TEST_F(Renaming, DescriptionsTypedDuringTheRunEndWithTheNewNames) {
+    const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+    std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+    for (int i = 0; i < 6; ++i)
+        moves.push_back({Path(six.names[i]), Path(QStringLiteral("Trip%1.jpg").arg(i + 1))});
+    auto journal = ZuvuroFichiers::RenameJournal::Begin(Folder(), moves);
+    ASSERT_TRUE(journal);
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(journal->Leave(i));
+    // a.jpg is on its way, d.jpg still at its name.
+    EXPECT_TRUE(ZuvuroFichiers::RenameJournal::TakeLines(
+        Folder(), {{Path("a.jpg"), QStringLiteral("red, typed")},
+                   {Path("d.jpg"), QStringLiteral("white, typed")}}));
+    for (size_t i = 3; i < 6; ++i)
+        ASSERT_TRUE(journal->Leave(i));
+    for (size_t i = 0; i < 6; ++i)
+        ASSERT_TRUE(journal->Arrive(i));
+    ASSERT_TRUE(journal->Conclude());
+    EXPECT_EQ(ReadFile(Path("descriptions")), "red, typed\nthe green one\nthe blue one\n"
+                                              "white, typed\nthe black one\nthe yellow one\n");
+    EXPECT_FALSE(ZuvuroFichiers::RenameJournal::TakeLines(Folder(), {}))
+        << "no run at work any more";
+}
+
+// A folder moved while a run renames its pictures (the run then stops) takes
+// the record and the pictures on their way along: the next reading of the
+// folder where it now is puts each picture at its name, with its line.
+TEST_F(Renaming, AFolderMovedPartWayIsPutRightWhereItNowIs) {
+    const QString photos = Path("Photos"), moved = Path("Moved");
+    ASSERT_TRUE(QDir().mkpath(photos));
+    const SixPictures six = MakeSix([&](const QString &n) { return photos + "/" + n; });
+    std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+    for (int i = 0; i < 6; ++i)
+        moves.push_back(
+            {photos + "/" + six.names[i], photos + QStringLiteral("/Trip%1.jpg").arg(i)});
+    {
+        auto journal = ZuvuroFichiers::RenameJournal::Begin(Item(photos), moves);
+        ASSERT_TRUE(journal);
+        for (size_t i = 0; i < 4; ++i)
+            ASSERT_TRUE(journal->Leave(i));
+        ASSERT_TRUE(journal->Arrive(0));
+    }
+    ASSERT_TRUE(QDir().rename(photos, moved));
+    ZuvuroFichiers::RenameJournal::CompleteUnfinished(Item(moved));
+    EXPECT_FALSE(QFileInfo::exists(moved + "/.vignora-renaming"));
+    EXPECT_EQ(Entries(moved), (QStringList{"Trip0.jpg", "Trip1.jpg", "Trip2.jpg", "Trip3.jpg",
+                                           "descriptions", "e.jpg", "f.jpg"}));
+    QStringList lines;
+    ZuvuroFichiers::ReadDescriptionLines(Item(moved), lines);
+    const std::vector<Ref<FolderItem>> order = ZuvuroFichiers::PicturesInReaderOrder(Item(moved));
+    ASSERT_EQ(order.size(), 6u);
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(lines.value(int(i)), six.lineOf.value(Digest(order[i]->NativePath())))
+            << order[i]->Name().toStdString();
+}

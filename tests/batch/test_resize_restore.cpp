@@ -1,15 +1,21 @@
 // Resizing all pictures with their backups, and restoring the originals.
 #include "BatchTestSupport.h"
+#include "TestHost.h"
+#include "TestSupport.h"
 #include "batch/CustomIcons.h"
+#include "batch/MakeCopyright.h"
 #include "batch/ResizeImages.h"
 #include "batch/RestoreAllImages.h"
 #include "core/images/Descriptions.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Fonts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace BatchTest;
@@ -257,4 +263,350 @@ TEST_F(ResizeRestore, ARunDoneAgainGivesWhatOneRunGives) {
     ASSERT_TRUE(run(again));
     EXPECT_EQ(Digest(again + "/a.jpg"), a);
     EXPECT_EQ(Identify(again + "/a.jpg"), QSize(120, 80));
+}
+
+namespace {
+
+// The commands that change pictures after backing them up, and the restore.
+enum class Command { Resize, Watermark, Restore };
+
+const char *NameOf(Command c) {
+    switch (c) {
+    case Command::Resize:
+        return "resize";
+    case Command::Watermark:
+        return "watermark";
+    case Command::Restore:
+        return "restore";
+    }
+    return "?";
+}
+
+const char *NoticeOf(Command c) {
+    switch (c) {
+    case Command::Resize:
+        return "All images resized";
+    case Command::Watermark:
+        return "Copyrights inserted into images";
+    case Command::Restore:
+        return "Originals restored";
+    }
+    return "?";
+}
+
+bool RunCommand(Command c, const Ref<FolderItem> &folder) {
+    std::shared_ptr<BatchWorker> w;
+    switch (c) {
+    case Command::Resize:
+        w = std::make_shared<ResizeImages>();
+        break;
+    case Command::Watermark: {
+        auto stamp = std::make_shared<MakeCopyright>();
+        stamp->MyCopyright = QStringLiteral("WW");
+        w = stamp;
+        break;
+    }
+    case Command::Restore:
+        w = std::make_shared<RestoreAllImages>();
+        break;
+    }
+    w->MyImagesFolder = folder;
+    return RunWorker(w);
+}
+
+// sha256sum's digest of the file.
+QByteArray Sha256(const QString &path) {
+    QByteArray out;
+    if (TestSupport::Run(QStringLiteral("sha256sum"), {path}, &out) != 0)
+        return {};
+    return out.left(64);
+}
+
+// sha256sum's line for every file under folder (links not followed), by
+// their paths inside it.
+QStringList DigestsUnder(const QString &folder) {
+    QByteArray out;
+    TestSupport::Run(QStringLiteral("sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("cd \"$0\" && find . -type f -print0 | sort -z | "
+                                     "xargs -0 -r sha256sum"),
+                      folder},
+                     &out);
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A watermark that shows, so that a stamped picture differs from its file.
+void WatermarkSettings() {
+    ZuvuroFichiers::CopyrightPolice = 0;
+    ZuvuroFichiers::CopyrightTextSize = 12;
+    ZuvuroFichiers::CopyrightColor = Color(0, 0, 0);
+    ZuvuroFichiers::CopyrightTransparency = 0;
+    ZuvuroFichiers::CopyrightPictureIndex = 0;
+    ZuvuroFichiers::CopyrightPosition = 6;
+}
+
+struct ReuseCase {
+    const char *name;
+    Command first;  // backs IMG_0001.JPG up
+    Command second; // finds another photo under that name
+};
+
+void PrintTo(const ReuseCase &c, std::ostream *os) {
+    *os << NameOf(c.first) << " then " << NameOf(c.second);
+}
+
+const ReuseCase kReuseCases[] = {
+    {"ResizeThenResize", Command::Resize, Command::Resize},
+    {"ResizeThenWatermark", Command::Resize, Command::Watermark},
+    {"WatermarkThenResize", Command::Watermark, Command::Resize},
+    {"WatermarkThenWatermark", Command::Watermark, Command::Watermark},
+};
+
+class ReusedName : public BatchFixture, public ::testing::WithParamInterface<ReuseCase> {
+  protected:
+    void SetUp() override {
+        BatchFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (!TestSupport::HasTool(QStringLiteral("sha256sum")))
+            GTEST_SKIP() << "sha256sum is not installed";
+        if (FontCount() == 0)
+            GTEST_SKIP() << "no fonts installed";
+        ZuvuroStrings::BackupImages = false; // backups on
+        ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+        ZuvuroStrings::TailleAll = 80;
+        WatermarkSettings();
+    }
+    bool Run(Command c) {
+        record = Record();
+        return RunCommand(c, Folder());
+    }
+    // Only its own notice, or none.
+    bool Announced(Command c) const { return record.notifications.contains(NoticeOf(c)); }
+};
+
+} // namespace
+
+// A camera whose counter starts again puts another photo under a name that
+// was backed up: that photo is changed by nothing, restore does not put the
+// old photo's backup over it, and both photos stay whole; the alert names
+// it and the way out, which then works.
+TEST_P(ReusedName, BothPhotosStayWhole) {
+    const ReuseCase &c = GetParam();
+    ASSERT_TRUE(MakeImage(Path("IMG_0001.JPG"), 320, 240, "gradient:red-blue"));
+    ASSERT_TRUE(MakeImage(Path("IMG_0002.JPG"), 320, 240, "gradient:skyblue-tan"));
+    const QByteArray first = Sha256(Path("IMG_0001.JPG")), other = Sha256(Path("IMG_0002.JPG"));
+    ASSERT_TRUE(Run(c.first));
+    ASSERT_EQ(Sha256(Path("originals/IMG_0001.JPG")), first);
+    ASSERT_TRUE(record.alerts.isEmpty()) << record.alerts;
+    ASSERT_TRUE(Announced(c.first));
+
+    // The new photo, of the same size as the old one, as a camera makes it.
+    ASSERT_TRUE(QFile::remove(Path("IMG_0001.JPG")));
+    ASSERT_TRUE(MakeImage(Path("IMG_0001.JPG"), 320, 240, "gradient:green-yellow"));
+    const QByteArray second = Sha256(Path("IMG_0001.JPG"));
+    const QByteArray otherOnce = Sha256(Path("IMG_0002.JPG"));
+    // Other settings, so that the other picture is changed again.
+    ZuvuroStrings::TailleAll = 60;
+    ZuvuroFichiers::CopyrightPosition = 0;
+    ASSERT_TRUE(Run(c.second));
+    EXPECT_EQ(Sha256(Path("IMG_0001.JPG")), second) << "the new photo was changed";
+    EXPECT_EQ(Sha256(Path("originals/IMG_0001.JPG")), first);
+    EXPECT_NE(Sha256(Path("IMG_0002.JPG")), otherOnce) << "the other picture is done all the same";
+    EXPECT_FALSE(Announced(c.second)) << record.notifications;
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains("1 of 2 pictures were done")) << record.alerts[0];
+    EXPECT_TRUE(record.alerts[0].contains(Path("IMG_0001.JPG") + ": ")) << record.alerts[0];
+    EXPECT_TRUE(record.alerts[0].contains(Path("originals/IMG_0001.JPG"))) << record.alerts[0];
+    EXPECT_TRUE(record.alerts[0].contains("rename this picture")) << record.alerts[0];
+    EXPECT_FALSE(record.alerts[0].contains(Path("IMG_0002.JPG"))) << record.alerts[0];
+
+    // The restore keeps the new photo, and the old one in the originals
+    // folder; the other picture comes back.
+    ASSERT_TRUE(Run(Command::Restore));
+    EXPECT_EQ(Sha256(Path("IMG_0001.JPG")), second);
+    EXPECT_EQ(Sha256(Path("originals/IMG_0001.JPG")), first);
+    EXPECT_EQ(Sha256(Path("IMG_0002.JPG")), other);
+    EXPECT_FALSE(Announced(Command::Restore)) << record.notifications;
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains(Path("IMG_0001.JPG") + ": ")) << record.alerts[0];
+    EXPECT_TRUE(record.alerts[0].contains(Path("originals/IMG_0001.JPG"))) << record.alerts[0];
+
+    // The way out: renamed, the new photo gets a backup of its own, and the
+    // restore gives it back; the old photo is still whole.
+    ASSERT_TRUE(QFile::rename(Path("IMG_0001.JPG"), Path("IMG_0001b.JPG")));
+    ASSERT_TRUE(Run(c.second));
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+    EXPECT_TRUE(Announced(c.second));
+    EXPECT_NE(Sha256(Path("IMG_0001b.JPG")), second);
+    ASSERT_TRUE(Run(Command::Restore));
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+    EXPECT_TRUE(Announced(Command::Restore));
+    EXPECT_EQ(Sha256(Path("IMG_0001b.JPG")), second);
+    EXPECT_EQ(Sha256(Path("IMG_0002.JPG")), other);
+    EXPECT_EQ(Sha256(Path("originals/IMG_0001.JPG")), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReusedName, ::testing::ValuesIn(kReuseCases),
+                         TestSupport::NameOfCase());
+
+namespace {
+
+// Originals settings that put the backups where the folder's own pictures
+// are.
+struct PlaceCase {
+    const char *name;
+    std::function<void(const QString &photos)> prepare;
+    // What the alert names: the place, as a path inside the picture folder
+    // or as written.
+    QString named;
+};
+
+void PrintTo(const PlaceCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const PlaceCase kPlaceCases[] = {
+    {"ALinkToTheFolderItself",
+     [](const QString &photos) {
+         ASSERT_TRUE(QFile::link(QStringLiteral("."), photos + "/originals"));
+     },
+     "/originals\""},
+    {"TheSettingColon",
+     [](const QString &) { ZuvuroFichiers::OriginalsFolderName = QStringLiteral(":"); },
+     "is the picture folder"},
+    {"ALinkToAFolderOfPictures",
+     [](const QString &photos) {
+         ASSERT_TRUE(QDir().mkpath(photos + "/trip"));
+         // Another photo under the name of one of the folder's.
+         ASSERT_TRUE(MakeImage(photos + "/trip/b.jpg", 200, 150, "gradient:green-yellow"));
+         ASSERT_TRUE(QFile::link(QStringLiteral("trip"), photos + "/originals"));
+     },
+     "/trip\", another folder of the picture folder"},
+    {"TheSkippedFolder",
+     [](const QString &photos) {
+         ASSERT_TRUE(QDir().mkpath(photos + "/skipped"));
+         ASSERT_TRUE(MakeImage(photos + "/skipped/b.jpg", 200, 150, "gradient:green-yellow"));
+         ZuvuroFichiers::OriginalsFolderName = QStringLiteral("skipped");
+     },
+     "it is also the folder of Skipped Images"},
+    {"TheSettingDot",
+     [](const QString &) { ZuvuroFichiers::OriginalsFolderName = QStringLiteral("."); },
+     "The folder setting \".\" (Backup, on the Folders page of the settings) names no folder"},
+};
+
+class NotAPlaceApart : public BatchFixture, public ::testing::WithParamInterface<PlaceCase> {};
+
+} // namespace
+
+// Originals that are the picture folder, or a folder of its pictures, or
+// none at all: each command that keeps backups there or takes them back is
+// refused before anything is written, with an alert that names the place,
+// and no notice; every picture is as it was.
+TEST_P(NotAPlaceApart, EveryPictureStaysWhole) {
+    const PlaceCase &c = GetParam();
+    if (!TestSupport::HasTool(QStringLiteral("sha256sum")))
+        GTEST_SKIP() << "sha256sum is not installed";
+    if (FontCount() == 0)
+        GTEST_SKIP() << "no fonts installed";
+    for (const char *name : {"a.jpg", "b.jpg", "c.png"})
+        ASSERT_TRUE(MakeImage(Path(name), 640, 480));
+    ZuvuroStrings::BackupImages = false;
+    ZuvuroStrings::TailleAll = 64;
+    WatermarkSettings();
+    c.prepare(dir.path());
+    const QStringList before = DigestsUnder(dir.path());
+    ASSERT_EQ(before.size(),
+              c.named.contains("another folder") || c.named.contains("Skipped") ? 4 : 3);
+    for (Command command : {Command::Resize, Command::Watermark, Command::Restore}) {
+        SCOPED_TRACE(NameOf(command));
+        record = Record();
+        ASSERT_TRUE(RunCommand(command, Folder()));
+        EXPECT_EQ(DigestsUnder(dir.path()), before);
+        EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+        ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+        EXPECT_TRUE(record.alerts[0].contains(c.named)) << record.alerts[0];
+        EXPECT_FALSE(record.alerts[0].contains("An object that was needed is missing"))
+            << record.alerts[0];
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("originals")) && !QFileInfo(Path("originals")).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, NotAPlaceApart, ::testing::ValuesIn(kPlaceCases),
+                         TestSupport::NameOfCase());
+
+// A picture whose backup cannot be made is left as it is; the others are
+// resized, the run posts no notice of success, and its one alert says how
+// many were done and names the one that was not.
+TEST_F(ResizeRestore, ABackupThatCannotBeMadeLeavesNoSuccess) {
+    if (!TestSupport::HasTool(QStringLiteral("sha256sum")))
+        GTEST_SKIP() << "sha256sum is not installed";
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        ASSERT_TRUE(MakeImage(Path(name), 200, 100));
+    const QByteArray b = Sha256(Path("b.jpg"));
+    // A folder where b's backup would go.
+    ASSERT_TRUE(QDir().mkpath(Path("originals/b.jpg")));
+    ZuvuroStrings::TailleAll = 50;
+    ASSERT_TRUE(Resize());
+    EXPECT_EQ(Sha256(Path("b.jpg")), b);
+    EXPECT_EQ(Identify(Path("a.jpg")), QSize(50, 25));
+    EXPECT_EQ(Identify(Path("c.jpg")), QSize(50, 25));
+    EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    const QString &alert = record.alerts[0];
+    EXPECT_TRUE(alert.contains("(RSZIMG)")) << alert;
+    EXPECT_TRUE(alert.contains("2 of 3 pictures were done")) << alert;
+    EXPECT_TRUE(alert.contains(Path("b.jpg") + ": no backup copy could be made")) << alert;
+    EXPECT_FALSE(alert.contains(Path("a.jpg"))) << alert;
+    EXPECT_FALSE(alert.contains(Path("c.jpg"))) << alert;
+}
+
+// The other photo arrives under the backed-up name while the restore works,
+// at each of its steps: whenever it comes, the restore never puts the old
+// photo's backup over it. Either the restore was at that picture first (the
+// old photo came back, and the arrival took its place, as the user's own
+// copy does), or it finds the other photo there and leaves it, with the old
+// one's backup, and says so.
+TEST_F(ResizeRestore, APhotoArrivingWhileTheRestoreWorksIsNeverReplaced) {
+    if (!TestSupport::HasTool(QStringLiteral("sha256sum")))
+        GTEST_SKIP() << "sha256sum is not installed";
+    TestSupport::TestHost &host = TestSupport::TheTestHost();
+    ASSERT_TRUE(MakeImage(Path("arriving.jpg"), 320, 240, "gradient:green-yellow"));
+    const QByteArray arriving = Sha256(Path("arriving.jpg"));
+    ZuvuroStrings::TailleAll = 80;
+    for (int k = 0; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const QString photos = Path(QStringLiteral("Photos%1").arg(k));
+        ASSERT_TRUE(QDir().mkpath(photos));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(MakeImage(photos + QStringLiteral("/p%1.jpg").arg(i), 320, 240));
+        const QByteArray first = Sha256(photos + "/p2.jpg");
+        auto resize = std::make_shared<ResizeImages>();
+        resize->MyImagesFolder = GetFolderItem(photos);
+        ASSERT_TRUE(RunWorker(resize));
+
+        record = Record();
+        host.Reset();
+        auto restore = std::make_shared<RestoreAllImages>();
+        restore->MyImagesFolder = GetFolderItem(photos);
+        restore->Run();
+        ASSERT_TRUE(TestSupport::RunUntil(
+            [&] { return host.ProgressSteps >= k || restore->HasEnded(); }, 60000));
+        // As a camera's import puts it: whole, under the name.
+        ASSERT_TRUE(QFile::copy(Path("arriving.jpg"), photos + "/.importing"));
+        ASSERT_EQ(::rename(QFile::encodeName(photos + "/.importing").constData(),
+                           QFile::encodeName(photos + "/p2.jpg").constData()),
+                  0);
+        ASSERT_TRUE(TestSupport::RunUntil([&] { return restore->HasEnded(); }, 60000));
+        EXPECT_EQ(Sha256(photos + "/p2.jpg"), arriving);
+        const bool named =
+            !record.alerts.isEmpty() && record.alerts[0].contains(photos + "/p2.jpg");
+        if (named) {
+            EXPECT_EQ(Sha256(photos + "/originals/p2.jpg"), first);
+            EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(photos + "/originals/p2.jpg"));
+            EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+        }
+    }
 }

@@ -352,6 +352,49 @@ TEST_F(ThreadsTest, KillBeforeTheDialogOpensCancelsIt) {
     EXPECT_FALSE(dialogShown);
 }
 
+// A wait for what the main context finishes on its own time (a dialog's
+// answer): the fiber stands still and the others go on; the main context
+// waits in a loop of its own; and a fiber killed while it waits unwinds at
+// once, since nothing of its stack is needed to finish.
+TEST_F(ThreadsTest, ACompletionIsWaitedForOnAFiberAndOnTheMainContext) {
+    auto done = std::make_shared<Completion>();
+    int otherSteps = 0;
+    bool waiterWent = false;
+    auto waiter = Start([&] {
+        done->Wait();
+        waiterWent = true;
+    });
+    auto other = Start([&] {
+        while (!done->Finished()) {
+            ++otherSteps;
+            Yield();
+        }
+    });
+    PumpFor(30);
+    EXPECT_FALSE(waiterWent);
+    EXPECT_GT(otherSteps, 3) << "the other fiber stood still while one waited";
+    // The main context waits too, in a loop that a timer's finish ends.
+    QTimer::singleShot(10, [&] { done->Finish(); });
+    done->Wait();
+    EXPECT_TRUE(done->Finished());
+    ASSERT_TRUE(PumpUntil([&] { return waiter->HasEnded() && other->HasEnded(); }));
+    EXPECT_TRUE(waiterWent);
+    done->Wait(); // finished already: at once
+
+    auto never = std::make_shared<Completion>();
+    auto killed = Start([&] {
+        Tracked guard;
+        never->Wait();
+        ADD_FAILURE() << "a killed thread went on after its wait";
+    });
+    PumpFor(10);
+    EXPECT_EQ(Tracked::live, 1);
+    killed->Kill();
+    EXPECT_TRUE(killed->HasEnded()) << "unwound when Kill returned";
+    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_FALSE(never->Finished());
+}
+
 TEST_F(ThreadsTest, KillDuringPixelWorkWaitsForTheWork) {
     std::atomic<bool> jobDone{false};
     auto t = Start([&] {

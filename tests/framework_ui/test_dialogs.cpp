@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -134,6 +136,126 @@ TEST(MessageDialog, AWorkerThreadsQuestionIsShownByTheMainContext) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return worker->done; }));
     EXPECT_TRUE(answer->Answered);
     EXPECT_EQ(worker->pressed, &worker->dialog.AlternateActionButton);
+}
+
+namespace {
+
+MessageDialog Alert(const QString &explanation) {
+    MessageDialog d;
+    d.Icon = MessageDialog::GraphicCaution;
+    d.Message = QStringLiteral("Error (APOPDO)");
+    d.Explanation = explanation;
+    d.ActionButton = {QStringLiteral("Ok"), true};
+    return d;
+}
+
+QList<QDialog *> ShownMessageDialogs() {
+    QList<QDialog *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w);
+            d && d->isVisible() && d->objectName() == QLatin1String("MessageDialog"))
+            shown << d;
+    return shown;
+}
+
+// Answers every message dialog as it comes, with the button named press
+// (the action button by default), until none is shown or waits; the
+// explanation of each, in turn. Never more than one may be up at a time.
+QStringList AnswerAll(const QString &press = QStringLiteral("ActionButton")) {
+    QStringList seen;
+    while (MessageDialog::Busy()) {
+        if (!TestSupport::WaitUntil([] { return !ShownMessageDialogs().isEmpty(); })) {
+            ADD_FAILURE() << "a dialog waits and none is shown";
+            MessageDialog::EndAll();
+            break;
+        }
+        const QList<QDialog *> shown = ShownMessageDialogs();
+        EXPECT_EQ(shown.size(), 1) << "one message dialog at a time";
+        QDialog *dialog = shown.first();
+        auto *explanation = dialog->findChild<QLabel *>(QStringLiteral("Explanation"));
+        seen << (explanation ? explanation->text() : QString());
+        auto *button = dialog->findChild<QPushButton *>(press);
+        if (!button || !button->isVisible())
+            button = dialog->findChild<QPushButton *>(QStringLiteral("ActionButton"));
+        QPointer<QDialog> gone(dialog);
+        button->click();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return !gone || !gone->isVisible(); }));
+    }
+    return seen;
+}
+
+} // namespace
+
+// Alerts shown without waiting come one after another, never one over
+// another, and an alert that comes again while it is up or waits is counted
+// on it instead of shown again.
+TEST(MessageDialog, DialogsShownWithoutWaitingTakeTurnsAndRepeatsAreCounted) {
+    Alert(QStringLiteral("A")).ShowWithoutWaiting();
+    Alert(QStringLiteral("B")).ShowWithoutWaiting();
+    Alert(QStringLiteral("A")).ShowWithoutWaiting();
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return !ShownMessageDialogs().isEmpty(); }));
+    Alert(QStringLiteral("A")).ShowWithoutWaiting(); // while it is shown
+    Alert(QStringLiteral("B")).ShowWithoutWaiting(); // while it waits
+    TestSupport::ProcessEvents(20);
+    EXPECT_EQ(AnswerAll(),
+              (QStringList{QString::fromUtf8("A (\u00d7 3)"), QString::fromUtf8("B (\u00d7 2)")}));
+    EXPECT_TRUE(ShownMessageDialogs().isEmpty());
+    // Answered, it is gone: the same alert again is a new one.
+    Alert(QStringLiteral("A")).ShowWithoutWaiting();
+    EXPECT_EQ(AnswerAll(), QStringList{QStringLiteral("A")});
+}
+
+// A caller that sends alerts without end (a script's calls) cannot pile them
+// up: beyond MaxWaiting they are counted, and one last dialog says how many.
+TEST(MessageDialog, TooManyWaitingAreCountedInOneLastDialog) {
+    const int sent = 1000;
+    for (int i = 0; i < sent; ++i)
+        Alert(QStringLiteral("missing %1").arg(i)).ShowWithoutWaiting();
+    const QStringList seen = AnswerAll();
+    ASSERT_EQ(seen.size(), MessageDialog::MaxWaiting + 1);
+    for (int i = 0; i < MessageDialog::MaxWaiting; ++i)
+        EXPECT_EQ(seen[i], QStringLiteral("missing %1").arg(i));
+    EXPECT_TRUE(seen.last().contains(QString::number(sent - MessageDialog::MaxWaiting)))
+        << seen.last().toStdString();
+}
+
+// A question, from a worker's fiber or from the main context, waits for the
+// alert shown before it, and its asker gets its own answer in turn.
+TEST(MessageDialog, AQuestionWaitsForTheDialogShownBeforeItAndGetsItsAnswer) {
+    Alert(QStringLiteral("first")).ShowWithoutWaiting();
+    auto worker = std::make_shared<Asker>();
+    worker->Run();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return worker->asked; }));
+    TestSupport::ProcessEvents(50);
+    EXPECT_FALSE(worker->done) << "the question came before the alert was answered";
+    EXPECT_EQ(AnswerAll(QStringLiteral("AlternateActionButton")),
+              (QStringList{QStringLiteral("first"), worker->dialog.Explanation}));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return worker->done; }));
+    EXPECT_EQ(worker->pressed, &worker->dialog.AlternateActionButton);
+
+    Alert(QStringLiteral("second")).ShowWithoutWaiting();
+    auto alert = TestSupport::AnswerNextDialog(QStringLiteral("Ok"));
+    auto question = TestSupport::AnswerNextDialog(QStringLiteral("CancelButton"));
+    MessageDialog d = Question();
+    EXPECT_EQ(d.ShowModal(), &d.CancelButton);
+    EXPECT_TRUE(alert->Texts.contains(QStringLiteral("second")));
+    EXPECT_TRUE(question->Texts.contains(d.Explanation));
+    EXPECT_FALSE(MessageDialog::Busy());
+}
+
+// Quitting ends the dialog shown and those that wait; whoever waits for one
+// goes on with no button pressed.
+TEST(MessageDialog, EndAllEndsTheShownAndTheWaiting) {
+    Alert(QStringLiteral("shown")).ShowWithoutWaiting();
+    auto worker = std::make_shared<Asker>();
+    worker->Run();
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return !ShownMessageDialogs().isEmpty(); }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return worker->asked; }));
+    MessageDialog::EndAll();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return worker->done; }));
+    EXPECT_EQ(worker->pressed, nullptr);
+    EXPECT_FALSE(MessageDialog::Busy());
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return ShownMessageDialogs().isEmpty(); }));
 }
 
 TEST(Harness, AnswersFileDialogs) {

@@ -236,7 +236,10 @@ TEST(MakeAll, PagesAreLatin1WithCharacterReferences) {
     EXPECT_EQ(QString::fromUtf8(out), QString::fromUtf8("Café €"));
 }
 
-TEST(MakeAll, FormerIndexGoesToTheTrashAndUnwritableFolderIsReported) {
+// An index page of the user's where the run would write one is kept as it
+// is: the run names it and stops before any page; a page of the run's own
+// goes to the Trash when the next run writes it anew.
+TEST(MakeAll, FormerIndexOfOursGoesToTheTrashTheUsersStaysAndUnwritableFolderIsReported) {
     if (!NeedTools())
         GTEST_SKIP() << "needs ImageMagick and python3";
     Sandbox box;
@@ -248,8 +251,25 @@ TEST(MakeAll, FormerIndexGoesToTheTrashAndUnwritableFolderIsReported) {
         f.write("my own page");
     }
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
-    EXPECT_TRUE(QString::fromLatin1(ReadFile(photos + "/index.html")).startsWith("<HTML>"));
-    EXPECT_EQ(ReadFile(box.Root() + "/data/Trash/files/index.html"), QByteArray("my own page"));
+    EXPECT_EQ(ReadFile(photos + "/index.html"), QByteArray("my own page"));
+    EXPECT_FALSE(QFile::exists(box.Root() + "/data/Trash/files/index.html"));
+    EXPECT_FALSE(QDir(photos + "/html").exists() &&
+                 !QDir(photos + "/html").entryList(QDir::Files).isEmpty())
+        << "no page was written";
+    ASSERT_EQ(box.alerts.size(), 1u);
+    EXPECT_TRUE(box.alerts[0].explanation.contains("\"" + photos + "/index.html\""))
+        << box.alerts[0].explanation.toStdString();
+    EXPECT_TRUE(box.notifications.filter("Make all completed").isEmpty());
+
+    QFile::remove(photos + "/index.html");
+    box.alerts.clear();
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    const QByteArray first = ReadFile(photos + "/index.html");
+    EXPECT_TRUE(first.startsWith("<HTML>"));
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
+    EXPECT_TRUE(box.alerts.empty());
+    EXPECT_TRUE(ReadFile(photos + "/index.html").startsWith("<HTML>"));
+    EXPECT_EQ(ReadFile(box.Root() + "/data/Trash/files/index.html"), first);
 
     if (TestSupport::RanAsOrdinaryUser())
         return;

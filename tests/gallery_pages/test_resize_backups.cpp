@@ -5,6 +5,7 @@
 #include "app/CommandStarters.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
@@ -385,4 +386,200 @@ TEST(ResizeStep, RestoreAfterRepeatedRunsGivesTheFirstPicturesBack) {
         after.removeIf([](const QString &line) { return line.endsWith("index.html"); });
         EXPECT_EQ(after, before);
     }
+}
+
+namespace {
+
+// sha256sum's line for every file under folder (links not followed), by
+// their paths inside it.
+QStringList DigestsUnder(const QString &folder) {
+    QByteArray out;
+    TestSupport::Run(
+        "sh",
+        {"-c", "cd \"$0\" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum", folder},
+        &out);
+    return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray Sha256(const QString &path) {
+    QByteArray out;
+    TestSupport::Run("sha256sum", {path}, &out);
+    return out.left(64);
+}
+
+void Settle() {
+    QElapsedTimer clock;
+    clock.start();
+    while (Thread::ActiveCount() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Originals settings that put the backups where the folder's own pictures
+// are, and what the alert then names.
+struct PlaceCase {
+    const char *name;
+    std::function<void(const QString &photos)> prepare;
+    QString named;
+};
+
+void PrintTo(const PlaceCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const PlaceCase kPlaceCases[] = {
+    {"ALinkToTheFolderItself",
+     [](const QString &photos) { ASSERT_TRUE(QFile::link(".", photos + "/originals")); },
+     "/Photos/originals\" (Backup, on the Folders page of the settings) is no folder of its own: "
+     "it is the picture folder"},
+    {"TheSettingColon", [](const QString &) { ZuvuroFichiers::OriginalsFolderName = ":"; },
+     "/Photos\" itself"},
+    {"ALinkToAFolderOfPictures",
+     [](const QString &photos) {
+         ASSERT_TRUE(QDir().mkpath(photos + "/trip"));
+         ASSERT_TRUE(MakeImage(photos + "/trip/b.jpg", 300, 200, "gradient:green-yellow"));
+         ASSERT_TRUE(QFile::link("trip", photos + "/originals"));
+     },
+     "/Photos/trip\", another folder of the picture folder"},
+    {"TheSettingDot", [](const QString &) { ZuvuroFichiers::OriginalsFolderName = "."; },
+     "The folder setting \".\" (Backup"},
+};
+
+class StartersRefuse : public ::testing::TestWithParam<PlaceCase> {};
+
+} // namespace
+
+// Each command that keeps backups in the originals folder, or takes them
+// back, is refused by its starter when that folder is no place apart:
+// nothing is written, no worker starts, one alert names the place.
+TEST_P(StartersRefuse, NothingIsWrittenAndThePlaceIsNamed) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("sha256sum"))
+        GTEST_SKIP() << "needs ImageMagick and sha256sum";
+    const PlaceCase &c = GetParam();
+    struct Starter {
+        const char *code;
+        std::function<void(const Ref<FolderItem> &)> start;
+    };
+    const Starter starters[] = {
+        {"MAKPAG", [](const Ref<FolderItem> &f) { ZuvuroInterface::MakePages(f, false); }},
+        {"MAKRSZ", [](const Ref<FolderItem> &f) { ZuvuroInterface::MakeResize(f); }},
+        {"MKADCP", [](const Ref<FolderItem> &f) { ZuvuroInterface::MakeAddCopyright(f, "WW"); }},
+        {"MAKRST", [](const Ref<FolderItem> &f) { ZuvuroInterface::MakeRestoreAll(f); }},
+    };
+    for (const Starter &starter : starters) {
+        SCOPED_TRACE(starter.code);
+        Sandbox box;
+        const QString photos = box.MakeFolder("Photos");
+        ASSERT_TRUE(MakeImage(photos + "/a.jpg", 600, 400));
+        ASSERT_TRUE(MakeImage(photos + "/b.jpg", 600, 400, "gradient:red-blue"));
+        ZuvuroFichiers::CopyrightString = "WW";
+        c.prepare(photos);
+        const QStringList before = DigestsUnder(photos);
+        starter.start(GetFolderItem(photos));
+        Settle();
+        EXPECT_EQ(DigestsUnder(photos), before);
+        EXPECT_TRUE(box.notifications.isEmpty()) << box.notifications;
+        ASSERT_EQ(box.alerts.size(), 1u);
+        EXPECT_TRUE(box.alerts[0].heading.contains(starter.code)) << box.alerts[0].heading;
+        EXPECT_TRUE(box.alerts[0].explanation.contains(c.named)) << box.alerts[0].explanation;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StartersRefuse, ::testing::ValuesIn(kPlaceCases),
+                         TestSupport::NameOfCase());
+
+// Make pages without the resize step keeps no backups: such originals
+// settings stop nothing.
+TEST(ResizeStep, OriginalsOfNoPlaceApartStopNoPagesWithoutTheStep) {
+    if (!TestSupport::HasTool("convert"))
+        GTEST_SKIP() << "needs ImageMagick";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/a.jpg", 600, 400));
+    ZuvuroFichiers::OriginalsFolderName = ":";
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+    Settle();
+    EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].explanation;
+    EXPECT_TRUE(box.notifications.contains("Make all completed"));
+    EXPECT_TRUE(QFileInfo::exists(photos + "/index.html"));
+}
+
+// The resize step leaves a picture alone when its backup cannot be made,
+// and then says how many it resized and which it did not, and posts no
+// notice of its own; the pages are made all the same.
+TEST(ResizeStep, APictureLeftAloneMeansNoNoticeOfTheStep) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("identify"))
+        GTEST_SKIP() << "needs ImageMagick";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/a.jpg", 800, 600));
+    ASSERT_TRUE(MakeImage(photos + "/b.jpg", 800, 600));
+    ASSERT_TRUE(QDir().mkpath(photos + "/originals/b.jpg"));
+    const QByteArray b = ReadFile(photos + "/b.jpg");
+    ZuvuroStrings::TailleAll = 400;
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+    ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+    Settle();
+    EXPECT_EQ(Identify(photos + "/a.jpg"), QSize(400, 300));
+    EXPECT_EQ(ReadFile(photos + "/b.jpg"), b);
+    EXPECT_FALSE(box.notifications.contains("All images resized")) << box.notifications;
+    EXPECT_TRUE(box.notifications.contains("Make all completed")) << box.notifications;
+    ASSERT_EQ(box.alerts.size(), 1u);
+    EXPECT_TRUE(box.alerts[0].heading.contains("RSZIMG"));
+    EXPECT_TRUE(box.alerts[0].explanation.contains("1 of 2 pictures were done"))
+        << box.alerts[0].explanation;
+    EXPECT_TRUE(box.alerts[0].explanation.contains(photos + "/b.jpg: no backup copy"))
+        << box.alerts[0].explanation;
+    EXPECT_FALSE(box.alerts[0].explanation.contains(photos + "/a.jpg"));
+}
+
+// A camera's counter that starts again between two runs of make pages: the
+// new photo is published as it is (never reduced without a copy of its
+// own), named with the way out, and the restore that follows keeps it.
+TEST(ResizeStep, APhotoUnderABackedUpNameIsPublishedAsItIs) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("sha256sum"))
+        GTEST_SKIP() << "needs ImageMagick and sha256sum";
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/IMG_0001.JPG", 1200, 900, "gradient:red-blue"));
+    const QByteArray first = Sha256(photos + "/IMG_0001.JPG");
+    ZuvuroStrings::TailleAll = 400;
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+    ZuvuroHTML::LinksOnImages = 5; // a click shows the original
+    ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+    Settle();
+    ASSERT_TRUE(box.alerts.empty()) << box.alerts[0].explanation;
+    ASSERT_EQ(Sha256(photos + "/originals/IMG_0001.JPG"), first);
+    ASSERT_TRUE(ReadFile(photos + "/html/IMG_0001.html").contains("originals/IMG%5F0001.JPG"))
+        << ReadFile(photos + "/html/IMG_0001.html").toStdString();
+
+    ASSERT_TRUE(QFile::remove(photos + "/IMG_0001.JPG"));
+    ASSERT_TRUE(MakeImage(photos + "/IMG_0001.JPG", 1200, 900, "gradient:green-yellow"));
+    const QByteArray second = Sha256(photos + "/IMG_0001.JPG");
+    box.notifications.clear();
+    ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+    Settle();
+    EXPECT_EQ(Sha256(photos + "/IMG_0001.JPG"), second);
+    EXPECT_EQ(Sha256(photos + "/originals/IMG_0001.JPG"), first);
+    EXPECT_FALSE(box.notifications.contains("All images resized")) << box.notifications;
+    EXPECT_TRUE(box.notifications.contains("Make all completed")) << box.notifications;
+    ASSERT_EQ(box.alerts.size(), 1u);
+    EXPECT_TRUE(box.alerts[0].explanation.contains(photos + "/IMG_0001.JPG: the originals folder "
+                                                            "holds the backup of another picture"))
+        << box.alerts[0].explanation;
+    // Its page shows it at its own size, and no other photo as its original.
+    const QByteArray page = ReadFile(photos + "/html/IMG_0001.html");
+    EXPECT_TRUE(page.contains("<br>1200x900<br>"));
+    EXPECT_FALSE(page.contains("originals/IMG%5F0001.JPG")) << page.toStdString();
+
+    box.alerts.clear();
+    box.notifications.clear();
+    ZuvuroInterface::MakeRestoreAll(GetFolderItem(photos));
+    Settle();
+    EXPECT_EQ(Sha256(photos + "/IMG_0001.JPG"), second);
+    EXPECT_EQ(Sha256(photos + "/originals/IMG_0001.JPG"), first);
+    EXPECT_FALSE(box.notifications.contains("Originals restored")) << box.notifications;
+    ASSERT_EQ(box.alerts.size(), 1u);
+    EXPECT_TRUE(box.alerts[0].explanation.contains(photos + "/IMG_0001.JPG: it is not the picture"))
+        << box.alerts[0].explanation;
 }

@@ -37,6 +37,9 @@ TEST(FolderOpening, NamesThePathAndTheCause) {
     TestSupport::WriteFile(root + "/notes.txt", "words");
     ASSERT_TRUE(QFile::link(root + "/gone", root + "/dangling"));
     ASSERT_TRUE(QFile::link(root + "/Photos", root + "/shortcut"));
+    ASSERT_TRUE(QFile::link(root + "/loop", root + "/loop"));
+    ASSERT_TRUE(QFile::link(root + "/pong", root + "/ping"));
+    ASSERT_TRUE(QFile::link(root + "/ping", root + "/pong"));
     ASSERT_EQ(::chmod(QFile::encodeName(root + "/Closed").constData(), 0300), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(root + "/Sealed").constData(), 0600), 0);
     QString deep = root;
@@ -63,6 +66,10 @@ TEST(FolderOpening, NamesThePathAndTheCause) {
          "its contents cannot be read (" + SystemWords(EACCES) + ")"},
         {"behind a closed folder", root + "/Sealed/Inside", FolderProblem::Unreachable,
          "it cannot be reached (" + SystemWords(EACCES) + ")"},
+        {"a link to itself", root + "/loop", FolderProblem::LinkLoop,
+         "a link on its way leads round in a loop (" + SystemWords(ELOOP) + ")"},
+        {"inside two links to each other", root + "/ping/Inside", FolderProblem::LinkLoop,
+         "a link on its way leads round in a loop (" + SystemWords(ELOOP) + ")"},
         {"a path too long", deep, FolderProblem::TooLong, "the path is too long: it has "},
         {"a name too long", longName + "/Inside", FolderProblem::TooLong,
          "the path is too long: the name \"" + QString(79, 'n')},

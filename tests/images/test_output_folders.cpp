@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -330,3 +332,99 @@ TEST_F(OutputFoldersRun, NamesWithControlCharactersAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// Where the originals or the skipped folder would be no folder of its own;
+// and one place apart of each kind, which passes.
+struct ApartCase {
+    const char *name;
+    const char *setting;                                   // the folder setting tried
+    std::function<QString(const QString &photos)> prepare; // the setting's value
+    QString named; // in the alert; empty when the place is allowed
+};
+
+void PrintTo(const ApartCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const char *const kOriginals = "ZuvuroFichiers.OriginalsFolderName";
+const char *const kSkipped = "ZuvuroFichiers.SkippedFolderName";
+
+const ApartCase kApartCases[] = {
+    {"OriginalsAsThePictureFolder", kOriginals, [](const QString &) { return QString(":"); },
+     "it is the picture folder"},
+    {"OriginalsByItsAbsolutePath", kOriginals, [](const QString &photos) { return photos; },
+     "it is the picture folder"},
+    {"OriginalsLinkedToTheFolder", kOriginals,
+     [](const QString &photos) {
+         QFile::link(".", photos + "/originals");
+         return QString("originals");
+     },
+     "it is the picture folder"},
+    {"OriginalsLinkedToASubFolder", kOriginals,
+     [](const QString &photos) {
+         QDir().mkpath(photos + "/trip");
+         QFile::link("trip", photos + "/originals");
+         return QString("originals");
+     },
+     "/Photos/trip\", another folder of the picture folder"},
+    {"OriginalsAsTheSkippedFolder", kOriginals, [](const QString &) { return QString("skipped"); },
+     "it is also the folder of Skipped Images"},
+    {"OriginalsNamingNothing", kOriginals, [](const QString &) { return QString("."); },
+     "The folder setting \".\" (Backup"},
+    {"OriginalsOfTheirOwn", kOriginals, [](const QString &) { return QString("originals"); }, ""},
+    {"OriginalsOutsideAsChosen", kOriginals,
+     [](const QString &photos) { return photos + "/../Backups"; }, ""},
+    {"SkippedAsThePictureFolder", kSkipped, [](const QString &) { return QString(":"); },
+     "it is the picture folder"},
+    {"SkippedLinkedToASubFolder", kSkipped,
+     [](const QString &photos) {
+         QDir().mkpath(photos + "/trip");
+         QFile::link("trip", photos + "/skipped");
+         return QString("skipped");
+     },
+     "/Photos/trip\", another folder of the picture folder"},
+    {"SkippedAsTheOriginalsFolder", kSkipped, [](const QString &) { return QString("originals"); },
+     "it is also the folder of Backup"},
+    {"SkippedNamingNothing", kSkipped, [](const QString &) { return QString("a/b"); },
+     "The folder setting \"a/b\" (Skipped Images"},
+    {"SkippedOfItsOwn", kSkipped, [](const QString &) { return QString("left out"); }, ""},
+};
+
+class PlacesApart : public OutputFoldersRun, public ::testing::WithParamInterface<ApartCase> {};
+
+} // namespace
+
+// The originals and the skipped folder hold pictures of the folder under
+// their own names: each must be a folder of its own, or the check that the
+// save of an edit and the move of a picture left out make says why not.
+TEST_P(PlacesApart, TheKeptPicturesHaveAFolderOfTheirOwn) {
+    const ApartCase &c = GetParam();
+    SettingsRegistry::Assign(*SettingsRegistry::Find(c.setting), c.prepare(photos_));
+    answer = 1; // a folder outside, as the user chose it
+    const bool originals = QString(c.setting) == kOriginals;
+    const bool allowed = originals ? F::BackupFolderAllowed(Item(photos_), "SAVPRV")
+                                   : F::SkippedFolderAllowed(Item(photos_), "MNIMHT");
+    EXPECT_EQ(allowed, c.named.isEmpty());
+    if (c.named.isEmpty()) {
+        EXPECT_TRUE(alerts.empty()) << alerts[0].explanation.toStdString();
+        return;
+    }
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].explanation.contains(c.named)) << alerts[0].explanation.toStdString();
+    // The commands that keep backups ask the same of the originals folder
+    // before they start; the others do not.
+    alerts.clear();
+    if (originals) {
+        EXPECT_FALSE(F::OutputFoldersAllowed(Item(photos_), "MAKRSZ", false, true));
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(alerts[0].explanation.contains(c.named)) << alerts[0].explanation.toStdString();
+    }
+    alerts.clear();
+    EXPECT_TRUE(F::OutputFoldersAllowed(Item(photos_), "MAKTMB", false, false));
+    EXPECT_TRUE(alerts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlacesApart, ::testing::ValuesIn(kApartCases),
+                         TestSupport::NameOfCase());

@@ -223,6 +223,36 @@ TEST_F(Editing, ASaveEnablesRestoreAndShowsTheNewSize) {
     EXPECT_FALSE(w->CvPreview->HelpTag().contains(before));
 }
 
+// Another photo put under the name of one that a save backed up (a camera
+// whose counter starts again) is saved by nothing: the originals folder has
+// no place for its own backup, and the old photo's backup must not stand
+// for it. The alert says so and the way out; the edits are kept.
+TEST_F(Editing, AnotherPhotoUnderABackedUpNameIsNotSaved) {
+    ASSERT_TRUE(Pattern(300, 200).save(Photo("a.jpg"), "JPEG", 100));
+    const QByteArray first = TestSupport::ReadFile(Photo("a.jpg"));
+    w->ListPreview->SetListIndex(0);
+    Run({"rotate90", "save"});
+    ASSERT_TRUE(alerts.isEmpty()) << alerts.join("\n");
+    ASSERT_EQ(TestSupport::ReadFile(Originals("a.jpg")), first);
+
+    QImage other(300, 200, QImage::Format_RGB32);
+    other.fill(qRgb(200, 40, 40));
+    ASSERT_TRUE(other.save(Photo("new.jpg"), "JPEG", 100));
+    ASSERT_TRUE(QFile::remove(Photo("a.jpg")));
+    ASSERT_TRUE(QFile::rename(Photo("new.jpg"), Photo("a.jpg")));
+    const QByteArray second = TestSupport::ReadFile(Photo("a.jpg"));
+    w->ListPreview->SetListIndex(1);
+    w->ListPreview->SetListIndex(0);
+    Run({"horizontal", "save"});
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.at(0).contains("SAVPRV")) << alerts.at(0);
+    EXPECT_TRUE(alerts.at(0).contains("backup of another picture")) << alerts.at(0);
+    EXPECT_TRUE(alerts.at(0).contains(Originals("a.jpg"))) << alerts.at(0);
+    EXPECT_TRUE(ZuvuroStrings::Dirty);
+    EXPECT_EQ(TestSupport::ReadFile(Photo("a.jpg")), second);
+    EXPECT_EQ(TestSupport::ReadFile(Originals("a.jpg")), first);
+}
+
 // "restore" brings the backup back as an edit, and nothing moves on disk.
 TEST_F(Editing, RestoreShowsTheBackupAsAnEdit) {
     Run({"rotate90", "save"});

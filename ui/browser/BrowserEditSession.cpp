@@ -1,6 +1,7 @@
 #include "ui/browser/BrowserEditSession.h"
 
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/BackupRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
 #include "core/images/OutputFolders.h"
@@ -17,6 +18,7 @@
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/graphics/PictureFilters.h"
+#include "framework/threads/PixelWork.h"
 #include "framework/ui/InputState.h"
 #include "framework/ui/KeyCodes.h"
 #include "persistence/DocumentCommands.h"
@@ -46,6 +48,35 @@ QString BackupFailed(const QString &name) {
                 "The picture %1 is not saved: its original could not be put into the originals "
                 "folder. Nothing was written; the edits are kept.")
         .arg(name);
+}
+
+QString BackupOfAnother(const QString &name, const QString &backup) {
+    return Text("DialogPrev.TextSaveBackupOfAnother",
+                "The picture %1 is not saved: the originals folder holds the backup of another "
+                "picture under its name (%2), and there is no place for a second one. Rename the "
+                "picture, or move that backup out of the originals folder, and save again. "
+                "Nothing was written; the edits are kept.")
+        .arg(name, backup);
+}
+
+// The backup the picture has in the originals folder (nil for none, or when
+// the folder is no place apart, where nothing is a backup), and what it is to
+// the picture.
+struct FoundBackup {
+    Ref<FolderItem> File;
+    ZuvuroFichiers::BackupBond Bond = ZuvuroFichiers::BackupBond::None;
+};
+FoundBackup BackupFound(const Ref<FolderItem> &file) {
+    FoundBackup found;
+    const Ref<FolderItem> originals = ZuvuroFichiers::OriginalsFolderItem;
+    if (!originals || !ZuvuroFichiers::BackupPlaceRefusal(ZuvuroFichiers::SelectedFolder).isEmpty())
+        return found;
+    found.File = ZuvuroFichiers::BackupOf(file, originals);
+    if (found.File) {
+        const ZuvuroFichiers::BackupKeeper kept(ZuvuroFichiers::SelectedFolder);
+        found.Bond = kept.Bond(file, found.File);
+    }
+    return found;
 }
 
 QString ExportFailed(const QString &name) {
@@ -93,6 +124,25 @@ Ref<FolderItem> BackUpByMoving(const Ref<FolderItem> &file, bool &ok) {
     return moving;
 }
 
+// The picture just written is known as made of its backup: the one this
+// save moved there, or the one it had.
+void RememberWritten(const Ref<FolderItem> &written, const Ref<FolderItem> &moved,
+                     const FoundBackup &found) {
+    QString backupName;
+    if (moved)
+        backupName = moved->Name();
+    else if (found.Bond == ZuvuroFichiers::BackupBond::Own ||
+             found.Bond == ZuvuroFichiers::BackupBond::Copy)
+        backupName = found.File->Name();
+    if (backupName.isEmpty())
+        return;
+    const QString path = written->NativePath();
+    ZuvuroFichiers::BackupKeeper kept(ZuvuroFichiers::SelectedFolder);
+    kept.Note(written->Name(), backupName,
+              AwaitPixelWork([path] { return ZuvuroFichiers::StateOfFile(path); }), bool(moved));
+    kept.Save();
+}
+
 } // namespace
 
 void BrowserEditSession::MakeDirty(bool dirty) {
@@ -128,10 +178,20 @@ bool BrowserEditSession::SavePreviewImage() {
             return;
         }
         Ref<FolderItem> backup;
+        FoundBackup found;
         if (!ZuvuroStrings::BackupImages) {
             // The originals folder is held to what the commands' backups are.
             if (!ZuvuroFichiers::BackupFolderAllowed(ZuvuroFichiers::SelectedFolder, kSaveCode))
                 return;
+            // Another picture's backup under its name leaves this one no
+            // place for a copy of its own.
+            found = BackupFound(file);
+            if (found.Bond == ZuvuroFichiers::BackupBond::Stranger) {
+                ZuvuroErreurs::Message(AlertLevel::Stop,
+                                       BackupOfAnother(file->Name(), found.File->NativePath()),
+                                       kSaveCode);
+                return;
+            }
             bool ok = false;
             backup = BackUpByMoving(file, ok);
             if (!ok) {
@@ -144,6 +204,8 @@ bool BrowserEditSession::SavePreviewImage() {
             if (backup && file->Parent())
                 backup->MoveFileTo(file->Parent());
         };
+        if (ZuvuroStrings::BackupImages)
+            found = BackupFound(file); // a picture made of its backup stays its own
         Ref<FolderItem> written;
         bool exported = false;
         try {
@@ -158,6 +220,7 @@ bool BrowserEditSession::SavePreviewImage() {
             ZuvuroErreurs::Message(AlertLevel::Stop, ExportFailed(file->Name()), kSaveCode);
             return;
         }
+        RememberWritten(written, backup, found);
         item->Chemin = written;
         // Its line goes with it, also to a new name (photo.jpg of photo.png).
         if (!ZuvuroFichiers::KeepDescriptionsWithRewritten(ZuvuroFichiers::SelectedFolder))

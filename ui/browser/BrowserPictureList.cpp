@@ -7,6 +7,7 @@
 #include "core/images/OutputFolders.h"
 #include "core/images/Thumbnails.h"
 #include "core/images/Trash.h"
+#include "core/images/WorkList.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
@@ -84,6 +85,15 @@ bool IsSomePicture(const FolderItem &file) {
         if (item && item->Chemin && item->Chemin->AbsolutePath() == file.AbsolutePath())
             return true;
     return false;
+}
+
+// A picture a running command holds stays where it is: the user is told why.
+bool HeldByACommand(const Ref<FolderItem> &file, const QString &place) {
+    const QString why = ZuvuroFichiers::WhyPictureIsHeld(file);
+    if (why.isEmpty())
+        return false;
+    ZuvuroErreurs::Message(AlertLevel::Stop, why, place);
+    return true;
 }
 
 bool IsThumbnailToTouch(const Ref<FolderItem> &mini) {
@@ -366,13 +376,18 @@ bool BrowserPictureList::ListPreview_ContextualMenuAction(const Ref<MenuItem> &i
 bool BrowserPictureList::MovePicture(int row, const Ref<FolderItem> &folder,
                                      const QString &refusal) {
     const ImageItemList::Item item = ZuvuroFichiers::MyImageFiles(row);
+    if (HeldByACommand(item->Chemin, kPlace))
+        return false;
     const Ref<FolderItem> file = Copy(item->Chemin);
     const Ref<FolderItem> parent = file->Parent();
     // A skipped folder set to the source folder itself: nothing moves.
     if (parent && SameFolder(*parent, folder.get()))
         return true;
     const bool ready = folder->Exists() ? folder->Directory() : folder->CreateAsFolder();
+    const QString from = file->NativePath();
+    const ZuvuroFichiers::FileIdentity identity = ZuvuroFichiers::IdentityOf(from);
     if (ready && file->MoveFileTo(folder)) {
+        ZuvuroFichiers::NoteOwnMove(from, file->NativePath(), identity);
         item->Chemin = file;
         return true;
     }
@@ -460,6 +475,10 @@ void BrowserPictureList::RenamePicture(int row) {
     const QString newName = w_.ListPreview->Cell(row, NameColumn);
     if (newName == oldName)
         return;
+    if (HeldByACommand(file, kPlace)) {
+        ZuvuroFichiers::MyImageFiles.Changed(row); // the row shows the name it keeps
+        return;
+    }
     // One file name, never over another file (the rename refuses an
     // existing name).
     if (Files::HasControlCharacter(newName)) {
@@ -469,11 +488,14 @@ void BrowserPictureList::RenamePicture(int row) {
             ZuvuroErreurs::ErreurControlCharacters().arg(Files::PrintableName(newName)), kPlace);
         return;
     }
+    const QString from = file->NativePath();
+    const ZuvuroFichiers::FileIdentity identity = ZuvuroFichiers::IdentityOf(from);
     if (!Files::IsOneComponent(newName) || !file->SetName(newName)) {
         ZuvuroFichiers::MyImageFiles.Changed(row); // the row shows the name it keeps
         ZuvuroErreurs::Message(AlertLevel::Stop, PictureNotRenamed(), kPlace);
         return;
     }
+    ZuvuroFichiers::NoteOwnMove(from, file->NativePath(), identity);
     const Ref<FolderItem> mini = item->Mini;
     item->Chemin = file;
     ZuvuroFichiers::MyImageFiles.Changed(row);
@@ -495,6 +517,8 @@ void BrowserPictureList::DeleteThisPicture() {
     if (k < 0)
         return;
     const ImageItemList::Item item = MyImageFiles(k);
+    if (HeldByACommand(item->Chemin, QStringLiteral("BVLRMV")))
+        return;
     if (!item->Chemin || !item->Chemin->Exists())
         return;
     // The edits of a picture that leaves the list must not be saved over the

@@ -1,0 +1,424 @@
+// The user goes on working while a command runs: every command that works
+// on the open folder's pictures, against each edit of the picture list made
+// with the window's own gestures at three moments of the run. Whatever the
+// edit, the command ends with its notice (and at most its one alert, naming
+// a picture that left for what happened to it), every picture is whole in
+// the folder or in the Trash (sha256sum), the rename record's folder is gone,
+// a description typed meanwhile is kept, and the list names files that are
+// there.
+//
+// A moment is the k-th step of the command: a progress value it shows or a
+// file it puts in place in the folder (the disk stand-in's hook). The steps
+// of an undisturbed run of the same command on the same folder give the
+// early, middle and late moments.
+#include "BrowserTestSupport.h"
+#include "app/CommandQueue.h"
+#include "app/VignoraApp.h"
+#include "batch/BatchWorker.h"
+#include "core/host/CommandSender.h"
+#include "core/host/HostServices.h"
+#include "core/host/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
+#include "core/images/ReadOrigin.h"
+#include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStrings.h"
+#include "framework/files/FolderItem.h"
+#include "framework/threads/Thread.h"
+#include "framework/ui/ListBox.h"
+#include "persistence/DocumentCommands.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/ListGestures.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSet>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <atomic>
+#include <functional>
+#include <ostream>
+
+extern "C" void vg_disk_on_rename(const char *folder,
+                                  void (*hook)(const char *from, const char *to, void *data),
+                                  void *data);
+
+namespace {
+
+// The program's own host services, with the command's steps counted: its
+// progress values (the folder reader's are not the command's) and, through
+// the disk stand-in, the files it puts in place under the folder. At step
+// `moment` the gesture is queued for the event loop, where the user's hand
+// comes in between two steps of the run.
+class MomentHost : public HostServices {
+  public:
+    MomentHost(HostServices &inner, const QString &folder) : inner_(inner) {
+        vg_disk_on_rename(QFile::encodeName(folder).constData(), &MomentHost::Landed, this);
+    }
+    ~MomentHost() override { vg_disk_on_rename(nullptr, nullptr, nullptr); }
+
+    std::atomic<int> steps{0};
+    int moment = -1; // none: an undisturbed run, counted
+    std::function<void()> gesture;
+    std::atomic<bool> gesturing{false};
+
+    void FixValueProgress(int value) override {
+        Due();
+        inner_.FixValueProgress(value);
+        if (Thread::Current() && !dynamic_cast<ReadOrigin *>(Thread::Current()))
+            Step();
+        Due();
+    }
+    void FixMaxProgress(int m) override {
+        Due();
+        inner_.FixMaxProgress(m);
+    }
+    void FixNullProgress() override {
+        Due();
+        inner_.FixNullProgress();
+    }
+    void FixWindowName(const QString &t) override { inner_.FixWindowName(t); }
+    void SetTheDocWindowModified(bool m) override { inner_.SetTheDocWindowModified(m); }
+    void EnableToolbarItem(const QString &n, bool e) override { inner_.EnableToolbarItem(n, e); }
+    Ref<Window> MainWindow() override { return inner_.MainWindow(); }
+    void FocusPictureList() override { inner_.FocusPictureList(); }
+    void Go2Folder(const QString &p, bool r) override { inner_.Go2Folder(p, r); }
+    void ResizeThenRefreshPicture() override { inner_.ResizeThenRefreshPicture(); }
+    void RefreshSettingsWindow() override { inner_.RefreshSettingsWindow(); }
+    void RefreshHTMLPreview() override { inner_.RefreshHTMLPreview(); }
+    void InitWindow(bool k) override { inner_.InitWindow(k); }
+    void ShowRecentDocuments() override { inner_.ShowRecentDocuments(); }
+    void ShowRecentFolders() override { inner_.ShowRecentFolders(); }
+    bool SendCommand(const QString &c, const QString &i, const QHash<QString, QString> &p,
+                     QString *why) override {
+        return inner_.SendCommand(c, i, p, why);
+    }
+    QString CommandName(const QString &id) override { return inner_.CommandName(id); }
+
+  private:
+    // On whichever thread puts the file in place: the program's or the pool's.
+    static void Landed(const char *, const char *, void *data) {
+        auto *self = static_cast<MomentHost *>(data);
+        if (!self->gesturing)
+            self->Step();
+    }
+    void Step() {
+        if (++steps != moment || !gesture)
+            return;
+        posted = true;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                gesture();
+                done = true;
+            },
+            Qt::QueuedConnection);
+    }
+    // The run shows no further progress (nor its end) until the hand has
+    // come in, however busy the machine: the fiber gives way meanwhile, as
+    // at any of its yields. (Never inside a file's rename, where the run
+    // gives no way, nor on the pixel pool, which the hand may need.)
+    void Due() {
+        if (OnFiber())
+            while (posted && !done)
+                Yield();
+    }
+    std::atomic<bool> posted{false};
+    std::atomic<bool> done{false};
+    HostServices &inner_;
+    // A gesture still queued when the host goes is dropped with it.
+    QObject context_;
+};
+
+struct Command {
+    const char *name;
+    const char *code;
+    const char *text; // its "NAME"
+    const char *notice;
+    const char *place;
+    // The list names the folder's files afterwards. The watermark's end
+    // rebuilds the rows from the list as it stands, which still names the
+    // PNG that its JPEG replaced.
+    bool listFollows = true;
+};
+
+const Command kCommands[] = {
+    {"make_pages", "MKPG", nullptr, "Make all completed", "MKALHT"},
+    {"rename", "RIMG", "Trip", "Images renamed", "CHNMIM"},
+    {"resize", "RSZI", nullptr, "All images resized", "RSZIMG"},
+    {"watermark", "MKCP", "Vignora", "Copyrights inserted into images", "MAKCOP", false},
+    {"icons", "MKIC", nullptr, "All icons created", "MKICNW"},
+    {"movie", "MKQT", nullptr, "Quicktime movie created", "MAKMOV"},
+};
+
+class EditsDuringCommands;
+
+struct Change {
+    const char *name;
+    std::function<void(EditsDuringCommands &)> make;
+    // The words the run's alert gives the picture when it left first.
+    const char *named;
+    bool movesAFile; // a rename run refuses it for its pictures
+    // A line the descriptions file holds afterwards.
+    const char *kept = nullptr;
+};
+
+struct Moment {
+    const char *name;
+    int sixths; // of the undisturbed run's steps; 0: the first step
+};
+const Moment kMoments[] = {{"early", 0}, {"middle", 3}, {"late", 5}};
+
+struct Case {
+    std::string name;
+    const Command *command;
+    const Change *change;
+    const Moment *moment;
+};
+
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+// The picture the edits work on: the next to last row, a JPEG the commands
+// come to late in their runs.
+constexpr int kPictures = 12;
+constexpr int kRow = kPictures - 2;
+
+class EditsDuringCommands : public BrowserTest::Fixture,
+                            public ::testing::WithParamInterface<Case> {
+  protected:
+    void SetUp() override {
+        BrowserTest::Fixture::SetUp();
+        if (::testing::Test::IsSkipped())
+            return;
+        for (const char *tool : {"sha256sum", "find"})
+            if (!TestSupport::HasTool(QString::fromLatin1(tool)))
+                GTEST_SKIP() << tool << " is not installed";
+        ZuvuroErreurs::SetNotificationSink(
+            [this](const QString &name, const QString &, const QString &) { notices << name; });
+        BatchTools::SetLauncher([this](const QString &path) { launched << path; });
+        other_ = Home() + "/Elsewhere/";
+        ASSERT_TRUE(QDir().mkpath(other_));
+        TestSupport::MakePicture(other_ + "x.jpg", 40, 30);
+        TestSupport::MakePicture(other_ + "y.jpg", 40, 30);
+    }
+    void TearDown() override {
+        BatchTools::SetLauncher(nullptr);
+        BrowserTest::Fixture::TearDown();
+    }
+
+    // The folder as every run finds it: twelve pictures of their own
+    // colours, each with its description.
+    void MakeFolder() {
+        QDir(Photos()).removeRecursively();
+        QDir(DataHome() + "/Trash").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Photos()));
+        QByteArray lines;
+        for (int i = 0; i < kPictures; ++i) {
+            QImage image(96, 72, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 30, 200, 220));
+            const QString name = i == 2 ? QStringLiteral("c%1.png").arg(i, 2, 10, QChar('0'))
+                                        : QStringLiteral("p%1.jpg").arg(i, 2, 10, QChar('0'));
+            ASSERT_TRUE(image.save(Photo(name), i == 2 ? "PNG" : "JPEG", 90));
+            lines += "line " + QByteArray::number(i) + "\n";
+        }
+        TestSupport::WriteFile(Photo("descriptions"), lines);
+    }
+    // The folder read afresh: another one first, as the list may show it
+    // from the run before.
+    void OpenPhotos() {
+        answers = {0, 0, 0, 0}; // the document the run modified is not saved
+        DialogPrev()->ListBoxFolder->Go2Folder(other_, true);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            return !ZuvuroFichiers::ListRebuildRunning() &&
+                   ItemNames() == QStringList({"x.jpg", "y.jpg"});
+        }));
+        DialogPrev()->ListBoxFolder->Go2Folder(Photos(), true);
+        QStringList names = QDir(Photos()).entryList({"*.jpg", "*.png"}, QDir::Files);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            return !ZuvuroFichiers::ListRebuildRunning() && ItemNames() == names &&
+                   ListNames() == names;
+        })) << ItemNames().join(",").toStdString();
+    }
+    bool Ended(const QString &folder) {
+        return TestSupport::WaitUntil(
+            [&] { return CommandQueue::Pending(folder) == 0 && Thread::ActiveCount() == 0; },
+            120000);
+    }
+
+    // Runs the command on the open folder, the gesture at step moment
+    // (none when negative); the steps it took.
+    int RunCommand(const Command &command, int moment, std::function<void()> gesture) {
+        const QString folder = ZuvuroFichiers::SelectedFolder->NativePath();
+        HostServices &inner = Host();
+        MomentHost host(inner, folder);
+        host.moment = moment;
+        host.gesture = [&, gesture] {
+            landedWhileRunning = CommandQueue::Pending(folder) > 0;
+            host.gesturing = true;
+            gesture();
+            host.gesturing = false;
+        };
+        InstallHostServices(&host);
+        // The movie asks for its compression once it has its pictures.
+        std::shared_ptr<TestSupport::DialogAnswer> compression;
+        if (QByteArray(command.code) == "MKQT")
+            compression = TestSupport::AnswerNextDialog("OK", 60000);
+        const bool sent = ZuvuroInterface::SendFolderCommand(
+            command.code, ZuvuroFichiers::SelectedFolder, command.text ? "NAME" : QString(),
+            command.text ? QString::fromLatin1(command.text) : QString());
+        EXPECT_TRUE(sent) << command.code;
+        EXPECT_TRUE(Ended(folder)) << "the command ended";
+        InstallHostServices(&inner);
+        return host.steps;
+    }
+
+    // sha256 of every file under folder (links not followed).
+    QSet<QByteArray> Sums(const QString &folder) {
+        QByteArray out;
+        TestSupport::Run("sh", {"-c", "find \"$1\" -type f -exec sha256sum {} +", "sh", folder},
+                         &out);
+        QSet<QByteArray> sums;
+        for (const QByteArray &line : out.split('\n'))
+            if (line.size() > 64)
+                sums.insert(line.left(64));
+        return sums;
+    }
+    QMap<QString, QByteArray> PictureSums() {
+        QMap<QString, QByteArray> sums;
+        QByteArray out;
+        TestSupport::Run("sh", {"-c", "cd \"$1\" && sha256sum *.jpg *.png", "sh", Photos()}, &out);
+        for (const QByteArray &line : out.split('\n'))
+            if (line.size() > 66)
+                sums.insert(QString::fromUtf8(line.mid(66)), line.left(64));
+        return sums;
+    }
+
+  public:
+    ListBox *List() { return DialogPrev()->ListPreview; }
+    void Select(int row) { List()->SetListIndex(row); }
+
+    QString other_;
+    QStringList notices;
+    QStringList launched;
+    bool landedWhileRunning = false;
+};
+
+const Change kChanges[] = {
+    {"trash",
+     [](auto &t) {
+         t.Select(kRow);
+         QTest::keyClick(t.List()->Tree(), Qt::Key_Backspace);
+     },
+     "moved to the Trash", true},
+    {"rename", [](auto &t) { TestSupport::TypeInCell(*t.List(), kRow, 1, "renamed.jpg"); },
+     "renamed \"renamed.jpg\"", true},
+    {"reorder",
+     [](auto &t) {
+         t.Select(kRow);
+         TestSupport::DragSelectedRowTo(*t.List(), 0);
+     },
+     nullptr, false},
+    {"uncheck", [](auto &t) { TestSupport::ClickCheck(*t.List(), kRow); },
+     "unchecked, moved to the skipped folder", true},
+    {"description", [](auto &t) { TestSupport::TypeInCell(*t.List(), kRow, 2, "typed meanwhile"); },
+     nullptr, false, "typed meanwhile"},
+    {"file_new",
+     [](auto &t) {
+         t.answers = {0, 0, 0}; // nothing saved
+         ZuvuroFichiers::NewDoc();
+     },
+     nullptr, false},
+    {"other_folder",
+     [](auto &t) {
+         t.answers = {0, 0, 0}; // nothing saved
+         DialogPrev()->ListBoxFolder->Go2Folder(t.other_, true);
+     },
+     nullptr, false},
+};
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (const Command &command : kCommands)
+        for (const Change &change : kChanges)
+            for (const Moment &moment : kMoments)
+                cases.push_back({std::string(command.name) + "_" + change.name + "_" + moment.name,
+                                 &command, &change, &moment});
+    return cases;
+}
+
+TEST_P(EditsDuringCommands, TheCommandEndsTrulyAndEveryPictureStaysWhole) {
+    VignoraApp app;
+    const Case &c = GetParam();
+    const Command &command = *c.command;
+
+    // An undisturbed run gives the moments.
+    ASSERT_NO_FATAL_FAILURE(MakeFolder());
+    ASSERT_NO_FATAL_FAILURE(OpenPhotos());
+    const int steps = RunCommand(command, -1, nullptr);
+    ASSERT_GE(steps, 6) << "too short a run to come in between";
+    ASSERT_TRUE(notices.contains(command.notice)) << notices.join(",").toStdString();
+    const int moment = c.moment->sixths == 0 ? 1 : steps * c.moment->sixths / 6;
+
+    // The same folder again, and the edit at that moment.
+    ASSERT_NO_FATAL_FAILURE(MakeFolder());
+    ASSERT_NO_FATAL_FAILURE(OpenPhotos());
+    const QMap<QString, QByteArray> before = PictureSums();
+    ASSERT_EQ(before.size(), kPictures);
+    const QString picture = Photo(ZuvuroFichiers::MyImageFiles(kRow)->Chemin->Name());
+    alerts.clear();
+    notices.clear();
+    RunCommand(command, moment, [&] { c.change->make(*this); });
+    ASSERT_TRUE(landedWhileRunning)
+        << "the edit came after the run, at step " << moment << " of " << steps;
+
+    // Its notice, once; its one alert at most, naming only the picture that
+    // left, for what became of it.
+    EXPECT_EQ(notices.count(command.notice), 1) << notices.join(",").toStdString();
+    const QString heading = QStringLiteral("(%1)|").arg(command.place);
+    const QStringList own = alerts.filter(heading);
+    EXPECT_LE(own.size(), 1) << alerts.join("\n").toStdString();
+    for (const QString &alert : alerts) {
+        const bool refused = alert.contains("is being worked on by the command");
+        EXPECT_TRUE(alert.contains(heading) || refused) << alert.toStdString();
+        EXPECT_FALSE(alert.contains("out of range")) << alert.toStdString();
+        EXPECT_FALSE(alert.contains("could not be read")) << alert.toStdString();
+        EXPECT_FALSE(alert.contains("no backup copy")) << alert.toStdString();
+        if (refused) {
+            EXPECT_EQ(QByteArray(command.code), "RIMG") << alert.toStdString();
+            EXPECT_TRUE(c.change->movesAFile) << alert.toStdString();
+        }
+    }
+    for (const QString &alert : own) {
+        ASSERT_TRUE(c.change->named) << alert.toStdString();
+        EXPECT_TRUE(alert.contains(picture + ": " + c.change->named)) << alert.toStdString();
+        EXPECT_EQ(alert.count(Photos()), 1) << alert.toStdString();
+    }
+
+    // Every picture whole, in the folder (its originals and skipped folders
+    // among it) or in the Trash; nothing left on its way to a new name.
+    const QSet<QByteArray> after = Sums(Photos()) + Sums(DataHome() + "/Trash");
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_TRUE(after.contains(it.value())) << it.key().toStdString() << " is whole nowhere";
+    EXPECT_FALSE(QFileInfo::exists(Photo(".vignora-renaming")));
+    if (c.change->kept) {
+        EXPECT_TRUE(TestSupport::ReadFile(Photo("descriptions")).contains(c.change->kept))
+            << TestSupport::ReadFile(Photo("descriptions")).toStdString();
+    }
+
+    // The list names the files that are there.
+    for (const auto &item : ZuvuroFichiers::MyImageFiles)
+        if (item && item->Chemin && command.listFollows) {
+            EXPECT_TRUE(item->Chemin->Exists()) << item->Chemin->NativePath().toStdString();
+        }
+    EXPECT_EQ(ListNames(), ItemNames());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditsDuringCommands, ::testing::ValuesIn(AllCases()),
+                         TestSupport::NameOfCase());
+
+} // namespace
