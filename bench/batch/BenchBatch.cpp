@@ -5,6 +5,13 @@
 //       make pages with the default settings (thumbnails 100 px, resize step
 //       512 px, all pages) against vipsthumbnail making the same two sizes,
 //       one process per core; also the peak resident memory of the program.
+//       Each round gives the two times side by side with the CPU each took,
+//       and the CPU of the program's main thread alone, all and in its own
+//       code (the pages, the progress bar and the event loop run there while
+//       the pictures are reduced on the pool, so it is what the run waits
+//       for once the pool is idle); the end gives the best, the spread and
+//       the ratios. Two builds are compared by running each one round at a
+//       time, in turn (bench/batch/side_by_side.sh).
 //   vg_bench_batch watermark [--count 120] [--dir DIR] [--rounds 2]
 //       the text watermark against ImageMagick's convert -annotate, one
 //       process per core.
@@ -54,6 +61,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -164,6 +172,36 @@ double Drive(const std::function<void()> &start, const std::function<bool()> &do
     return t.nsecsElapsed() / 1e9;
 }
 
+// CPU seconds, user and system, of this process (RUSAGE_SELF) or of the
+// children it waited for (RUSAGE_CHILDREN).
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds of the calling thread: in the program's own code (user) and in
+// the system's for it (the file system's work on the files it makes and
+// removes, which also varies with what others did on the disk just before).
+struct ThreadCpu {
+    double user = 0, system = 0;
+    static ThreadCpu Now() {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return {u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6,
+                u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
+    }
+};
+
+// Seconds of one side over the rounds: the best and how far the rest spread.
+struct Times {
+    std::vector<double> all;
+    double Best() const { return all.empty() ? 0 : *std::min_element(all.begin(), all.end()); }
+    double Spread() const {
+        return all.empty() ? 0 : *std::max_element(all.begin(), all.end()) - Best();
+    }
+};
+
 double PeakMegabytes() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -183,17 +221,28 @@ void Report(const char *what, double ours, const char *tool, double theirs) {
 
 int Pages(const QStringList &files, const QString &work, int rounds) {
     const QString vips = QStandardPaths::findExecutable("vipsthumbnail");
-    double best = 1e9, bestVips = 1e9;
+    Times ours, oursCpu, mainCpu, mainUser, theirs, theirsCpu, ratios;
     for (int r = 0; r < rounds; ++r) {
         const QString folder = CopyOf(files, work + "/Photos");
         Defaults();
         notifications.clear();
         alerts.clear();
-        best =
-            std::min(best, Drive([&] { ZuvuroInterface::MakePages(GetFolderItem(folder), false); },
-                                 [] { return notifications.contains("Make all completed"); }));
-        if (vips.isEmpty())
+        const double cpu = CpuSeconds(RUSAGE_SELF);
+        const ThreadCpu main = ThreadCpu::Now();
+        const double seconds =
+            Drive([&] { ZuvuroInterface::MakePages(GetFolderItem(folder), false); },
+                  [] { return notifications.contains("Make all completed"); });
+        ours.all.push_back(seconds);
+        oursCpu.all.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
+        const ThreadCpu mainEnd = ThreadCpu::Now();
+        mainUser.all.push_back(mainEnd.user - main.user);
+        mainCpu.all.push_back(mainUser.all.back() + mainEnd.system - main.system);
+        std::printf("round %d: make pages %.2f s (CPU %.2f s, main thread %.2f s, user %.2f s)",
+                    r + 1, seconds, oursCpu.all.back(), mainCpu.all.back(), mainUser.all.back());
+        if (vips.isEmpty()) {
+            std::printf("\n");
             continue;
+        }
         // The same two sizes of the same photographs, one process per core.
         const QString out = work + "/vips";
         QDir(out).removeRecursively();
@@ -208,14 +257,30 @@ int Pages(const QStringList &files, const QString &work, int rounds) {
                 if (job.size() > 5)
                     jobs << job;
             }
+        const double childCpu = CpuSeconds(RUSAGE_CHILDREN);
         QElapsedTimer t;
         t.start();
         RunAll(jobs, Cores());
-        bestVips = std::min(bestVips, t.nsecsElapsed() / 1e9);
+        theirs.all.push_back(t.nsecsElapsed() / 1e9);
+        theirsCpu.all.push_back(CpuSeconds(RUSAGE_CHILDREN) - childCpu);
+        // The two sides of one round ran under the same load.
+        ratios.all.push_back(seconds / theirs.all.back());
+        std::printf(", vipsthumbnail %.2f s (CPU %.2f s), ratio %.2f\n", theirs.all.back(),
+                    theirsCpu.all.back(), ratios.all.back());
+        std::fflush(stdout);
     }
-    std::printf("%d photographs, %d cores\n", int(files.size()), Cores());
-    Report("make pages (Vignora)", best, "vipsthumbnail, both sizes",
-           vips.isEmpty() ? 0 : bestVips);
+    std::printf("%d photographs, %d cores, %d rounds\n", int(files.size()), Cores(), rounds);
+    std::printf("make pages: best %.2f s, spread %.2f s; CPU best %.2f s, main thread best %.2f s "
+                "(user %.2f s)\n",
+                ours.Best(), ours.Spread(), oursCpu.Best(), mainCpu.Best(), mainUser.Best());
+    if (!vips.isEmpty()) {
+        std::printf("vipsthumbnail: best %.2f s, spread %.2f s; CPU best %.2f s\n", theirs.Best(),
+                    theirs.Spread(), theirsCpu.Best());
+        std::printf("ratio of the rounds: %.2f to %.2f\n", ratios.Best(),
+                    ratios.Best() + ratios.Spread());
+    }
+    Report("make pages (Vignora)", ours.Best(), "vipsthumbnail, both sizes",
+           vips.isEmpty() ? 0 : theirs.Best());
     std::printf("peak resident memory %.0f MB\n", PeakMegabytes());
     return 0;
 }

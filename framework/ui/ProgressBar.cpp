@@ -2,12 +2,73 @@
 
 #include "framework/core/LocalizedText.h"
 
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QStyleOptionProgressBar>
+#include <QTimer>
 #include <algorithm>
+
+namespace {
+
+// How long one drawing of the bar stands. A worker moves the bar once per
+// picture or page, far faster than anyone reads a count, and the style's
+// shaded, rounded groove with its words costs the main thread (where the
+// worker runs) more to draw than many of the worker's own steps.
+constexpr int kFrameMs = 30;
+
+// A progress bar drawn anew at most once a frame: its value, words and
+// signals follow every change at once, but a repaint within a frame of the
+// last drawing shows that drawing again, and the frame's end draws the bar
+// as it then is.
+class FramedBar : public QProgressBar {
+  public:
+    FramedBar() {
+        redraw_.setSingleShot(true);
+        redraw_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&redraw_, &QTimer::timeout, this, [this] {
+            drawn_.invalidate();
+            update();
+        });
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (drawn_.isValid() && drawn_.elapsed() < kFrameMs && drawing_.size() == pixels) {
+            QPainter(this).drawPixmap(0, 0, drawing_);
+            if (!redraw_.isActive())
+                redraw_.start(int(std::max<qint64>(0, kFrameMs - drawn_.elapsed())));
+            return;
+        }
+        drawing_ = QPixmap(pixels);
+        drawing_.setDevicePixelRatio(ratio);
+        drawing_.fill(Qt::transparent);
+        {
+            QPainter painter(&drawing_);
+            QStyleOptionProgressBar option;
+            initStyleOption(&option);
+            style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+        }
+        QPainter(this).drawPixmap(0, 0, drawing_);
+        drawn_.start();
+        // This drawing is the bar as it is: a redraw due is done.
+        redraw_.stop();
+    }
+
+  private:
+    QPixmap drawing_;
+    QElapsedTimer drawn_;
+    QTimer redraw_;
+};
+
+} // namespace
 
 ProgressBar::ProgressBar(Window *window, const QString &name, int index)
     : Control(window, name, index) {
-    auto *b = new QProgressBar;
+    auto *b = new FramedBar;
     b->setAlignment(Qt::AlignCenter);
     b->setRange(0, maximum_);
     b->setValue(0);
@@ -21,18 +82,19 @@ QProgressBar *ProgressBar::bar() const {
 
 void ProgressBar::SetMaximum(int v) {
     maximum_ = std::max(0, v);
+    showCount();
     if (bar()) {
         bar()->setRange(0, maximum_);
         bar()->setValue(std::clamp(value_, 0, maximum_));
     }
-    showCount();
 }
 
 void ProgressBar::SetValue(int v) {
     value_ = v;
+    // The words first: the value's repaint then shows both.
+    showCount();
     if (bar())
         bar()->setValue(maximum_ > 0 ? std::clamp(v, 0, maximum_) : 0);
-    showCount();
 }
 
 QString ProgressBar::Text() const {

@@ -9,6 +9,7 @@
 #include "framework/ui/PagePanel.h"
 #include "framework/ui/PopupArrow.h"
 #include "framework/ui/PopupMenu.h"
+#include "framework/ui/ProgressBar.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/Separator.h"
@@ -22,11 +23,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QMainWindow>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
@@ -248,6 +252,71 @@ TEST(Slider, ValueChangesFromCodeAndUserWithinTheRange) {
     arrow->SetFacing(PopupArrow::South);
     EXPECT_EQ(arrow->Widget()->parentWidget(), area->Widget());
     EXPECT_EQ(arrow->Widget()->geometry(), QRect(12, 8, 10, 10));
+    w->Close();
+}
+
+namespace {
+
+// The application's style, counting the progress bar's drawings and keeping
+// what the last one showed.
+class BarDrawings : public QProxyStyle {
+  public:
+    mutable int count = 0;
+    mutable int value = -1;
+    mutable QString text;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        if (element == CE_ProgressBar)
+            if (const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option)) {
+                ++count;
+                value = bar->progress;
+                text = bar->text;
+            }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+// A worker moves the bar once per picture and gives way: the bar takes every
+// value at once but is drawn anew at most once a frame (30 ms), however long
+// the run takes on a busy machine, and once the values stop it is drawn as
+// it ends.
+TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
+    BarDrawings drawings; // outlives the window that uses it
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *bar = w->NewControl<ProgressBar>(QStringLiteral("ProgressAvanc"));
+    bar->SetPlace(6, 276, 276, 13);
+    bar->Widget()->setStyle(&drawings);
+    bar->SetMaximum(300);
+    // The window settles first: shown, placed and drawn as it starts.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.text == "0 of 300"; }));
+    TestSupport::ProcessEvents(100);
+
+    const int before = drawings.count;
+    QElapsedTimer clock;
+    clock.start();
+    for (int v = 1; v <= 300; ++v) {
+        bar->SetValue(v);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->Text(), QStringLiteral("%1 of 300").arg(v));
+    }
+    const qint64 took = clock.elapsed();
+    const int drawn = drawings.count - before;
+    EXPECT_LE(drawn, took / 30 + 2) << drawn << " drawings in " << took << " ms";
+
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.value == 300; }))
+        << "last drawn " << drawings.value;
+    EXPECT_EQ(drawings.text, QStringLiteral("300 of 300"));
+    // A lone change after a quiet while is drawn too.
+    TestSupport::ProcessEvents(60);
+    bar->SetValue(120);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.value == 120; }))
+        << "last drawn " << drawings.value;
+    EXPECT_EQ(drawings.text, bar->Text());
+    bar->Widget()->setStyle(nullptr);
     w->Close();
 }
 

@@ -206,7 +206,8 @@ TEST_F(BrowserWindow, TheProgressBarSaysWhatItCounts) {
         EXPECT_EQ(w->ProgressAvanc->Text(), QString::fromUtf8(c.said)) << c.language;
     }
     ZuvuroInterface::FixValueProgress(300);
-    TestSupport::ProcessEvents(20);
+    // The bar is drawn anew once a frame: the picture waits for the frame's end.
+    TestSupport::ProcessEvents(100);
     EXPECT_FALSE(TestSupport::SaveScreenshot(*w, "DialogPrev-counting-fr").isEmpty());
     // Work of unknown length says nothing; a bar put away says nothing either.
     ZuvuroInterface::FixMaxProgress(0);
