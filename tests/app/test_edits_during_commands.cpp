@@ -467,32 +467,41 @@ class PoolHeld {
 
 class EditsDuringHandOver : public EditsDuringCommands {};
 
+// Make pages against each edit that moves the picture's file.
+std::vector<Case> HandOverCases() {
+    std::vector<Case> cases;
+    for (const Change &change : kChanges)
+        if (change.movesAFile)
+            cases.push_back({std::string(kCommands[0].name) + "_" + change.name, &kCommands[0],
+                             &change, nullptr});
+    return cases;
+}
+
 // Make pages hands each picture's backup and new version to the pool, behind
-// the run. The picture renamed after the run handed it over, before the pool
+// the run. The picture moved after the run handed it over, before the pool
 // came to it (the pool held from the moment the resize step shows the
-// picture until the rename is made): it is named as renamed, like one that
-// left before, never as a picture whose backup failed; it stays whole under
-// its new name, and nothing is made under the name it left.
-TEST_F(EditsDuringHandOver, APictureRenamedBeforeItsBackupIsNamedAsRenamed) {
+// picture until the edit is made): it is named for where it went, like one
+// that left before, never as a picture whose backup failed; it is whole
+// where it went, and nothing is made under the name it left.
+TEST_P(EditsDuringHandOver, APictureMovedBeforeItsBackupIsNamedForWhereItWent) {
     VignoraApp app;
-    const Command &command = kCommands[0];
-    const Change &rename = kChanges[1];
-    ASSERT_EQ(QByteArray(command.code), "MKPG");
+    const Command &command = *GetParam().command;
+    const Change &change = *GetParam().change;
     ASSERT_NO_FATAL_FAILURE(MakeFolder());
     ASSERT_NO_FATAL_FAILURE(OpenPhotos());
     const QMap<QString, QByteArray> before = PictureSums();
     const QString name = ZuvuroFichiers::MyImageFiles(kRow)->Chemin->Name();
-    ASSERT_TRUE(name.endsWith(".jpg"));
+    ASSERT_TRUE(name.endsWith(".jpg")) << "a picture the pool replaces";
     alerts.clear();
     notices.clear();
 
     std::unique_ptr<PoolHeld> held;
     bool posted = false;
-    bool backedUpBeforeTheRename = false;
+    bool backedUpBeforeTheEdit = false;
     RunCommand(
         command, -1,
         [&] {
-            rename.make(*this);
+            change.make(*this);
             held->Release();
         },
         [&](MomentHost &host) {
@@ -501,7 +510,7 @@ TEST_F(EditsDuringHandOver, APictureRenamedBeforeItsBackupIsNamedAsRenamed) {
                 if (!held && value == kRow && QFileInfo(Photo("originals")).isDir()) {
                     held = std::make_unique<PoolHeld>();
                 } else if (held && !posted && value == kRow + 1) {
-                    backedUpBeforeTheRename = QFileInfo::exists(Photo("originals/" + name));
+                    backedUpBeforeTheEdit = QFileInfo::exists(Photo("originals/" + name));
                     posted = true;
                     host.Post();
                 }
@@ -509,7 +518,7 @@ TEST_F(EditsDuringHandOver, APictureRenamedBeforeItsBackupIsNamedAsRenamed) {
         });
     ASSERT_TRUE(posted) << "the resize step never came to the picture";
     ASSERT_TRUE(landedWhileRunning);
-    ASSERT_FALSE(backedUpBeforeTheRename) << "the pool came to the picture before the rename";
+    ASSERT_FALSE(backedUpBeforeTheEdit) << "the pool came to the picture before the edit";
 
     EXPECT_EQ(notices.count(command.notice), 1) << notices.join(",").toStdString();
     for (const QString &alert : alerts) {
@@ -518,10 +527,14 @@ TEST_F(EditsDuringHandOver, APictureRenamedBeforeItsBackupIsNamedAsRenamed) {
         EXPECT_FALSE(alert.contains("no backup copy")) << alert.toStdString();
     }
     ASSERT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
-    EXPECT_TRUE(alerts[0].contains(Photo(name) + ": " + rename.named)) << alerts[0].toStdString();
-    const QMap<QString, QByteArray> after = PictureSums();
-    EXPECT_EQ(after.value("renamed.jpg"), before.value(name));
-    EXPECT_FALSE(after.contains(name)) << "a file was made under the name the picture left";
+    EXPECT_TRUE(alerts[0].contains(Photo(name) + ": " + change.named)) << alerts[0].toStdString();
+    // No backup was made of it: the whole copy is the picture where it went.
+    EXPECT_FALSE(QFileInfo::exists(Photo("originals/" + name)));
+    EXPECT_TRUE((Sums(Photos()) + Sums(DataHome() + "/Trash")).contains(before.value(name)));
+    EXPECT_FALSE(QFileInfo::exists(Photo(name))) << "a file was made under the name it left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, EditsDuringHandOver, ::testing::ValuesIn(HandOverCases()),
+                         TestSupport::NameOfCase());
 
 } // namespace
