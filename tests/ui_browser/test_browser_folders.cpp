@@ -18,6 +18,7 @@
 #include "persistence/RecentLists.h"
 #include "persistence/SourceFolder.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ListCellChecks.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QProcess>
 #include <QTimer>
@@ -244,6 +246,28 @@ TEST_F(FolderPane, GoesToAFolderByItsPath) {
         << alerts[0].toStdString();
     EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/.secret/Inside/")
         << "the folder open before stays open";
+}
+
+// The tree frames its current folder while the keyboard is on it, and only
+// then: Tab between the tree and the picture list shows where the keys go.
+TEST_F(FolderPane, FramesItsFolderWhileTheKeyboardIsOnIt) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    w->Show();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    FilesBox *box = w->ListBoxFolder;
+    box->Go2Folder(Photos(), false);
+    QTreeWidget *tree = box->Tree();
+    QTreeWidgetItem *current = tree->currentItem();
+    ASSERT_TRUE(current);
+    tree->setFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return tree->hasFocus(); }));
+    TestSupport::ProcessEvents(20);
+    EXPECT_TRUE(TestSupport::CellMarked(tree, current, 0)) << "no mark with the keyboard on it";
+    w->ListPreview->Tree()->setFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !tree->hasFocus(); }));
+    TestSupport::ProcessEvents(20);
+    EXPECT_FALSE(TestSupport::CellMarked(tree, current, 0)) << "a mark with the keyboard elsewhere";
 }
 
 // Every way in ends in the folder browser's choice, which opens the folder.
@@ -577,7 +601,7 @@ TEST_F(FolderPane, OpeningAFolderAsksAboutTheModifiedDocument) {
     EXPECT_TRUE(w->Modified());
     w->ListBoxFolder->Go2Folder(Home() + "/Other/", true);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions.at(0), "Do you want to save the document Untitled ?");
+    EXPECT_EQ(questions.at(0), "Do you want to save the document Untitled?");
     EXPECT_TRUE(Opened());
     answers = {0};
     w->ListBoxFolder->Go2Folder(Home() + "/Other/", true);

@@ -374,7 +374,7 @@ TEST_F(PictureList, ChangingTheSelectionAsksAboutTheEditedPicture) {
     ZuvuroStrings::Dirty = true;
     list->SetListIndex(3);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg ?");
+    EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg?");
     EXPECT_EQ(list->ListIndex(), 0);
     EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
     EXPECT_TRUE(ZuvuroStrings::Dirty);
