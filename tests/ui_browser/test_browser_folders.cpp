@@ -11,6 +11,8 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/AccessKeys.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/Menu.h"
 #include "persistence/Preferences.h"
@@ -29,6 +31,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -246,6 +249,27 @@ TEST_F(FolderPane, GoesToAFolderByItsPath) {
         << alerts[0].toStdString();
     EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/.secret/Inside/")
         << "the folder open before stays open";
+}
+
+// The folder tree's menu gives every item an access key of its own, in
+// either language.
+TEST_F(FolderPane, TheTreesMenuHasAnAccessKeyForEachItem) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    FilesBox *box = w->ListBoxFolder;
+    box->Go2Folder(Photos(), false);
+    for (const char *language : {"en", "fr"}) {
+        Localization::SetLanguage(language);
+        Ref<MenuItem> menu = MakeRef<MenuItem>();
+        ASSERT_TRUE(box->ConstructContextualMenu(menu, 5, 5));
+        QSet<QChar> keys;
+        for (int i = 0; i < menu->Count(); ++i) {
+            const QChar key = AccessKeys::Key(menu->Item(i)->ShownText());
+            EXPECT_TRUE(key.isLetter()) << language << ": " << menu->Item(i)->Text.toStdString();
+            keys.insert(key);
+        }
+        EXPECT_EQ(keys.size(), menu->Count()) << language << ": two items share a key";
+    }
+    Localization::SetLanguage("en");
 }
 
 // The tree frames its current folder while the keyboard is on it, and only
