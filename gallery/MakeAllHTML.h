@@ -206,8 +206,7 @@ class MakeAllHTML : public Thread {
     bool IsOwnBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup);
     std::shared_ptr<const ZuvuroFichiers::BackupRecord> backupRecord_;
     QString PictureLine(int itemIndex, const QString &pageName, const Neighbours &links);
-    QString MovieBlock(const QString &source, int width, int height, int border, bool autoplay);
-    QString SoundBlock(const QString &source, int width, int border);
+    QString MovieLine(const QString &source, int width, int height, bool autoplay);
     void WriteServerPage();
     // Measures the items again after the resize step changed their files.
     void RemeasureItems();

@@ -18,7 +18,7 @@
 #include "framework/graphics/Picture.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
-#include "gallery/SiteInfo.h"
+#include "gallery/PageLines.h"
 
 #include <QSet>
 #include <cmath>
@@ -180,62 +180,26 @@ QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
     }
 }
 
-QString MakeAllHTML::MovieBlock(const QString &source, int width, int height, int border,
-                                bool autoplay) {
-    const QString w = Text::Str(width), h = Text::Str(height);
-    const QString s = ZuvuroHTML::HtmlAttribute(source);
-    return QStringLiteral("<P><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
-           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
-           w + QStringLiteral("\" height=\"") + h + QStringLiteral("\">") +
-           QStringLiteral("<PARAM name=\"SRC\" value=\"") + s +
-           QStringLiteral("\"><PARAM name=\"CONTROLLER\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"AUTOPLAY\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"border\" value=\"0\"><PARAM name=\"target\" value=\"myself\">") +
-           QStringLiteral("<PARAM name=\"href\"><EMBED height=\"") + h +
-           QStringLiteral("\" autoplay=\"") +
-           (autoplay ? QStringLiteral("true") : QStringLiteral("false")) +
-           QStringLiteral("\" target=\"myself\" bgcolor=\"#000000\" ") +
-           QStringLiteral("controller=\"true\" scale=\"Aspect\" pluginspage=\"") +
-           SiteInfo::PlayerPluginPage() + QStringLiteral("\"width=\"") + w +
-           QStringLiteral("\" border=\"") + Text::Str(border) + QStringLiteral("\" src=\"") + s +
-           QStringLiteral("\"></EMBED></OBJECT></P><A name=\"NOFOCUS\"></A></TD>");
-}
-
-QString MakeAllHTML::SoundBlock(const QString &source, int width, int border) {
-    const QString w = Text::Str(width);
-    const QString s = ZuvuroHTML::HtmlAttribute(source);
-    return QStringLiteral("</A><br><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
-           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
-           w + QStringLiteral("\" height=\"16\">") +
-           QStringLiteral("<PARAM name=\"SRC\" value=\"") + s +
-           QStringLiteral("\"><PARAM name=\"CONTROLLER\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"AUTOPLAY\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"border\" value=\"0\"><PARAM name=\"target\" value=\"myself\">") +
-           QStringLiteral("<PARAM name=\"href\"><EMBED height=\"16\" autoplay=\"false\" "
-                          "target=\"myself\" bgcolor=\"#000000\" ") +
-           QStringLiteral("controller=\"true\" scale=\"Aspect\" pluginspage=\"") +
-           SiteInfo::PlayerPluginPage() + QStringLiteral("\"width=\"") + w +
-           QStringLiteral("\" border=\"") + Text::Str(border) + QStringLiteral("\" src=\"") + s +
-           QStringLiteral("\"></EMBED></OBJECT>");
+QString MakeAllHTML::MovieLine(const QString &source, int width, int height, bool autoplay) {
+    // The pages have always closed a table cell after the player; browsers
+    // drop the stray end tag, and sites made before keep their text.
+    return PageLines::MovieBlock(source, width, height, ZuvuroHTML::ImagesBorder, autoplay) +
+           QStringLiteral("</TD>");
 }
 
 QString MakeAllHTML::PictureLine(int i, const QString &pageName, const Neighbours &links) {
     const Ref<MyImageItemType> item = MyImgFiles(i);
     const QString source = ZuvuroHTML::OSize(DifFold(MyHTMLFolder, item->Chemin));
     if (ZuvuroFichiers::FiltrerMovie(item->Chemin))
-        return MovieBlock(source, item->Width, item->Height, ZuvuroHTML::ImagesBorder, false);
+        return MovieLine(source, item->Width, item->Height, false);
     const QString click = PictureClickAddress(i, links);
     const QString caption =
         LegendeInImage(i, pageName, item->Width, item->Height, item->Size, item->Description);
     QString text = caption;
     const Ref<FolderItem> sound = CompanionSound(item->Chemin);
     if (sound && sound->Exists() && !sound->Directory())
-        text = SoundBlock(ZuvuroHTML::OSize(DifFold(MyHTMLFolder, sound)), item->Width,
-                          ZuvuroHTML::ImagesBorder) +
+        text = PageLines::SoundBlock(ZuvuroHTML::OSize(DifFold(MyHTMLFolder, sound)), item->Width,
+                                     ZuvuroHTML::ImagesBorder) +
                ZuvuroHTML::HtmlLink(click, QString(), QString(), QString(), QString(), QString(),
                                     QString(), QString(), 0, false) +
                caption;

@@ -83,8 +83,7 @@ void MakeAllHTML::MakeSlideShowFiles() {
 
                     const QString source = ZuvuroHTML::OSize(DifFold(MyHTMLFolder, item->Chemin));
                     if (movie) {
-                        stream->WriteLine(MovieBlock(source, item->Width, item->Height,
-                                                     ZuvuroHTML::ImagesBorder, true));
+                        stream->WriteLine(MovieLine(source, item->Width, item->Height, true));
                     } else {
                         const QString click = ZuvuroStrings::PutTargetWindow == LinkTarget::Script
                                                   ? QStringLiteral("javascript:close()")
