@@ -211,59 +211,41 @@ QString MakeAllHTML::PictureLine(int i, const QString &pageName, const Neighbour
 }
 
 void MakeAllHTML::MakeImagesPages() {
-    Ref<TextOutputStream> stream;
-    if (ZuvuroErreurs::Guard(
-            QStringLiteral("MKALIM"),
-            [&] {
-                const IndexLayout layout = ZuvuroHTML::ImagesInHTML;
-                if (layout == IndexLayout::PHPPage || layout == IndexLayout::ASPPage) {
-                    WriteServerPage();
-                    return;
-                }
-                if (layout != IndexLayout::HTMLPages)
-                    return;
-                ZuvuroInterface::FixMaxProgress(maxi);
-                for (int i = 0; i <= z; ++i) {
-                    ZuvuroInterface::FixValueProgress(i);
-                    const int perPage = ZuvuroStrings::NumberImagePage;
-                    if (ZuvuroStrings::LimitImagePage && perPage > 0 && NumberPages > 1)
-                        PageNum = ZuvuroHTML::NumeroIndex(
-                            NumberPages, static_cast<int>(std::ceil(double(i + 1) / perPage)));
-                    const QString pageName = PicturePageName(i);
-                    const Neighbours links = PictureNeighbours(i);
-
-                    Ref<FolderItem> file = MyHTMLFolder->Child(pageName);
-                    // The new page takes the former one's place only once complete.
-                    stream = ZuvuroHTML::CreatePageFile(file);
-                    stream.get(); // a page that cannot be made is a missing object
-                    stream->WriteLine(QStringLiteral("<HTML>"));
-                    EcrireHEAD(stream, pageName, false, QString(), 0);
-                    stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
-                    const bool asHTML = ZuvuroStrings::HTMLinEntetePiedPage;
-                    if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::Entete.isEmpty())
-                        stream->WriteLine(asHTML ? ZuvuroHTML::Entete
-                                                 : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
-                    stream->WriteLine(QStringLiteral("<div align=\"center\">"));
-                    EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
-                    const auto where = LinkPlaces(ZuvuroHTML::LinksInImageHTML);
-                    if (LinksAbove(where) && ZuvuroStrings::PutTargetWindow != LinkTarget::Script)
-                        stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
-                    stream->WriteLine(PictureLine(i, pageName, links));
-                    if (LinksBelow(where))
-                        stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
-                    EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
-                    stream->WriteLine(QStringLiteral("</div>"));
-                    if (ZuvuroStrings::EntetePiedPageImagesAsIndex &&
-                        !ZuvuroHTML::PiedPage.isEmpty())
-                        stream->WriteLine(asHTML ? ZuvuroHTML::PiedPage
-                                                 : ZuvuroHTML::Htmlize(ZuvuroHTML::PiedPage));
-                    EndPage(stream, file);
-                    GiveWay();
-                }
-            },
-            {.PassDiskFull = true, .Folder = &folder_}))
+    const IndexLayout layout = ZuvuroHTML::ImagesInHTML;
+    if (layout == IndexLayout::PHPPage || layout == IndexLayout::ASPPage) {
+        if (!ZuvuroErreurs::Guard(QStringLiteral("MKALIM"), [&] { WriteServerPage(); },
+                                  {.PassDiskFull = true, .Folder = &folder_}))
+            ZuvuroInterface::FixNullProgress();
         return;
-    ZuvuroInterface::FixNullProgress();
-    // The page being written stays as far as it got.
-    CloseAfterFailure(stream);
+    }
+    if (layout != IndexLayout::HTMLPages)
+        return;
+    WriteItemPages(
+        QStringLiteral("MKALIM"), [&](int i) { return PicturePageName(i); },
+        [&](int i, const QString &pageName, Ref<TextOutputStream> &stream) {
+            const int perPage = ZuvuroStrings::NumberImagePage;
+            if (ZuvuroStrings::LimitImagePage && perPage > 0 && NumberPages > 1)
+                PageNum = ZuvuroHTML::NumeroIndex(
+                    NumberPages, static_cast<int>(std::ceil(double(i + 1) / perPage)));
+            const Neighbours links = PictureNeighbours(i);
+            EcrireHEAD(stream, pageName, false, QString(), 0);
+            stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
+            const bool asHTML = ZuvuroStrings::HTMLinEntetePiedPage;
+            if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::Entete.isEmpty())
+                stream->WriteLine(asHTML ? ZuvuroHTML::Entete
+                                         : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
+            stream->WriteLine(QStringLiteral("<div align=\"center\">"));
+            EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
+            const auto where = LinkPlaces(ZuvuroHTML::LinksInImageHTML);
+            if (LinksAbove(where) && ZuvuroStrings::PutTargetWindow != LinkTarget::Script)
+                stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
+            stream->WriteLine(PictureLine(i, pageName, links));
+            if (LinksBelow(where))
+                stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
+            EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
+            stream->WriteLine(QStringLiteral("</div>"));
+            if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::PiedPage.isEmpty())
+                stream->WriteLine(asHTML ? ZuvuroHTML::PiedPage
+                                         : ZuvuroHTML::Htmlize(ZuvuroHTML::PiedPage));
+        });
 }
