@@ -822,8 +822,8 @@ std::vector<FormRow> WatermarkPageRows() {
         {.Name = "CanvasPreviewCopyright",
          .Kind = Kind<Canvas>(),
          .Place = {9, 344, 268, 230},
-         .Handlers = {On<FloatSettingsWindow>(&Canvas::Paint,
-                                              &WatermarkPreview::CanvasPreviewCopyright_Paint)},
+         .Handlers = {OnPart<&FloatSettingsWindow::Watermark>(
+             &Canvas::Paint, &WatermarkPage::CanvasPreviewCopyright_Paint)},
          .Setup = PreviewCanvas},
     };
 }

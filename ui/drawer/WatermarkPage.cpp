@@ -5,6 +5,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/graphics/Picture.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
@@ -120,6 +121,15 @@ bool WatermarkPage::CvCopyright_MouseDown(Canvas &swatch, int, int) {
 
 void WatermarkPage::CvCopyright_Paint(Canvas &, Graphics &g) {
     DrawerControls::PaintSwatch(g, "ZuvuroFichiers.CopyrightColor");
+}
+
+void WatermarkPage::CanvasPreviewCopyright_Paint(Graphics &g) {
+    auto *canvas = w_.Get<Canvas>(QStringLiteral("CanvasPreviewCopyright"));
+    // A chosen picture that is no longer listed still is the mark the
+    // command would look for.
+    const int row = w_.Get<PopupMenu>(QStringLiteral("PopupCopyrightPicture"))->ListIndex();
+    WatermarkPreview::Draw(g, canvas->Width(), canvas->Height(),
+                           row == 0 && ZuvuroFichiers::CopyrightPictureIndex != 0 ? -1 : row);
 }
 
 void WatermarkPage::PushCopyright_Action() {

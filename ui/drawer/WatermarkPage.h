@@ -38,6 +38,9 @@ class WatermarkPage {
     bool CvCopyright_MouseDown(Canvas &swatch, int x, int y);
     void CvCopyright_Paint(Canvas &swatch, Graphics &g);
 
+    // The preview canvas: the mark for the row the picture list shows.
+    void CanvasPreviewCopyright_Paint(Graphics &g);
+
     // Sends the watermark command with the field's text; marks nothing.
     void PushCopyright_Action();
     void EditCopyright_GotFocus();
