@@ -184,8 +184,8 @@ void FloatSettingsWindow::ShowSettings() {
 void FloatSettingsWindow::RefillAll() {
     RefillSettingsBar();
     // The lists the library gives, before the settings choose their rows.
-    PluginsPage::LoadLists(*this);
-    WatermarkPage::LoadCopyrightPicture(*this);
+    Plugins.LoadLists();
+    Watermark.LoadCopyrightPicture();
     WatermarkPreview::Repaint(*this);
     UpdateSettingsInterfaceFromVars();
 }
@@ -194,13 +194,13 @@ void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
     ShowPage(ZuvuroStrings::SettingsPrefTab);
     UpdateRevealBar();
     // The fonts installed now, before the bound pop-ups choose their rows.
-    PluginsPage::FillFonts(*this);
-    WatermarkPage::FillFonts(*this);
+    Plugins.FillFonts();
+    Watermark.FillFonts();
     binder_->FillAll();
     RepaintSwatches();
-    PluginsPage::Refill(*this);
-    ToolsPage::Refill(*this);
-    WatermarkPage::Refill(*this);
+    Plugins.Refill();
+    Tools.Refill();
+    Watermark.Refill();
     // A control set to the value it showed raises no change; the enabled
     // states must hold all the same.
     DrawerRules::ApplyAllEnablingRules(*this);

@@ -103,8 +103,7 @@ FormTable ContrastDialogWindow::Table() {
         Bar("SliderBrightness", 108, Key("ZuvuroStrings.TextBrightness", "Brightness"), -500, 500,
             3, &W::SliderBrightness_ValueChanged, &W::SliderBrightness_Open),
         Label("StaticText5", {273, 108, 29, 12}, "500", centre, 9),
-        Button("PushCancel", {75, 137, 60, 20}, Key("ZuvuroInterface.cancel", "Cancel"), 4,
-               &W::PushCancel_Action, false),
+        CancelButton({75, 137, 60, 20}, 4),
         Button("PushOk", {175, 136, 60, 20}, "OK", 5, &W::PushOk_Action, true),
     };
     SetMember(form.Rows, "StaticValContrast", &W::StaticValContrast);
@@ -184,13 +183,19 @@ void ContrastDialogWindow::PushOk_Action() {
     Finish(Ref<Picture>(), kPlaceCode);
 }
 
-void ContrastDialogWindow::PushCancel_Action() {
+void ContrastDialogWindow::Undo() {
     if (shown_.StillShown() && !ZuvuroStrings::PicStock.IsNil()) {
         // Exactly the copy's pixels and transparency, in the picture shown.
         PictureFilters::CopyPixels(*ZuvuroStrings::PicPreview, *ZuvuroStrings::PicStock);
         BrowserPreview().ResizeThenRefreshPicture();
     }
-    Close();
+}
+
+bool ContrastDialogWindow::Ready(const Ref<Picture> &shown) {
+    // The untouched copy every pass starts from, the picture exactly, its
+    // transparency included: the sliders' first values already need it.
+    ZuvuroStrings::PicStock = shown->Clone();
+    return !ZuvuroStrings::PicStock.IsNil() && !ZuvuroStrings::PicStock->Image().isNull();
 }
 
 Ref<ContrastDialogWindow> ContrastDialog() {
@@ -200,15 +205,7 @@ Ref<ContrastDialogWindow> ContrastDialog() {
 namespace PictureSheets {
 
 SheetEnd OpenContrastDialog(Window &parent) {
-    const Ref<Picture> shown = ZuvuroStrings::PicPreview;
-    if (shown.IsNil())
-        return SheetEnd::Cancelled;
-    // The untouched copy every pass starts from: the picture exactly, its
-    // transparency included.
-    ZuvuroStrings::PicStock = shown->Clone();
-    if (ZuvuroStrings::PicStock.IsNil() || ZuvuroStrings::PicStock->Image().isNull())
-        return SheetEnd::Cancelled;
-    return ContrastDialog()->ShowSheet(parent);
+    return PictureSheet::Open<ContrastDialogWindow>(parent);
 }
 
 } // namespace PictureSheets
