@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QRandomGenerator>
@@ -88,6 +89,11 @@ int main(int argc, char **argv) {
         samples << MakePhoto(home.filePath(QStringLiteral("large%1.jpg").arg(k)), 5640, 3172,
                              10 + k);
     }
+    qint64 bytes = 0;
+    for (const QString &sample : samples)
+        bytes += QFileInfo(sample).size();
+    std::printf("%lld photographs of %.1f MB on average\n", static_cast<long long>(samples.size()),
+                bytes / 1048576.0 / samples.size());
     const QString folder = home.filePath(QStringLiteral("Photos"));
     QDir().mkpath(folder);
     for (int k = 0; k < count; ++k)
@@ -146,7 +152,8 @@ int main(int argc, char **argv) {
     // Let the loop take the last press's work before the row is read.
     Wait(kGapMs);
     const int rowAfter = list->ListIndex();
-    while (!w->Preview.Settled() || ZuvuroStrings::LastIndex != rowAfter)
+    // Shown: the canvas has the copy of that row's picture to paint.
+    while (!w->Preview.PictureSrc || ZuvuroStrings::LastIndex != rowAfter)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 shown = clock.nsecsElapsed();
     beat.stop();
