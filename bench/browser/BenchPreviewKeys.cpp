@@ -132,25 +132,38 @@ int main(int argc, char **argv) {
         last = now;
     });
     beat.start(1);
+    // The presses come as a keyboard's do: one due every 50 ms, and those
+    // due while the loop was held up all at once when it turns again.
     int pressed = 0;
+    int takenWhenDue = -1;
+    qint64 longestPress = 0;
+    const qint64 start = clock.nsecsElapsed();
+    const qint64 lastDue = start + qint64(kPresses - 1) * kGapMs * 1'000'000;
     QTimer keys;
     keys.setTimerType(Qt::PreciseTimer);
     QObject::connect(&keys, &QTimer::timeout, [&] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(list->Tree(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(list->Tree(), &release);
-        if (++pressed == kPresses)
+        const qint64 now = clock.nsecsElapsed();
+        // Where the selection is once the last press is due: how far it
+        // trails the keys.
+        if (takenWhenDue < 0 && now >= lastDue)
+            takenWhenDue = list->ListIndex();
+        const int due = std::min(kPresses, int((now - start) / (kGapMs * 1'000'000)) + 1);
+        while (pressed < due) {
+            const qint64 before = clock.nsecsElapsed();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->Tree(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->Tree(), &release);
+            longestPress = std::max(longestPress, clock.nsecsElapsed() - before);
+            ++pressed;
+        }
+        if (pressed == kPresses && takenWhenDue >= 0)
             keys.stop();
     });
-    keys.start(kGapMs);
-    const qint64 start = clock.nsecsElapsed();
-    while (pressed < kPresses)
+    keys.start(1);
+    while (keys.isActive())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 lastPress = clock.nsecsElapsed();
-    const int rowAtLastPress = list->ListIndex();
-    // Let the loop take the last press's work before the row is read.
-    Wait(kGapMs);
     const int rowAfter = list->ListIndex();
     // Shown: the canvas has the copy of that row's picture to paint.
     while (!w->Preview.PictureSrc || ZuvuroStrings::LastIndex != rowAfter)
@@ -158,15 +171,18 @@ int main(int argc, char **argv) {
     const qint64 shown = clock.nsecsElapsed();
     beat.stop();
 
-    std::printf("%d photographs, %d presses %d ms apart over %.0f ms:\n", count, kPresses, kGapMs,
-                (lastPress - start) / 1e6);
-    std::printf("  longest main-loop stall %.0f ms; %.0f ms in stalls over 100 ms\n", longest / 1e6,
-                over / 1e6);
-    std::printf("  selection on row %d at the last press, row %d after it (%d pressed)\n",
-                rowAtLastPress + 1, rowAfter + 1, kPresses + 1);
-    std::printf("  its picture shown %.0f ms after the last press\n", (shown - lastPress) / 1e6);
+    std::printf("%d photographs, %d presses due %d ms apart, taken in %.0f ms:\n", count, kPresses,
+                kGapMs, (lastPress - start) / 1e6);
+    std::printf("  longest main-loop stall %.0f ms; %.0f ms in stalls over 100 ms; the longest "
+                "press took %.0f ms to handle\n",
+                longest / 1e6, over / 1e6, longestPress / 1e6);
+    std::printf("  when the last press was due the selection had taken %d of them (row %d); it "
+                "ends on row %d\n",
+                takenWhenDue, takenWhenDue + 1, rowAfter + 1);
+    std::printf("  that row's picture shown %.0f ms after the last press was taken\n",
+                (shown - lastPress) / 1e6);
     KillAllThreads();
     ZuvuroStrings::DirtyDoc = false;
     w->Close(true);
-    return longest > 100'000'000 || rowAfter != kPresses ? 1 : 0;
+    return longest > 100'000'000 || takenWhenDue < kPresses - 1 || rowAfter != kPresses ? 1 : 0;
 }

@@ -97,9 +97,12 @@ def road_of_the_rewritten_picture(road, home, photos, faults):
     wait_for("the cropped p0.jpg saved", lambda: (lambda s: s and s != (512, 384))(
         size_of(f"{photos}/p0.jpg")), 20)
     saved = size_of(f"{photos}/p0.jpg")
-    if not (saved[0] < 512 and saved[1] < 384):
-        faults.append(f"the cropped picture is {saved[0]}x{saved[1]}: not cut from the "
-                      "512 x 384 pixels make pages left")
+    # The 512 pixels fit the wide window's preview at their own size: the
+    # 240 x 160 pixels dragged are as many of the picture's (the picture as
+    # it was, 1600 pixels wide, would give more than that).
+    if not (abs(saved[0] - 240) <= 4 and abs(saved[1] - 160) <= 4):
+        faults.append(f"the cropped picture is {saved[0]}x{saved[1]}, not the 240 x 160 "
+                      "pixels dragged over the 512 x 384 make pages left")
     road.shot("saved")
 
     # The Trash: the drawer counts what the folder holds.
