@@ -5,6 +5,7 @@
 // latest choice wins, and the caption is a label a screen reader reads. The
 // drawer counts the folder's pictures as they come and go.
 #include "BrowserTestSupport.h"
+#include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
 #include "core/images/PictureEdits.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -12,12 +13,19 @@
 #include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
+#include "tests/viewer/ModalSteps.h"
+#include "ui/browser/BrowserHooks.h"
 #include "ui/drawer/FloatSettings.h"
+#include "ui/viewer/DialogFullPreview.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QSaveFile>
 
 namespace {
@@ -158,6 +166,34 @@ TEST_F(PreviewFiles, TheLastPhotographChosenIsTheOneShown) {
     EXPECT_EQ(ZuvuroStrings::PicPreview->Height(), 2660);
 }
 
+// The viewer open on a picture whose file is written anew (a command a
+// script sent) shows the new picture.
+TEST_F(PreviewFiles, TheViewerReadsAFileWrittenAnew) {
+    Ref<DialogPrevWindow> w = Show(1);
+    BrowserHooks::WindowTargets().ShowFullPreview = [](int index) {
+        DialogFullPreview()->ShowPreview(index);
+    };
+    QObject context;
+    bool stepped = false;
+    ASSERT_TRUE(ModalSteps::Run(
+        &context, [] { return Ref<Window>(ExistingSingleWindow<DialogFullPreviewWindow>()); },
+        [&](Window &shown) {
+            auto &v = static_cast<DialogFullPreviewWindow &>(shown);
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return v.ShownPicture() && !v.IsClosed(); }));
+            EXPECT_EQ(v.ShownPicture()->Width(), 64);
+            Rewrite(Photo("b.jpg"), 320, 240, Qt::blue);
+            ZuvuroFichiers::MyImageFiles.Changed(1);
+            EXPECT_TRUE(TestSupport::WaitUntil(
+                [&] { return v.ShownPicture() && v.ShownPicture()->Width() == 320; }));
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(v.NativeWindow(), &escape);
+            stepped = true;
+        },
+        [&] { w->_FileDiaporama_Action(); }));
+    ASSERT_TRUE(stepped);
+    TestSupport::ProcessEvents(20);
+}
+
 // The caption is a label over the canvas's bottom: a screen reader reads
 // it as its name, and it goes with nothing shown.
 TEST_F(PreviewFiles, TheCaptionIsALabelAScreenReaderReads) {
@@ -177,7 +213,8 @@ TEST_F(PreviewFiles, TheCaptionIsALabelAScreenReaderReads) {
     EXPECT_FALSE(label->isVisible());
 }
 
-// The drawer's folder bar counts what the list holds after a Trash.
+// The drawer's folder bar counts what the list holds after a Trash and
+// after the folder is read again with more pictures.
 TEST_F(PreviewFiles, TheDrawerCountsThePicturesAfterATrash) {
     Ref<DialogPrevWindow> w = Show(0);
     Ref<FloatSettingsWindow> drawer = FloatSettings();
@@ -187,6 +224,13 @@ TEST_F(PreviewFiles, TheDrawerCountsThePicturesAfterATrash) {
     EXPECT_TRUE(bar->Caption().endsWith("Photos (5)")) << bar->Caption().toStdString();
     ASSERT_TRUE(ZuvuroFichiers::TrashPicture(2));
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return bar->Caption().endsWith("Photos (4)"); }))
+        << bar->Caption().toStdString();
+    // Read again with two pictures more, the list's items come one by one.
+    TestSupport::MakePicture(Photo("f.jpg"));
+    TestSupport::MakePicture(Photo("g.jpg"));
+    ZuvuroInterface::LoadOrigin();
+    EXPECT_TRUE(WaitForList(6));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return bar->Caption().endsWith("Photos (6)"); }))
         << bar->Caption().toStdString();
     drawer->Close(true);
 }
