@@ -45,9 +45,9 @@ Ref<Picture> FramedCopy(const Picture &picture, int width, int height) {
     return copy;
 }
 
-// Up to this many pixels a picture is read whole as soon as it is chosen:
-// it decodes in a few milliseconds. A camera's photograph takes far longer
-// than a frame even at an eighth of its size, and goes to the pool.
+// Up to this many pixels (four million) a picture is read whole as soon as
+// it is chosen, in some tens of milliseconds at most. A camera's photograph
+// takes hundreds even at an eighth of its size, and goes to the pool.
 constexpr qint64 kReadAtOnce = qint64(2560) * 1600;
 
 // How often the main loop looks for the pool's answer while one is awaited.
@@ -93,10 +93,7 @@ void BrowserPreviewPane::Forget() {
     shownItem_ = nullptr;
     shownIndex_ = -1;
     ZuvuroStrings::PicPreview = nullptr;
-    fileSize_ = QSize();
-    reduced_ = nullptr;
-    wanted_.reset();
-    ++load_;
+    DropReduced();
     ZuvuroStrings::PicTravail = nullptr;
     Edits.MakeDirty(false);
 }
@@ -104,10 +101,7 @@ void BrowserPreviewPane::Forget() {
 void BrowserPreviewPane::ChargerImage() {
     ZuvuroStrings::PicPreview = nullptr;
     PictureSrc = nullptr;
-    fileSize_ = QSize();
-    reduced_ = nullptr;
-    wanted_.reset();
-    ++load_;
+    DropReduced();
     MoviePreview = nullptr;
     w_.MoviePlayerPreview->SetMovie(nullptr);
     Edits.MakeDirty(false);
@@ -152,6 +146,16 @@ void BrowserPreviewPane::LoadPicture(const Ref<FolderItem> &file) {
     fileSize_ = size;
 }
 
+void BrowserPreviewPane::DropReduced() {
+    fileSize_ = QSize();
+    reduced_ = nullptr;
+    copy_ = nullptr;
+    copyOf_ = nullptr;
+    wanted_.reset();
+    // A decoding on its way belongs to the picture shown before.
+    ++load_;
+}
+
 bool BrowserPreviewPane::ShowsPicture() const {
     return bool(ZuvuroStrings::PicPreview) || fileSize_.isValid();
 }
@@ -167,10 +171,7 @@ Ref<Picture> BrowserPreviewPane::PictureToEdit() {
     }
     if (!ZuvuroStrings::PicPreview && fileSize_.isValid()) {
         ZuvuroStrings::PicPreview = OpenAsPicture(file);
-        fileSize_ = QSize();
-        reduced_ = nullptr;
-        wanted_.reset();
-        ++load_;
+        DropReduced();
         ResizeThenRefreshPicture();
         w_.Tools.ShowStates();
     }
@@ -222,10 +223,7 @@ void BrowserPreviewPane::ReChargerImage() {
 void BrowserPreviewPane::ShowNothing() {
     PictureSrc = nullptr;
     ZuvuroStrings::PicPreview = nullptr;
-    fileSize_ = QSize();
-    reduced_ = nullptr;
-    wanted_.reset();
-    ++load_;
+    DropReduced();
     MoviePreview = nullptr;
     w_.MoviePlayerPreview->SetMovieFile(QString());
     w_.MoviePlayerPreview->SetVisible(false);

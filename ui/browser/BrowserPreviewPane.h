@@ -108,6 +108,8 @@ class BrowserPreviewPane {
     // Reads the picture of file: at once when it is small (or the magnifier
     // wants its pixels), else from its header now and reduced on the pool.
     void LoadPicture(const Ref<FolderItem> &file);
+    // The picture not read whole is forgotten, with its reduced decoding.
+    void DropReduced();
     // The copy the canvas paints for the present fit, from the full pixels
     // or the reduced decoding; nil while the decoding is on its way.
     Ref<Picture> ShownCopy() const;
