@@ -258,7 +258,7 @@ void MakeAllHTML::MakeImagesPages() {
                 }
                 if (layout != IndexLayout::HTMLPages)
                     return;
-                ZuvuroInterface::FixMaxProgress(maxi);
+                ZuvuroInterface::FixMaxProgress(z + 1);
                 for (int i = 0; i <= z; ++i) {
                     ZuvuroInterface::FixValueProgress(i);
                     const int perPage = ZuvuroStrings::NumberImagePage;

@@ -33,7 +33,7 @@ void MakeAllHTML::MakeSlideShowFiles() {
     if (ZuvuroErreurs::Guard(
             QStringLiteral("MKSHOW"),
             [&] {
-                ZuvuroInterface::FixMaxProgress(maxi);
+                ZuvuroInterface::FixMaxProgress(z + 1);
                 for (int i = 0; i <= z; ++i) {
                     ZuvuroInterface::FixValueProgress(i);
                     PageNum = NumberPages > 1

@@ -99,6 +99,10 @@ struct ControlKind {
     // Each of these is null where the kind has no such thing.
     void (*SetText)(::Control &c, const QString &text) = nullptr;
     QString (*GetText)(const ::Control &c) = nullptr;
+    // A catalogue text shown with its access key (framework/core/AccessKeys.h):
+    // a button's caption, a panel's tabs.
+    void (*SetMarkedText)(::Control &c, const QString &marked) = nullptr;
+    void (*SetMarkedRows)(::Control &c, const QStringList &marked) = nullptr;
     void (*SetRows)(::Control &c, const QStringList &rows) = nullptr;
     QStringList (*GetRows)(const ::Control &c) = nullptr; // null for page panels
     void (*SetValue)(::Control &c, int value) = nullptr;
@@ -270,6 +274,14 @@ template <class C> ControlKind Kind() {
     } else if constexpr (requires(C & c) { c.SetTabDefinition(QString()); }) {
         k.SetText = [](::Control &c, const QString &t) { detail::As<C>(c).SetTabDefinition(t); };
     }
+    if constexpr (requires(C & c) { c.SetMarkedCaption(QString()); })
+        k.SetMarkedText = [](::Control &c, const QString &t) {
+            detail::As<C>(c).SetMarkedCaption(t);
+        };
+    if constexpr (requires(C & c) { c.SetMarkedTabs(QStringList()); })
+        k.SetMarkedRows = [](::Control &c, const QStringList &rows) {
+            detail::As<C>(c).SetMarkedTabs(rows);
+        };
     if constexpr (requires(C & c) { c.SetTabs(QStringList()); }) {
         k.SetRows = [](::Control &c, const QStringList &rows) { detail::As<C>(c).SetTabs(rows); };
         k.GetRows = [](const ::Control &c) {

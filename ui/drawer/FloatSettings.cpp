@@ -433,7 +433,8 @@ void FloatSettingsWindow::BevelSaveSettings_Action() {
     Ref<FolderItem> file = ZuvuroFichiers::GetSettingsFileFromName(name);
     if (file && file->Exists()) {
         const int answer = ZuvuroInterface::AskUserWithin(
-            QStringLiteral("Attention"),
+            Localization::GetLocalizedString(QStringLiteral("FloatSettings.SetExistsHeading"),
+                                             QStringLiteral("Attention")),
             Localization::GetLocalizedString(
                 QStringLiteral("ZuvuroStrings.TextSettingsFileAlreadyExist"),
                 QStringLiteral(
@@ -452,7 +453,9 @@ void FloatSettingsWindow::BevelSaveSettings_Action() {
         ZuvuroFichiers::SaveSettingsInFile(name);
     } catch (const std::exception &failure) {
         ZuvuroErreurs::Message(AlertLevel::Stop,
-                               QStringLiteral("The settings set \"%1\" could not be saved: %2")
+                               Localization::GetLocalizedString(
+                                   QStringLiteral("FloatSettings.SetNotSaved"),
+                                   QStringLiteral("The settings set \"%1\" could not be saved: %2"))
                                    .arg(name, QString::fromUtf8(failure.what())),
                                QStringLiteral("SVSETS"));
         return;
@@ -479,7 +482,9 @@ void FloatSettingsWindow::BevelRemoveSettings_Action() {
     if (file && file->Exists() && !file->MoveToTrash()) {
         ZuvuroErreurs::Message(
             AlertLevel::Stop,
-            QStringLiteral("The settings set \"%1\" could not be moved to the Trash.")
+            Localization::GetLocalizedString(
+                QStringLiteral("FloatSettings.SetNotTrashed"),
+                QStringLiteral("The settings set \"%1\" could not be moved to the Trash."))
                 .arg(sets->List(row)),
             QStringLiteral("RMSETS"));
         return;

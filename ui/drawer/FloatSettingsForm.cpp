@@ -876,7 +876,7 @@ FormTable FloatSettingsWindow::Table() {
               .Font = {.Family = "System", .Size = 10, .Bold = true},
               .Handlers = {On(&BevelButton::Action, &FloatSettingsWindow::BevelReveal_Action)},
               .Setup = RevealBar},
-             PageButtonRow(0, Key("ZuvuroStrings.StaticSettingsHTML", "HTML…"), "html"),
+             PageButtonRow(0, Key("ZuvuroStrings.StaticSettingsHTML", "HTML"), "html"),
              PageButtonRow(1, Key("ZuvuroStrings.StaticSettingsIndex", "Index"), "indexpic"),
              PageButtonRow(2, Key("ZuvuroStrings.StaticSettingsImage", "Image"), "image"),
              PageButtonRow(3, Key("ZuvuroStrings.StaticSettingsPlugins", "Plugins"), "plugin"),
