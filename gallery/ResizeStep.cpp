@@ -338,14 +338,20 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPictur
             return false;
         },
         [this, &pass, i, picture, state, noBackup](bool written) {
-            if (written)
+            if (written) {
                 ++pass.done;
+                // The windows that show the picture hear that its file holds
+                // another picture now.
+                if (const Ref<MyImageItemType> listed = ListedItem(*MyImgFiles(int(i))))
+                    ZuvuroFichiers::MyImageFiles.Changed(*listed);
+                return;
+            }
             // The run gave way since it handed the picture over: one that
             // left meanwhile (renamed, moved to the Trash, unchecked) failed
             // for that, and is named for it with the others that left.
-            else if (Departed(int(i)))
+            if (Departed(int(i)))
                 return;
-            else if (*noBackup)
+            if (*noBackup)
                 pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurBackupFailed() +
                                                              QStringLiteral(" (") + state->Why +
                                                              QStringLiteral(")"));

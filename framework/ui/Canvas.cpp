@@ -234,6 +234,10 @@ QImage Canvas::Render() {
     QPainter p(&image);
     w->paintInto(p);
     p.end();
+    // What lies over the canvas shows in it too (a label along its edge).
+    for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            child->render(&image, child->pos(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 

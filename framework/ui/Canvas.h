@@ -60,8 +60,8 @@ class Canvas : public Control {
     void DrawOver(const std::function<void(Graphics &g)> &draw);
     bool HasDrawingOver() const;
 
-    // Draws the canvas as it shows now into an image of its size (for the
-    // program's own snapshots and for tests).
+    // Draws the canvas as it shows now, the controls over it included, into
+    // an image of its size (for the program's own snapshots and for tests).
     QImage Render();
 
     Event<void(Graphics &g)> Paint;

@@ -143,13 +143,16 @@ TEST_F(Preview, ABigPictureIsFittedAndCaptioned) {
     ASSERT_EQ(w->CvPreview->Width(), 520);
     ASSERT_EQ(w->CvPreview->Height(), 615);
     w->ListPreview->SetListIndex(0);
-    ASSERT_TRUE(ZuvuroStrings::PicPreview);
+    // A photograph this large is shown from a reduced decoding first; its
+    // size is known from its header at once.
+    ASSERT_TRUE(w->Preview.ShowsPicture());
     EXPECT_TRUE(w->CvPreview->Visible());
     const QString size = ZuvuroStrings::FormatSize(QFileInfo(Photo("a.jpg")).size());
     const QString caption = "a.jpg (1/5) [3000 x 2000 pixels - " + size + " ] 17 %";
     EXPECT_EQ(w->CvPreview->HelpTag(), caption);
 
     // The canvas shows the picture in its place and the caption below it.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->Preview.Settled(); }));
     TestSupport::ProcessEvents();
     const QImage shown = w->CvPreview->Render();
     const QColor background = shown.pixelColor(260, 60);
@@ -159,6 +162,12 @@ TEST_F(Preview, ABigPictureIsFittedAndCaptioned) {
     EXPECT_NE(shown.pixelColor(260, 479), background);
     EXPECT_EQ(shown.pixelColor(260, 481), background) << "nothing below 134 + 346";
     TestSupport::SaveScreenshot(*w, "browser-picture-shown");
+    // An edit has the whole picture.
+    const Ref<Picture> full = w->Preview.PictureToEdit();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->Width(), 3000);
+    EXPECT_EQ(full->Height(), 2000);
+    EXPECT_EQ(w->CvPreview->HelpTag(), caption) << "the fit stays as it was";
 
     // No row selected: no caption.
     w->ListPreview->SetListIndex(-1);

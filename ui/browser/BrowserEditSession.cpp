@@ -283,6 +283,7 @@ void BrowserEditSession::TakeEditedPicture(const Ref<Picture> &picture) {
 }
 
 void BrowserEditSession::UndoToggle(bool fromMenu) {
+    w_.Preview.PictureToEdit();
     if (!fromMenu && !ZuvuroStrings::PicPreview)
         return;
     bool swapped = false;
@@ -319,7 +320,7 @@ void BrowserEditSession::SaveItem() {
 }
 
 void BrowserEditSession::RestoreItem() {
-    if (!ZuvuroStrings::PicPreview)
+    if (!w_.Preview.PictureToEdit())
         return;
     const Ref<FolderItem> file = ShownFile();
     if (!ZuvuroFichiers::IsThereOriginal(file))
@@ -340,7 +341,7 @@ void BrowserEditSession::RestoreItem() {
 
 void BrowserEditSession::CropItem() {
     if (!cropping_) {
-        if (!ZuvuroStrings::PicPreview)
+        if (!w_.Preview.PictureToEdit())
             return;
         cropping_ = true;
         w_.Tools.ShowStates();
@@ -353,7 +354,7 @@ void BrowserEditSession::CropItem() {
         }
         return;
     }
-    const Ref<Picture> picture = ZuvuroStrings::PicPreview;
+    const Ref<Picture> picture = w_.Preview.PictureToEdit();
     // Mapped with the fit of now: a turn since the drag may leave part of
     // the selection off the picture, which the mapping drops.
     const QRect selection = PreviewFit::Selection(QPoint(StartX, StartY), QPoint(LastX, LastY));
@@ -385,6 +386,9 @@ void BrowserEditSession::EndCropMode() {
 }
 
 void BrowserEditSession::ZoomItem() {
+    // The magnifier shows the full pixels.
+    if (!ZuvuroInterface::ZoomWindowVisible)
+        w_.Preview.PictureToEdit();
     if (!ZuvuroStrings::PicPreview) {
         ZuvuroInterface::ZoomWindowVisible = false;
         return;
@@ -399,7 +403,7 @@ void BrowserEditSession::ZoomItem() {
 }
 
 void BrowserEditSession::TransformItem(Ref<Picture> (*transform)(const Ref<Picture> &)) {
-    if (!ZuvuroStrings::PicPreview)
+    if (!w_.Preview.PictureToEdit())
         return;
     TakeEditedPicture(transform(ZuvuroStrings::PicPreview));
     EndOfEdit();
@@ -407,7 +411,7 @@ void BrowserEditSession::TransformItem(Ref<Picture> (*transform)(const Ref<Pictu
 
 void BrowserEditSession::SheetItem(Sheet sheet) {
     using PictureSheets::SheetEnd;
-    if (!ZuvuroStrings::PicPreview)
+    if (!w_.Preview.PictureToEdit())
         return;
     SheetEnd end = SheetEnd::Cancelled;
     switch (sheet) {
@@ -523,10 +527,11 @@ void BrowserEditSession::DrawCropSelection(Graphics &g) {
     const int rx = drawn->x(), ry = drawn->y(), rw = drawn->width(), rh = drawn->height();
     if (PictureMask)
         g.DrawPicture(*PictureMask, fit.l, fit.t);
+    // The shown copy's pixels per canvas pixel.
+    const double scale = shown && fit.ww > 0 ? double(shown->Width()) / fit.ww : 1.0;
     if (shown && rw > 1 && rh > 1)
-        g.DrawPicture(*shown, rx + 1, ry + 1, rw - 1, rh - 1, int((rx - fit.l + 1) * fit.dratio),
-                      int((ry - fit.t + 1) * fit.dratio), int((rw - 1) * fit.dratio),
-                      int((rh - 1) * fit.dratio));
+        g.DrawPicture(*shown, rx + 1, ry + 1, rw - 1, rh - 1, int((rx - fit.l + 1) * scale),
+                      int((ry - fit.t + 1) * scale), int((rw - 1) * scale), int((rh - 1) * scale));
     // The outline last, so that neither the veil nor the inside covers a
     // side of it.
     g.ForeColor = Color(200, 200, 200);

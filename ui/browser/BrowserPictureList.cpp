@@ -89,8 +89,11 @@ void BrowserPictureList::ImageListChanged(const ImageItemList::Notice &notice) {
             ListNextItem();
         break;
     case Notice::Changed:
-        if (notice.index < listed)
+        if (notice.index < listed) {
             ShowItem(notice.index);
+            // The preview follows its picture's file, which may be new.
+            w_.Preview.ItemChanged(notice.index);
+        }
         break;
     case Notice::Moved:
         // An item that leaves the rows or comes into them keeps the rows the

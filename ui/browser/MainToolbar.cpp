@@ -61,9 +61,9 @@ void Show(HIToolbarItem &item, const MainToolbar::ItemState &state) {
 }
 
 // The file of the picture the preview shows; nil for a movie or nothing.
-Ref<FolderItem> ShownPictureFile() {
+Ref<FolderItem> ShownPictureFile(const BrowserPreviewPane &preview) {
     const int shown = ZuvuroStrings::LastIndex;
-    if (!ZuvuroStrings::PicPreview || shown < 0 || shown > ZuvuroFichiers::n)
+    if (!preview.ShowsPicture() || shown < 0 || shown > ZuvuroFichiers::n)
         return nullptr;
     return ZuvuroFichiers::MyImageFiles(shown)->Chemin;
 }
@@ -248,7 +248,7 @@ MainToolbar::ItemState MainToolbar::StateOf(const Row &row) const {
         state.enabled = edits.EditPending() || edits.EditSetAside();
         break;
     case Follows::Backup: {
-        const Ref<FolderItem> file = ShownPictureFile();
+        const Ref<FolderItem> file = ShownPictureFile(w_.Preview);
         state.enabled = file && ZuvuroFichiers::IsThereOriginal(file);
         break;
     }

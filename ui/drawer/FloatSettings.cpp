@@ -84,6 +84,25 @@ void FloatSettingsWindow::CreateControls() {
     for (const QString &colour : HtmlPage::SwatchSettings())
         binder_->Watch(colour);
     following_ = binder_->Follow([this](const QString &name) { SettingChanged(name); });
+    pictures_ = ZuvuroFichiers::MyImageFiles.Listen(
+        [this](const ImageItemList::Notice &notice) { PicturesChanged(notice); });
+}
+
+// The reveal bar counts the open folder's pictures: it follows every item
+// that comes or goes, once a turn however many do (a reader lists thousands).
+void FloatSettingsWindow::PicturesChanged(const ImageItemList::Notice &notice) {
+    using Notice = ImageItemList::Notice;
+    if (notice.kind == Notice::Changed || notice.kind == Notice::Moved ||
+        notice.kind == Notice::Current || std::exchange(countPending_, true))
+        return;
+    std::weak_ptr<Window> self = weak_from_this();
+    QTimer::singleShot(0, [self] {
+        if (auto drawer = std::static_pointer_cast<FloatSettingsWindow>(self.lock())) {
+            drawer->countPending_ = false;
+            if (!drawer->IsClosed())
+                drawer->UpdateRevealBar();
+        }
+    });
 }
 
 // --- The change rule ---------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/images/ImageList.h"
 #include "core/settings/SettingsRegistry.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/forms/FormWindow.h"
@@ -97,6 +98,7 @@ class FloatSettingsWindow : public FormWindow {
     void ControlWritten(::Control &control);
     void ControlFilled(::Control &control);
     void SettingChanged(const QString &name);
+    void PicturesChanged(const ImageItemList::Notice &notice);
     void RefillChangedSettings();
     void RepaintSwatches();
 
@@ -104,6 +106,8 @@ class FloatSettingsWindow : public FormWindow {
     bool refillPending_ = false;
     std::unique_ptr<SettingsBinder> binder_;
     SettingsRegistry::Subscription following_;
+    Notices::Subscription pictures_;
+    bool countPending_ = false;
     // Settings others changed, refilled at the next turn of the event loop.
     QSet<QString> changed_;
 };

@@ -193,7 +193,9 @@ void DialogFullPreviewWindow::ShowListedItem() {
     if (!ClampToList())
         return;
     const Ref<FolderItem> file = ViewerItems::File(IndexPreview_);
-    if ((file ? file->AbsolutePath() : QString()) != shownFile_)
+    // The same file written anew (a command a script sent) is read again.
+    if ((file ? file->AbsolutePath() : QString()) != shownFile_ ||
+        (file && !(ZuvuroFichiers::IdentityOf(file->NativePath()) == shownIdentity_)))
         StepTo(IndexPreview_);
     else
         CvLabel->Refresh();
@@ -283,6 +285,8 @@ bool DialogFullPreviewWindow::ClampToList() {
 void DialogFullPreviewWindow::OpenCurrentItem() {
     const Ref<FolderItem> file = ViewerItems::File(IndexPreview_);
     shownFile_ = file ? file->AbsolutePath() : QString();
+    shownIdentity_ =
+        file ? ZuvuroFichiers::IdentityOf(file->NativePath()) : ZuvuroFichiers::FileIdentity();
     if (file && ZuvuroFichiers::FiltrerMovie(file)) {
         MyMovie = ZuvuroFichiers::OpenAsMovie(file);
         PicPreview = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/images/DescriptionRecord.h"
 #include "core/images/ImageList.h"
 #include "core/settings/SettingsRegistry.h"
 #include "framework/core/Ref.h"
@@ -180,6 +181,7 @@ class DialogFullPreviewWindow : public FormWindow {
     QString fileBeforeRead_;
     // The file of the item shown (its absolute path), as it was opened.
     QString shownFile_;
+    ZuvuroFichiers::FileIdentity shownIdentity_;
 };
 
 // The viewer, made (and shown) when none is open.
