@@ -10,11 +10,17 @@ set(VIGNORA_CORE_HEADERS
 set(VIGNORA_WIDGETS_HEADERS ${VIGNORA_CORE_HEADERS}
     <QApplication> <QImage> <QMainWindow> <QPainter> <QTimer> <QWidget>)
 
-# vignora_header_set(<name> LIBS <libs>... HEADERS <headers>...)
+# The tests' own code (the test files and their helpers) is compiled at -O1
+# in an optimized build: the libraries under test keep the build's level, and
+# -O2's inlining through the large functions GoogleTest's macros make is a
+# quarter of a test file's compile.
+set(VIGNORA_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
+# vignora_header_set(<name> LIBS <libs>... HEADERS <headers>... [OPTIONS <options>...])
 # A set of precompiled headers, made with the include folders and
-# definitions of LIBS.
+# definitions of LIBS, and OPTIONS (those of the targets that reuse it).
 function(vignora_header_set name)
-  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS;OPTIONS" ${ARGN})
   if(NOT VIGNORA_PRECOMPILED_HEADERS)
     return()
   endif()
@@ -23,6 +29,7 @@ function(vignora_header_set name)
   add_library(${name} OBJECT ${source})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
   _vignora_ccache_takes_headers(${name})
 endfunction()
@@ -67,6 +74,14 @@ function(_vignora_reaches_widgets target out)
     endif()
   endwhile()
   set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# vignora_test_code(<target>)
+# A target of the tests' own code: compiled with the tests' options and
+# headers.
+function(vignora_test_code target)
+  target_compile_options(${target} PRIVATE ${VIGNORA_TEST_CODE_OPTIONS})
+  vignora_reuse_headers(${target} vg_test_headers)
 endfunction()
 
 # vignora_library(<target> [DEPS <libs>...])
@@ -139,7 +154,7 @@ function(vignora_test name)
        CONTENT "extern const char *const VignoraTestPlatform = \"${ARG_PLATFORM}\";\n")
   add_executable(${name} ${present} ${platform_source})
   target_link_libraries(${name} PRIVATE vg_test_support ${ARG_LIBS})
-  vignora_reuse_headers(${name} vg_test_headers)
+  vignora_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
