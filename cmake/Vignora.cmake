@@ -1,9 +1,10 @@
 # Precompiled headers. The Qt, standard and GoogleTest headers are most of
 # what a compile parses, so a build parses them once, into a few header sets
 # that the libraries, the program and the tests reuse. A set is made with the
-# project's flags, which every target shares (the compiler would quietly
-# ignore a set made with other ones), and links no more than the targets that
-# reuse it, so it holds nothing they could not include themselves.
+# flags of the targets that reuse it: GCC ignores a set made with other
+# definitions, and crashes on one made at another optimization level. A set
+# links no more than the targets that reuse it, so it holds nothing they
+# could not include themselves.
 set(VIGNORA_CORE_HEADERS
     <algorithm> <functional> <map> <memory> <optional> <vector>
     <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QString> <QStringList>)
