@@ -1,3 +1,90 @@
+# Precompiled headers. The Qt, standard and GoogleTest headers are most of
+# what a compile parses, so a build parses them once, into a few header sets
+# that the libraries, the program and the tests reuse. A set is made with the
+# flags of the targets that reuse it: GCC ignores a set made with other
+# definitions, and crashes on one made at another optimization level. A set
+# links no more than the targets that reuse it, so it holds nothing they
+# could not include themselves.
+set(VIGNORA_CORE_HEADERS
+    <algorithm> <functional> <map> <memory> <optional> <vector>
+    <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QString> <QStringList>)
+set(VIGNORA_WIDGETS_HEADERS ${VIGNORA_CORE_HEADERS}
+    <QApplication> <QImage> <QMainWindow> <QPainter> <QTimer> <QWidget>)
+
+# The tests' own code (the test files and their helpers) is compiled at -O1
+# in an optimized build: the libraries under test keep the build's level, and
+# -O2's inlining through the large functions GoogleTest's macros make is a
+# quarter of a test file's compile.
+set(VIGNORA_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
+# vignora_header_set(<name> LIBS <libs>... HEADERS <headers>... [OPTIONS <options>...])
+# A set of precompiled headers, made with the include folders and
+# definitions of LIBS, and OPTIONS (those of the targets that reuse it).
+function(vignora_header_set name)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS;OPTIONS" ${ARGN})
+  if(NOT VIGNORA_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled for its precompiled headers only.\n")
+  add_library(${name} OBJECT ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  _vignora_ccache_takes_headers(${name})
+endfunction()
+
+# vignora_reuse_headers(<target> <set>)
+function(vignora_reuse_headers target set)
+  if(NOT VIGNORA_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${set})
+  _vignora_ccache_takes_headers(${target})
+endfunction()
+
+# ccache hands every compile that uses a precompiled header to the compiler
+# uncached, unless told that the macros and time stamps inside the header are
+# not its concern.
+function(_vignora_ccache_takes_headers target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
+# Whether <target> links Qt Widgets, itself or through its libraries.
+function(_vignora_reaches_widgets target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t IN_LIST seen OR NOT TARGET "${t}")
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t STREQUAL "Qt6::Widgets")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND todo ${libs})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# vignora_test_code(<target>)
+# A target of the tests' own code: compiled with the tests' options and
+# headers.
+function(vignora_test_code target)
+  target_compile_options(${target} PRIVATE ${VIGNORA_TEST_CODE_OPTIONS})
+  vignora_reuse_headers(${target} vg_test_headers)
+endfunction()
+
 # vignora_library(<target> [DEPS <libs>...])
 # One static library per folder, made of every .cpp in that folder (and its
 # sub-folders), so adding a file never needs a CMake edit.
@@ -10,6 +97,13 @@ function(vignora_library target)
   if(cpp)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    # A library below the widgets gets the Qt Core headers only.
+    _vignora_reaches_widgets(${target} widgets)
+    if(widgets)
+      vignora_reuse_headers(${target} vg_widgets_headers)
+    else()
+      vignora_reuse_headers(${target} vg_core_headers)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
@@ -61,6 +155,7 @@ function(vignora_test name)
        CONTENT "extern const char *const VignoraTestPlatform = \"${ARG_PLATFORM}\";\n")
   add_executable(${name} ${present} ${platform_source})
   target_link_libraries(${name} PRIVATE vg_test_support ${ARG_LIBS})
+  vignora_test_code(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
