@@ -166,7 +166,7 @@ void ResizeImages::Event_Run() {
                            : std::make_shared<ZuvuroFichiers::PendingState>();
             QString reason;
             const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
-                writes, p, p, made.Picture, 0, &reason, nullptr, state);
+                writes, p, p, made.Picture, 0, &reason, nullptr, state, &made.Read);
             if (outcome == ZuvuroFichiers::WriteOutcome::Written)
                 handed.push_back({p, state});
             else if (outcome == ZuvuroFichiers::WriteOutcome::NotWritten)
@@ -179,7 +179,8 @@ void ResizeImages::Event_Run() {
             if (h.State->Succeeded())
                 NoteDone();
             else
-                NoteLeftAlone(h.Picture, NotWrittenText(h.State->Why));
+                NoteLeftAlone(h.Picture, h.State->Changed ? ChangedMeanwhileText()
+                                                          : NotWrittenText(h.State->Why));
         }
         kept.Save();
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},

@@ -96,7 +96,8 @@ class MakeAllHTML : public Thread {
     void TakePrepared(ResizePass &pass, size_t i, const PassPicture &made);
     void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
                            const PassPicture &made, const QByteArray &data);
-    void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
+    void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const PassPicture &made,
+                       const QByteArray &data);
     void FollowRenamedPictures(ResizePass &pass);
     void EndResizePass(ResizePass &pass);
     // The end of the thumbnails made by the run, as the thumbnail worker ends.

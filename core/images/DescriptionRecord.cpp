@@ -145,19 +145,6 @@ QString PictureKey(bool skipped, const QString &name) {
     return (skipped ? QStringLiteral("s") : QStringLiteral("c")) + name;
 }
 
-FileIdentity IdentityOf(const QString &path) {
-    FileIdentity id;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return id;
-    id.Device = quint64(st.st_dev);
-    id.Inode = quint64(st.st_ino);
-    id.Size = qint64(st.st_size);
-    id.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + qint64(st.st_mtim.tv_nsec);
-    id.Known = true;
-    return id;
-}
-
 bool InSkippedFolder(const Ref<FolderItem> &picture, const Ref<FolderItem> &folder) {
     const Ref<FolderItem> parent = picture->Parent();
     return !parent || parent->NativePath() != folder->NativePath();

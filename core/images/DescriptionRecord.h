@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/core/Ref.h"
+#include "framework/files/FileAccess.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,27 +13,9 @@ class FolderItem;
 
 namespace ZuvuroFichiers {
 
-// What tells a file apart when its name does not: a file renamed within its
-// disk keeps all four; a file written anew (a copy, an edit saved by another
-// program) keeps neither its size and time together nor, mostly, its inode.
-struct FileIdentity {
-    quint64 Device = 0;
-    quint64 Inode = 0;
-    qint64 Size = -1;
-    qint64 ModifiedNs = 0;
-    bool Known = false;
-
-    bool SameInode(const FileIdentity &other) const {
-        return Known && other.Known && Device == other.Device && Inode == other.Inode;
-    }
-    bool operator==(const FileIdentity &other) const {
-        return SameInode(other) && Size == other.Size && ModifiedNs == other.ModifiedNs;
-    }
-};
-
-// The file at path itself (a link is not followed); not Known when nothing is
-// there.
-FileIdentity IdentityOf(const QString &path);
+// A file's identity (framework/files/FileAccess.h), which the records keep.
+using Files::FileIdentity;
+using Files::IdentityOf;
 
 // What tells a file apart when neither its name nor its inode does: a sync
 // tool that "renames" a picture writes a copy under the new name and removes
