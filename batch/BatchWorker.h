@@ -61,12 +61,16 @@ class BatchWorker : public Thread {
     // The picture of the work list at file, as the run took it; nullptr
     // for a file the run did not take.
     const ZuvuroFichiers::TakenPicture *Taken(const Ref<FolderItem> &file) const;
+    // The run put now in the place of file, of the work list (a PNG
+    // replaced by its JPEG): the image list's item that still names file
+    // names now, changed through the list so that the windows follow.
+    void FollowFile(const Ref<FolderItem> &file, const Ref<FolderItem> &now);
     // The number of positions the last gathering walk went through.
     int WalkedPositions() const { return walked_; }
 
     // The end of a run that did not fail: the progress bar reset and hidden,
-    // the browser window refreshed (when asked: reload reads the folder again,
-    // refresh rebuilds the picture list from the image list), the document
+    // the browser window refreshed (when asked: reload reads the folder again;
+    // refresh needs nothing more, as the windows follow the image list), the document
     // marked modified (when asked), the notification (none when a picture was
     // left alone for a failure), and then the one alert of the files the run
     // left alone (ReportProblems).
@@ -163,16 +167,13 @@ class BatchWorker : public Thread {
 namespace BatchTools {
 
 // The end refresh of the workers: acts only when folder is the folder open in
-// the browser window; reload has it read again into the image list, else
-// refresh rebuilds the window's picture list from the image list.
+// the browser window; reload has it read again into the image list. A
+// refresh alone asks nothing more: the windows follow the image list's own
+// notices, which the workers' changes of its items raise.
 void RefreshDialogPrev(const Ref<FolderItem> &folder, bool refresh, bool reload);
 
 // folder names the same folder as the open source folder.
 bool IsOpenFolder(const Ref<FolderItem> &folder);
-
-// Where a rebuild of the browser window's picture list goes (the window
-// installs it once it has one); nullptr for none.
-void SetPictureListRefresher(std::function<void()> refresher);
 
 // Opens a file with the desktop's default application. Tests set a launcher
 // of their own so that nothing opens on their screen.

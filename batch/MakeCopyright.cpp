@@ -189,8 +189,10 @@ void MakeCopyright::SetPNGAside(Pass &pass, const Ref<FolderItem> &place) {
     const QString jpeg = target->NativePath();
     const ZuvuroFichiers::WrittenState state =
         AwaitPixelWork([jpeg] { return ZuvuroFichiers::StateOfFile(jpeg); });
-    if (place->Delete())
+    if (place->Delete()) {
         pass.kept.Note(target->Name(), place->Name(), state);
+        FollowFile(place, target);
+    }
 }
 
 void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const Stamped &stamped) {
@@ -280,7 +282,9 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
     // The picture set aside is the one that was stamped, not another one
     // put under its name while the JPEG was written.
     if (backedUp && target->Exists() && !target->SameItem(*place) &&
-        ZuvuroFichiers::IdentityOf(place->NativePath()) == stamped.read && place->Delete())
+        ZuvuroFichiers::IdentityOf(place->NativePath()) == stamped.read && place->Delete()) {
         pass.kept.Note(target->Name(), place->Name(), state->State, true);
+        FollowFile(entry, target);
+    }
     NoteDone();
 }
