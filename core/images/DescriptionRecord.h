@@ -3,6 +3,7 @@
 #include "framework/files/FileAccess.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -68,8 +69,21 @@ struct DescriptionLimits {
 
     // What every folder is allowed, without counting its entries.
     static DescriptionLimits Always();
-    static DescriptionLimits Of(const Ref<FolderItem> &folder);
+    // more: entries held elsewhere for the folder (the pictures that a
+    // rename has on their way through a folder of its own).
+    static DescriptionLimits Of(const Ref<FolderItem> &folder, qint64 more = 0);
 };
+
+// A record of folder's pictures as JSON, trusted only as far as it fits the
+// folder: read (read(bytes, maxBytes), false with errno EFBIG for a file of
+// more than maxBytes, which are then not read) within what every folder is
+// allowed, and only when larger within what folder's entries allow (more as
+// for DescriptionLimits::Of); nor parsed into more values than those
+// pictures could need. None when it cannot be read; none with tooLarge set
+// when it is far larger than the folder.
+std::optional<QJsonObject>
+ReadRecordWithin(const std::function<bool(QByteArray &bytes, qint64 maxBytes)> &read,
+                 const Ref<FolderItem> &folder, qint64 more, bool *tooLarge);
 
 // pictures (in the folder reader's order) as the record knows them.
 std::vector<RecordedPicture> RecordedPicturesOf(const Ref<FolderItem> &folder,
