@@ -83,6 +83,9 @@ struct Change {
     const char *name;
     std::function<void(const QString &photos, const QString &next)> make;
     bool anotherPhoto; // the name then holds next, else nothing
+    // The picture it befalls; a PNG's JPEG is written beside it, at a name
+    // found free.
+    QString picture = QStringLiteral("p1.jpg");
 };
 
 const Change kChanges[] = {
@@ -97,6 +100,11 @@ const Change kChanges[] = {
          ASSERT_TRUE(QFile::copy(next, photos + "/p1.jpg"));
      },
      true},
+    {"AnotherPhotoUnderItsJPEGsName",
+     [](const QString &photos, const QString &next) {
+         ASSERT_TRUE(QFile::copy(next, photos + "/p1.jpg"));
+     },
+     true, QStringLiteral("p1.png")},
 };
 
 struct Case {
@@ -132,12 +140,15 @@ TEST_P(ChangedBeforeWriting, ThePictureThereNowIsLeftAlone) {
         GTEST_SKIP() << "no fonts installed";
     Sandbox box;
     const QString photos = box.MakeFolder("Photos");
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(MakeImage(photos + QStringLiteral("/p%1.jpg").arg(i), 320, 240));
+    const QString picture = photos + "/" + c.change->picture;
+    for (const QString &name :
+         {QStringLiteral("p0.jpg"), c.change->picture, QStringLiteral("p2.jpg")})
+        ASSERT_TRUE(MakeImage(photos + "/" + name, 320, 240));
     const QString next = box.Root() + "/next.jpg";
     ASSERT_TRUE(MakeImage(next, 200, 150, "xc:orange"));
-    const QByteArray before = Sha256(photos + "/p0.jpg"); // all three alike
-    ZuvuroStrings::BackupImages = false;                  // backups kept
+    const QByteArray before = Sha256(photos + "/p0.jpg");
+    const QByteArray first = Sha256(picture);
+    ZuvuroStrings::BackupImages = false; // backups kept
     ZuvuroStrings::TailleAll = 100;
     ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     {
@@ -156,7 +167,15 @@ TEST_P(ChangedBeforeWriting, ThePictureThereNowIsLeftAlone) {
     } else {
         EXPECT_FALSE(QFileInfo::exists(photos + "/p1.jpg")) << "made anew where it left";
     }
-    EXPECT_EQ(Sha256(photos + "/originals/p1.jpg"), before);
+    if (c.change->picture.endsWith(".png")) {
+        EXPECT_EQ(Sha256(picture), first) << "set aside for a JPEG that is not there";
+    }
+    // A JPEG is backed up before it is replaced; a PNG perhaps not, as
+    // it is not replaced.
+    if (!c.change->picture.endsWith(".png") ||
+        QFileInfo::exists(photos + "/originals/" + c.change->picture)) {
+        EXPECT_EQ(Sha256(photos + "/originals/" + c.change->picture), first);
+    }
     for (const QString &other : {QStringLiteral("p0.jpg"), QStringLiteral("p2.jpg")})
         EXPECT_NE(Sha256(photos + "/" + other), before) << other.toStdString() << " not done";
     QStringList said;
@@ -164,8 +183,8 @@ TEST_P(ChangedBeforeWriting, ThePictureThereNowIsLeftAlone) {
     for (const Alert &a : box.alerts) {
         said << a.heading + "|" + a.explanation;
         if (a.heading.contains(c.command->code))
-            named += int(a.explanation.count(photos + "/p1.jpg: it changed while the command "
-                                                      "worked on it"));
+            named += int(a.explanation.count(picture + ": it changed while the command "
+                                                       "worked on it"));
     }
     EXPECT_EQ(named, 1) << said.join("\n").toStdString();
     EXPECT_FALSE(box.notifications.contains(c.command->success)) << box.notifications.join(", ");
