@@ -162,12 +162,21 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
 }
 
 bool BatchWorker::Departed(const Ref<FolderItem> &file) {
+    return noteDeparture(file, false);
+}
+
+bool BatchWorker::LeftMeanwhile(const Ref<FolderItem> &file) {
+    return noteDeparture(file, true);
+}
+
+bool BatchWorker::noteDeparture(const Ref<FolderItem> &file, bool knownOnly) {
     const ZuvuroFichiers::TakenPicture *taken = Taken(file);
     if (!taken)
         return false;
     Ref<FolderItem> now;
     const ZuvuroFichiers::Whereabouts where = ZuvuroFichiers::WhereIs(*taken, MyImagesFolder, &now);
-    if (where == ZuvuroFichiers::Whereabouts::InPlace)
+    if (where == ZuvuroFichiers::Whereabouts::InPlace ||
+        (knownOnly && !ZuvuroFichiers::WentSomewhereKnown(where)))
         return false;
     const QString line =
         file->NativePath() + QStringLiteral(": ") + ZuvuroFichiers::WhereaboutsText(where, now);

@@ -58,6 +58,12 @@ class BatchWorker : public Thread {
     // its one alert names it once with what became of it. Asked right
     // before the work on the file, with no yield in between.
     bool Departed(const Ref<FolderItem> &file);
+    // file, of the work list, was found changed as its new version was to
+    // be written: true when it left meanwhile for a place the program can
+    // name (WentSomewhereKnown: the user renamed, trashed or unchecked it),
+    // which the one alert then names as Departed does; false for any other
+    // change, the worker's to tell (ChangedMeanwhileText).
+    bool LeftMeanwhile(const Ref<FolderItem> &file);
     // The picture of the work list at file, as the run took it; nullptr
     // for a file the run did not take.
     const ZuvuroFichiers::TakenPicture *Taken(const Ref<FolderItem> &file) const;
@@ -149,6 +155,8 @@ class BatchWorker : public Thread {
     void CheckFolderStays() const;
 
   private:
+    // Departed, for any departure or (knownOnly) for those of LeftMeanwhile.
+    bool noteDeparture(const Ref<FolderItem> &file, bool knownOnly);
     // The walk of both passes; gathering shows the count gathered so far,
     // the single pass the position.
     void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);

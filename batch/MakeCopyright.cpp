@@ -164,9 +164,10 @@ void MakeCopyright::Event_Run() {
         for (const auto &[entry, state] : pass.handed) {
             if (state->Succeeded())
                 NoteDone();
-            else
-                NoteLeftAlone(entry,
-                              state->Changed ? ChangedMeanwhileText() : NotWrittenText(state->Why));
+            else if (!state->Changed)
+                NoteLeftAlone(entry, NotWrittenText(state->Why));
+            else if (!LeftMeanwhile(entry))
+                NoteLeftAlone(entry, ChangedMeanwhileText());
         }
         kept.Save();
         EndOfRun({.Refresh = true, .Reload = false, .MarkModified = true},
@@ -275,7 +276,10 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
     if (!AwaitPixelWork([path, data, state, over] {
             return ZuvuroFichiers::WritePictureOver(path, data, over, *state);
         })) {
-        NoteLeftAlone(entry, state->Changed ? ChangedMeanwhileText() : NotWrittenText(state->Why));
+        if (!state->Changed)
+            NoteLeftAlone(entry, NotWrittenText(state->Why));
+        else if (!LeftMeanwhile(entry))
+            NoteLeftAlone(entry, ChangedMeanwhileText());
         return;
     }
     ZuvuroFichiers::MarkExportedJPEG(target);

@@ -178,9 +178,10 @@ void ResizeImages::Event_Run() {
         for (const Handed &h : handed) {
             if (h.State->Succeeded())
                 NoteDone();
-            else
-                NoteLeftAlone(h.Picture, h.State->Changed ? ChangedMeanwhileText()
-                                                          : NotWrittenText(h.State->Why));
+            else if (!h.State->Changed)
+                NoteLeftAlone(h.Picture, NotWrittenText(h.State->Why));
+            else if (!LeftMeanwhile(h.Picture))
+                NoteLeftAlone(h.Picture, ChangedMeanwhileText());
         }
         kept.Save();
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},

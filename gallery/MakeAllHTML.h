@@ -94,7 +94,7 @@ class MakeAllHTML : public Thread {
     void PlanResizePass(ResizePass &pass);
     std::function<PassPicture()> PreparationOf(const ResizePass &pass, size_t i);
     void TakePrepared(ResizePass &pass, size_t i, const PassPicture &made);
-    void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
+    void ReplaceJPEGBehind(ResizePass &pass, const Ref<MyImageItemType> &item,
                            const PassPicture &made, const QByteArray &data);
     void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const PassPicture &made,
                        const QByteArray &data);
@@ -226,6 +226,11 @@ class MakeAllHTML : public Thread {
     // out at the next DropDeparted. Asked right before the run uses the
     // picture's file.
     bool Departed(int i);
+    // The same for an item found changed as its new version was to be
+    // written, when it left meanwhile for a place the program can name
+    // (WentSomewhereKnown); any other change is the step's to tell.
+    bool LeftMeanwhile(const MyImageItemType *item);
+    bool noteDeparture(const MyImageItemType *item, bool knownOnly);
     void DropDeparted();
     // Every item is asked once more, and those that left are left out.
     void LeaveOutDeparted();

@@ -281,7 +281,7 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
                              pass.originals->Child(prepared.Backup)->NativePath()));
         } else if (jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
             if (IsJPEG(picture))
-                ReplaceJPEGBehind(pass, picture, prepared, made.JPEGs[jpeg].Data);
+                ReplaceJPEGBehind(pass, item, prepared, made.JPEGs[jpeg].Data);
             else
                 ReplaceByJPEG(pass, *item, prepared, made.JPEGs[jpeg].Data);
         } else {
@@ -299,8 +299,9 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
     }
 }
 
-void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
+void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<MyImageItemType> &item,
                                     const PassPicture &made, const QByteArray &data) {
+    const Ref<FolderItem> picture = item->Chemin;
     // The backup and then the new version, one after the other on the pool
     // behind the run: the picture is replaced only once its backup is whole.
     // The job works on items of its own.
@@ -332,9 +333,11 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &pic
             }
             return ZuvuroFichiers::WritePictureOver(path, data, read, *state);
         },
-        [&pass, picture, state, noBackup](bool written) {
+        [this, &pass, item, picture, state, noBackup](bool written) {
             if (written)
                 ++pass.done;
+            else if (state->Changed && LeftMeanwhile(item.raw()))
+                return; // named with the pictures that left
             else if (state->Changed)
                 pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
             else if (*noBackup)
@@ -372,9 +375,11 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const P
     if (!AwaitPixelWork([path, data, state, over] {
             return ZuvuroFichiers::WritePictureOver(path, data, over, *state);
         })) {
-        pass.leftAlone << LeftAloneLine(
-            picture, state->Changed ? ZuvuroErreurs::ErreurChangedMeanwhile()
-                                    : ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
+        if (!state->Changed)
+            pass.leftAlone << LeftAloneLine(picture,
+                                            ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
+        else if (!LeftMeanwhile(&item))
+            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
         return;
     }
     ZuvuroFichiers::MarkExportedJPEG(target);
