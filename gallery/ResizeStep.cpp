@@ -144,7 +144,7 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
     PlanResizePass(pass);
     OrderedPixelWork<PassPicture> prepared(pass.plans.size(),
                                            [&](size_t i) { return PreparationOf(pass, i); });
-    ZuvuroInterface::FixMaxProgress(z);
+    ZuvuroInterface::FixMaxProgress(int(pass.plans.size()));
     for (size_t i = 0; i < pass.plans.size(); ++i) {
         ZuvuroInterface::FixValueProgress(int(i));
         TakePrepared(pass, i, prepared.Next());
@@ -281,7 +281,7 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
                              pass.originals->Child(prepared.Backup)->NativePath()));
         } else if (jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
             if (IsJPEG(picture))
-                ReplaceJPEGBehind(pass, item, prepared, made.JPEGs[jpeg].Data);
+                ReplaceJPEGBehind(pass, i, prepared, made.JPEGs[jpeg].Data);
             else
                 ReplaceByJPEG(pass, *item, prepared, made.JPEGs[jpeg].Data);
         } else {
@@ -299,12 +299,12 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
     }
 }
 
-void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<MyImageItemType> &item,
-                                    const PassPicture &made, const QByteArray &data) {
-    const Ref<FolderItem> picture = item->Chemin;
+void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPicture &made,
+                                    const QByteArray &data) {
     // The backup and then the new version, one after the other on the pool
     // behind the run: the picture is replaced only once its backup is whole.
     // The job works on items of its own.
+    const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
     const QString path = picture->NativePath();
     const QString keep = pass.backups ? pass.originals->NativePath() : QString();
     // The new version is made of the picture's backup: the one it has, or
@@ -333,11 +333,15 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<MyImageItemType>
             }
             return ZuvuroFichiers::WritePictureOver(path, data, read, *state);
         },
-        [this, &pass, item, picture, state, noBackup](bool written) {
+        [this, &pass, i, picture, state, noBackup](bool written) {
             if (written)
                 ++pass.done;
-            else if (state->Changed && LeftMeanwhile(item.raw()))
-                return; // named with the pictures that left
+            // The run gave way since it handed the picture over: one that
+            // left meanwhile (renamed, moved to the Trash, unchecked) failed
+            // for that, and is named for it with the others that left;
+            // another file found at its name is the step's to tell.
+            else if (state->Changed ? LeftMeanwhile(MyImgFiles(int(i)).raw()) : Departed(int(i)))
+                return;
             else if (state->Changed)
                 pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
             else if (*noBackup)
