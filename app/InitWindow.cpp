@@ -17,11 +17,13 @@
 namespace ZuvuroInterface {
 
 namespace {
+// The items that follow the document's word. Save, cancel and restore are
+// none of them: they follow the shown picture's edits and backup, which
+// the toolbar asks itself.
 const char *const kItems[] = {"step2",      "step3",     "slideshow", "delete",     "next",
                               "back",       "crop",      "contrast",  "bw",         "sepia",
                               "rotate90",   "rotate270", "checkall",  "uncheckall", "resizecanvas",
-                              "horizontal", "vertical",  "zoom",      "resize",     "save",
-                              "restore",    "cancel"};
+                              "horizontal", "vertical",  "zoom",      "resize"};
 } // namespace
 
 void InitWindow(bool keep) {

@@ -30,10 +30,6 @@
 namespace BatchTools {
 
 namespace {
-std::function<void()> &PictureListRefresher() {
-    static std::function<void()> refresher;
-    return refresher;
-}
 Launcher &CurrentLauncher() {
     static Launcher launcher;
     return launcher;
@@ -45,16 +41,9 @@ bool IsOpenFolder(const Ref<FolderItem> &folder) {
 }
 
 void RefreshDialogPrev(const Ref<FolderItem> &folder, bool refresh, bool reload) {
-    if (!IsOpenFolder(folder))
-        return;
-    if (reload)
+    (void)refresh;
+    if (reload && IsOpenFolder(folder))
         ZuvuroInterface::LoadOrigin();
-    else if (refresh && PictureListRefresher())
-        PictureListRefresher()();
-}
-
-void SetPictureListRefresher(std::function<void()> refresher) {
-    PictureListRefresher() = std::move(refresher);
 }
 
 void SetLauncher(Launcher launcher) {
@@ -173,12 +162,21 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
 }
 
 bool BatchWorker::Departed(const Ref<FolderItem> &file) {
+    return noteDeparture(file, false);
+}
+
+bool BatchWorker::LeftMeanwhile(const Ref<FolderItem> &file) {
+    return noteDeparture(file, true);
+}
+
+bool BatchWorker::noteDeparture(const Ref<FolderItem> &file, bool knownOnly) {
     const ZuvuroFichiers::TakenPicture *taken = Taken(file);
     if (!taken)
         return false;
     Ref<FolderItem> now;
     const ZuvuroFichiers::Whereabouts where = ZuvuroFichiers::WhereIs(*taken, MyImagesFolder, &now);
-    if (where == ZuvuroFichiers::Whereabouts::InPlace)
+    if (where == ZuvuroFichiers::Whereabouts::InPlace ||
+        (knownOnly && !ZuvuroFichiers::WentSomewhereKnown(where)))
         return false;
     const QString line =
         file->NativePath() + QStringLiteral(": ") + ZuvuroFichiers::WhereaboutsText(where, now);
@@ -192,6 +190,18 @@ const ZuvuroFichiers::TakenPicture *BatchWorker::Taken(const Ref<FolderItem> &fi
         return nullptr;
     const auto it = taken_.constFind(file->AbsolutePath());
     return it == taken_.constEnd() ? nullptr : &it.value();
+}
+
+void BatchWorker::FollowFile(const Ref<FolderItem> &file, const Ref<FolderItem> &now) {
+    const ZuvuroFichiers::TakenPicture *taken = Taken(file);
+    if (!taken || !taken->Item || ZuvuroFichiers::MyImageFiles.IndexOf(*taken->Item) < 0)
+        return;
+    // An item the user pointed elsewhere meanwhile keeps what it names.
+    const Ref<MyImageItemType> item = taken->Item;
+    if (!item->Chemin || item->Chemin->AbsolutePath() != file->AbsolutePath())
+        return;
+    item->Chemin = now;
+    ZuvuroFichiers::MyImageFiles.Changed(*item);
 }
 
 void BatchWorker::EndOfRun(const EndOptions &options, const QString &notification,

@@ -58,15 +58,25 @@ class BatchWorker : public Thread {
     // its one alert names it once with what became of it. Asked right
     // before the work on the file, with no yield in between.
     bool Departed(const Ref<FolderItem> &file);
+    // file, of the work list, was found changed as its new version was to
+    // be written: true when it left meanwhile for a place the program can
+    // name (WentSomewhereKnown: the user renamed, trashed or unchecked it),
+    // which the one alert then names as Departed does; false for any other
+    // change, the worker's to tell (ChangedMeanwhileText).
+    bool LeftMeanwhile(const Ref<FolderItem> &file);
     // The picture of the work list at file, as the run took it; nullptr
     // for a file the run did not take.
     const ZuvuroFichiers::TakenPicture *Taken(const Ref<FolderItem> &file) const;
+    // The run put now in the place of file, of the work list (a PNG
+    // replaced by its JPEG): the image list's item that still names file
+    // names now, changed through the list so that the windows follow.
+    void FollowFile(const Ref<FolderItem> &file, const Ref<FolderItem> &now);
     // The number of positions the last gathering walk went through.
     int WalkedPositions() const { return walked_; }
 
     // The end of a run that did not fail: the progress bar reset and hidden,
-    // the browser window refreshed (when asked: reload reads the folder again,
-    // refresh rebuilds the picture list from the image list), the document
+    // the browser window refreshed (when asked: reload reads the folder again;
+    // refresh needs nothing more, as the windows follow the image list), the document
     // marked modified (when asked), the notification (none when a picture was
     // left alone for a failure), and then the one alert of the files the run
     // left alone (ReportProblems).
@@ -145,6 +155,8 @@ class BatchWorker : public Thread {
     void CheckFolderStays() const;
 
   private:
+    // Departed, for any departure or (knownOnly) for those of LeftMeanwhile.
+    bool noteDeparture(const Ref<FolderItem> &file, bool knownOnly);
     // The walk of both passes; gathering shows the count gathered so far,
     // the single pass the position.
     void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);
@@ -163,16 +175,13 @@ class BatchWorker : public Thread {
 namespace BatchTools {
 
 // The end refresh of the workers: acts only when folder is the folder open in
-// the browser window; reload has it read again into the image list, else
-// refresh rebuilds the window's picture list from the image list.
+// the browser window; reload has it read again into the image list. A
+// refresh alone asks nothing more: the windows follow the image list's own
+// notices, which the workers' changes of its items raise.
 void RefreshDialogPrev(const Ref<FolderItem> &folder, bool refresh, bool reload);
 
 // folder names the same folder as the open source folder.
 bool IsOpenFolder(const Ref<FolderItem> &folder);
-
-// Where a rebuild of the browser window's picture list goes (the window
-// installs it once it has one); nullptr for none.
-void SetPictureListRefresher(std::function<void()> refresher);
 
 // Opens a file with the desktop's default application. Tests set a launcher
 // of their own so that nothing opens on their screen.

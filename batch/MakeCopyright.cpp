@@ -5,6 +5,7 @@
 #include "core/images/DecorationLibrary.h"
 #include "core/images/OutputFolders.h"
 #include "core/images/PictureExport.h"
+#include "core/images/PicturePipeline.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -78,22 +79,6 @@ void MakeCopyright::GetCopyrightPicturePicture() {
 void MakeCopyright::Stamp(Picture &pic, const Mark &mark) {
     ZuvuroFichiers::DrawWatermark(pic.Graphics(), pic.Width(), pic.Height(), mark);
 }
-
-namespace {
-
-// Writes data as the file at path and tells state how it went.
-bool WriteKnown(const QString &path, const QByteArray &data,
-                const std::shared_ptr<ZuvuroFichiers::PendingState> &state) {
-    errno = 0;
-    if (WriteFileData(path, data)) {
-        state->Written(data, path);
-        return true;
-    }
-    state->Failed(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
-    return false;
-}
-
-} // namespace
 
 struct MakeCopyright::Pass {
     ZuvuroFichiers::BackupKeeper &kept;
@@ -179,8 +164,10 @@ void MakeCopyright::Event_Run() {
         for (const auto &[entry, state] : pass.handed) {
             if (state->Succeeded())
                 NoteDone();
-            else
+            else if (!state->Changed)
                 NoteLeftAlone(entry, NotWrittenText(state->Why));
+            else if (!LeftMeanwhile(entry))
+                NoteLeftAlone(entry, ChangedMeanwhileText());
         }
         kept.Save();
         EndOfRun({.Refresh = true, .Reload = false, .MarkModified = true},
@@ -203,8 +190,10 @@ void MakeCopyright::SetPNGAside(Pass &pass, const Ref<FolderItem> &place) {
     const QString jpeg = target->NativePath();
     const ZuvuroFichiers::WrittenState state =
         AwaitPixelWork([jpeg] { return ZuvuroFichiers::StateOfFile(jpeg); });
-    if (place->Delete())
+    if (place->Delete()) {
         pass.kept.Note(target->Name(), place->Name(), state);
+        FollowFile(place, target);
+    }
 }
 
 void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const Stamped &stamped) {
@@ -267,11 +256,15 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
         auto state =
             fromBackup ? pass.kept.Expect(place->Name(), own ? stamped.backup : place->Name(), !own)
                        : std::make_shared<ZuvuroFichiers::PendingState>();
-        pass.writes.Add([path, data, state] { return WriteKnown(path, data, state); },
-                        [target](bool written) {
-                            if (written)
-                                ZuvuroFichiers::MarkExportedJPEG(target);
-                        });
+        const Files::FileIdentity over = ZuvuroFichiers::PlaceToTake(target, place, stamped.read);
+        pass.writes.Add(
+            [path, data, state, over] {
+                return ZuvuroFichiers::WritePictureOver(path, data, over, *state);
+            },
+            [target](bool written) {
+                if (written)
+                    ZuvuroFichiers::MarkExportedJPEG(target);
+            });
         pass.handed.emplace_back(entry, state);
         return;
     }
@@ -279,13 +272,23 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
     // the unchanged file then lies in the originals folder only, as a move
     // would have left it, and photo.jpg stands for it there.
     auto state = std::make_shared<ZuvuroFichiers::PendingState>();
-    if (!AwaitPixelWork([path, data, state] { return WriteKnown(path, data, state); })) {
-        NoteLeftAlone(entry, NotWrittenText(state->Why));
+    const Files::FileIdentity over = ZuvuroFichiers::PlaceToTake(target, place, stamped.read);
+    if (!AwaitPixelWork([path, data, state, over] {
+            return ZuvuroFichiers::WritePictureOver(path, data, over, *state);
+        })) {
+        if (!state->Changed)
+            NoteLeftAlone(entry, NotWrittenText(state->Why));
+        else if (!LeftMeanwhile(entry))
+            NoteLeftAlone(entry, ChangedMeanwhileText());
         return;
     }
     ZuvuroFichiers::MarkExportedJPEG(target);
-    if (backedUp && target->Exists() && !target->SameItem(*place) && place->Exists() &&
-        place->Delete())
+    // The picture set aside is the one that was stamped, not another one
+    // put under its name while the JPEG was written.
+    if (backedUp && target->Exists() && !target->SameItem(*place) &&
+        ZuvuroFichiers::IdentityOf(place->NativePath()) == stamped.read && place->Delete()) {
         pass.kept.Note(target->Name(), place->Name(), state->State, true);
+        FollowFile(entry, target);
+    }
     NoteDone();
 }

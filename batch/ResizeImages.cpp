@@ -166,7 +166,7 @@ void ResizeImages::Event_Run() {
                            : std::make_shared<ZuvuroFichiers::PendingState>();
             QString reason;
             const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
-                writes, p, p, made.Picture, 0, &reason, nullptr, state);
+                writes, p, p, made.Picture, 0, &reason, nullptr, state, &made.Read);
             if (outcome == ZuvuroFichiers::WriteOutcome::Written)
                 handed.push_back({p, state});
             else if (outcome == ZuvuroFichiers::WriteOutcome::NotWritten)
@@ -178,8 +178,10 @@ void ResizeImages::Event_Run() {
         for (const Handed &h : handed) {
             if (h.State->Succeeded())
                 NoteDone();
-            else
+            else if (!h.State->Changed)
                 NoteLeftAlone(h.Picture, NotWrittenText(h.State->Why));
+            else if (!LeftMeanwhile(h.Picture))
+                NoteLeftAlone(h.Picture, ChangedMeanwhileText());
         }
         kept.Save();
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},

@@ -395,7 +395,14 @@ void MakeAllHTML::FollowFile(MyImageItemType &own, const Ref<FolderItem> &file) 
 }
 
 bool MakeAllHTML::Departed(int i) {
-    const MyImageItemType *item = MyImgFiles(i).raw();
+    return noteDeparture(MyImgFiles(i).raw(), false);
+}
+
+bool MakeAllHTML::LeftMeanwhile(const MyImageItemType *item) {
+    return noteDeparture(item, true);
+}
+
+bool MakeAllHTML::noteDeparture(const MyImageItemType *item, bool knownOnly) {
     if (departedItems_.contains(item))
         return true;
     const auto it = taken_.constFind(item);
@@ -403,7 +410,8 @@ bool MakeAllHTML::Departed(int i) {
         return false;
     Ref<FolderItem> now;
     const ZuvuroFichiers::Whereabouts where = ZuvuroFichiers::WhereIs(*it, MyImagesFolder, &now);
-    if (where == ZuvuroFichiers::Whereabouts::InPlace)
+    if (where == ZuvuroFichiers::Whereabouts::InPlace ||
+        (knownOnly && !ZuvuroFichiers::WentSomewhereKnown(where)))
         return false;
     departedItems_.insert(item);
     departed_ << it->File->NativePath() + QStringLiteral(": ") +

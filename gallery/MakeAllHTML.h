@@ -107,7 +107,8 @@ class MakeAllHTML : public Thread {
     void TakePrepared(ResizePass &pass, size_t i, const PassPicture &made);
     void ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPicture &made,
                            const QByteArray &data);
-    void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
+    void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const PassPicture &made,
+                       const QByteArray &data);
     void FollowRenamedPictures(ResizePass &pass);
     void EndResizePass(ResizePass &pass);
     // The end of the thumbnails made by the run, as the thumbnail worker ends.
@@ -235,6 +236,11 @@ class MakeAllHTML : public Thread {
     // out at the next DropDeparted. Asked right before the run uses the
     // picture's file.
     bool Departed(int i);
+    // The same for an item found changed as its new version was to be
+    // written, when it left meanwhile for a place the program can name
+    // (WentSomewhereKnown); any other change is the step's to tell.
+    bool LeftMeanwhile(const MyImageItemType *item);
+    bool noteDeparture(const MyImageItemType *item, bool knownOnly);
     void DropDeparted();
     // Every item is asked once more, and those that left are left out.
     void LeaveOutDeparted();

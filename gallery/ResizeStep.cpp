@@ -283,7 +283,7 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
             if (IsJPEG(picture))
                 ReplaceJPEGBehind(pass, i, prepared, made.JPEGs[jpeg].Data);
             else
-                ReplaceByJPEG(pass, *item, made.JPEGs[jpeg].Data);
+                ReplaceByJPEG(pass, *item, prepared, made.JPEGs[jpeg].Data);
         } else {
             pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurNotWritten().arg(
                                                          ZuvuroErreurs::ErreurUnableCreateFile()));
@@ -315,10 +315,11 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPictur
     const auto state =
         fromBackup ? pass.kept->Expect(picture->Name(), own ? made.Backup : picture->Name(), !own)
                    : std::make_shared<ZuvuroFichiers::PendingState>();
+    const ZuvuroFichiers::FileIdentity read = made.Read;
     // Set by the job, read once it is done: the backup failed.
     auto noBackup = std::make_shared<bool>(false);
     pass.writes.Add(
-        [path, keep, data, state, noBackup] {
+        [path, keep, data, state, noBackup, read] {
             errno = 0;
             if (!keep.isEmpty()) {
                 const auto backup = ZuvuroFichiers::BackUpPicture(MakeRef<FolderItem>(path),
@@ -330,12 +331,7 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPictur
                     return false;
                 }
             }
-            if (WriteFileData(path, data)) {
-                state->Written(data, path);
-                return true;
-            }
-            state->Failed(SystemWords(errno));
-            return false;
+            return ZuvuroFichiers::WritePictureOver(path, data, read, *state);
         },
         [this, &pass, i, picture, state, noBackup](bool written) {
             if (written) {
@@ -348,10 +344,13 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPictur
             }
             // The run gave way since it handed the picture over: one that
             // left meanwhile (renamed, moved to the Trash, unchecked) failed
-            // for that, and is named for it with the others that left.
-            if (Departed(int(i)))
+            // for that, and is named for it with the others that left;
+            // another file found at its name is the step's to tell.
+            if (state->Changed ? LeftMeanwhile(MyImgFiles(int(i)).raw()) : Departed(int(i)))
                 return;
-            if (*noBackup)
+            if (state->Changed)
+                pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
+            else if (*noBackup)
                 pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurBackupFailed() +
                                                              QStringLiteral(" (") + state->Why +
                                                              QStringLiteral(")"));
@@ -361,7 +360,8 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPictur
         });
 }
 
-void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data) {
+void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const PassPicture &made,
+                                const QByteArray &data) {
     const Ref<FolderItem> picture = item.Chemin;
     const auto backup = pass.backups ? ZuvuroFichiers::BackUpPicture(picture, pass.originals)
                                      : ZuvuroFichiers::BackupState::Kept;
@@ -380,21 +380,24 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const Q
     // place, and the item follows it.
     const QString path = target->NativePath();
     auto state = std::make_shared<ZuvuroFichiers::PendingState>();
-    if (!AwaitPixelWork([path, data, state] {
-            errno = 0;
-            if (WriteFileData(path, data)) {
-                state->Written(data, path);
-                return true;
-            }
-            state->Failed(SystemWords(errno));
-            return false;
+    const ZuvuroFichiers::FileIdentity over =
+        ZuvuroFichiers::PlaceToTake(target, picture, made.Read);
+    if (!AwaitPixelWork([path, data, state, over] {
+            return ZuvuroFichiers::WritePictureOver(path, data, over, *state);
         })) {
-        pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
+        if (!state->Changed)
+            pass.leftAlone << LeftAloneLine(picture,
+                                            ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
+        else if (!LeftMeanwhile(&item))
+            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
         return;
     }
     ZuvuroFichiers::MarkExportedJPEG(target);
     ++pass.done;
-    if (!target->SameItem(*picture) && picture->Delete()) {
+    // The picture its JPEG replaces goes, not another one put under its
+    // name while the JPEG was written.
+    if (!target->SameItem(*picture) &&
+        ZuvuroFichiers::IdentityOf(picture->NativePath()) == made.Read && picture->Delete()) {
         pass.renamed << qMakePair(picture->Name(), target->Name());
         // The JPEG stands for the picture in the originals folder now.
         pass.kept->Note(target->Name(), picture->Name(), state->State, true);

@@ -67,13 +67,17 @@ struct PendingState {
     std::atomic<bool> Done{false};
     WrittenState State; // unset when the write failed
     QString Why;        // why it failed
+    // It failed because the file was found changed since it was read: the
+    // picture there now is not the one the write was made of.
+    bool Changed = false;
     // On the pool, once the file at path holds data.
     void Written(const QByteArray &data, const QString &path) {
         State = StateOfWritten(data, path);
         Done.store(true, std::memory_order_release);
     }
-    void Failed(const QString &why) {
+    void Failed(const QString &why, bool changed = false) {
         Why = why;
+        Changed = changed;
         Done.store(true, std::memory_order_release);
     }
     bool Succeeded() const { return Done.load(std::memory_order_acquire) && State.IsSet(); }

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,8 +98,8 @@ DescriptionLimits DescriptionLimits::Always() {
     return ForEntries(0);
 }
 
-DescriptionLimits DescriptionLimits::Of(const Ref<FolderItem> &folder) {
-    qint64 entries = folder ? folder->Count() : 0;
+DescriptionLimits DescriptionLimits::Of(const Ref<FolderItem> &folder, qint64 more) {
+    qint64 entries = (folder ? folder->Count() : 0) + std::max<qint64>(more, 0);
     const Ref<FolderItem> skipped =
         folder ? CalculerDossierSpecial(SkippedFolderName, folder) : Ref<FolderItem>();
     if (skipped && skipped->Directory() && skipped->AbsolutePath() != folder->AbsolutePath())
@@ -145,19 +146,6 @@ QString PictureKey(bool skipped, const QString &name) {
     return (skipped ? QStringLiteral("s") : QStringLiteral("c")) + name;
 }
 
-FileIdentity IdentityOf(const QString &path) {
-    FileIdentity id;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return id;
-    id.Device = quint64(st.st_dev);
-    id.Inode = quint64(st.st_ino);
-    id.Size = qint64(st.st_size);
-    id.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + qint64(st.st_mtim.tv_nsec);
-    id.Known = true;
-    return id;
-}
-
 bool InSkippedFolder(const Ref<FolderItem> &picture, const Ref<FolderItem> &folder) {
     const Ref<FolderItem> parent = picture->Parent();
     return !parent || parent->NativePath() != folder->NativePath();
@@ -196,6 +184,44 @@ QByteArray DescriptionRecord::DigestOf(const std::vector<RecordedPicture> &pictu
     return hash.result().toHex();
 }
 
+std::optional<QJsonObject>
+ReadRecordWithin(const std::function<bool(QByteArray &bytes, qint64 maxBytes)> &read,
+                 const Ref<FolderItem> &folder, qint64 more, bool *tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    // A record of a small folder is read without counting the folder; a
+    // larger one only as far as the folder's own could be, never whole.
+    std::optional<DescriptionLimits> limits;
+    const auto limitsOfFolder = [&] {
+        if (!limits)
+            limits = DescriptionLimits::Of(folder, more);
+        return *limits;
+    };
+    const auto refuse = [&] {
+        if (tooLarge)
+            *tooLarge = true;
+        return std::nullopt;
+    };
+    QByteArray bytes;
+    bool fits = read(bytes, DescriptionLimits::Always().RecordBytes);
+    if (!fits && errno == EFBIG) {
+        fits = read(bytes, limitsOfFolder().RecordBytes);
+        if (!fits && errno == EFBIG)
+            return refuse();
+    }
+    if (!fits)
+        return std::nullopt;
+    // Nor is it parsed into more values than the folder's own could hold:
+    // few bytes can spell a great many of them.
+    const qint64 values = JsonValuesAtMost(bytes);
+    const auto tooMany = [values](const DescriptionLimits &l) {
+        return values > kValuesPerPicture * l.RecordPictures + 64;
+    };
+    if (tooMany(DescriptionLimits::Always()) && tooMany(limitsOfFolder()))
+        return refuse();
+    return QJsonDocument::fromJson(bytes).object();
+}
+
 std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &folder,
                                                          bool *tooLarge) {
     if (tooLarge)
@@ -203,8 +229,15 @@ std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &
     if (!folder)
         return std::nullopt;
     const QString key = RecordKeyOf(folder);
-    // A record of a small folder is read without counting the folder; a
-    // larger one only as far as the folder's own could be, never whole.
+    const QString path = RecordPath(key);
+    const std::optional<QJsonObject> read = ReadRecordWithin(
+        [&path](QByteArray &bytes, qint64 maxBytes) {
+            return ReadStateRecord(path, bytes, maxBytes);
+        },
+        folder, 0, tooLarge);
+    if (!read)
+        return std::nullopt;
+    const QJsonObject &o = *read;
     std::optional<DescriptionLimits> limits;
     const auto limitsOfFolder = [&] {
         if (!limits)
@@ -216,26 +249,6 @@ std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &
             *tooLarge = true;
         return std::nullopt;
     };
-    const QString path = RecordPath(key);
-    QByteArray bytes;
-    bool read = ReadStateRecord(path, bytes, DescriptionLimits::Always().RecordBytes);
-    if (!read && errno == EFBIG) {
-        read = ReadStateRecord(path, bytes, limitsOfFolder().RecordBytes);
-        if (!read && errno == EFBIG)
-            return refuse();
-    }
-    if (!read)
-        return std::nullopt;
-    // Nor is it parsed into more values than the folder's own could hold:
-    // few bytes can spell a great many of them.
-    const qint64 values = JsonValuesAtMost(bytes);
-    const auto tooMany = [values](const DescriptionLimits &l) {
-        return values > kValuesPerPicture * l.RecordPictures + 64;
-    };
-    if (tooMany(DescriptionLimits::Always()) && tooMany(limitsOfFolder()))
-        return refuse();
-    const QJsonObject o = QJsonDocument::fromJson(bytes).object();
-    bytes.clear();
     // The name of the record is a digest of the folder's path: the path
     // inside says it is this folder's, and the folder's inode that the
     // folder at that path is still the one it was made for, not another

@@ -1,7 +1,9 @@
 #pragma once
 #include "framework/core/Ref.h"
+#include "framework/files/FileAccess.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,27 +14,9 @@ class FolderItem;
 
 namespace ZuvuroFichiers {
 
-// What tells a file apart when its name does not: a file renamed within its
-// disk keeps all four; a file written anew (a copy, an edit saved by another
-// program) keeps neither its size and time together nor, mostly, its inode.
-struct FileIdentity {
-    quint64 Device = 0;
-    quint64 Inode = 0;
-    qint64 Size = -1;
-    qint64 ModifiedNs = 0;
-    bool Known = false;
-
-    bool SameInode(const FileIdentity &other) const {
-        return Known && other.Known && Device == other.Device && Inode == other.Inode;
-    }
-    bool operator==(const FileIdentity &other) const {
-        return SameInode(other) && Size == other.Size && ModifiedNs == other.ModifiedNs;
-    }
-};
-
-// The file at path itself (a link is not followed); not Known when nothing is
-// there.
-FileIdentity IdentityOf(const QString &path);
+// A file's identity (framework/files/FileAccess.h), which the records keep.
+using Files::FileIdentity;
+using Files::IdentityOf;
 
 // What tells a file apart when neither its name nor its inode does: a sync
 // tool that "renames" a picture writes a copy under the new name and removes
@@ -85,8 +69,21 @@ struct DescriptionLimits {
 
     // What every folder is allowed, without counting its entries.
     static DescriptionLimits Always();
-    static DescriptionLimits Of(const Ref<FolderItem> &folder);
+    // more: entries held elsewhere for the folder (the pictures that a
+    // rename has on their way through a folder of its own).
+    static DescriptionLimits Of(const Ref<FolderItem> &folder, qint64 more = 0);
 };
+
+// A record of folder's pictures as JSON, trusted only as far as it fits the
+// folder: read (read(bytes, maxBytes), false with errno EFBIG for a file of
+// more than maxBytes, which are then not read) within what every folder is
+// allowed, and only when larger within what folder's entries allow (more as
+// for DescriptionLimits::Of); nor parsed into more values than those
+// pictures could need. None when it cannot be read; none with tooLarge set
+// when it is far larger than the folder.
+std::optional<QJsonObject>
+ReadRecordWithin(const std::function<bool(QByteArray &bytes, qint64 maxBytes)> &read,
+                 const Ref<FolderItem> &folder, qint64 more, bool *tooLarge);
 
 // pictures (in the folder reader's order) as the record knows them.
 std::vector<RecordedPicture> RecordedPicturesOf(const Ref<FolderItem> &folder,

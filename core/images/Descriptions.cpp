@@ -307,7 +307,8 @@ FolderDescriptions::FolderDescriptions(const Ref<FolderItem> &folder, const Desc
     // While pictures of the folder are renamed, or after a rename run that
     // did not end, the rename record gives each picture its line.
     bool described = false;
-    if (how.ThroughRenameRecord && RenameJournal::ThroughRecord(folder, described, lines_)) {
+    if (how.ThroughRenameRecord &&
+        RenameJournal::ThroughRecord(folder, described, lines_, &renameRecordTooLarge_)) {
         outcome_ = described ? DescriptionsRead::Read : DescriptionsRead::Missing;
         settled_ = fromRenameRecord_ = true;
         return;
@@ -515,8 +516,12 @@ QString FolderDescriptions::TakeNote() {
 QString FolderDescriptions::Finish() {
     if (!how_.ReaderWalks)
         return TakeNote();
-    if (outcome_ != DescriptionsRead::Read || fromRenameRecord_)
-        return {};
+    if (outcome_ != DescriptionsRead::Read || fromRenameRecord_) {
+        const QStringList words = TooLargeWords();
+        return words.isEmpty()
+                   ? QString()
+                   : words.join(QLatin1Char('\n')) + QStringLiteral("\n") + folder_->NativePath();
+    }
     // What the reader met is what the folder holds now, also when a picture
     // the record did not name made it look at the folder meanwhile.
     matched_.clear();
@@ -526,10 +531,19 @@ QString FolderDescriptions::Finish() {
     return NoteFor(RecordedPicturesOf(folder_, pictures_));
 }
 
-QString FolderDescriptions::NoteFor(const std::vector<RecordedPicture> &now) {
-    QStringList parts;
+QStringList FolderDescriptions::TooLargeWords() {
+    QStringList words;
+    if (renameRecordTooLarge_) {
+        words << Localization::GetLocalizedString(
+            QStringLiteral("ZuvuroFichiers.RenameRecordTooLarge"),
+            QStringLiteral("The record of a renaming of this folder's pictures that did not end "
+                           "(.vignora-renaming/record) is far larger than the folder could need, "
+                           "and is not used: what lies in .vignora-renaming stays there as it "
+                           "is."));
+        renameRecordTooLarge_ = false;
+    }
     if (recordTooLarge_) {
-        parts << Localization::GetLocalizedString(
+        words << Localization::GetLocalizedString(
             QStringLiteral("ZuvuroFichiers.DescriptionRecordTooLarge"),
             QStringLiteral("The record this program keeps of which line of the descriptions file "
                            "belongs to which picture of this folder is far larger than the folder "
@@ -537,6 +551,11 @@ QString FolderDescriptions::NoteFor(const std::vector<RecordedPicture> &now) {
                            "file, and a new record is made."));
         recordTooLarge_ = false;
     }
+    return words;
+}
+
+QString FolderDescriptions::NoteFor(const std::vector<RecordedPicture> &now) {
+    QStringList parts = TooLargeWords();
     // The same pictures with the same lines for none are told once.
     QByteArray these = DescriptionRecord::DigestOf(now);
     if (!orphans_.empty()) {

@@ -143,6 +143,8 @@ class FolderDescriptions {
     void NoteLinesBeyond(int pictures);
     bool RecordedLine(const QString &key, QString &line) const;
     QString NoteFor(const std::vector<RecordedPicture> &now);
+    // The words for the records found far larger than the folder, once.
+    QStringList TooLargeWords();
     QString OrphansText() const;
 
     Ref<FolderItem> folder_;
@@ -151,6 +153,7 @@ class FolderDescriptions {
     QString why_;
     QStringList lines_;
     bool recordTooLarge_ = false;
+    bool renameRecordTooLarge_ = false;
     std::vector<Orphan> orphans_;
     std::vector<bool> owned_; // per recorded picture: a picture of now took it
     // The record that fits the file, the renames applied; none by position.

@@ -5,6 +5,7 @@
 #include "core/images/PictureExport.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFiles.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace ZuvuroFichiers {
 
@@ -108,10 +110,30 @@ PreparedPicture PrepareFromBackup(const QString &path, const QString &backup, co
     return PreparePicture(path, false, reductions, true);
 }
 
+Files::FileIdentity PlaceToTake(const Ref<FolderItem> &target, const Ref<FolderItem> &source,
+                                const Files::FileIdentity &read) {
+    const bool itself = target->NativePath() == source->NativePath() ||
+                        (target->Exists() && source->Exists() && target->SameItem(*source));
+    return itself ? read : Files::FileIdentity{};
+}
+
+bool WritePictureOver(const QString &path, const QByteArray &data, const Files::FileIdentity &read,
+                      PendingState &state) {
+    errno = 0;
+    bool changed = false;
+    if (WriteFileDataOver(path, data, read, &changed)) {
+        state.Written(data, path);
+        return true;
+    }
+    state.Failed(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)), changed);
+    return false;
+}
+
 WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
                                const Ref<FolderItem> &source, const PreparedPicture &prepared,
                                std::size_t index, QString *reason, WriteFailures *failures,
-                               const std::shared_ptr<PendingState> &state) {
+                               const std::shared_ptr<PendingState> &state,
+                               const Files::FileIdentity *read) {
     if (ExportNameTaken(dest, source)) {
         if (reason)
             *reason = ExportTarget(dest)->Name();
@@ -127,18 +149,22 @@ WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &
     Ref<FolderItem> target = ExportTarget(dest);
     const QString path = target->NativePath();
     const QByteArray data = prepared.JPEGs[index].Data;
+    const std::optional<Files::FileIdentity> over =
+        read ? std::optional(PlaceToTake(target, source, *read)) : std::nullopt;
     // Set by the job, read once it is done.
     auto why = std::make_shared<QString>();
     writes.Add(
-        [path, data, why, state] {
+        [path, data, why, state, over] {
             errno = 0;
-            const bool written = WriteFileData(path, data);
+            bool changed = false;
+            const bool written =
+                over ? WriteFileDataOver(path, data, *over, &changed) : WriteFileData(path, data);
             if (!written)
                 *why = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
             if (state && written)
                 state->Written(data, path);
             else if (state)
-                state->Failed(*why);
+                state->Failed(*why, changed);
             return written;
         },
         [target, failures, path, why](bool written) {

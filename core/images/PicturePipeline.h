@@ -11,6 +11,10 @@
 class FolderItem;
 class PixelWriteBehind;
 
+namespace Files {
+struct FileIdentity;
+}
+
 // The runs that read many pictures (thumbnails, the make-pages resize step,
 // the batch resize) prepare them on the pixel pool: each picture is read
 // once, at the smallest size the codec can give that still covers every
@@ -88,11 +92,27 @@ struct WriteFailures {
 };
 
 // When state is given, the write fills it in (once the file holds the JPEG,
-// or with why it could not be written).
+// or with why it could not be written). When read is given (source's file
+// as it was read), the JPEG takes only the place of that very file, or a
+// name that is still free (WritePictureOver).
 WriteOutcome WritePreparedJPEG(PixelWriteBehind &writes, const Ref<FolderItem> &dest,
                                const Ref<FolderItem> &source, const PreparedPicture &prepared,
                                std::size_t index, QString *reason = nullptr,
                                WriteFailures *failures = nullptr,
-                               const std::shared_ptr<PendingState> &state = {});
+                               const std::shared_ptr<PendingState> &state = {},
+                               const Files::FileIdentity *read = nullptr);
+
+// What a JPEG at target made of the picture source (as read) may take the
+// place of: source's file as it was read when target is that file, else
+// nothing (a name found free).
+Files::FileIdentity PlaceToTake(const Ref<FolderItem> &target, const Ref<FolderItem> &source,
+                                const Files::FileIdentity &read);
+
+// Writes data as the file at path on the pool, in place of the file read
+// describes only (WriteFileDataOver), and tells state how it went: a file
+// found changed since it was read is left as it is, with state's Changed
+// set.
+bool WritePictureOver(const QString &path, const QByteArray &data, const Files::FileIdentity &read,
+                      PendingState &state);
 
 } // namespace ZuvuroFichiers

@@ -275,7 +275,9 @@ bool RenameJournal::TakeLines(const Ref<FolderItem> &folder,
 }
 
 bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described,
-                                  QStringList &lines) {
+                                  QStringList &lines, bool *tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
     if (!folder)
         return false;
     auto it = AtWork().constFind(KeyOf(folder));
@@ -286,13 +288,20 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
     }
     const QString way = folder->NativePath() + QLatin1Char('/') + kWayName;
     // A record is only ever the folder's own, never one a link leads to.
-    QByteArray bytes;
-    if (FolderItem(way).IsLink() ||
-        !Files::ReadRegularFile(way + QLatin1Char('/') + kRecordName, bytes, 64LL << 20))
+    FolderItem wayFolder(way);
+    if (wayFolder.IsLink() || !wayFolder.Directory())
         return false;
-    const QJsonObject record = QJsonDocument::fromJson(bytes).object();
-    if (record.isEmpty())
+    // It names the folder's pictures, some of them on their way in its own
+    // folder: one far larger than they could need is none.
+    const QString recordPath = way + QLatin1Char('/') + kRecordName;
+    const std::optional<QJsonObject> read = ReadRecordWithin(
+        [&recordPath](QByteArray &bytes, qint64 maxBytes) {
+            return Files::ReadRegularFile(recordPath, bytes, maxBytes);
+        },
+        folder, wayFolder.Count(), tooLarge);
+    if (!read || read->isEmpty())
         return false;
+    const QJsonObject &record = *read;
     RenameJournal j;
     j.folder_ = folder;
     j.key_ = KeyOf(folder);

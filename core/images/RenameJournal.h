@@ -86,8 +86,11 @@ class RenameJournal {
     // The descriptions of folder as its pictures now stand, when a record
     // lies in it: a run at work in this program answers from its record; a
     // record an earlier program left is completed first. described tells
-    // whether the folder had a descriptions file. False when there is none.
-    static bool ThroughRecord(const Ref<FolderItem> &folder, bool &described, QStringList &lines);
+    // whether the folder had a descriptions file. False when there is none,
+    // and when the record is far larger than the folder could need
+    // (ReadRecordWithin), which sets tooLarge: it is then left as it is.
+    static bool ThroughRecord(const Ref<FolderItem> &folder, bool &described, QStringList &lines,
+                              bool *tooLarge = nullptr);
     // Completes a record that a run of an earlier program left in folder.
     static void CompleteUnfinished(const Ref<FolderItem> &folder);
 

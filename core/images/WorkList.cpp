@@ -144,6 +144,11 @@ Whereabouts WhereIs(const TakenPicture &taken, const Ref<FolderItem> &folder,
     return Whereabouts::Gone;
 }
 
+bool WentSomewhereKnown(Whereabouts whereabouts) {
+    return whereabouts == Whereabouts::Renamed || whereabouts == Whereabouts::Trashed ||
+           whereabouts == Whereabouts::Skipped;
+}
+
 QString WhereaboutsText(Whereabouts whereabouts, const Ref<FolderItem> &now) {
     switch (whereabouts) {
     case Whereabouts::Trashed:

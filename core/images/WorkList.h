@@ -52,6 +52,11 @@ enum class Whereabouts {
 Whereabouts WhereIs(const TakenPicture &taken, const Ref<FolderItem> &folder,
                     Ref<FolderItem> *now = nullptr);
 
+// The picture went where the program can say: renamed within the folder,
+// moved to the Trash by the program, into the skipped folder; not gone
+// without a trace, nor still (or anew) in its place.
+bool WentSomewhereKnown(Whereabouts whereabouts);
+
 // What the run's alert says of a picture that left (Whereabouts other than
 // InPlace); now is where it went, when known.
 QString WhereaboutsText(Whereabouts whereabouts, const Ref<FolderItem> &now = {});

@@ -243,6 +243,25 @@ void FolderIdentity::MakeFolder(FolderItem *folder) const {
         folder->CreateAsFolder();
 }
 
+namespace {
+FileIdentity IdentityOfStat(const struct stat &st) {
+    FileIdentity id;
+    id.Device = quint64(st.st_dev);
+    id.Inode = quint64(st.st_ino);
+    id.Size = qint64(st.st_size);
+    id.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + qint64(st.st_mtim.tv_nsec);
+    id.Known = true;
+    return id;
+}
+} // namespace
+
+FileIdentity IdentityOf(const QString &path) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return {};
+    return IdentityOfStat(st);
+}
+
 bool IsDiskFullError(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
@@ -430,6 +449,20 @@ bool ReplacementFile::Write(const char *data, qint64 size) {
 }
 
 bool ReplacementFile::Commit(bool replace) {
+    return commit(replace, nullptr);
+}
+
+bool ReplacementFile::CommitOver(const FileIdentity &read) {
+    return commit(read.Known, &read);
+}
+
+bool ReplacementFile::stillAsRead(const FileIdentity &read) const {
+    struct stat st {};
+    return ::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           IdentityOfStat(st) == read;
+}
+
+bool ReplacementFile::commit(bool replace, const FileIdentity *read) {
     if (fd_ < 0 || error_ != 0) {
         const int e = error_ ? error_ : EBADF;
         Discard();
@@ -446,6 +479,11 @@ bool ReplacementFile::Commit(bool replace) {
         fail(errno);
     if (error_ == 0 && !folderStays())
         fail(ENOENT);
+    // As late as can be: the user goes on working while the file is written.
+    if (error_ == 0 && read && read->Known && !stillAsRead(*read)) {
+        changed_ = true;
+        fail(ESTALE);
+    }
     if (error_ == 0) {
         const char *from = tempName_.constData(), *to = targetName_.constData();
         Files::EntryChange change{temp_, target_};
@@ -466,7 +504,9 @@ bool ReplacementFile::Commit(bool replace) {
             temp_.clear();
             return true;
         }
-        fail(errno);
+        // A file came where the writer found the name free.
+        changed_ = read && errno == EEXIST;
+        fail(changed_ ? ESTALE : errno);
     }
     const int e = error_;
     Discard();
@@ -575,8 +615,8 @@ void ThrowWriteFailure(const QString &path, int error) {
     throw IOException(message);
 }
 
-bool ReplaceFileContent(const QString &path, const QByteArray &data, ReplacementFile::Links links) {
-    ReplacementFile file(path, links);
+namespace {
+bool WriteThrough(ReplacementFile &file, const QByteArray &data) {
     if (!file.IsOpen()) {
         errno = file.Error();
         return false;
@@ -587,7 +627,22 @@ bool ReplaceFileContent(const QString &path, const QByteArray &data, Replacement
         errno = e;
         return false;
     }
-    return file.Commit();
+    return true;
+}
+} // namespace
+
+bool ReplaceFileContent(const QString &path, const QByteArray &data, ReplacementFile::Links links) {
+    ReplacementFile file(path, links);
+    return WriteThrough(file, data) && file.Commit();
+}
+
+bool ReplaceFileRead(const QString &path, const QByteArray &data, const FileIdentity &read,
+                     bool *changed) {
+    ReplacementFile file(path, ReplacementFile::Links::Replace);
+    const bool written = WriteThrough(file, data) && file.CommitOver(read);
+    if (changed)
+        *changed = file.FoundChanged();
+    return written;
 }
 
 } // namespace Files

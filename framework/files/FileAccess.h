@@ -107,6 +107,28 @@ class FolderIdentity {
     std::shared_ptr<RunPlaces> places_;
 };
 
+// What tells a file apart when its name does not: a file renamed within its
+// disk keeps all four; a file written anew (a copy, an edit saved by another
+// program) keeps neither its size and time together nor, mostly, its inode.
+struct FileIdentity {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    qint64 Size = -1;
+    qint64 ModifiedNs = 0;
+    bool Known = false;
+
+    bool SameInode(const FileIdentity &other) const {
+        return Known && other.Known && Device == other.Device && Inode == other.Inode;
+    }
+    bool operator==(const FileIdentity &other) const {
+        return SameInode(other) && Size == other.Size && ModifiedNs == other.ModifiedNs;
+    }
+};
+
+// The file at path itself (a link is not followed); not Known when nothing is
+// there.
+FileIdentity IdentityOf(const QString &path);
+
 // errno values that mean the disk (or the user's quota) is full.
 bool IsDiskFullError(int error);
 
@@ -156,6 +178,17 @@ class ReplacementFile {
     // Puts the new file in place. replace false never takes the place of an
     // existing item (errno EEXIST). False leaves everything as it was.
     bool Commit(bool replace = true);
+    // Commit for a writer that read the file it replaces (a picture reduced
+    // or stamped on the pool while the user goes on working): the new file
+    // takes the place of the very file that was read, as read says it was
+    // (not Known: the name was free, and only a free name is taken), and of
+    // nothing else. The entry at the name is asked of the held folder just
+    // before the rename: another file put there since (a camera's new photo
+    // under the name), the file changed, or nothing there any more (moved
+    // to the Trash) leaves everything as it is and the name is not made:
+    // false with errno ESTALE, and FoundChanged() says so.
+    bool CommitOver(const FileIdentity &read);
+    bool FoundChanged() const { return changed_; }
     // Removes the new file; the former file stays.
     void Discard();
 
@@ -171,6 +204,9 @@ class ReplacementFile {
     // in it.
     bool folderStays() const;
     bool reachFolder(const QString &path, Links links);
+    // The entry at the name is the file read describes.
+    bool stillAsRead(const FileIdentity &read) const;
+    bool commit(bool replace, const FileIdentity *read);
 
     QString target_;
     QString temp_;
@@ -183,6 +219,7 @@ class ReplacementFile {
     QString reachedAs_;
     int fd_ = -1;
     int error_ = 0;
+    bool changed_ = false;
 };
 
 // The mode a new file that takes path's place gets: the replaced file's
@@ -222,5 +259,12 @@ bool RenameOver(const QString &from, const QString &to);
 // errno set when anything failed (the former file is then untouched).
 bool ReplaceFileContent(const QString &path, const QByteArray &data,
                         ReplacementFile::Links links = ReplacementFile::Links::Follow);
+// The same for the file at path that was read (read: its identity then, not
+// Known for a name that was free): only that very file is replaced, a link
+// at path is replaced rather than followed, and changed (when given) tells
+// a file found changed since (ReplacementFile::CommitOver) from another
+// failure.
+bool ReplaceFileRead(const QString &path, const QByteArray &data, const FileIdentity &read,
+                     bool *changed = nullptr);
 
 } // namespace Files

@@ -472,17 +472,35 @@ QByteArray EncodeJPEG(const Picture &picture, int quality, QString *error) {
     return Encode(JPEGImage(picture), "jpeg", QtQuality(quality), error);
 }
 
-bool WriteFileData(const QString &path, const QByteArray &data, QString *error) {
-    // A picture linked into the folder from elsewhere is replaced here, in
-    // the folder; the file the link leads to is left as it is.
-    if (!Files::ReplaceFileContent(path, data, Files::ReplacementFile::Links::Replace)) {
+namespace {
+
+// written, else errno says why: a full disk stops the run that writes.
+bool ReportedWrite(const QString &path, bool written, QString *error) {
+    if (!written) {
         const int e = errno;
         if (Files::IsDiskFullError(e))
             Files::ThrowWriteFailure(path, e);
         SetError(error, QString::fromLocal8Bit(std::strerror(e)));
-        return false;
     }
-    return true;
+    return written;
+}
+
+} // namespace
+
+bool WriteFileData(const QString &path, const QByteArray &data, QString *error) {
+    // A picture linked into the folder from elsewhere is replaced here, in
+    // the folder; the file the link leads to is left as it is.
+    return ReportedWrite(
+        path, Files::ReplaceFileContent(path, data, Files::ReplacementFile::Links::Replace), error);
+}
+
+bool WriteFileDataOver(const QString &path, const QByteArray &data, const Files::FileIdentity &read,
+                       bool *changed, QString *error) {
+    bool found = false;
+    const bool written = Files::ReplaceFileRead(path, data, read, &found);
+    if (changed)
+        *changed = found;
+    return ReportedWrite(path, written, error);
 }
 
 namespace {

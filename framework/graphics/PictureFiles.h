@@ -6,6 +6,10 @@
 #include <QSize>
 #include <QString>
 
+namespace Files {
+struct FileIdentity;
+}
+
 class FolderItem;
 
 // Reading and writing picture files (JPEG, PNG, GIF, TIFF, BMP and whatever
@@ -67,6 +71,13 @@ QByteArray EncodeJPEG(const Picture &picture, int quality, QString *error = null
 // same folder takes the name only once complete, a link is replaced, and a
 // full disk raises DiskFullException.
 bool WriteFileData(const QString &path, const QByteArray &data, QString *error = nullptr);
+// The same for the file at path that was read first (read: its identity
+// then; not Known for a name that was free): only that very file is
+// replaced, and nothing is made where nothing is any more. A file found
+// changed since (another one put under the name, the picture moved away)
+// stays as it is: false, with changed set.
+bool WriteFileDataOver(const QString &path, const QByteArray &data, const Files::FileIdentity &read,
+                       bool *changed, QString *error = nullptr);
 
 // Writes the picture as a PNG; its mask becomes the alpha channel (black
 // opaque, white transparent). Same temporary-file rule as the JPEG writer.

@@ -151,17 +151,13 @@ struct Command {
     const char *text; // its "NAME"
     const char *notice;
     const char *place;
-    // The list names the folder's files afterwards. The watermark's end
-    // rebuilds the rows from the list as it stands, which still names the
-    // PNG that its JPEG replaced.
-    bool listFollows = true;
 };
 
 const Command kCommands[] = {
     {"make_pages", "MKPG", nullptr, "Make all completed", "MKALHT"},
     {"rename", "RIMG", "Trip", "Images renamed", "CHNMIM"},
     {"resize", "RSZI", nullptr, "All images resized", "RSZIMG"},
-    {"watermark", "MKCP", "Vignora", "Copyrights inserted into images", "MAKCOP", false},
+    {"watermark", "MKCP", "Vignora", "Copyrights inserted into images", "MAKCOP"},
     {"icons", "MKIC", nullptr, "All icons created", "MKICNW"},
     {"movie", "MKQT", nullptr, "Quicktime movie created", "MAKMOV"},
 };
@@ -427,7 +423,7 @@ TEST_P(EditsDuringCommands, TheCommandEndsTrulyAndEveryPictureStaysWhole) {
 
     // The list names the files that are there.
     for (const auto &item : ZuvuroFichiers::MyImageFiles)
-        if (item && item->Chemin && command.listFollows) {
+        if (item && item->Chemin) {
             EXPECT_TRUE(item->Chemin->Exists()) << item->Chemin->NativePath().toStdString();
         }
     EXPECT_EQ(ListNames(), ItemNames());

@@ -289,3 +289,87 @@ TEST(ReplacementFile, KeepsToTheFolderItsPathLedTo) {
     EXPECT_EQ(Listed(s.path("elsewhere")), QStringList{});
     EXPECT_EQ(Listed(s.path("docs.aside")), QStringList{});
 }
+
+namespace {
+
+// What happens to the file a writer read, between its reading and the
+// moment its new version is put in place.
+struct ChangeAfterReading {
+    const char *name;
+    bool wasThere; // the writer read a file there (else it found the name free)
+    std::function<void(const Scratch &s)> change;
+    bool replaced;       // the new version takes the name
+    QByteArray leftThen; // what the name holds afterwards ("" for nothing there)
+};
+
+void PutAside(const Scratch &s) {
+    ASSERT_TRUE(QFile::rename(s.path("docs/photo.jpg"), s.path("photo.jpg.aside")));
+}
+
+const ChangeAfterReading kChangesAfterReading[] = {
+    {"Unchanged", true, [](const Scratch &) {}, true, "new version"},
+    {"MovedAway", true, PutAside, false, ""},
+    {"AnotherFileUnderItsName", true,
+     [](const Scratch &s) {
+         PutAside(s);
+         writeFile(s.path("docs/photo.jpg"), "camera's next photo");
+     },
+     false, "camera's next photo"},
+    {"WrittenOverInPlace", true,
+     [](const Scratch &s) {
+         QFile f(s.path("docs/photo.jpg"));
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         ASSERT_EQ(f.write(" and more"), 9);
+     },
+     false, "as read and more"},
+    {"ALinkInItsPlace", true,
+     [](const Scratch &s) {
+         PutAside(s);
+         ASSERT_TRUE(QFile::link(s.path("photo.jpg.aside"), s.path("docs/photo.jpg")));
+     },
+     false, "as read"},
+    {"AFreeNameStillFree", false, [](const Scratch &) {}, true, "new version"},
+    {"AFreeNameTaken", false,
+     [](const Scratch &s) { writeFile(s.path("docs/photo.jpg"), "camera's next photo"); }, false,
+     "camera's next photo"},
+};
+
+void PrintTo(const ChangeAfterReading &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CommitOverTheFileRead : public ::testing::TestWithParam<ChangeAfterReading> {};
+
+} // namespace
+
+// The new version takes the place of the very file that was read and of
+// nothing else: whatever came since is left as it is, no name is made
+// where nothing is any more, and the writer is told that it was changed.
+TEST_P(CommitOverTheFileRead, ReplacesOnlyThatFile) {
+    const ChangeAfterReading &c = GetParam();
+    Scratch s;
+    ASSERT_TRUE(QDir().mkpath(s.path("docs")));
+    const QString path = s.path("docs/photo.jpg");
+    if (c.wasThere)
+        writeFile(path, "as read");
+    const Files::FileIdentity read = Files::IdentityOf(path);
+    ASSERT_EQ(read.Known, c.wasThere);
+    Files::ReplacementFile file(path, Files::ReplacementFile::Links::Replace);
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(file.Write("new version"));
+    c.change(s);
+    EXPECT_EQ(file.CommitOver(read), c.replaced);
+    EXPECT_EQ(file.FoundChanged(), !c.replaced);
+    if (c.leftThen.isEmpty())
+        EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+    else
+        EXPECT_EQ(readFile(path), c.leftThen);
+    if (QFileInfo::exists(s.path("photo.jpg.aside")))
+        EXPECT_EQ(readFile(s.path("photo.jpg.aside")), "as read");
+    // Nothing of the new version is left about.
+    EXPECT_EQ(Listed(s.path("docs")),
+              c.leftThen.isEmpty() ? QStringList{} : QStringList{"photo.jpg"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, CommitOverTheFileRead, ::testing::ValuesIn(kChangesAfterReading),
+                         TestSupport::NameOfCase());

@@ -33,8 +33,10 @@ inline void MakeFile(const QString &path, const QByteArray &content = "x") {
     TestSupport::WriteFile(path, content);
 }
 
-// Runs until no cooperative thread is left.
-bool RunThreadsToEnd(int timeoutMs = 20000);
+// Runs until no cooperative thread is left. The limit only stops a run that
+// hangs: a reading of a thousand pictures that takes two seconds alone takes
+// more than twenty beside a full suite on a busy machine.
+bool RunThreadsToEnd(int timeoutMs = 180000);
 
 // The descriptions of the image list, in list order.
 QStringList ListDescriptions();

@@ -451,6 +451,44 @@ TEST_F(ForgedRecord, ARenameKeepsEveryLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForgedRecords, ::testing::ValuesIn(kForged),
                          TestSupport::NameOfCase());
 
+// A record of a renaming that did not end, made a million pictures long:
+// far larger than the folder, it is not read, nor followed, nor does it
+// rewrite the descriptions; the folder opens by its file, and one note
+// says so.
+TEST_F(ForgedRecord, ARenameRecordFarLargerThanTheFolderIsLeftAlone) {
+    if (!TestSupport::HasTool("sha256sum"))
+        GTEST_SKIP() << "sha256sum is not installed";
+    MakeThree();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".vignora-renaming"));
+    const QString record = Path(".vignora-renaming/record");
+    WriteLines(
+        record, kMillion,
+        [](qint64 i) {
+            return (i ? ",{\"dev\":\"1\",\"ino\":\"" : "{\"dev\":\"1\",\"ino\":\"") +
+                   QByteArray::number(i) + "\",\"line\":\"\"}\n";
+        },
+        "{\"descriptions\":true,\"tail\":[],\"moves\":[],\"pictures\":[\n", "]}\n");
+    const QByteArray descriptions = Sha256Of(Path("descriptions"));
+    const QByteArray forged = Sha256Of(record);
+    ASSERT_FALSE(descriptions.isEmpty());
+    {
+        QFile clear("/proc/self/clear_refs");
+        ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+        clear.write("5");
+    }
+    const qint64 before = StatusKb("VmRSS:");
+    Read();
+    EXPECT_LT(StatusKb("VmHWM:") - before, 100 * 1024) << "kB more at the peak";
+    EXPECT_EQ(ListNames(), (QStringList{"beach.jpg", "forest.jpg", "sunset.jpg"}));
+    EXPECT_EQ(ListDescriptions(), (QStringList{"Waves", "Trees", "Red sky"}));
+    const QStringList notes = Notes();
+    ASSERT_EQ(notes.size(), 1) << notes.join('\n').toStdString();
+    EXPECT_TRUE(notes[0].contains("(.vignora-renaming/record) is far larger than the folder"))
+        << notes[0].toStdString();
+    EXPECT_EQ(Sha256Of(Path("descriptions")), descriptions);
+    EXPECT_EQ(Sha256Of(record), forged);
+}
+
 // ---------------------------------------------------------------------------
 // Links in the place of the record or of its folders: nothing is written
 // through them, and what they lead to stays as it was.

@@ -11,6 +11,8 @@
 extern "C" void vg_disk_on_rename(const char *folder,
                                   void (*hook)(const char *from, const char *to, void *data),
                                   void *data);
+extern "C" void vg_disk_on_close(const char *folder, void (*hook)(const char *path, void *data),
+                                 void *data);
 
 namespace TestSupport {
 
@@ -36,6 +38,37 @@ class OnFirstRename {
         auto *self = static_cast<OnFirstRename *>(data);
         bool first = false;
         if (self->fired_ || !self->when_(QFile::decodeName(to)) ||
+            !self->fired_.compare_exchange_strong(first, true))
+            return;
+        self->act_();
+    }
+
+    std::function<bool(const QString &)> when_;
+    std::function<void()> act_;
+    std::atomic<bool> fired_{false};
+};
+
+// The first time the program closes a file it wrote under folder whose
+// path passes when (a new file complete, before it is put in place under
+// its name), act runs just before, on whichever thread writes; once.
+class OnFirstClose {
+  public:
+    OnFirstClose(const QString &folder, std::function<bool(const QString &path)> when,
+                 std::function<void()> act)
+        : when_(std::move(when)), act_(std::move(act)) {
+        vg_disk_on_close(QFile::encodeName(folder).constData(), &OnFirstClose::Hook, this);
+    }
+    ~OnFirstClose() { vg_disk_on_close(nullptr, nullptr, nullptr); }
+    OnFirstClose(const OnFirstClose &) = delete;
+    OnFirstClose &operator=(const OnFirstClose &) = delete;
+
+    bool Fired() const { return fired_; }
+
+  private:
+    static void Hook(const char *path, void *data) {
+        auto *self = static_cast<OnFirstClose *>(data);
+        bool first = false;
+        if (self->fired_ || !self->when_(QFile::decodeName(path)) ||
             !self->fired_.compare_exchange_strong(first, true))
             return;
         self->act_();

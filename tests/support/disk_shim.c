@@ -20,9 +20,10 @@
  *                  wait makes VG_HOLD_FILE.held (the world may then change
  *                  under a program caught mid-run)
  * Linked into a test it is set through vg_disk_fill() and vg_disk_clear(),
- * and vg_disk_on_rename() lets the test change the world just as the program
+ * vg_disk_on_rename() lets the test change the world just as the program
  * puts a file in place under a folder (every replaced or new file of the
- * program arrives by a rename). */
+ * program arrives by a rename), and vg_disk_on_close() just as the program
+ * closes a file it wrote there (a new file complete, not yet in place). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -193,10 +194,13 @@ ssize_t writev(int fd, const struct iovec *iov, int iovcnt) {
     return done;
 }
 
+static void before_close_hook(int fd);
+
 int close(int fd) {
     static int (*real)(int);
     if (!real)
         real = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    before_close_hook(fd);
     if (!enter())
         return real(fd);
     from_environment();
@@ -302,6 +306,51 @@ static void before_rename_hook(int fromDir, const char *from, int toDir, const c
         return;
     inHook = 1;
     hook(a, b, data);
+    inHook = 0;
+}
+
+/* The test's hook on closes of files written under closeFolder (see
+ * vg_disk_on_close). */
+static char closeFolder[4096];
+static void (*closeHook)(const char *path, void *data);
+static void *closeData;
+
+void vg_disk_on_close(const char *folder, void (*hook)(const char *path, void *), void *data) {
+    pthread_mutex_lock(&lock);
+    snprintf(closeFolder, sizeof closeFolder, "%s", hook && folder ? folder : "");
+    closeHook = hook;
+    closeData = data;
+    pthread_mutex_unlock(&lock);
+}
+
+/* Calls the hook, outside the lock and never from within itself (nor from a
+ * signal handler that interrupted the shim), before a regular file open for
+ * writing under its folder is closed. */
+static void before_close_hook(int fd) {
+    if (inHook || busy)
+        return;
+    char folder[4096];
+    pthread_mutex_lock(&lock);
+    void (*hook)(const char *, void *) = closeHook;
+    void *data = closeData;
+    snprintf(folder, sizeof folder, "%s", closeFolder);
+    pthread_mutex_unlock(&lock);
+    if (!hook)
+        return;
+    int flags = fcntl(fd, F_GETFL);
+    struct stat st;
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n < 0)
+        return;
+    path[n] = 0;
+    if (!under_folder(path, folder))
+        return;
+    inHook = 1;
+    hook(path, data);
     inHook = 0;
 }
 

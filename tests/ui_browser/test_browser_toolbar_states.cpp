@@ -144,7 +144,7 @@ void PrintTo(const Case &c, std::ostream *os) {
     *os << c.name;
 }
 
-class ToolbarStates : public BrowserTest::Fixture, public ::testing::WithParamInterface<Case> {
+class ToolbarFixture : public BrowserTest::Fixture {
   protected:
     // The program brought into the state, the shown picture a.jpg (a JPEG,
     // whose save keeps its name and so its backup).
@@ -217,6 +217,8 @@ class ToolbarStates : public BrowserTest::Fixture, public ::testing::WithParamIn
     }
 };
 
+class ToolbarStates : public ToolbarFixture, public ::testing::WithParamInterface<Case> {};
+
 // The states before and after the toolbar is made anew are the same, and
 // they are those of the state the program is in.
 TEST_P(ToolbarStates, AreThoseOfTheProgramAfterTheToolbarIsMadeAnew) {
@@ -275,6 +277,46 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Toolbar, ToolbarStates, ::testing::ValuesIn(kCases),
+                         TestSupport::NameOfCase());
+
+struct Leaving {
+    const char *name;
+    State state; // of the last picture when it leaves
+};
+
+void PrintTo(const Leaving &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const Leaving kLeavings[] = {
+    {"Edited", State::Edited},
+    {"EditSetAside", State::EditSetAside},
+    {"CropMode", State::CropMode},
+    {"BackedUp", State::BackedUp},
+};
+
+class LastPictureLeaves : public ToolbarFixture, public ::testing::WithParamInterface<Leaving> {};
+
+// Once the last picture has left the list, no picture is shown: nothing
+// can be saved, undone, restored or cropped, whatever the picture that
+// left was in the middle of.
+TEST_P(LastPictureLeaves, TheToolbarShowsNoPictureShown) {
+    const Leaving &c = GetParam();
+    Reach(c.state);
+    ASSERT_TRUE(ShownStates().count("crop"));
+    while (ZuvuroFichiers::MyImageFiles.Count() > 0)
+        ZuvuroFichiers::MyImageFiles.Remove(ZuvuroFichiers::MyImageFiles.Ubound());
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return DialogPrev()->ListPreview->ListCount() == 0; }));
+    TestSupport::ProcessEvents();
+    const States states = ShownStates();
+    for (const char *name : {"save", "cancel", "restore"})
+        EXPECT_EQ(states.at(name), Shown({false, false})) << name << ": " << states;
+    EXPECT_FALSE(states.at("crop").selected) << states;
+    EXPECT_TRUE(states.at("step2").enabled) << "the folder is still open: " << states;
+    TestSupport::SaveScreenshot(*DialogPrev(), QString("toolbar-no-picture-after-") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolbar, LastPictureLeaves, ::testing::ValuesIn(kLeavings),
                          TestSupport::NameOfCase());
 
 // A Save with nothing edited writes nothing: not a byte of the folder

@@ -227,6 +227,10 @@ void BrowserPreviewPane::ShowNothing() {
     MoviePreview = nullptr;
     w_.MoviePlayerPreview->SetMovieFile(QString());
     w_.MoviePlayerPreview->SetVisible(false);
+    // The edit and the crop went with the picture that was shown: with
+    // none shown, the toolbar offers nothing to save, undo, restore or crop.
+    Edits.EndCropMode();
+    Edits.MakeDirty(false);
     ResizeThenRefreshPicture();
 }
 
