@@ -16,6 +16,9 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/RunContext.h"
+#include "framework/files/FileAccess.h"
+#include "framework/files/FolderAnchor.h"
 #include "framework/files/FolderItem.h"
 #include "gallery/CopyBckPlane.h"
 #include "gallery/CopyCdre.h"
@@ -145,6 +148,12 @@ void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
                                  RefusedForPages(folder, code) ||
                                  RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
                                  return;
+                             // The command's places, taken once and now that its start has
+                             // checked them: the banner drawn here and every worker it starts
+                             // write through them, and see them go.
+                             const Files::FolderIdentity places(folder->NativePath());
+                             ZuvuroFichiers::HoldRunPlaces(places, folder);
+                             const RunContext::Scope taken(places.Places());
                              // The make-all run makes the thumbnails in the one pass that reads
                              // every picture: each is read once for its thumbnail, its reduction
                              // and the check that it can be read, and no picture is replaced by

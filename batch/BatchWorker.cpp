@@ -17,8 +17,10 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/core/RunContext.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
+#include "framework/files/FolderAnchor.h"
 #include "framework/files/FolderItem.h"
 
 #include <QDesktopServices>
@@ -210,6 +212,9 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
         ZuvuroStrings::DirtyDoc = true;
         ZuvuroInterface::SetTheDocWindowModified(true);
     }
+    // The descriptions were the last to be written: a folder or a link put
+    // in place meanwhile is told instead of the notice.
+    CheckFolderStays();
     if (options.Notify && !HasLeftAlone())
         ZuvuroErreurs::StartNotify(notification, title, description);
     // After the notice: the alert waits for the user, the notice must not.
@@ -225,8 +230,12 @@ void BatchWorker::RunGuarded(const char *workerName, const QString &placeCode,
     const auto run = [&] {
         // A command waits its turn behind the others on its folder, which
         // may have gone meanwhile.
-        if (MyImagesFolder)
+        if (MyImagesFolder) {
             folder_ = Files::FolderIdentity::Required(MyImagesFolder->NativePath());
+            ZuvuroFichiers::HoldRunPlaces(folder_, MyImagesFolder);
+        }
+        // Every file the run writes is reached from the places it holds.
+        const RunContext::Scope places(folder_.Places());
         body();
     };
     if (!ZuvuroErreurs::Guard(placeCode, run,

@@ -97,7 +97,8 @@ class BatchWorker : public Thread {
     static size_t PicturesAmong(const std::vector<Ref<FolderItem>> &work);
 
     // A folder the run writes into, made when missing, only while the run's
-    // folder is still where the run found it (it is never made anew).
+    // folder is still where the run found it (it is never made anew, nor a
+    // place the run found there).
     void MakeFolder(const Ref<FolderItem> &folder) const;
 
     // Files that could not be read as pictures were left as they are; the
@@ -137,8 +138,10 @@ class BatchWorker : public Thread {
     // The background-task yield of every pass; then the run's folder must
     // still be where the run found it (FolderGoneException).
     void GiveWay();
-    // The run's folder is still where the run found it, else the run stops
-    // (FolderGoneException, reported by RunGuarded).
+    // The run's folder and the places it writes into are still where the
+    // run found them, and not emptied, else the run stops
+    // (FolderGoneException, or LinkInTheWayException for a link put at a
+    // place; reported by RunGuarded).
     void CheckFolderStays() const;
 
   private:

@@ -175,6 +175,8 @@ void ChangeNameImages::RenameThroughRecord(
         throw;
     }
     if (!journal->Conclude()) {
+        // A link put in place of the descriptions file is named.
+        CheckFolderStays();
         Ref<FolderItem> file = MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName);
         ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroFichiers::DescriptionsNotWrittenText(file),
                                QStringLiteral("CHNMIM"));

@@ -43,11 +43,10 @@ struct MovieFrameData {
 };
 
 struct MovieWriter::Impl {
-    QString finalPath;
-    QString tempPath;
-    // The movie's folder, held from the start: the new file goes, or takes
-    // its name, in that folder whatever becomes of its path meanwhile.
-    int folderFd = -1;
+    // The new movie beside its place, in the movie's folder held from the
+    // start: it takes the movie's name in that folder, whatever becomes of
+    // its path meanwhile, and goes when the movie is not finished.
+    std::unique_ptr<Files::ReplacementFile> file;
     AVFormatContext *format = nullptr;
     AVCodecContext *codec = nullptr;
     AVStream *stream = nullptr;
@@ -69,14 +68,6 @@ struct MovieWriter::Impl {
         avformat_free_context(format);
         avcodec_free_context(&codec);
         av_packet_free(&packet);
-        if (!finished && !tempPath.isEmpty()) {
-            if (folderFd >= 0)
-                ::unlinkat(folderFd, QFile::encodeName(QFileInfo(tempPath).fileName()), 0);
-            else
-                QFile::remove(tempPath);
-        }
-        if (folderFd >= 0)
-            ::close(folderFd);
     }
 
     bool Drain(QString *error) {
@@ -127,30 +118,20 @@ bool MovieWriter::Open(const QString &path, int width, int height, int framesPer
         SetError(error, QStringLiteral("no encoder"));
         return false;
     }
-    d->finalPath = path;
     d->encoder = enc;
     d->intraOnly = codecKind == Codec::MotionJPEG;
-    // A new name beside the movie that no file has; one that a killed run
-    // left is cleared by the next command on the folder.
-    {
-        QTemporaryFile probe(Files::NewFileTemplate(path));
-        probe.setAutoRemove(false);
-        if (!probe.open()) {
-            SetError(error, probe.errorString());
-            return false;
-        }
-        // The movie is published: it gets the mode of the movie it replaces
-        // or the user's umask, not the temporary file's private one.
-        if (::fchmod(probe.handle(), Files::ReplacementMode(path)) != 0) {
-            SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
-            QFile::remove(probe.fileName());
-            return false;
-        }
-        d->tempPath = probe.fileName();
+    // A new name beside the movie that no file has (one that a killed run
+    // left is cleared by the next command on the folder), with the mode of
+    // the movie it replaces or the user's umask: the movie is published.
+    d->file =
+        std::make_unique<Files::ReplacementFile>(path, Files::ReplacementFile::Links::Replace);
+    if (!d->file->IsOpen()) {
+        SetError(error, d->file->ErrorString());
+        return false;
     }
-    d->folderFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                         O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const QByteArray temp = QFile::encodeName(d->tempPath);
+    // The encoder writes the new file through a path of its own, which
+    // names that very file.
+    const QByteArray temp = QFile::encodeName(d->file->WritablePath());
 
     const bool h264 = codecKind == Codec::H264;
     d->width = h264 ? (width + 1) & ~1 : width;
@@ -380,10 +361,7 @@ bool MovieWriter::Finish(QString *error) {
         SetError(error, AvError(r));
         return false;
     }
-    const QByteArray from = QFile::encodeName(QFileInfo(d->tempPath).fileName());
-    const QByteArray to = QFile::encodeName(QFileInfo(d->finalPath).fileName());
-    if (d->folderFd < 0 ||
-        ::renameat(d->folderFd, from.constData(), d->folderFd, to.constData()) != 0) {
+    if (!d->file->Commit()) {
         SetError(error, QString::fromLocal8Bit(strerror(errno)));
         return false;
     }

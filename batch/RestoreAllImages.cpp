@@ -9,7 +9,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/Strings.h"
-#include "framework/files/EntryChange.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "framework/files/MacMetadata.h"
 
@@ -33,14 +33,13 @@ namespace {
 QByteArray Native(const QString &path) {
     return QFile::encodeName(path);
 }
+// Through the run's places, as one change of the program's own (the run's
+// kept listings of both folders follow it).
 bool RenameOver(const QString &from, const QString &to) {
-    // The run's kept listings of both folders follow the rename.
-    const Files::EntryChange change{from, to};
-    return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+    return Files::RenameOver(from, to);
 }
 void Remove(const QString &path) {
-    const Files::EntryChange change{path};
-    ::unlink(Native(path).constData());
+    Files::RemoveFile(path);
 }
 bool Exists(const QString &path) {
     struct stat st;

@@ -16,7 +16,9 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/RunContext.h"
 #include "framework/files/FileAccess.h"
+#include "framework/files/FolderAnchor.h"
 #include "framework/files/FolderItem.h"
 #include "gallery/CopyBckPlane.h"
 #include "gallery/CopyCdre.h"
@@ -73,8 +75,11 @@ void Guarded(const QString &code, const Ref<FolderItem> &pictureFolder,
     ZuvuroErreurs::Guard(
         code,
         [&] {
-            if (pictureFolder)
+            if (pictureFolder) {
                 asFound = Files::FolderIdentity::Required(pictureFolder->NativePath());
+                ZuvuroFichiers::HoldRunPlaces(asFound, pictureFolder);
+            }
+            const RunContext::Scope places(asFound.Places());
             work(asFound);
         },
         {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::EndQuietly, .Folder = &asFound});

@@ -239,6 +239,9 @@ Ref<TextOutputStream> CreatePageFile(const Ref<FolderItem> &file) {
     if (file->IsLink())
         throw PlaceRefusedException(ZuvuroFichiers::LinkInTheWayText(file->NativePath()));
     Ref<TextOutputStream> stream = file->CreateTextFile(Files::ReplacementFile::Links::Refuse);
+    // Also one put there just now: the page is never written through it.
+    if (!stream && file->IsLink())
+        throw PlaceRefusedException(ZuvuroFichiers::LinkInTheWayText(file->NativePath()));
     if (stream)
         stream->Encoder = EncodePageText;
     return stream;

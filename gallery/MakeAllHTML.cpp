@@ -17,8 +17,10 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/core/RunContext.h"
 #include "framework/core/Strings.h"
 #include "framework/files/FileNames.h"
+#include "framework/files/FolderAnchor.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/PictureFiles.h"
 #include "framework/threads/PixelWork.h"
@@ -156,9 +158,13 @@ void MakeAllHTML::Event_Run() {
                              // The folder as the run finds it (the command may have waited for
                              // its turn behind others on the folder); each step then checks that
                              // it is still there.
-                             if (MyImagesFolder)
+                             if (MyImagesFolder) {
                                  folder_ =
                                      Files::FolderIdentity::Required(MyImagesFolder->NativePath());
+                                 ZuvuroFichiers::HoldRunPlaces(folder_, MyImagesFolder);
+                             }
+                             // Every file of the site is reached from the places the run holds.
+                             const RunContext::Scope places(folder_.Places());
                              // 1-3. The entries are taken once: the counts and the walk of another
                              // folder agree even when files come and go meanwhile. Pictures that
                              // a rename run stopped part-way left on their way get there first.

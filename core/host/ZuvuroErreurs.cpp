@@ -156,8 +156,10 @@ void WatchingFolder(const std::function<void()> &work, const Files::FolderIdenti
     } catch (FolderGoneException &) {
         throw;
     } catch (...) {
-        if (!IsThreadKill(std::current_exception()) && folder->IsSet() && !folder->StillThere())
-            throw FolderGoneException(folder->Path());
+        // The run's own word on what went: its folder, a place of it, or a
+        // link put at a place.
+        if (!IsThreadKill(std::current_exception()) && folder->IsSet())
+            folder->ThrowIfGone();
         throw;
     }
 }
@@ -190,12 +192,29 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
         case GuardRules::FolderGone::EndQuietly:
             break;
         }
+    } catch (LinkInTheWayException &e) {
+        // A place of the run put out of its reach goes the way of its folder.
+        switch (rules.OnFolderGone) {
+        case GuardRules::FolderGone::PassOn:
+            failed();
+            throw;
+        case GuardRules::FolderGone::Report:
+            Message(AlertLevel::Stop,
+                    NamingCommand(rules.Command, ErreurLinkSwappedIn().arg(e.Path(), e.Target())),
+                    code);
+            break;
+        case GuardRules::FolderGone::EndQuietly:
+            break;
+        }
     } catch (PlaceRefusedException &e) {
-        // Like a full disk, it stops the whole run, which says it once.
+        // Like a full disk, it stops the whole run, which says it once; a
+        // helper's command says it.
         if (rules.PassDiskFull) {
             failed();
             throw;
         }
+        if (rules.OnFolderGone == GuardRules::FolderGone::EndQuietly)
+            return failed();
         Message(AlertLevel::Stop, NamingCommand(rules.Command, e.Message()), code);
     } catch (NilObjectException &) {
         Message(AlertLevel::Stop, rules.NilText.isEmpty() ? ErreurNil() : rules.NilText, code);

@@ -47,13 +47,15 @@ struct GuardRules {
     // A full disk is not reported here but goes on to the caller: a page or
     // a step of a run that stops at the full disk, which the run reports
     // once. So does a place the run may not use (PlaceRefusedException),
-    // which any other handler reports with its message.
+    // which any other handler reports with its message (but a helper's that
+    // ends quietly: its command's main worker reports it).
     bool PassDiskFull = false;
     // When given, any other failure of the framework (a file that could not
     // be written or read) is reported too: this text, then the failure's own
     // message on a line of its own.
     QString OtherFailureText;
-    // What becomes of a folder that went away under a run (FolderGoneException).
+    // What becomes of a folder that went away under a run (FolderGoneException),
+    // and of a place of the run that a link took (LinkInTheWayException).
     // Inside a run it is passed on to the run's handler, which stops the run;
     // the handler of a whole run reports it; a helper worker of a command
     // whose main worker reports it ends without a word.

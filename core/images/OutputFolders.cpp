@@ -15,6 +15,7 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
+#include "framework/files/FolderAnchor.h"
 #include "framework/files/FolderItem.h"
 
 #include <QDebug>
@@ -238,6 +239,23 @@ Ref<FolderItem> FolderToUse(const QString &setting, const Ref<FolderItem> &base)
         throw PlaceRefusedException(ZuvuroErreurs::ErreurLinkLeadsOutside().arg(
             folder->NativePath(), Resolved(folder->NativePath()), base->NativePath()));
     return folder;
+}
+
+void HoldRunPlaces(const Files::FolderIdentity &run, const Ref<FolderItem> &base) {
+    const std::shared_ptr<Files::RunPlaces> &places = run.Places();
+    if (!places || !base)
+        return;
+    for (const char *name : kFolderSettings) {
+        const Ref<FolderItem> folder = CalculerDossierSpecial(SettingValue(name), base);
+        if (!folder)
+            continue;
+        const QString path = folder->NativePath();
+        places->HoldFolder(path, Resolved(path), !PlaceConfirmed(path, base));
+    }
+    if (const Ref<FolderItem> file = base->Child(kDescriptionsFileName)) {
+        const QString path = file->NativePath();
+        places->HoldFile(path, Resolved(path), !PlaceConfirmed(path, base));
+    }
 }
 
 QString LinkInTheWayText(const QString &path) {

@@ -5,6 +5,9 @@
 #include <QStringList>
 
 class FolderItem;
+namespace Files {
+class FolderIdentity;
+}
 
 // Where the program may write. Project documents and settings sets are
 // traded between users, and their folder settings may name any absolute
@@ -95,6 +98,14 @@ bool PlaceConfirmed(const QString &path, const Ref<FolderItem> &base);
 // writer about to use it: raises PlaceRefusedException, naming the link and
 // where it leads, when PlaceConfirmed refuses it.
 Ref<FolderItem> FolderToUse(const QString &setting, const Ref<FolderItem> &base);
+
+// The places a command's run on base holds, once its start has checked
+// them (run took base itself): each folder the settings name and the
+// descriptions file, anchored where the check resolved and accepted them;
+// under a link nobody accepted nothing is written. While the run is current
+// its writes reach them from there (Files::RunPlaces), and its steps see
+// them go.
+void HoldRunPlaces(const Files::FolderIdentity &run, const Ref<FolderItem> &base);
 
 // The explanation of an alert about the link at path, and where it leads.
 QString LinkInTheWayText(const QString &path);

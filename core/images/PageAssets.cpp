@@ -22,6 +22,7 @@
 #include "framework/threads/Thread.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
 
@@ -72,8 +73,10 @@ void CopyScripts(const Ref<FolderItem> &outputFolder, const QString &resourceNam
         Ref<FolderItem> copy = js->Child(name);
         if (copy && !copy->Exists()) {
             const QString from = SystemScriptPath(name);
-            if (!from.isEmpty())
-                QFile::copy(from, copy->NativePath());
+            // The system's scripts are often links: their content is copied.
+            const QString source = from.isEmpty() ? QString() : QFileInfo(from).canonicalFilePath();
+            if (!source.isEmpty())
+                FolderItem(source).CopyFileTo(copy);
         }
     }
 }

@@ -220,10 +220,10 @@ bool RenameJournal::Finish() {
     const QStringList lines = CurrentLines(&pictures);
     if (hadDescriptions_ && !WriteDescriptionsFile(folder_, lines, pictures))
         return false;
-    QFile::remove(way_ + QLatin1Char('/') + kRecordName);
+    Files::RemoveFile(way_ + QLatin1Char('/') + kRecordName);
     // Asked of the disk, not of a listing the run keeps: the folder goes
     // once empty, and one that still holds a picture on its way stays.
-    ::rmdir(QFile::encodeName(way_).constData());
+    Files::RemoveEmptyFolder(way_);
     AtWork().remove(key_);
     return true;
 }

@@ -68,6 +68,23 @@ class PlaceRefusedException : public RuntimeException {
     using RuntimeException::RuntimeException;
 };
 
+// A link took the place of a folder or file that a run holds (put there
+// while the run worked, in place of what the run found): the run stops,
+// and nothing was written where the link leads. Path() is the link as the
+// run knows the place, Target() what the link holds.
+class LinkInTheWayException : public PlaceRefusedException {
+  public:
+    LinkInTheWayException(QString path, QString target)
+        : PlaceRefusedException(path + QStringLiteral(" \u2192 ") + target), path_(std::move(path)),
+          target_(std::move(target)) {}
+    const QString &Path() const { return path_; }
+    const QString &Target() const { return target_; }
+
+  private:
+    QString path_;
+    QString target_;
+};
+
 // Input that does not follow its format (garbled resource map, bad plist...).
 class FormatException : public RuntimeException {
   public:

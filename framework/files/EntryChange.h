@@ -13,7 +13,9 @@ namespace Files {
 // and the replacement files wrap their own changes; code that changes
 // entries with system calls of its own wraps them too. The paths are
 // absolute; their folders are the ones concerned. Nothing is kept, and this
-// does nothing, outside a run.
+// does nothing, outside a run. The runs that hold places (RunPlaces) learn
+// of the change too, so that they tell the program's own changes from a
+// folder going.
 //
 // Only short changes (a few system calls) go inside: the kept listings stay
 // locked meanwhile. A change made inside another on the same thread joins
@@ -32,6 +34,10 @@ class EntryChange {
   private:
     bool outer_ = false;
     bool active_ = false;
+    // While runs hold places, what changed is told to them too
+    // (RunPlaces::NoteOwnChanges), in a run or not.
+    bool noting_ = false;
+    QStringList noted_;
 };
 
 } // namespace Files

@@ -2,8 +2,10 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/files/EntryChange.h"
+#include "framework/files/FolderAnchor.h"
 #include "framework/files/FolderItem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -207,36 +209,37 @@ CheckedPath::~CheckedPath() {
         ::close(fd_);
 }
 
-FolderIdentity::FolderIdentity(const QString &path) : path_(path) {
-    struct stat st {};
-    if (::stat(native(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return;
-    device_ = quint64(st.st_dev);
-    inode_ = quint64(st.st_ino);
-    set_ = true;
-}
+FolderIdentity::FolderIdentity(const QString &path) : path_(path), places_(RunPlaces::Take(path)) {}
 
 bool FolderIdentity::StillThere() const {
-    struct stat st {};
-    return set_ && ::stat(native(path_).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           quint64(st.st_dev) == device_ && quint64(st.st_ino) == inode_;
+    return places_ && places_->StillThere();
 }
 
 FolderIdentity FolderIdentity::Required(const QString &path) {
-    FolderIdentity identity(path);
+    FolderIdentity identity;
+    identity.path_ = path;
+    const std::shared_ptr<RunPlaces> taken = RunPlaces::Current();
+    if (taken && taken->Path() == QDir::cleanPath(path)) {
+        identity.places_ = taken;
+        identity.ThrowIfGone();
+        return identity;
+    }
+    identity.places_ = RunPlaces::Take(path);
     if (!identity.IsSet())
         throw FolderGoneException(path);
     return identity;
 }
 
 void FolderIdentity::ThrowIfGone() const {
-    if (set_ && !StillThere())
-        throw FolderGoneException(path_);
+    if (places_)
+        places_->ThrowIfGone();
 }
 
 void FolderIdentity::MakeFolder(FolderItem *folder) const {
     ThrowIfGone();
-    if (folder && !folder->Exists())
+    if (!folder || (places_ && places_->MakeFolder(folder->NativePath())))
+        return;
+    if (!folder->Exists())
         folder->CreateAsFolder();
 }
 
@@ -246,23 +249,14 @@ bool IsDiskFullError(int error) {
 
 // --- ReplacementFile
 
-ReplacementFile::ReplacementFile(const QString &path, Links links)
-    : target_(links == Links::Follow ? FollowLinks(path) : path) {
-    const QFileInfo info(target_);
-    targetName_ = native(info.fileName());
-    folderPath_ = native(info.absolutePath());
-    struct stat seen {};
-    if (links == Links::Refuse && ::lstat(native(target_).constData(), &seen) == 0 &&
-        S_ISLNK(seen.st_mode)) {
-        error_ = ELOOP;
+ReplacementFile::ReplacementFile(const QString &path, Links links) {
+    if (!reachFolder(path, links))
         return;
-    }
-    folderFd_ = ::open(folderPath_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd_ < 0) {
-        error_ = errno;
-        return;
-    }
-    create(ReplacementMode(target_));
+    struct stat former {};
+    create(::fstatat(folderFd_, targetName_.constData(), &former, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISREG(former.st_mode)
+               ? (former.st_mode & 07777)
+               : (0666 & ~CurrentUmask()));
 }
 
 ReplacementFile::ReplacementFile(int folderFd, const QString &name) : held_(true) {
@@ -320,18 +314,95 @@ void ReplacementFile::create(mode_t mode) {
     ::fchmod(fd_, mode);
 }
 
+// Sets the folder (held), the target's path and names; false with error_
+// set when the folder cannot be had.
+bool ReplacementFile::reachFolder(const QString &path, Links links) {
+    const std::shared_ptr<RunPlaces> places = RunPlaces::Current();
+    RunPlaces::Reached at = places ? places->Reach(path) : RunPlaces::Reached{};
+    if (!at.Anchored) {
+        target_ = links == Links::Follow ? FollowLinks(path) : path;
+        struct stat seen {};
+        if (links == Links::Refuse && ::lstat(native(target_).constData(), &seen) == 0 &&
+            S_ISLNK(seen.st_mode)) {
+            error_ = ELOOP;
+            return false;
+        }
+        const QFileInfo info(target_);
+        targetName_ = native(info.fileName());
+        folderPath_ = native(info.absolutePath());
+        // Opened at its resolved place: what its path leads to now, held
+        // by the names that lead there, whatever the links on it do later.
+        const QString resolved = QFileInfo(info.absolutePath()).canonicalFilePath();
+        folder_ = resolved.isEmpty() ? nullptr : FolderAnchor::OpenResolved(resolved);
+        if (!folder_) {
+            error_ = resolved.isEmpty() ? ENOENT : errno;
+            return false;
+        }
+        folderFd_ = folder_->Descriptor();
+        return true;
+    }
+    QString current = QDir::cleanPath(path);
+    // A link under the run's places is followed only back among them.
+    for (int depth = 0; at.Error == 0 && !at.HeldFile; ++depth) {
+        struct stat seen {};
+        if (::fstatat(at.Folder->Descriptor(), at.Name.constData(), &seen, AT_SYMLINK_NOFOLLOW) !=
+                0 ||
+            !S_ISLNK(seen.st_mode) || links == Links::Replace)
+            break;
+        const QString link = ReadLinkAt(at.Folder->Descriptor(), at.Name);
+        if (links == Links::Refuse || depth >= 8 || link.isEmpty()) {
+            error_ = ELOOP;
+            return false;
+        }
+        current = QDir::cleanPath(
+            QDir::isAbsolutePath(link) ? link : QFileInfo(current).absolutePath() + "/" + link);
+        at = places->Reach(current);
+        if (!at.Anchored) {
+            error_ = ELOOP;
+            return false;
+        }
+    }
+    if (at.Error != 0) {
+        error_ = at.Error;
+        return false;
+    }
+    folder_ = at.Folder;
+    folderFd_ = folder_->Descriptor();
+    targetName_ = at.Name;
+    places_ = places;
+    reachedAs_ = current;
+    // The held file's accepted link writes where it leads.
+    target_ = at.HeldFile && QFile::decodeName(at.Name) != QFileInfo(current).fileName()
+                  ? folder_->ResolvedPath() + "/" + QFile::decodeName(at.Name)
+                  : current;
+    folderPath_ = native(QFileInfo(target_).absolutePath());
+    return true;
+}
+
+QString ReplacementFile::WritablePath() const {
+    if (fd_ < 0)
+        return {};
+    const QString viaFd = QStringLiteral("/proc/self/fd/%1").arg(fd_);
+    return ::access(native(viaFd).constData(), W_OK) == 0 ? viaFd : temp_;
+}
+
 bool ReplacementFile::folderStays() const {
     if (held_)
         return true;
-    struct stat held {
-    }, now{};
-    return ::fstat(folderFd_, &held) == 0 && ::stat(folderPath_.constData(), &now) == 0 &&
-           held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+    if (!folder_ || !folder_->StillThere())
+        return false;
+    // Under a run: its places still lead there (not emptied, not gone).
+    if (!places_)
+        return true;
+    const RunPlaces::Reached again = places_->Reach(reachedAs_);
+    return again.Error == 0 && again.Folder && again.Folder->Device() == folder_->Device() &&
+           again.Folder->Inode() == folder_->Inode();
 }
 
 ReplacementFile::~ReplacementFile() {
     Discard();
-    if (folderFd_ >= 0)
+    // A folder handed over is held by its own copy.
+    if (!folder_ && folderFd_ >= 0)
         ::close(folderFd_);
 }
 
@@ -464,6 +535,36 @@ void RemoveStaleReplacements(const QString &folder, int depth) {
     if (depth > 0)
         for (const QString &sub : subfolders)
             RemoveStaleReplacements(sub, depth - 1);
+}
+
+namespace {
+bool UnlinkEntry(const QString &path, int flags) {
+    Files::EntryChange change{path};
+    const EntryPlace at = PlaceOfEntry(path);
+    if (at.Error) {
+        errno = at.Error;
+        return false;
+    }
+    return ::unlinkat(at.Dir, at.Name.constData(), flags) == 0;
+}
+} // namespace
+
+bool RenameOver(const QString &from, const QString &to) {
+    Files::EntryChange change{from, to};
+    const EntryPlace a = PlaceOfEntry(from), b = PlaceOfEntry(to);
+    if (a.Error || b.Error) {
+        errno = a.Error ? a.Error : b.Error;
+        return false;
+    }
+    return ::renameat(a.Dir, a.Name.constData(), b.Dir, b.Name.constData()) == 0;
+}
+
+bool RemoveFile(const QString &path) {
+    return UnlinkEntry(path, 0);
+}
+
+bool RemoveEmptyFolder(const QString &path) {
+    return UnlinkEntry(path, AT_REMOVEDIR);
 }
 
 void ThrowWriteFailure(const QString &path, int error) {

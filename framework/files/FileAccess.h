@@ -1,10 +1,16 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <sys/types.h>
 
 class FolderItem;
 class QFile;
+
+namespace Files {
+class FolderAnchor;
+class RunPlaces;
+} // namespace Files
 
 // Opening and writing files so that nothing waits forever and nothing is
 // lost half-written.
@@ -63,35 +69,42 @@ class CheckedPath {
     QString path_;
 };
 
-// A folder as it was when taken: the same folder (device and inode) is
-// still at its path, not removed, moved away or put in place of another.
+// A folder as a run took it, with the places the run holds in it and
+// beside it (RunPlaces, FolderAnchor.h): the same folder is still where it
+// was, not removed, emptied, moved away or put in place of another, and so
+// are the places. A copy shares what it holds.
 class FolderIdentity {
   public:
     FolderIdentity() = default;
     // Unset when nothing is at path or it is no folder.
     explicit FolderIdentity(const QString &path);
-    // The folder at path, which a run is about to work in; FolderGoneException
-    // when no folder is there (moved or removed before the run began, while
-    // its command waited for its turn).
+    // The folder at path, which a run is about to work in: as the run's
+    // command took it when it started (the current run's places, shared by
+    // the command's workers), else as it is now. FolderGoneException when no
+    // folder is there or the one taken went (moved or removed before the
+    // run began, while its command waited for its turn).
     static FolderIdentity Required(const QString &path);
-    bool IsSet() const { return set_; }
+    bool IsSet() const { return bool(places_); }
     const QString &Path() const { return path_; }
     bool StillThere() const;
-    // Throws FolderGoneException when a taken folder is no longer there;
-    // an unset identity holds no folder to lose.
+    // Throws FolderGoneException when a taken folder or place is no longer
+    // there, LinkInTheWayException when a link stands where a place was; an
+    // unset identity holds no folder to lose.
     void ThrowIfGone() const;
     // Makes folder (a folder the run writes into) when it is missing, and
     // only while the taken folder is still where it was: a folder moved or
     // removed meanwhile is never made anew, neither itself (a folder setting
-    // of ":" names it) nor anything inside it. FolderGoneException when it
-    // went; a nil folder is left to the caller.
+    // of ":" names it) nor anything inside it, nor a place the run found
+    // there. Throws as ThrowIfGone when it went; a nil folder is left to the
+    // caller.
     void MakeFolder(FolderItem *folder) const;
+    // The places the run holds (to hold more, and to make them current);
+    // null when unset.
+    const std::shared_ptr<RunPlaces> &Places() const { return places_; }
 
   private:
     QString path_;
-    quint64 device_ = 0;
-    quint64 inode_ = 0;
-    bool set_ = false;
+    std::shared_ptr<RunPlaces> places_;
 };
 
 // errno values that mean the disk (or the user's quota) is full.
@@ -103,10 +116,17 @@ bool IsDiskFullError(int error);
 // was and removes the new one. A link at path is followed (its target gets
 // the new content) unless told otherwise: Replace puts the new file in the
 // link's place, Refuse opens nothing where a link stands (ELOOP), for the
-// writers that must never write through one nor take it away unasked. The new file is made, put in
-// place and removed through the folder it was made in: a folder moved meanwhile keeps no new file,
-// and one no longer at its path takes nothing (ENOENT). The new file gets the former file's
-// permissions, or the usual ones of a new file. Dropped without Commit, the new file is removed.
+// writers that must never write through one nor take it away unasked.
+//
+// The folder is held open (FolderAnchor), never reached through a link:
+// under a place of the current run (RunPlaces) it is reached from the
+// run's descriptors, and there a link is followed only where it leads back
+// among the run's places (or it is the held file's accepted link); elsewhere
+// the folder is opened at its resolved place. The new file is made, put in
+// place and removed through that folder: a folder moved meanwhile keeps no
+// new file, and one no longer where it was reached takes nothing (ENOENT).
+// The new file gets the former file's permissions, or the usual ones of a
+// new file. Dropped without Commit, the new file is removed.
 class ReplacementFile {
   public:
     enum class Links { Follow, Replace, Refuse };
@@ -124,6 +144,10 @@ class ReplacementFile {
     int Handle() const { return fd_; }
     // The path that the new file replaces (the link's target for a link).
     const QString &TargetPath() const { return target_; }
+    // A path that names the new file itself, for a library that writes only
+    // to a path (the movie encoder): it leads to this very file whatever
+    // becomes of its folder's path (the new file's own path without /proc).
+    QString WritablePath() const;
 
     // Writes all of data, going on after short writes; false on failure,
     // after which nothing more is written and Commit fails.
@@ -143,14 +167,20 @@ class ReplacementFile {
     bool fail(int error);
     void create(mode_t mode);
 
-    // The folder still at its path, else no new file takes a place in it.
+    // The folder still where it was reached, else no new file takes a place
+    // in it.
     bool folderStays() const;
+    bool reachFolder(const QString &path, Links links);
 
     QString target_;
     QString temp_;
     QByteArray folderPath_, tempName_, targetName_;
-    int folderFd_ = -1; // the folder of both, whatever becomes of its path
-    bool held_ = false; // folderFd_ was handed over: no path of it to check
+    std::shared_ptr<FolderAnchor> folder_; // the folder of both, whatever becomes of paths
+    int folderFd_ = -1;                    // its descriptor
+    bool held_ = false;                    // folderFd_ was handed over: no path of it to check
+    // The run whose places the folder was reached from, and by which path.
+    std::shared_ptr<RunPlaces> places_;
+    QString reachedAs_;
     int fd_ = -1;
     int error_ = 0;
 };
@@ -173,6 +203,16 @@ QString NewFileTemplate(const QString &path);
 // killed part-way leaves its new file behind, under a hidden name that no
 // reader lists. New files of a live process are never touched.
 void RemoveStaleReplacements(const QString &folder, int depth = 1);
+
+// Removes the file (or link, never what it leads to) at path, or the empty
+// folder at path, as one change of the program's own (EntryChange.h): under
+// a place of the current run it is reached from the run's descriptors. False
+// with errno set.
+bool RemoveFile(const QString &path);
+bool RemoveEmptyFolder(const QString &path);
+// Moves the entry at from to the path to in one step, taking the place of
+// what is there (rename(2)), reached in the same way.
+bool RenameOver(const QString &from, const QString &to);
 
 // Raises the failure of a write of path that failed with error:
 // DiskFullException for a full disk, IOException otherwise.

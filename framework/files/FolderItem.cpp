@@ -7,6 +7,7 @@
 #include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FileTypes.h"
+#include "framework/files/FolderAnchor.h"
 #include "framework/files/MacMetadata.h"
 #include "framework/files/ResourceContainer.h"
 #include "framework/files/ResourceFork.h"
@@ -87,25 +88,55 @@ bool statPath(const QString &path, struct stat &st) {
     return ::stat(native(path).constData(), &st) == 0;
 }
 
+using EntryAt = Files::EntryPlace;
+
+EntryAt entryAt(const QString &path) {
+    return Files::PlaceOfEntry(path);
+}
+
+// The entry's status, links not followed; false with errno set.
+bool lstatAt(const EntryAt &at, struct stat &st) {
+    if (at.Error) {
+        errno = at.Error;
+        return false;
+    }
+    return ::fstatat(at.Dir, at.Name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool unlinkAt(const QString &path, int flags = 0) {
+    const EntryAt at = entryAt(path);
+    if (at.Error) {
+        errno = at.Error;
+        return false;
+    }
+    return ::unlinkat(at.Dir, at.Name.constData(), flags) == 0;
+}
+
 // rename(2) that refuses to replace an existing item.
 bool renameNoReplace(const QString &from, const QString &to) {
-    const QByteArray f = native(from), t = native(to);
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+    const EntryAt f = entryAt(from), t = entryAt(to);
+    if (f.Error || t.Error) {
+        errno = f.Error ? f.Error : t.Error;
+        return false;
+    }
+    if (::renameat2(f.Dir, f.Name.constData(), t.Dir, t.Name.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // File systems without RENAME_NOREPLACE: check, then rename.
     struct stat st {};
-    if (::lstat(t.constData(), &st) == 0) {
+    if (lstatAt(t, st)) {
         errno = EEXIST;
         return false;
     }
-    return ::rename(f.constData(), t.constData()) == 0;
+    return ::renameat(f.Dir, f.Name.constData(), t.Dir, t.Name.constData()) == 0;
 }
 
 void setTimes(const QString &path, const struct stat &src) {
+    const EntryAt at = entryAt(path);
     struct timespec times[2] = {src.st_atim, src.st_mtim};
-    ::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (!at.Error)
+        ::utimensat(at.Dir, at.Name.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 // Copies one regular file's data through a new file in the target's folder,
@@ -169,7 +200,12 @@ bool copyEntry(const QString &from, const QString &to, bool replace) {
             return false;
         link.truncate(n);
         Files::EntryChange change{to};
-        return ::symlink(link.constData(), native(to).constData()) == 0;
+        const EntryAt at = entryAt(to);
+        if (at.Error) {
+            errno = at.Error;
+            return false;
+        }
+        return ::symlinkat(link.constData(), at.Dir, at.Name.constData()) == 0;
     }
     if (S_ISDIR(st.st_mode))
         return copyTree(from, to, replace);
@@ -206,13 +242,14 @@ bool copyTree(const QString &from, const QString &to, bool replace) {
     int made = 0;
     {
         Files::EntryChange change{to};
-        made = ::mkdir(native(to).constData(), 0700);
+        const EntryAt at = entryAt(to);
+        made = at.Error ? (errno = at.Error, -1) : ::mkdirat(at.Dir, at.Name.constData(), 0700);
     }
     if (made != 0) {
         if (!(replace && errno == EEXIST))
             return false;
         struct stat existing {};
-        if (!lstatPath(to, existing) || !S_ISDIR(existing.st_mode)) {
+        if (!lstatAt(entryAt(to), existing) || !S_ISDIR(existing.st_mode)) {
             errno = EEXIST;
             return false;
         }
@@ -224,7 +261,8 @@ bool copyTree(const QString &from, const QString &to, bool replace) {
     for (const QString &name : names)
         if (!copyEntry(joinPath(from, name), joinPath(to, name), replace))
             return false;
-    ::chmod(native(to).constData(), st.st_mode & 07777);
+    if (const EntryAt at = entryAt(to); !at.Error)
+        ::fchmodat(at.Dir, at.Name.constData(), st.st_mode & 07777, 0);
     MacMetadata::CopyFinderInfoAttribute(from, to);
     setTimes(to, st);
     return true;
@@ -267,9 +305,9 @@ bool removeAt(int parentFd, const QByteArray &name, int depth) {
 void removeCompanion(const QString &path) {
     const QString companion = MacMetadata::CompanionPath(path);
     struct stat st {};
-    if (lstatPath(companion, st) && S_ISREG(st.st_mode)) {
+    if (lstatAt(entryAt(companion), st) && S_ISREG(st.st_mode)) {
         Files::EntryChange change{companion};
-        QFile::remove(companion);
+        unlinkAt(companion);
     }
 }
 
@@ -278,27 +316,31 @@ void removeCompanion(const QString &path) {
 void moveCompanion(const QString &from, const QString &to) {
     const QString source = MacMetadata::CompanionPath(from);
     struct stat st {};
-    if (!lstatPath(source, st) || !S_ISREG(st.st_mode)) {
+    if (!lstatAt(entryAt(source), st) || !S_ISREG(st.st_mode)) {
         removeCompanion(to);
         return;
     }
     const QString target = MacMetadata::CompanionPath(to);
-    int moved = 0;
+    bool moved = false;
     {
         Files::EntryChange change{source, target};
-        moved = ::rename(native(source).constData(), native(target).constData());
+        const EntryAt f = entryAt(source), t = entryAt(target);
+        moved = !f.Error && !t.Error &&
+                ::renameat(f.Dir, f.Name.constData(), t.Dir, t.Name.constData()) == 0;
     }
-    if (moved != 0) {
+    if (!moved) {
         // Across file systems: copy it, then drop the old one.
-        if (copyRegularFile(source, target, true))
-            QFile::remove(source);
+        if (copyRegularFile(source, target, true)) {
+            Files::EntryChange change{source};
+            unlinkAt(source);
+        }
     }
 }
 
 void copyCompanion(const QString &from, const QString &to) {
     const QString source = MacMetadata::CompanionPath(from);
     struct stat st {};
-    if (lstatPath(source, st) && S_ISREG(st.st_mode))
+    if (lstatAt(entryAt(source), st) && S_ISREG(st.st_mode))
         copyRegularFile(source, MacMetadata::CompanionPath(to), true);
     else
         removeCompanion(to);
@@ -479,6 +521,11 @@ ListingScope::~ListingScope() {
 }
 
 EntryChange::EntryChange(std::initializer_list<QString> paths) {
+    if (RunPlaces::AnyAlive()) {
+        noting_ = true;
+        for (const QString &path : paths)
+            noted_ << path;
+    }
     if (g_scopes.load() == 0)
         return;
     active_ = true;
@@ -493,6 +540,8 @@ EntryChange::EntryChange(std::initializer_list<QString> paths) {
 }
 
 void EntryChange::Touch(const QString &path) {
+    if (noting_)
+        noted_ << path;
     if (!active_)
         return;
     const QString clean = normalise(path);
@@ -511,6 +560,14 @@ void EntryChange::Touch(const QString &path) {
 }
 
 EntryChange::~EntryChange() {
+    // After the change, and after the kept listings are let go.
+    struct Note {
+        EntryChange &change;
+        ~Note() {
+            if (change.noting_)
+                RunPlaces::NoteOwnChanges(change.noted_);
+        }
+    } note{*this};
     if (!active_ || --t_changeDepth > 0)
         return;
     auto &folders = kept().folders;
@@ -861,8 +918,17 @@ bool FolderItem::SetName(const QString &newName) {
 
 bool FolderItem::CreateAsFolder() {
     Files::EntryChange change{path_};
-    if (::mkdir(native(path_).constData(), 0777) != 0) {
-        LastErrorCode = errno == ENOENT ? FileError::DestinationMissing : errorFromErrno(errno);
+    // A place of the run is made only when the run did not find it there.
+    int error = 0;
+    if (const auto places = Files::RunPlaces::Current(); places && places->HoldsFolder(path_)) {
+        error = places->MakeFolderAt(path_);
+    } else {
+        const EntryAt at = entryAt(path_);
+        error =
+            at.Error ? at.Error : (::mkdirat(at.Dir, at.Name.constData(), 0777) == 0 ? 0 : errno);
+    }
+    if (error != 0) {
+        LastErrorCode = error == ENOENT ? FileError::DestinationMissing : errorFromErrno(error);
         return false;
     }
     changed();
@@ -872,11 +938,11 @@ bool FolderItem::CreateAsFolder() {
 
 bool FolderItem::Delete() {
     struct stat st {};
-    if (!lstatPath(path_, st)) {
-        LastErrorCode = FileError::NotFound;
+    const EntryAt at = entryAt(path_);
+    if (!lstatAt(at, st)) {
+        LastErrorCode = at.Error ? errorFromErrno(at.Error) : FileError::NotFound;
         return false;
     }
-    const QByteArray p = native(path_);
     int rc;
     if (S_ISDIR(st.st_mode)) {
         // Companions are no entries, so a folder that shows none is empty:
@@ -890,10 +956,10 @@ bool FolderItem::Delete() {
     if (S_ISDIR(st.st_mode)) {
         for (const QString &name : rawEntries(path_))
             if (Files::IsCompanionName(name))
-                QFile::remove(joinPath(path_, name));
-        rc = ::rmdir(p.constData());
+                unlinkAt(joinPath(path_, name));
+        rc = ::unlinkat(at.Dir, at.Name.constData(), AT_REMOVEDIR);
     } else {
-        rc = ::unlink(p.constData());
+        rc = ::unlinkat(at.Dir, at.Name.constData(), 0);
     }
     if (rc != 0) {
         LastErrorCode = errorFromErrno(errno);
@@ -908,8 +974,9 @@ bool FolderItem::Delete() {
 
 bool FolderItem::DeleteTree() {
     struct stat st {};
-    if (!lstatPath(path_, st)) {
-        LastErrorCode = FileError::NotFound;
+    const EntryAt at = entryAt(path_);
+    if (!lstatAt(at, st)) {
+        LastErrorCode = at.Error ? errorFromErrno(at.Error) : FileError::NotFound;
         return false;
     }
     if (!S_ISDIR(st.st_mode))
@@ -919,15 +986,19 @@ bool FolderItem::DeleteTree() {
         LastErrorCode = FileError::AccessDenied;
         return false;
     }
-    int parentFd = ::open(native(parent->path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool held = at.Dir != AT_FDCWD;
+    const int parentFd =
+        held ? at.Dir
+             : ::open(native(parent->path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0) {
         LastErrorCode = errorFromErrno(errno);
         return false;
     }
     Files::EntryChange change{path_};
-    bool ok = removeAt(parentFd, native(Name()), 0);
+    bool ok = removeAt(parentFd, held ? at.Name : native(Name()), 0);
     int e = errno;
-    ::close(parentFd);
+    if (!held)
+        ::close(parentFd);
     changed();
     if (!ok) {
         LastErrorCode = errorFromErrno(e);
@@ -1066,6 +1137,18 @@ bool FolderItem::MoveToTrash() {
                 return false;
             }
     }
+    // The Trash is reached by path: the item must be the one the run's
+    // places lead to, not another put at its path (a folder put in place of
+    // the run's, a link on the way).
+    if (const EntryAt at = entryAt(path_); at.Dir != AT_FDCWD || at.Error) {
+        struct stat there {
+        }, byPath{};
+        if (!lstatAt(at, there) || !lstatPath(path_, byPath) || there.st_dev != byPath.st_dev ||
+            there.st_ino != byPath.st_ino) {
+            LastErrorCode = FileError::NotFound;
+            return false;
+        }
+    }
     Files::EntryChange change{path_, companion};
     QString inTrash;
     if (!QFile::moveToTrash(path_, &inTrash)) {
@@ -1148,11 +1231,16 @@ Ref<BinaryStream> FolderItem::CreateBinaryFile(const QString &fileTypeName) {
         // new content.
         if (!Exists()) {
             Files::EntryChange change{path_};
-            QFile f(path_);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const EntryAt at = entryAt(path_);
+            const int fd =
+                at.Error ? (errno = at.Error, -1)
+                         : ::openat(at.Dir, at.Name.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0) {
                 LastErrorCode = errorFromErrno(errno ? errno : EACCES);
                 return nullptr;
             }
+            ::close(fd);
         }
         SetMacType(type->MacType);
         SetMacCreator(type->MacCreator);

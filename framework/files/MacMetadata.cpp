@@ -2,11 +2,14 @@
 
 #include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
+#include "framework/files/FolderAnchor.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace MacMetadata {
 
@@ -42,8 +45,38 @@ std::optional<QByteArray> ReadAttribute(const QString &path, const char *name) {
     return std::nullopt;
 }
 
+namespace {
+// The attributes of an entry under the current run's places are changed
+// through the entry itself, opened from the run's descriptors: never those
+// of what a link put there leads to. -1 with errno set when it cannot be
+// opened so; -2 when no place of the run holds it (its path serves).
+int OpenHeldEntry(const QString &path) {
+    const auto places = Files::RunPlaces::Current();
+    if (!places)
+        return -2;
+    const Files::RunPlaces::Reached at = places->Reach(path);
+    if (!at.Anchored)
+        return -2;
+    if (at.Error) {
+        errno = at.Error;
+        return -1;
+    }
+    return ::openat(at.Folder->Descriptor(), at.Name.constData(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+} // namespace
+
 bool WriteAttribute(const QString &path, const char *name, const QByteArray &value) {
-    return ::setxattr(native(path).constData(), name, value.constData(), value.size(), 0) == 0;
+    const int fd = OpenHeldEntry(path);
+    if (fd == -2)
+        return ::setxattr(native(path).constData(), name, value.constData(), value.size(), 0) == 0;
+    if (fd < 0)
+        return false;
+    const bool written = WriteAttribute(fd, name, value);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return written;
 }
 
 bool WriteAttribute(int fd, const char *name, const QByteArray &value) {
@@ -51,9 +84,15 @@ bool WriteAttribute(int fd, const char *name, const QByteArray &value) {
 }
 
 bool RemoveAttribute(const QString &path, const char *name) {
-    if (::removexattr(native(path).constData(), name) == 0)
-        return true;
-    return errno == ENODATA;
+    const int fd = OpenHeldEntry(path);
+    if (fd == -1)
+        return false;
+    const int removed =
+        fd == -2 ? ::removexattr(native(path).constData(), name) : ::fremovexattr(fd, name);
+    const int e = errno;
+    if (fd >= 0)
+        ::close(fd);
+    return removed == 0 || e == ENODATA;
 }
 
 bool CopyFinderInfoAttribute(const QString &from, int toFd) {
@@ -151,7 +190,7 @@ void WriteCompanionFork(const QString &path, const QByteArray &fork) {
     if (fork.isEmpty() && file.Entries.empty()) {
         // No fork, no other entry: the companion goes; the Finder info
         // stays in the attribute.
-        if (QFileInfo::exists(companionPath) && !QFile::remove(companionPath))
+        if (QFileInfo::exists(companionPath) && !Files::RemoveFile(companionPath))
             throw IOException(QStringLiteral("cannot remove %1").arg(companionPath));
         return;
     }

@@ -1,5 +1,6 @@
 #include "framework/threads/Thread.h"
 
+#include "framework/core/RunContext.h"
 #include "framework/threads/Application.h"
 #include "framework/threads/PixelWork.h"
 
@@ -82,6 +83,8 @@ struct Thread::Impl {
     ctx::fiber fiber;    // the fiber, while it is not running
     ctx::fiber mainCont; // the main context, while the fiber runs
     std::exception_ptr failure;
+    // The fiber's own run context while the main context runs.
+    std::shared_ptr<RunContext> context;
     std::shared_ptr<Thread> keepAlive;
     std::vector<std::function<void()>> whenEnded;
 
@@ -258,6 +261,7 @@ class Scheduler : public QObject {
         d.state = Thread::Running;
         d.suspended = false;
         current_ = &d;
+        std::shared_ptr<RunContext> mainContext = RunContext::Exchange(std::move(d.context));
 #ifdef VG_FIBER_ASAN
         void *fake = nullptr;
         __sanitizer_start_switch_fiber(&fake, d.stackBottom, d.stackBytes);
@@ -266,6 +270,7 @@ class Scheduler : public QObject {
 #ifdef VG_FIBER_ASAN
         __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
 #endif
+        d.context = RunContext::Exchange(std::move(mainContext));
         current_ = nullptr;
         if (!d.fiber)
             Finish(d);
@@ -313,6 +318,7 @@ class Scheduler : public QObject {
         d.state = Thread::NotRunning;
         d.waitDone = nullptr;
         d.tryCancel = nullptr;
+        d.context = nullptr;
         for (auto &fn : std::exchange(d.whenEnded, {}))
             CallGuarded(fn);
         if (std::exception_ptr failure = std::exchange(d.failure, nullptr)) {
@@ -453,6 +459,9 @@ void Thread::Run() {
         return;
     d->phase = Impl::Started;
     d->state = Running;
+    // The work is the run's that starts it (a command's workers share the
+    // places their command took).
+    d->context = RunContext::Current();
     // A thread owned by a shared_ptr lives until its run ends.
     d->keepAlive = weak_from_this().lock();
     Scheduler::Get().Register(d.get());
@@ -657,19 +666,25 @@ namespace detail {
 void StartPixelJob(std::shared_ptr<PixelJobState> state, std::function<void()> job) {
     Scheduler &s = Scheduler::Get();
     QPointer<Scheduler> wake(&s);
-    PixelPool()->start([state, job = std::move(job), wake]() mutable {
-        job();
-        job = nullptr; // free what the work captured before waking the fiber
-        state->done.store(true, std::memory_order_release);
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app,
-                [wake] {
-                    if (wake)
-                        wake->Arm();
-                },
-                Qt::QueuedConnection);
-    });
+    // The work is the run's that hands it over: it writes into the run's
+    // folders as the fiber itself would.
+    PixelPool()->start(
+        [state, job = std::move(job), wake, context = RunContext::Current()]() mutable {
+            {
+                const RunContext::Scope scope(std::move(context));
+                job();
+                job = nullptr; // free what the work captured before waking the fiber
+            }
+            state->done.store(true, std::memory_order_release);
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [wake] {
+                        if (wake)
+                            wake->Arm();
+                    },
+                    Qt::QueuedConnection);
+        });
 }
 
 void WaitPixelJob(const std::shared_ptr<PixelJobState> &state) {

@@ -47,7 +47,8 @@ class Thread : public std::enable_shared_from_this<Thread> {
     Thread(const Thread &) = delete;
     Thread &operator=(const Thread &) = delete;
 
-    // Starts the thread: Event_Run begins at the scheduler's next round.
+    // Starts the thread: Event_Run begins at the scheduler's next round,
+    // with the run context of the code that calls Run (RunContext.h).
     // Calling Run on a thread that is running or has run does nothing.
     void Run();
 

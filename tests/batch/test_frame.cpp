@@ -11,15 +11,19 @@
 #include "core/images/Trash.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/files/FolderItem.h"
+#include "framework/threads/PixelWork.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QThreadPool>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace BatchTest;
@@ -174,22 +178,47 @@ enum class Point {
     AsAFileLands,   // just as the worker puts its first file in place
 };
 
+// What becomes of the folder.
+enum class Way {
+    Removed,  // rm -rf
+    Moved,    // renamed away
+    Emptied,  // what rm -rf leaves before it removes the folder itself
+    Replaced, // moved away, and another folder of the same name made
+};
+
 struct Stop {
     const char *name;
     Point point;
-    bool moved; // else removed
+    Way way;
 };
 
+// Emptied and replaced only once the run took the folder: before, the
+// folder the run finds is simply the folder. The folder is emptied only
+// from the main context, with no pixel work under way: rm -rf does not wait
+// for a writer, and a file written while it works on a folder stays there
+// whoever wrote it.
 const Stop kStops[] = {
-    {"removed before the run", Point::BeforeTheRun, false},
-    {"moved before the run", Point::BeforeTheRun, true},
-    {"removed while gathering", Point::WhileGathering, false},
-    {"moved while gathering", Point::WhileGathering, true},
-    {"removed in the work", Point::InTheWork, false},
-    {"moved in the work", Point::InTheWork, true},
-    {"removed as a file lands", Point::AsAFileLands, false},
-    {"moved as a file lands", Point::AsAFileLands, true},
+    {"removed before the run", Point::BeforeTheRun, Way::Removed},
+    {"moved before the run", Point::BeforeTheRun, Way::Moved},
+    {"removed while gathering", Point::WhileGathering, Way::Removed},
+    {"moved while gathering", Point::WhileGathering, Way::Moved},
+    {"emptied while gathering", Point::WhileGathering, Way::Emptied},
+    {"replaced while gathering", Point::WhileGathering, Way::Replaced},
+    {"removed in the work", Point::InTheWork, Way::Removed},
+    {"moved in the work", Point::InTheWork, Way::Moved},
+    {"emptied in the work", Point::InTheWork, Way::Emptied},
+    {"replaced in the work", Point::InTheWork, Way::Replaced},
+    {"removed as a file lands", Point::AsAFileLands, Way::Removed},
+    {"moved as a file lands", Point::AsAFileLands, Way::Moved},
+    {"replaced as a file lands", Point::AsAFileLands, Way::Replaced},
 };
+
+// Lets the pixel work under way end; the caller holds the main context, so
+// that the run starts nothing more meanwhile.
+void WaitForThePixelPool() {
+    while (PixelPool()->activeThreadCount() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // The files under folder, hidden ones and those of its folders included.
 QStringList FilesUnder(const QString &folder) {
@@ -201,7 +230,7 @@ QStringList FilesUnder(const QString &folder) {
     return files;
 }
 
-class FolderGone : public BatchFixture, public ::testing::WithParamInterface<WorkerCase> {
+class WithPhotos : public BatchFixture {
   protected:
     // A folder of three pictures, with an earlier backup of each (the
     // restore's work).
@@ -217,9 +246,13 @@ class FolderGone : public BatchFixture, public ::testing::WithParamInterface<Wor
     }
 };
 
-// The folder removed or moved at each point: one alert that names the
-// command and the folder, no notice of success, the folder not made anew
-// where it was, and in the moved folder no file left half-made.
+class FolderGone : public WithPhotos, public ::testing::WithParamInterface<WorkerCase> {};
+
+// The folder removed, moved, emptied or replaced at each point: one alert
+// that names the command and the folder, no notice of success, the folder
+// not made anew where it was (nothing in it once emptied), nothing written
+// into the folder put in its place, and in the moved folder no file left
+// half-made.
 TEST_P(FolderGone, TheRunStopsWithOneAlertAndMakesNothingAnew) {
     const WorkerCase &c = GetParam();
     ASSERT_TRUE(QDir().mkpath(Path("template")));
@@ -236,10 +269,23 @@ TEST_P(FolderGone, TheRunStopsWithOneAlertAndMakesNothingAnew) {
         const QString photos = MakePhotos(QStringLiteral("Photos%1").arg(run));
         const QString moved = Path(QStringLiteral("Elsewhere%1").arg(run++));
         const auto gone = [&] {
-            if (stop.moved)
+            switch (stop.way) {
+            case Way::Removed:
+                ASSERT_EQ(TestSupport::Run("rm", {"-rf", photos}), 0);
+                break;
+            case Way::Moved:
                 ASSERT_TRUE(QDir().rename(photos, moved));
-            else
-                ASSERT_TRUE(QDir(photos).removeRecursively());
+                break;
+            case Way::Emptied:
+                WaitForThePixelPool();
+                ASSERT_EQ(TestSupport::Run("find", {photos, "-mindepth", "1", "-delete"}), 0);
+                break;
+            case Way::Replaced:
+                ASSERT_TRUE(QDir().rename(photos, moved));
+                ASSERT_TRUE(QDir().mkpath(photos + "/originals"));
+                ASSERT_TRUE(QFile::copy(Path("template/picture.jpg"), photos + "/other.jpg"));
+                break;
+            }
         };
         std::shared_ptr<BatchWorker> w = c.make();
         w->MyImagesFolder = Item(photos);
@@ -276,8 +322,21 @@ TEST_P(FolderGone, TheRunStopsWithOneAlertAndMakesNothingAnew) {
         EXPECT_TRUE(alert.contains('"' + photos + "\" was moved or removed")) << alert;
         EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
         EXPECT_TRUE(record.launched.isEmpty()) << record.launched;
-        EXPECT_FALSE(QFileInfo::exists(photos)) << "made anew where it was";
-        if (stop.moved) {
+        switch (stop.way) {
+        case Way::Removed:
+        case Way::Moved:
+            EXPECT_FALSE(QFileInfo::exists(photos)) << "made anew where it was";
+            break;
+        case Way::Emptied:
+            EXPECT_EQ(FilesUnder(photos), QStringList()) << "made anew where it was";
+            EXPECT_EQ(Entries(photos), QStringList());
+            break;
+        case Way::Replaced:
+            EXPECT_EQ(FilesUnder(photos), QStringList{photos + "/other.jpg"});
+            EXPECT_EQ(Digest(photos + "/other.jpg"), Digest(Path("template/picture.jpg")));
+            break;
+        }
+        if (stop.way == Way::Moved || stop.way == Way::Replaced) {
             for (const QString &file : FilesUnder(moved)) {
                 EXPECT_FALSE(file.contains(".vgnew-")) << file;
                 const QString name = QFileInfo(file).fileName();
@@ -290,6 +349,121 @@ TEST_P(FolderGone, TheRunStopsWithOneAlertAndMakesNothingAnew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, FolderGone, ::testing::ValuesIn(AllWorkers()),
+                         TestSupport::NameOfCase());
+
+// A place a worker writes into (or the descriptions file) swapped for a link
+// to an outside folder while it works: nothing is written where the link
+// leads nor into the place moved aside, the one alert names the link and the
+// command, and no success is posted.
+struct LinkedPlace {
+    const char *name;
+    std::function<std::shared_ptr<BatchWorker>()> make;
+    QString code;
+    QString command;
+    QString place; // relative to the picture folder
+    Point point;
+};
+
+void PrintTo(const LinkedPlace &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const LinkedPlace kLinkedPlaces[] = {
+    {"ResizeOriginalsWhileGathering", Maker<ResizeImages>(), "RSZIMG", "Resize images", "originals",
+     Point::WhileGathering},
+    {"ResizeOriginalsInTheWork", Maker<ResizeImages>(), "RSZIMG", "Resize images", "originals",
+     Point::InTheWork},
+    {"ResizeOriginalsAsABackupLands", Maker<ResizeImages>(), "RSZIMG", "Resize images", "originals",
+     Point::AsAFileLands},
+    {"WatermarkOriginalsWhileGathering", Maker<MakeCopyright>(), "MAKCOP", "Add watermark",
+     "originals", Point::WhileGathering},
+    {"WatermarkOriginalsAsABackupLands", Maker<MakeCopyright>(), "MAKCOP", "Add watermark",
+     "originals", Point::AsAFileLands},
+    {"RestoreOriginalsWhileGathering", Maker<RestoreAllImages>(), "RESIMG", "Restore originals",
+     "originals", Point::WhileGathering},
+    {"ThumbnailsMiniInTheWork", Maker<MakeMini>(), "MAKMIN", "Make thumbnails", "mini",
+     Point::InTheWork},
+    {"ThumbnailsMiniAsAThumbnailLands", Maker<MakeMini>(), "MAKMIN", "Make thumbnails", "mini",
+     Point::AsAFileLands},
+    {"MovieMoviesWhileGathering", Maker<MakeMovie>(), "MAKMOV", "Make movie", "movies",
+     Point::WhileGathering},
+    {"MovieMoviesAsTheMovieLands", Maker<MakeMovie>(), "MAKMOV", "Make movie", "movies",
+     Point::AsAFileLands},
+    {"RenameDescriptionsWhileGathering", Maker<ChangeNameImages>(), "CHNMIM", "Rename images",
+     "descriptions", Point::WhileGathering},
+    {"RenameDescriptionsInTheWork", Maker<ChangeNameImages>(), "CHNMIM", "Rename images",
+     "descriptions", Point::InTheWork},
+};
+
+class PlaceSwappedForALink : public WithPhotos,
+                             public ::testing::WithParamInterface<LinkedPlace> {};
+
+TEST_P(PlaceSwappedForALink, NothingIsWrittenWhereItLeadsAndTheLinkIsNamed) {
+    const LinkedPlace &c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(Path("template")));
+    ASSERT_TRUE(MakeImage(Path("template/picture.jpg"), 48, 36));
+    ASSERT_TRUE(MakeImage(Path("template/backup.jpg"), 64, 48, "xc:teal"));
+    const QString photos = MakePhotos("Photos");
+    // Backups to make, but for the restore, whose work they are.
+    if (c.code != "RESIMG")
+        for (const QString &backup : QDir(photos + "/originals").entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(photos + "/originals/" + backup));
+    ASSERT_TRUE(QDir().mkpath(photos + "/mini"));
+    ASSERT_TRUE(QDir().mkpath(photos + "/movies"));
+    WriteFile(photos + "/descriptions", "first\nsecond\nthird\n");
+    const QString outside = Path("Outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    WriteFile(outside + "/theirs.txt", "somebody else's\n");
+    const bool file = c.place == "descriptions";
+    const QString place = photos + "/" + c.place;
+    const QString target = file ? outside + "/theirs.txt" : outside;
+    const auto swap = [&] {
+        ASSERT_TRUE(QFile::rename(place, place + ".aside"));
+        ASSERT_TRUE(QFile::link(target, place));
+    };
+    const QStringList outsideBefore = FilesUnder(outside);
+    TestSupport::TestHost &host = TestSupport::TheTestHost();
+    host.Reset();
+    std::shared_ptr<BatchWorker> w = c.make();
+    w->MyImagesFolder = Item(photos);
+    std::shared_ptr<TestSupport::DialogAnswer> compression;
+    if (c.code == "MAKMOV" && c.point >= Point::InTheWork)
+        compression = TestSupport::AnswerNextDialog("OK", 20000);
+    {
+        TestSupport::OnFirstRename lands(
+            photos, [&](const QString &to) { return to.startsWith(place + "/"); },
+            [&] {
+                if (c.point == Point::AsAFileLands)
+                    swap();
+            });
+        w->Run();
+        if (c.point == Point::WhileGathering || c.point == Point::InTheWork) {
+            const int steps = c.point == Point::WhileGathering ? 1 : 4;
+            ASSERT_TRUE(TestSupport::RunUntil(
+                [&] { return host.ProgressSteps >= steps || w->HasEnded(); }, 60000));
+            ASSERT_FALSE(w->HasEnded()) << "the run ended before the point";
+            swap();
+        }
+        ASSERT_TRUE(TestSupport::RunUntil([&] { return w->HasEnded(); }, 60000));
+        if (c.point == Point::AsAFileLands) {
+            EXPECT_TRUE(lands.Fired()) << "no file was put in place there";
+        }
+    }
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    const QString &alert = record.alerts[0];
+    EXPECT_TRUE(alert.contains("(" + c.code + ")")) << alert;
+    EXPECT_TRUE(alert.contains("|" + c.command + ": ")) << alert;
+    EXPECT_TRUE(alert.contains('"' + place + "\" was replaced by a link to \"" + target + '"'))
+        << alert;
+    EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+    EXPECT_EQ(FilesUnder(outside), outsideBefore);
+    EXPECT_EQ(ReadFile(outside + "/theirs.txt"), "somebody else's\n");
+    EXPECT_TRUE(QFileInfo(place).isSymLink());
+    for (const QString &left : FilesUnder(file ? photos : place + ".aside"))
+        EXPECT_FALSE(left.contains(".vgnew-")) << left;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlaceSwappedForALink, ::testing::ValuesIn(kLinkedPlaces),
                          TestSupport::NameOfCase());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Pump.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Ref.h"
+#include "framework/core/RunContext.h"
 #include "framework/threads/Application.h"
 #include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
@@ -549,6 +550,48 @@ TEST_F(ThreadsTest, PixelWorkRunsOnThePoolWhileOtherFibersGoOn) {
 
     // On the main context the work just runs.
     EXPECT_EQ(AwaitPixelWork([] { return QStringLiteral("here"); }), "here");
+}
+
+// Two runs alive at once, each on its fiber: each starts with the context
+// of the code that started it, sees its own across its yields, and so does
+// the pixel work it hands over; the main context keeps its own.
+TEST_F(ThreadsTest, EachFiberKeepsItsOwnRunContextAndHandsItToItsPixelWork) {
+    struct Named : RunContext {
+        explicit Named(int n) : number(n) {}
+        int number;
+    };
+    const auto numberNow = [] {
+        const auto current = std::dynamic_pointer_cast<Named>(RunContext::Current());
+        return current ? current->number : 0;
+    };
+    const RunContext::Scope mainScope(std::make_shared<Named>(99));
+    std::vector<int> seen[2];
+    std::shared_ptr<FnThread> runs[2];
+    for (int r = 0; r < 2; ++r)
+        runs[r] = Start([&, r] {
+            std::vector<int> &mine = seen[r];
+            mine.push_back(numberNow()); // the starter's
+            const RunContext::Scope scope(std::make_shared<Named>(r + 1));
+            for (int i = 0; i < 5; ++i) {
+                mine.push_back(numberNow());
+                Yield();
+                mine.push_back(AwaitPixelWork([&] { return numberNow(); }));
+                PixelTask<int> ahead = StartPixelWork([&] { return numberNow(); });
+                Yield();
+                mine.push_back(ahead.Await());
+            }
+        });
+    while (!runs[0]->HasEnded() || !runs[1]->HasEnded()) {
+        EXPECT_EQ(numberNow(), 99);
+        Yield();
+    }
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_EQ(seen[r].size(), 16u);
+        EXPECT_EQ(seen[r][0], 99);
+        for (size_t i = 1; i < seen[r].size(); ++i)
+            EXPECT_EQ(seen[r][i], r + 1) << "run " << r << " at " << i;
+    }
+    EXPECT_EQ(numberNow(), 99);
 }
 
 TEST_F(ThreadsTest, PixelWorkStartedAheadIsAwaitedInOrder) {
