@@ -102,6 +102,12 @@ int Application::Run(const QStringList &items) {
     // dropped, those under way end before the program does.
     PixelPool()->clear();
     PixelPool()->waitForDone();
+    // A closed window is let go by a call queued on the application object
+    // (it may have closed from inside one of its own handlers), and the loop
+    // that would run that call is over: run it now, while the window's movie
+    // players and web pages can still end, rather than never.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     running_ = false;
     return code;
 }

@@ -31,6 +31,7 @@
 #define VG_FIBER_ASAN 1
 #endif
 #ifdef VG_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -105,7 +106,17 @@ struct RecordingStack {
         owner->stackBytes = s.size;
         return s;
     }
-    void deallocate(ctx::stack_context &s) noexcept { inner.deallocate(s); }
+    void deallocate(ctx::stack_context &s) noexcept {
+#ifdef VG_FIBER_ASAN
+        // The frames that never return (the fiber's first ones, which hand
+        // it back to the main context at its end) leave their guards marked
+        // in the sanitizer's shadow, and unmapping the pages does not clear
+        // it: whatever the system maps here next would pass for a stack, and
+        // a library writing over its own fresh pages for an overflow.
+        __asan_unpoison_memory_region(static_cast<char *>(s.sp) - s.size, s.size);
+#endif
+        inner.deallocate(s);
+    }
 };
 
 class Scheduler : public QObject {
@@ -386,12 +397,14 @@ Scheduler &Scheduler::Get() {
     return *instance_;
 }
 
-// Waits in the running fiber until the scheduler finds it resumable.
-static void WaitHere(Thread::Impl &d) {
+// Waits in the running fiber until the scheduler finds it resumable; a
+// killed fiber unwinds from here, unless it waits where nothing may be
+// thrown (a destructor).
+static void WaitHere(Thread::Impl &d, bool unwindIfKilled = true) {
     Scheduler::Get().SwitchToMain(d);
     d.waitDone = nullptr;
     d.tryCancel = nullptr;
-    if (d.killRequested && std::uncaught_exceptions() == 0)
+    if (unwindIfKilled && d.killRequested && std::uncaught_exceptions() == 0)
         throw ThreadKilled{};
 }
 
@@ -415,21 +428,29 @@ Thread::~Thread() {
     // Only a thread that its owner destroys before it ended gets here (one
     // held by the scheduler is released after its end). Unwind what is left
     // so that its stack frees what it holds.
-    if (s->CurrentImpl()) {
-        s->Unregister(d.get());
-        qWarning("Thread destroyed while running; its stack is abandoned");
-        return;
-    }
     d->killRequested = true;
     auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (s->IsRegistered(d.get()) && Clock::now() < deadline) {
-        if (d->phase != Impl::Active || s->Resumable(*d, Clock::now()))
-            s->Switch(*d);
-        else {
-            s->RunMainCalls();
-            QThread::msleep(1);
+    if (Impl *caller = s->CurrentImpl()) {
+        // Destroyed from another fiber, which must not switch to this one
+        // itself (that switch would be hidden from the sanitizer, and the
+        // unwinding would run inside the caller's turn): the scheduler
+        // unwinds it from the main context while the caller gives way.
+        while (s->IsRegistered(d.get()) && Clock::now() < deadline) {
+            caller->state = Running;
+            detail::WaitHere(*caller, false);
+        }
+    } else {
+        while (s->IsRegistered(d.get()) && Clock::now() < deadline) {
+            if (d->phase != Impl::Active || s->Resumable(*d, Clock::now()))
+                s->Switch(*d);
+            else {
+                s->RunMainCalls();
+                QThread::msleep(1);
+            }
         }
     }
+    if (s->IsRegistered(d.get()))
+        qWarning("Thread destroyed while it still waited; its stack is unwound unannounced");
     s->Unregister(d.get());
 }
 

@@ -71,6 +71,9 @@ TEST_P(EndToEndSignalDuringWork, TheProgramEndsCleanlyAndWritesItsPreferences) {
     EXPECT_TRUE(r.out.contains("SENT: (true,)")) << r.trace.toStdString();
     EXPECT_TRUE(r.out.contains("EXIT: 0")) << r.trace.toStdString();
     EXPECT_FALSE(r.trace.contains("Sanitizer")) << r.trace.toStdString();
+    // Its windows ended with it, before the libraries under them: the HTML
+    // preview's engine says when a page outlives its end.
+    EXPECT_FALSE(r.trace.contains("WebEnginePage still not deleted")) << r.trace.toStdString();
     if (!c.unwritablePreferences) {
         EXPECT_TRUE(QFileInfo(prefs).isFile()) << r.trace.toStdString();
         EXPECT_TRUE(TestSupport::ReadFile(prefs).contains("<key>DialogPrevTop</key>"));

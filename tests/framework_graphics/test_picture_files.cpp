@@ -4,7 +4,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -43,17 +42,33 @@ void WriteBytes(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
-template <class F> qint64 BestOf(int n, F f) {
-    qint64 best = -1;
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        const qint64 ns = t.nsecsElapsed();
-        if (best < 0 || ns < best)
-            best = ns;
-    }
-    return best;
+// A field of one of the kernel's accounts of this process: "rchar: " of
+// /proc/self/io (bytes read through the system), "VmRSS:" or "VmHWM:" of
+// /proc/self/status (kB); -1 when there is none.
+qint64 ProcField(const char *file, const char *field) {
+    QFile f(QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+qint64 BytesRead() {
+    return ProcField("/proc/self/io", "rchar:");
+}
+
+// How much more memory (kB) the process held at its peak while f ran than
+// before: the pixels a decoding held, whatever the machine's load.
+template <class F> qint64 PeakGrowthKb(F f) {
+    QFile clear("/proc/self/clear_refs");
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const qint64 before = ProcField("/proc/self/status", "VmRSS:");
+    f();
+    return ProcField("/proc/self/status", "VmHWM:") - before;
 }
 
 } // namespace
@@ -63,35 +78,47 @@ TEST(PictureFiles, LargeJPEGIsProbedFromItsHeaderAndDecodedSmallByTheCodec) {
         GTEST_SKIP() << "ImageMagick missing";
     QTemporaryDir dir;
     const QString path = dir.filePath("large.jpg");
-    ASSERT_EQ(TS::Run("convert", {"-size", "4000x3000", "gradient:red-blue", "-swirl", "120",
-                                  "-quality", "90", path}),
+    // A little grain keeps the file at a couple of megabytes, as a photo's:
+    // a smooth gradient alone would be hardly larger than its header.
+    ASSERT_EQ(TS::Run("convert",
+                      {"-size", "4000x3000", "gradient:red-blue", "-swirl", "120", "-seed", "7",
+                       "-attenuate", "0.25", "+noise", "Gaussian", "-quality", "90", path}),
               0);
 
     QString why;
+    // The first reading loads the image plug-ins, which reads their files.
     EXPECT_EQ(PictureFileSize(path, &why), QSize(4000, 3000)) << why.toStdString();
-    const qint64 probe = BestOf(3, [&] { PictureFileSize(path); });
-    const qint64 full = BestOf(2, [&] {
+    const qint64 fileBytes = QFileInfo(path).size();
+    const qint64 readBefore = BytesRead();
+    ASSERT_GE(readBefore, 0) << "the kernel keeps no account of the bytes read";
+    EXPECT_EQ(PictureFileSize(path), QSize(4000, 3000));
+    const qint64 probe = BytesRead() - readBefore;
+    const qint64 full = PeakGrowthKb([&] {
         Ref<Picture> p = OpenPicture(path);
         ASSERT_FALSE(p.IsNil());
         EXPECT_EQ(p->Width(), 4000);
     });
-    const qint64 eighth = BestOf(3, [&] {
+    ASSERT_GE(full, 0) << "the kernel keeps no peak of the memory held";
+    const qint64 eighth = PeakGrowthKb([&] {
         Ref<Picture> p = OpenPictureScaled(path, 500, 375);
         ASSERT_FALSE(p.IsNil());
         EXPECT_EQ(p->Width(), 500);
         EXPECT_EQ(p->Height(), 375);
     });
-    const qint64 thumb = BestOf(3, [&] { OpenPictureScaled(path, 100, 75); });
-    std::printf("probe %.2f ms, full %.1f ms, 1/8 %.1f ms, thumbnail %.1f ms\n", probe / 1e6,
-                full / 1e6, eighth / 1e6, thumb / 1e6);
-    // Reading the header touches a few kilobytes; decoding 12 megapixels
-    // takes a hundred times longer when the machine is quiet. The margins
-    // below leave room for a busy test machine.
-    EXPECT_LT(probe * 10, full);
-    // At 1/8 the codec skips most of the inverse transform and the colour
-    // work for 63 pixels of 64.
-    EXPECT_LT(eighth * 2, full);
-    EXPECT_LT(thumb * 2, full);
+    const qint64 thumb = PeakGrowthKb([&] { OpenPictureScaled(path, 100, 75); });
+    std::printf("file %lld kB, probe read %lld bytes; peak growth: full %lld kB, 1/8 %lld kB, "
+                "thumbnail %lld kB\n",
+                fileBytes / 1024, probe, full, eighth, thumb);
+    // Telling the size reads the header and a few buffers' worth after it,
+    // never the file.
+    ASSERT_GT(fileBytes, 1 << 20);
+    EXPECT_LT(probe * 10, fileBytes) << probe << " bytes read to tell the size";
+    // Whole, the 12 megapixels take 46,875 kB. At 1/8 the codec hands out 63
+    // pixels of 64 fewer, and no decoding of the whole picture comes first:
+    // what is held then is the file's bytes and the small picture.
+    EXPECT_GT(full, 4000 * 3000 * 4 / 1024 * 9 / 10);
+    EXPECT_LT(eighth * 4, full);
+    EXPECT_LT(thumb * 4, full);
 
     // The reduced picture is the picture: red on the left, blue on the right
     // at the top of the gradient's swirl-free corners.

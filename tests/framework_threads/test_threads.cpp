@@ -13,7 +13,16 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VG_TEST_ASAN 1
+#endif
 
 namespace {
 
@@ -619,6 +628,174 @@ TEST_F(ThreadsTest, DeepRecursionFitsTheStack) {
     auto t = Start([&] { depth = down(800); });
     ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
     EXPECT_EQ(depth, 800);
+}
+
+using StackPlace = std::pair<uintptr_t, uintptr_t>; // [begin, end)
+
+// The mapping of the address space that holds address, as /proc/self/maps
+// lists it; {0, 0} when none does.
+StackPlace MappingOf(const void *address) {
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::FILE *maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return {0, 0};
+    char line[512];
+    StackPlace found{0, 0};
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long begin = 0, end = 0;
+        if (std::sscanf(line, "%lx-%lx", &begin, &end) == 2 && begin <= at && at < end) {
+            found = {begin, end};
+            break;
+        }
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// Frames with locals whose addresses escape, as the workers' frames have:
+// the sanitizer fences each with poisoned bytes while the frame lives.
+[[gnu::noinline]] void FencedFrames(int depth, const std::function<void()> &atBottom) {
+    volatile char fenced[300];
+    fenced[0] = char(depth);
+    std::snprintf(const_cast<char *>(fenced), sizeof fenced, "%d", depth);
+    if (depth == 0)
+        atBottom();
+    else
+        FencedFrames(depth - 1, atBottom);
+    fenced[1] = fenced[0];
+}
+
+// Maps fresh memory where each of the stacks lay and writes over all of it,
+// as a library that maps its own pages does; answers how many could be
+// mapped again (the others are in use again by now, a later fiber's stack,
+// say).
+int WriteOverFreedStacks(const std::vector<StackPlace> &stacks) {
+    int written = 0;
+    for (const auto &[begin, end] : stacks) {
+        const std::size_t bytes = end - begin;
+        void *fresh = mmap(reinterpret_cast<void *>(begin), bytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (fresh == MAP_FAILED)
+            continue;
+        if (fresh != reinterpret_cast<void *>(begin)) { // a kernel that took it as a hint
+            munmap(fresh, bytes);
+            continue;
+        }
+#ifdef VG_TEST_ASAN
+        const void *poisoned = __asan_region_is_poisoned(fresh, bytes);
+        EXPECT_EQ(poisoned, nullptr)
+            << "the byte " << (static_cast<const char *>(poisoned) - static_cast<char *>(fresh))
+            << " of a freed stack is still marked as a fiber's frame";
+        if (!poisoned)
+#endif
+            std::memset(fresh, 0xA5, bytes);
+        munmap(fresh, bytes);
+        ++written;
+    }
+    return written;
+}
+
+// A fiber's stack, once freed, is memory like any other: what the system
+// maps there next (a library's own allocator maps its pages directly) may be
+// written whole. However the fiber ended, nothing of its frames may still be
+// marked as stack, or the sanitizer build takes such a write for a stack
+// overflow in someone else's code.
+TEST_F(ThreadsTest, AFiberStackFreedLeavesNothingOfItsFramesOnTheMemory) {
+    RecordingApp app;
+    struct Case {
+        const char *name;
+        // The fiber's body below the fenced frames; end() is called on the
+        // main context once the fiber stands in it.
+        std::function<void()> body;
+        std::function<void(Thread &)> end;
+    };
+    auto never = std::make_shared<Completion>();
+    const std::vector<Case> cases = {
+        {"ran to its end", [] { Yield(); }, [](Thread &) {}},
+        {"failed", [] { throw std::runtime_error("a worker's failure"); }, [](Thread &) {}},
+        {"killed while yielding",
+         [] {
+             for (;;)
+                 Yield();
+         },
+         [](Thread &t) { t.Kill(); }},
+        {"killed while sleeping", [] { Thread::Current()->Sleep(60000); },
+         [](Thread &t) { t.Kill(); }},
+        {"killed in a wait for a completion", [never] { never->Wait(); },
+         [](Thread &t) { t.Kill(); }},
+        {"killed in a call on the main context",
+         [] {
+             RunOnMainContext([] { PumpFor(5); });
+             for (;;)
+                 Yield();
+         },
+         [](Thread &t) { t.Kill(); }},
+        {"killed by the end of every thread",
+         [] {
+             for (;;)
+                 Yield();
+         },
+         [](Thread &) { KillAllThreads(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<StackPlace> stacks;
+        for (int round = 0; round < 20; ++round) {
+            StackPlace stack{0, 0};
+            auto t = Start([&] {
+                FencedFrames(20, [&] {
+                    volatile char here = 0;
+                    stack = MappingOf(const_cast<char *>(&here));
+                    c.body();
+                });
+            });
+            Yield();
+            Yield();
+            c.end(*t);
+            ASSERT_TRUE(PumpUntil([&] { return t->HasEnded(); }));
+            t.reset();
+            ASSERT_NE(stack.first, 0u);
+            stacks.push_back(stack);
+        }
+        EXPECT_GT(WriteOverFreedStacks(stacks), 0) << "no freed stack could be mapped again";
+    }
+    EXPECT_FALSE(never->Finished());
+    EXPECT_TRUE(PumpUntil([&] { return app.failures.size() == 20; }))
+        << app.failures.size() << " failures reported";
+}
+
+// A thread that its owner (not the scheduler) holds, destroyed from another
+// fiber before it ended: it is unwound in its turn from the main context, as
+// a killed one is, while the fiber that destroys it gives way; its stack is
+// freed whole and nothing reaches the failure hook.
+TEST_F(ThreadsTest, AThreadDestroyedFromAnotherFiberIsUnwoundInItsTurn) {
+    RecordingApp app;
+    StackPlace stack{0, 0};
+    auto owned = std::make_unique<FnThread>([&] {
+        Tracked guard;
+        FencedFrames(20, [&] {
+            volatile char here = 0;
+            stack = MappingOf(const_cast<char *>(&here));
+            for (;;)
+                Yield();
+        });
+    });
+    owned->Run();
+    Yield();
+    ASSERT_EQ(Tracked::live, 1);
+    bool wentOn = false;
+    auto owner = Start([&] {
+        owned.reset();
+        EXPECT_EQ(Tracked::live, 0) << "the thread was not unwound before its end returned";
+        wentOn = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return owner->HasEnded(); }));
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(Thread::ActiveCount(), 0);
+    PumpFor(20);
+    EXPECT_TRUE(app.failures.isEmpty()) << app.failures.join('\n').toStdString();
+    ASSERT_NE(stack.first, 0u);
+    EXPECT_EQ(WriteOverFreedStacks({stack}), 1);
 }
 
 // Left running on purpose: the program's end must unwind it. LeakSanitizer

@@ -63,6 +63,14 @@ struct PictureRows {
             list->SetRowPicture(r, icon);
         }
         tree = list->Tree();
+        // Qt lays the rows out at a later turn of the loop and shows or hides
+        // the scroll bar at the turn after that one, and a busy machine may
+        // give those turns late: lay them out now and wait for the bar to
+        // follow what they need.
+        tree->doItemsLayout();
+        QScrollBar *bar = tree->verticalScrollBar();
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [bar] { return bar->isVisible() == (bar->maximum() > bar->minimum()); }));
         TestSupport::ProcessEvents(50);
     }
     ~PictureRows() { window->Close(); }

@@ -120,11 +120,14 @@ QByteArray Mutate(const QByteArray &data, std::mt19937 &rng) {
 
 class Fuzz : public Fixture {
   protected:
-    // Feeds Count() mutations of seed to read; each must end within a few
-    // seconds, and after is checked after each.
+    // Feeds Count() mutations of seed to read: place puts each where the
+    // reader looks, then read must end within a few seconds, and after is
+    // checked after each. Only the reading is timed: placing a mutation may
+    // write it as durably as the program writes its own files, and on a
+    // loaded disk that waits for the disk, not for the reader.
     void Run(const char *reader, const QByteArray &seed,
-             const std::function<void(const QByteArray &)> &read,
-             const std::function<void()> &after = {}) {
+             const std::function<void(const QByteArray &)> &place,
+             const std::function<void()> &read, const std::function<void()> &after = {}) {
         ASSERT_FALSE(seed.isEmpty()) << reader;
         std::mt19937 rng(Seed());
         QElapsedTimer budget;
@@ -132,9 +135,12 @@ class Fuzz : public Fixture {
         int done = 0;
         for (int i = 0; i < Count() && budget.elapsed() < 200000; ++i) {
             const QByteArray data = Mutate(seed, rng);
+            place(data);
+            if (HasFailure())
+                return;
             QElapsedTimer one;
             one.start();
-            read(data);
+            read();
             KillAllThreads();
             EXPECT_LT(one.elapsed(), 5000) << reader << " mutation " << i;
             if (after)
@@ -163,18 +169,22 @@ class Fuzz : public Fixture {
         }
         ASSERT_FALSE(resources.empty()) << reader;
         std::mt19937 rng(Seed() + 1);
-        Run(reader, QByteArray("values"), [&](const QByteArray &) {
-            QFile::remove(target);
-            Ref<ResourceFork> fork = Item(target)->CreateResourceFork(QString::fromLatin1(kind));
-            ASSERT_TRUE(fork) << reader;
-            for (Resource r : resources) {
-                if (rng() % 4 == 0)
-                    r.Data = rng() % 2 ? kTokens[rng() % std::size(kTokens)] : Mutate(r.Data, rng);
-                fork->Add(r);
-            }
-            fork->Close();
-            read();
-        });
+        Run(
+            reader, QByteArray("values"),
+            [&](const QByteArray &) {
+                QFile::remove(target);
+                Ref<ResourceFork> fork =
+                    Item(target)->CreateResourceFork(QString::fromLatin1(kind));
+                ASSERT_TRUE(fork) << reader;
+                for (Resource r : resources) {
+                    if (rng() % 4 == 0)
+                        r.Data =
+                            rng() % 2 ? kTokens[rng() % std::size(kTokens)] : Mutate(r.Data, rng);
+                    fork->Add(r);
+                }
+                fork->Close();
+            },
+            read);
     }
 
     QString PrefPath() const { return ConfigDir() + "/Vignora preferences 4.0.plist"; }
@@ -193,6 +203,8 @@ TEST_F(Fuzz, Preferences) {
             for (const QString &f : QDir(ConfigDir()).entryList(QDir::Files))
                 QFile::remove(ConfigDir() + "/" + f);
             WriteFile(PrefPath(), data);
+        },
+        [&] {
             F::prefs = nullptr;
             F::OpenPreferences();
             F::PrefsRead();
@@ -221,13 +233,17 @@ TEST_F(Fuzz, PreviousPreferences) {
         fork->Close();
     }
     const QByteArray seed = ReadFile(made);
-    Run("previous-preferences", seed, [&](const QByteArray &data) {
-        QFile::remove(PrefPath());
-        WriteFile(OldPath(), data);
-        F::prefs = nullptr;
-        F::OpenPreferences();
-        F::PrefsRead();
-    });
+    Run(
+        "previous-preferences", seed,
+        [&](const QByteArray &data) {
+            QFile::remove(PrefPath());
+            WriteFile(OldPath(), data);
+        },
+        [&] {
+            F::prefs = nullptr;
+            F::OpenPreferences();
+            F::PrefsRead();
+        });
 }
 
 TEST_F(Fuzz, SettingsSets) {
@@ -236,10 +252,9 @@ TEST_F(Fuzz, SettingsSets) {
     const QByteArray seed = ReadFile(path);
     ZuvuroStrings::SelectedSettingsNumber = 1;
     ZuvuroStrings::SelectedSettingsName = "Seed";
-    Run("settings-set", seed, [&](const QByteArray &data) {
-        WriteFile(path, data);
-        F::ReadSettings();
-    });
+    Run(
+        "settings-set", seed, [&](const QByteArray &data) { WriteFile(path, data); },
+        [] { F::ReadSettings(); });
 }
 
 TEST_F(Fuzz, SettingsSetValues) {
@@ -269,10 +284,9 @@ TEST_F(Fuzz, Documents) {
     ASSERT_TRUE(F::EcrireDoc());
     const QByteArray seed = ReadFile(path);
     const QString copy = Home() + "/Other.vgd";
-    Run("document", seed, [&](const QByteArray &data) {
-        WriteFile(copy, data);
-        F::ReadDocumentNow(Item(copy));
-    });
+    Run(
+        "document", seed, [&](const QByteArray &data) { WriteFile(copy, data); },
+        [&] { F::ReadDocumentNow(Item(copy)); });
     RunValues("document-values", path, "document", copy, [&] { F::ReadDocumentNow(Item(copy)); });
 }
 
@@ -281,14 +295,15 @@ TEST_F(Fuzz, ToolbarArrangement) {
                                           {"step1", "step2", "step3", "slideshow"}));
     const QString path = ToolbarArrangement::FilePath("org.vignora.fuzz");
     const QByteArray seed = ReadFile(path);
-    Run("toolbar", seed, [&](const QByteArray &data) {
-        WriteFile(path, data);
-        const auto read = ToolbarArrangement::Read("org.vignora.fuzz", "browser");
-        if (read) {
-            EXPECT_LE(read->size(), ToolbarArrangement::MaxItems);
-        }
-        ToolbarArrangement::Write("org.vignora.fuzz", "browser", {"step1"});
-    });
+    Run(
+        "toolbar", seed, [&](const QByteArray &data) { WriteFile(path, data); },
+        [&] {
+            const auto read = ToolbarArrangement::Read("org.vignora.fuzz", "browser");
+            if (read) {
+                EXPECT_LE(read->size(), ToolbarArrangement::MaxItems);
+            }
+            ToolbarArrangement::Write("org.vignora.fuzz", "browser", {"step1"});
+        });
 }
 
 TEST_F(Fuzz, Descriptions) {
@@ -296,11 +311,13 @@ TEST_F(Fuzz, Descriptions) {
     QByteArray seed;
     for (int i = 0; i < 20; ++i)
         seed += QStringLiteral("Picture %1 <b>é</b> & more\n").arg(i).toUtf8();
-    Run("descriptions", seed, [&](const QByteArray &data) {
-        WriteFile(folder + "/descriptions", data);
-        QStringList lines;
-        F::ReadDescriptionsFile(Item(folder), lines);
-    });
+    Run(
+        "descriptions", seed,
+        [&](const QByteArray &data) { WriteFile(folder + "/descriptions", data); },
+        [&] {
+            QStringList lines;
+            F::ReadDescriptionsFile(Item(folder), lines);
+        });
 }
 
 TEST_F(Fuzz, AppleDoubleCompanions) {
@@ -312,21 +329,23 @@ TEST_F(Fuzz, AppleDoubleCompanions) {
         fork[i] = char(i * 7);
     MacMetadata::WriteCompanionFork(picture, fork);
     const QByteArray seed = ReadFile(MacMetadata::CompanionPath(picture));
-    Run("appledouble", seed, [&](const QByteArray &data) {
-        WriteFile(MacMetadata::CompanionPath(picture), data);
-        try {
-            MacMetadata::ReadCompanionFork(picture);
-        } catch (const RuntimeException &) {
-            // A garbled companion is refused with a failure: what is checked
-            // here is that nothing else happens.
-        }
-        MacMetadata::ReadFinderInfo(picture);
-        try {
-            Item(picture)->OpenResourceFork();
-        } catch (const RuntimeException &) {
-            // As above.
-        }
-    });
+    Run(
+        "appledouble", seed,
+        [&](const QByteArray &data) { WriteFile(MacMetadata::CompanionPath(picture), data); },
+        [&] {
+            try {
+                MacMetadata::ReadCompanionFork(picture);
+            } catch (const RuntimeException &) {
+                // A garbled companion is refused with a failure: what is checked
+                // here is that nothing else happens.
+            }
+            MacMetadata::ReadFinderInfo(picture);
+            try {
+                Item(picture)->OpenResourceFork();
+            } catch (const RuntimeException &) {
+                // As above.
+            }
+        });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "GalleryTestSupport.h"
 
+#include "GuiHarness.h"
 #include "TestSupport.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/DecorationLibrary.h"
@@ -42,6 +43,14 @@ Sandbox::Sandbox() {
 }
 
 Sandbox::~Sandbox() {
+    // The program's host shows a run's progress in the browser window, which
+    // it opens for that when none is open, with the list's current picture
+    // (a movie, playing) in its preview; the run left its document modified,
+    // and nothing is left to ask about when the window closes.
+    ZuvuroStrings::DirtyDoc = false;
+    ZuvuroStrings::Dirty = false;
+    ZuvuroStrings::Quitting = false;
+    EXPECT_TRUE(TestSupport::CloseAllWindows());
     ZuvuroErreurs::SetAlertSink(nullptr);
     ZuvuroErreurs::SetNotificationSink(nullptr);
     ZuvuroFichiers::SelectedFolder = nullptr;

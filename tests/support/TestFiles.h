@@ -71,7 +71,8 @@ std::unique_ptr<QTemporaryDir> ManyFoldersScratch();
 bool MakeSiblingFolders(const QString &parent, int count);
 
 // Runs the event loop and the cooperative threads until done() holds or the
-// time runs out; answers done().
+// calling thread has spent timeoutMs of its own time (on a quiet machine, as
+// long on the clock); answers done().
 bool RunUntil(const std::function<bool()> &done, int timeoutMs = 20000);
 
 } // namespace TestSupport
