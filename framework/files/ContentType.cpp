@@ -1,6 +1,7 @@
 #include "framework/files/ContentType.h"
 
 #include "framework/files/FileAccess.h"
+#include "framework/files/HeaderMemo.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -44,7 +45,9 @@ QString TypeFromHead(const QByteArray &head) {
     return QString();
 }
 
-QString TypeFromContent(const QString &path) {
+namespace {
+
+QString ReadTypeFromContent(const QString &path) {
     // Opened as a regular file only: a FIFO named like a picture is never
     // waited on.
     const int fd = OpenRegularFile(path);
@@ -62,6 +65,13 @@ QString TypeFromContent(const QString &path) {
     }
     ::close(fd);
     return TypeFromHead(QByteArray(buffer, qsizetype(got)));
+}
+
+} // namespace
+
+QString TypeFromContent(const QString &path) {
+    return RememberedHeader<QString>(path, &HeaderFacts::type,
+                                     [&] { return ReadTypeFromContent(path); });
 }
 
 } // namespace Files

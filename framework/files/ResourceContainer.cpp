@@ -2,6 +2,7 @@
 
 #include "framework/core/Strings.h"
 #include "framework/files/FileAccess.h"
+#include "framework/files/HeaderMemo.h"
 #include "framework/files/MacMetadata.h"
 
 #include <QDir>
@@ -76,11 +77,13 @@ bool syncPath(const QString &path, int flags) {
 namespace ResourceContainer {
 
 bool IsContainer(const QString &path) {
-    QFile f;
-    if (!Files::OpenForReading(f, path))
-        return false;
-    QByteArray head = f.read(16);
-    return head.size() == 16 && std::memcmp(head.constData(), kSqliteHeader, 16) == 0;
+    return Files::RememberedHeader<bool>(path, &Files::HeaderFacts::container, [&] {
+        QFile f;
+        if (!Files::OpenForReading(f, path))
+            return false;
+        QByteArray head = f.read(16);
+        return head.size() == 16 && std::memcmp(head.constData(), kSqliteHeader, 16) == 0;
+    });
 }
 
 quint32 ApplicationID(const QString &path) {
