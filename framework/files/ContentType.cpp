@@ -47,12 +47,12 @@ QString TypeFromHead(const QByteArray &head) {
 
 namespace {
 
-QString ReadTypeFromContent(const QString &path) {
+QByteArray ReadHead(const QString &path) {
     // Opened as a regular file only: a FIFO named like a picture is never
     // waited on.
     const int fd = OpenRegularFile(path);
     if (fd < 0)
-        return QString();
+        return QByteArray();
     char buffer[16];
     ssize_t got = 0;
     while (got < ssize_t(sizeof buffer)) {
@@ -64,14 +64,17 @@ QString ReadTypeFromContent(const QString &path) {
         got += n;
     }
     ::close(fd);
-    return TypeFromHead(QByteArray(buffer, qsizetype(got)));
+    return QByteArray(buffer, qsizetype(got));
 }
 
 } // namespace
 
+QByteArray FileHead(const QString &path) {
+    return RememberedHeader<QByteArray>(path, &HeaderFacts::head, [&] { return ReadHead(path); });
+}
+
 QString TypeFromContent(const QString &path) {
-    return RememberedHeader<QString>(path, &HeaderFacts::type,
-                                     [&] { return ReadTypeFromContent(path); });
+    return TypeFromHead(FileHead(path));
 }
 
 } // namespace Files

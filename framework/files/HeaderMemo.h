@@ -1,15 +1,16 @@
 #pragma once
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <utility>
 
-// What a file's first bytes tell (its type, whether it is a resource
-// container, its picture's or movie's size), read once for the file as it
-// now is. Opening a folder asks of each picture several times over, and
-// every build of the HTML preview and every make pages run again, so the
-// header is read once and answered from then on.
+// What a file's header tells (its first bytes, which give its type and
+// whether it is one of the program's containers; its picture's or movie's
+// size), read once for the file as it now is. Opening a folder asks of each picture several times
+// over, and every build of the HTML preview and every make pages run again, so the header is read
+// once and answered from then on.
 //
 // A file is known by its path and its identity: device, inode, length and
 // its modification and change times to the nanosecond, taken anew at each
@@ -21,8 +22,7 @@
 namespace Files {
 
 struct HeaderFacts {
-    std::optional<QString> type;
-    std::optional<bool> container;
+    std::optional<QByteArray> head; // the first 16 bytes: Files::FileHead
     // The size and, when it cannot be told, why.
     std::optional<std::pair<QSize, QString>> pictureSize;
     std::optional<std::pair<QSize, QString>> movieSize;

@@ -1,8 +1,8 @@
 #include "framework/files/ResourceContainer.h"
 
 #include "framework/core/Strings.h"
+#include "framework/files/ContentType.h"
 #include "framework/files/FileAccess.h"
-#include "framework/files/HeaderMemo.h"
 #include "framework/files/MacMetadata.h"
 
 #include <QDir>
@@ -77,13 +77,8 @@ bool syncPath(const QString &path, int flags) {
 namespace ResourceContainer {
 
 bool IsContainer(const QString &path) {
-    return Files::RememberedHeader<bool>(path, &Files::HeaderFacts::container, [&] {
-        QFile f;
-        if (!Files::OpenForReading(f, path))
-            return false;
-        QByteArray head = f.read(16);
-        return head.size() == 16 && std::memcmp(head.constData(), kSqliteHeader, 16) == 0;
-    });
+    const QByteArray head = Files::FileHead(path);
+    return head.size() == 16 && std::memcmp(head.constData(), kSqliteHeader, 16) == 0;
 }
 
 quint32 ApplicationID(const QString &path) {

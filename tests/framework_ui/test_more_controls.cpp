@@ -34,6 +34,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -297,9 +298,10 @@ TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.text == "0 of 300"; }));
     TestSupport::ProcessEvents(100);
 
-    int painted = 0;
-    detail::EventHook::Install(bar->Widget(), [&](QObject *, QEvent *event) {
-        painted += event->type() == QEvent::Paint;
+    // Counted for as long as the bar lives, which may be past this test.
+    auto painted = std::make_shared<int>(0);
+    detail::EventHook::Install(bar->Widget(), [painted](QObject *, QEvent *event) {
+        *painted += event->type() == QEvent::Paint;
         return false;
     });
     const int before = drawings.count;
@@ -313,7 +315,7 @@ TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
     const qint64 took = clock.elapsed();
     const int drawn = drawings.count - before;
     EXPECT_LE(drawn, took / 30 + 2) << drawn << " drawings in " << took << " ms";
-    EXPECT_LE(painted, took / 30 + 2) << painted << " paints in " << took << " ms";
+    EXPECT_LE(*painted, took / 30 + 2) << *painted << " paints in " << took << " ms";
 
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.value == 300; }))
         << "last drawn " << drawings.value;
