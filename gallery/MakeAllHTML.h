@@ -94,8 +94,8 @@ class MakeAllHTML : public Thread {
     void PlanResizePass(ResizePass &pass);
     std::function<PassPicture()> PreparationOf(const ResizePass &pass, size_t i);
     void TakePrepared(ResizePass &pass, size_t i, const PassPicture &made);
-    void ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
-                           const PassPicture &made, const QByteArray &data);
+    void ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPicture &made,
+                           const QByteArray &data);
     void ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const QByteArray &data);
     void FollowRenamedPictures(ResizePass &pass);
     void EndResizePass(ResizePass &pass);

@@ -281,7 +281,7 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
                              pass.originals->Child(prepared.Backup)->NativePath()));
         } else if (jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
             if (IsJPEG(picture))
-                ReplaceJPEGBehind(pass, picture, prepared, made.JPEGs[jpeg].Data);
+                ReplaceJPEGBehind(pass, i, prepared, made.JPEGs[jpeg].Data);
             else
                 ReplaceByJPEG(pass, *item, made.JPEGs[jpeg].Data);
         } else {
@@ -299,11 +299,12 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
     }
 }
 
-void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &picture,
-                                    const PassPicture &made, const QByteArray &data) {
+void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPicture &made,
+                                    const QByteArray &data) {
     // The backup and then the new version, one after the other on the pool
     // behind the run: the picture is replaced only once its backup is whole.
     // The job works on items of its own.
+    const Ref<FolderItem> picture = MyImgFiles(int(i))->Chemin;
     const QString path = picture->NativePath();
     const QString keep = pass.backups ? pass.originals->NativePath() : QString();
     // The new version is made of the picture's backup: the one it has, or
@@ -336,9 +337,14 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, const Ref<FolderItem> &pic
             state->Failed(SystemWords(errno));
             return false;
         },
-        [&pass, picture, state, noBackup](bool written) {
+        [this, &pass, i, picture, state, noBackup](bool written) {
             if (written)
                 ++pass.done;
+            // The run gave way since it handed the picture over: one that
+            // left meanwhile (renamed, moved to the Trash, unchecked) failed
+            // for that, and is named for it with the others that left.
+            else if (Departed(int(i)))
+                return;
             else if (*noBackup)
                 pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurBackupFailed() +
                                                              QStringLiteral(" (") + state->Why +

@@ -23,6 +23,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/threads/PixelWork.h"
 #include "framework/threads/Thread.h"
 #include "framework/ui/ListBox.h"
 #include "persistence/DocumentCommands.h"
@@ -36,10 +37,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <ostream>
 
 extern "C" void vg_disk_on_rename(const char *folder,
@@ -64,13 +68,30 @@ class MomentHost : public HostServices {
     int moment = -1; // none: an undisturbed run, counted
     std::function<void()> gesture;
     std::atomic<bool> gesturing{false};
+    // Each progress value the command shows, on its fiber, before the step
+    // is counted: a test that picks its moment by what the run shows.
+    std::function<void(int value)> shown;
 
     void FixValueProgress(int value) override {
         Due();
         inner_.FixValueProgress(value);
-        if (Thread::Current() && !dynamic_cast<ReadOrigin *>(Thread::Current()))
+        if (Thread::Current() && !dynamic_cast<ReadOrigin *>(Thread::Current())) {
+            if (shown)
+                shown(value);
             Step();
+        }
         Due();
+    }
+    // The gesture comes in now, before the run shows anything more.
+    void Post() {
+        posted = true;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                gesture();
+                done = true;
+            },
+            Qt::QueuedConnection);
     }
     void FixMaxProgress(int m) override {
         Due();
@@ -105,16 +126,8 @@ class MomentHost : public HostServices {
             self->Step();
     }
     void Step() {
-        if (++steps != moment || !gesture)
-            return;
-        posted = true;
-        QMetaObject::invokeMethod(
-            &context_,
-            [this] {
-                gesture();
-                done = true;
-            },
-            Qt::QueuedConnection);
+        if (++steps == moment && gesture)
+            Post();
     }
     // The run shows no further progress (nor its end) until the hand has
     // come in, however busy the machine: the fiber gives way meanwhile, as
@@ -251,11 +264,14 @@ class EditsDuringCommands : public BrowserTest::Fixture,
 
     // Runs the command on the open folder, the gesture at step moment
     // (none when negative); the steps it took.
-    int RunCommand(const Command &command, int moment, std::function<void()> gesture) {
+    int RunCommand(const Command &command, int moment, std::function<void()> gesture,
+                   const std::function<void(MomentHost &)> &prepare = nullptr) {
         const QString folder = ZuvuroFichiers::SelectedFolder->NativePath();
         HostServices &inner = Host();
         MomentHost host(inner, folder);
         host.moment = moment;
+        if (prepare)
+            prepare(host);
         host.gesture = [&, gesture] {
             landedWhileRunning = CommandQueue::Pending(folder) > 0;
             host.gesturing = true;
@@ -418,6 +434,107 @@ TEST_P(EditsDuringCommands, TheCommandEndsTrulyAndEveryPictureStaysWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditsDuringCommands, ::testing::ValuesIn(AllCases()),
+                         TestSupport::NameOfCase());
+
+// Every thread of the pixel pool kept busy until Release: the work handed
+// to the pool meanwhile waits behind, in the order it was handed over.
+class PoolHeld {
+  public:
+    PoolHeld() {
+        for (int i = 0; i < PixelPool()->maxThreadCount(); ++i)
+            PixelPool()->start([state = state_] {
+                std::unique_lock lock(state->mutex);
+                state->released.wait(lock, [&] { return state->free; });
+            });
+    }
+    ~PoolHeld() { Release(); }
+    PoolHeld(const PoolHeld &) = delete;
+    PoolHeld &operator=(const PoolHeld &) = delete;
+    void Release() {
+        std::lock_guard lock(state_->mutex);
+        state_->free = true;
+        state_->released.notify_all();
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool free = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+class EditsDuringHandOver : public EditsDuringCommands {};
+
+// Make pages against each edit that moves the picture's file.
+std::vector<Case> HandOverCases() {
+    std::vector<Case> cases;
+    for (const Change &change : kChanges)
+        if (change.movesAFile)
+            cases.push_back({std::string(kCommands[0].name) + "_" + change.name, &kCommands[0],
+                             &change, nullptr});
+    return cases;
+}
+
+// Make pages hands each picture's backup and new version to the pool, behind
+// the run. The picture moved after the run handed it over, before the pool
+// came to it (the pool held from the moment the resize step shows the
+// picture until the edit is made): it is named for where it went, like one
+// that left before, never as a picture whose backup failed; it is whole
+// where it went, and nothing is made under the name it left.
+TEST_P(EditsDuringHandOver, APictureMovedBeforeItsBackupIsNamedForWhereItWent) {
+    VignoraApp app;
+    const Command &command = *GetParam().command;
+    const Change &change = *GetParam().change;
+    ASSERT_NO_FATAL_FAILURE(MakeFolder());
+    ASSERT_NO_FATAL_FAILURE(OpenPhotos());
+    const QMap<QString, QByteArray> before = PictureSums();
+    const QString name = ZuvuroFichiers::MyImageFiles(kRow)->Chemin->Name();
+    ASSERT_TRUE(name.endsWith(".jpg")) << "a picture the pool replaces";
+    alerts.clear();
+    notices.clear();
+
+    std::unique_ptr<PoolHeld> held;
+    bool posted = false;
+    bool backedUpBeforeTheEdit = false;
+    RunCommand(
+        command, -1,
+        [&] {
+            change.make(*this);
+            held->Release();
+        },
+        [&](MomentHost &host) {
+            host.shown = [&](int value) {
+                // The resize step's loop, once its originals folder is made.
+                if (!held && value == kRow && QFileInfo(Photo("originals")).isDir()) {
+                    held = std::make_unique<PoolHeld>();
+                } else if (held && !posted && value == kRow + 1) {
+                    backedUpBeforeTheEdit = QFileInfo::exists(Photo("originals/" + name));
+                    posted = true;
+                    host.Post();
+                }
+            };
+        });
+    ASSERT_TRUE(posted) << "the resize step never came to the picture";
+    ASSERT_TRUE(landedWhileRunning);
+    ASSERT_FALSE(backedUpBeforeTheEdit) << "the pool came to the picture before the edit";
+
+    EXPECT_EQ(notices.count(command.notice), 1) << notices.join(",").toStdString();
+    for (const QString &alert : alerts) {
+        EXPECT_TRUE(alert.contains(QStringLiteral("(%1)|").arg(command.place)))
+            << alert.toStdString();
+        EXPECT_FALSE(alert.contains("no backup copy")) << alert.toStdString();
+    }
+    ASSERT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
+    EXPECT_TRUE(alerts[0].contains(Photo(name) + ": " + change.named)) << alerts[0].toStdString();
+    // No backup was made of it: the whole copy is the picture where it went.
+    EXPECT_FALSE(QFileInfo::exists(Photo("originals/" + name)));
+    EXPECT_TRUE((Sums(Photos()) + Sums(DataHome() + "/Trash")).contains(before.value(name)));
+    EXPECT_FALSE(QFileInfo::exists(Photo(name))) << "a file was made under the name it left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditsDuringHandOver, ::testing::ValuesIn(HandOverCases()),
                          TestSupport::NameOfCase());
 
 } // namespace
