@@ -4,16 +4,21 @@
 #include "app/WindowMenu.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/AccessKeys.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/threads/Application.h"
 #include "persistence/DocumentCommands.h"
 #include "persistence/RecentLists.h"
 
 namespace {
 
+// text: the catalogue's, with its access key marked.
 Ref<MenuItem> NewItem(const QString &name, const QString &text, const QString &shortcut = {},
                       bool autoEnable = false, MenuItem::Kind kind = MenuItem::Plain) {
-    return MakeRef<MenuItem>(name, text, shortcut, autoEnable, kind);
+    Ref<MenuItem> item = MakeRef<MenuItem>(name, QString(), shortcut, autoEnable, kind);
+    item->SetMarkedText(text);
+    return item;
 }
 
 Ref<MenuItem> Separator(const QString &name, bool autoEnable = false) {
@@ -52,96 +57,101 @@ void VignoraMenuBar::ListWindows() {
 }
 
 void VignoraMenuBar::Untitled1() {
-    Append(NewItem(QStringLiteral("UntitledMenu10"), ZuvuroStrings::TextFile()));
+    Append(NewItem(QStringLiteral("UntitledMenu10"), ZuvuroStrings::Marked::TextFile()));
     Ref<MenuItem> file = Child(QStringLiteral("UntitledMenu10"));
-    file->Append(
-        NewItem(QStringLiteral("FileNew"), ZuvuroInterface::TextNew(), QStringLiteral("Cmd+N")));
-    file->Append(
-        NewItem(QStringLiteral("FileOpen"), ZuvuroStrings::TextOpen(), QStringLiteral("Cmd+O")));
-    file->Append(NewItem(QStringLiteral("FileHistory"), ZuvuroFichiers::OpenRecent()));
+    file->Append(NewItem(QStringLiteral("FileNew"), ZuvuroInterface::Marked::TextNew(),
+                         QStringLiteral("Cmd+N")));
+    file->Append(NewItem(QStringLiteral("FileOpen"), ZuvuroStrings::Marked::TextOpen(),
+                         QStringLiteral("Cmd+O")));
+    file->Append(NewItem(QStringLiteral("FileHistory"),
+                         Localization::GetMarkedString(QStringLiteral("ZuvuroFichiers.OpenRecent"),
+                                                       ZuvuroFichiers::OpenRecent())));
     file->Append(Separator(QStringLiteral("UntitledMenu13")));
-    file->Append(
-        NewItem(QStringLiteral("FileClose"), ZuvuroStrings::TextClose(), QStringLiteral("Cmd+W")));
-    file->Append(
-        NewItem(QStringLiteral("FileSave"), ZuvuroInterface::TextSave(), QStringLiteral("Cmd+S")));
-    file->Append(NewItem(QStringLiteral("FileSaveAs"), ZuvuroInterface::TextSaveAs(),
+    file->Append(NewItem(QStringLiteral("FileClose"), ZuvuroStrings::Marked::TextClose(),
+                         QStringLiteral("Cmd+W")));
+    file->Append(NewItem(QStringLiteral("FileSave"), ZuvuroInterface::Marked::TextSave(),
+                         QStringLiteral("Cmd+S")));
+    file->Append(NewItem(QStringLiteral("FileSaveAs"), ZuvuroInterface::Marked::TextSaveAs(),
                          QStringLiteral("Cmd+Shift+S")));
     file->Append(Separator(QStringLiteral("UntitledMenu12")));
-    file->Append(NewItem(QStringLiteral("FileDiaporama"), ZuvuroStrings::TextDiaporama(),
+    file->Append(NewItem(QStringLiteral("FileDiaporama"), ZuvuroStrings::Marked::TextDiaporama(),
                          QStringLiteral("Cmd+D")));
-    file->Append(NewItem(QStringLiteral("FileTimedSlideshow"), ZuvuroStrings::TimedSlideshow(),
-                         QStringLiteral("Cmd+Shift+D")));
+    file->Append(NewItem(QStringLiteral("FileTimedSlideshow"),
+                         ZuvuroStrings::Marked::TimedSlideshow(), QStringLiteral("Cmd+Shift+D")));
     file->Append(Separator(QStringLiteral("UntitledMenu11")));
-    file->Append(NewItem(QStringLiteral("FileQuit"), ZuvuroStrings::TextQuit(),
+    file->Append(NewItem(QStringLiteral("FileQuit"), ZuvuroStrings::Marked::TextQuit(),
                          QStringLiteral("Cmd+Q"), true, MenuItem::QuitItem));
 
     Ref<MenuItem> history = file->Child(QStringLiteral("FileHistory"));
-    Ref<MenuItem> firstDocument = NewItem(QStringLiteral("LastItem"), ZuvuroFichiers::NoHistory());
+    Ref<MenuItem> firstDocument =
+        NewItem(QStringLiteral("LastItem"), AccessKeys::Unmarked(ZuvuroFichiers::NoHistory()));
     firstDocument->Index = 0;
     history->Append(firstDocument);
     history->Append(Separator(QStringLiteral("UntitledMenu15")));
-    Ref<MenuItem> firstFolder = NewItem(QStringLiteral("LastDirItem"), ZuvuroFichiers::NoHistory());
+    Ref<MenuItem> firstFolder =
+        NewItem(QStringLiteral("LastDirItem"), AccessKeys::Unmarked(ZuvuroFichiers::NoHistory()));
     firstFolder->Index = 0;
     history->Append(firstFolder);
     history->Append(Separator(QStringLiteral("UntitledMenu14")));
     history->Append(
-        NewItem(QStringLiteral("OpenRecentClearHistory"), ZuvuroStrings::ClearHistory()));
+        NewItem(QStringLiteral("OpenRecentClearHistory"), ZuvuroStrings::Marked::ClearHistory()));
 }
 
 void VignoraMenuBar::Untitled2() {
-    Append(NewItem(QStringLiteral("EditMenu"), ZuvuroStrings::TextEdit()));
+    Append(NewItem(QStringLiteral("EditMenu"), ZuvuroStrings::Marked::TextEdit()));
     Ref<MenuItem> edit = Child(QStringLiteral("EditMenu"));
-    edit->Append(
-        NewItem(QStringLiteral("EditUndo"), ZuvuroStrings::TextUndo(), QStringLiteral("Cmd+Z")));
-    edit->Append(
-        NewItem(QStringLiteral("EditCut"), ZuvuroStrings::TextCut(), QStringLiteral("Cmd+X")));
-    edit->Append(
-        NewItem(QStringLiteral("EditCopy"), ZuvuroStrings::TextCopy(), QStringLiteral("Cmd+C")));
-    edit->Append(
-        NewItem(QStringLiteral("EditPaste"), ZuvuroStrings::TextPaste(), QStringLiteral("Cmd+V")));
+    edit->Append(NewItem(QStringLiteral("EditUndo"), ZuvuroStrings::Marked::TextUndo(),
+                         QStringLiteral("Cmd+Z")));
+    edit->Append(NewItem(QStringLiteral("EditCut"), ZuvuroStrings::Marked::TextCut(),
+                         QStringLiteral("Cmd+X")));
+    edit->Append(NewItem(QStringLiteral("EditCopy"), ZuvuroStrings::Marked::TextCopy(),
+                         QStringLiteral("Cmd+C")));
+    edit->Append(NewItem(QStringLiteral("EditPaste"), ZuvuroStrings::Marked::TextPaste(),
+                         QStringLiteral("Cmd+V")));
     edit->Append(Separator(QStringLiteral("UntitledMenu9")));
-    edit->Append(NewItem(QStringLiteral("EditHelpSelectOrigin"), ZuvuroStrings::HelpSelectOrigin(),
-                         QStringLiteral("Cmd+1")));
-    edit->Append(NewItem(QStringLiteral("EditHelpReload"), ZuvuroStrings::HelpReload(),
+    edit->Append(NewItem(QStringLiteral("EditHelpSelectOrigin"),
+                         ZuvuroStrings::Marked::HelpSelectOrigin(), QStringLiteral("Cmd+1")));
+    edit->Append(NewItem(QStringLiteral("EditHelpReload"), ZuvuroStrings::Marked::HelpReload(),
                          QStringLiteral("Cmd+R")));
     edit->Append(Separator(QStringLiteral("UntitledMenu8")));
-    edit->Append(NewItem(QStringLiteral("EditMakeAllHTML"), ZuvuroStrings::HelpCreateIndexHtml(),
-                         QStringLiteral("Cmd+2")));
-    edit->Append(NewItem(QStringLiteral("EditMakeAllHTM"), ZuvuroStrings::HelpMakeThumbs(),
+    edit->Append(NewItem(QStringLiteral("EditMakeAllHTML"),
+                         ZuvuroStrings::Marked::HelpCreateIndexHtml(), QStringLiteral("Cmd+2")));
+    edit->Append(NewItem(QStringLiteral("EditMakeAllHTM"), ZuvuroStrings::Marked::HelpMakeThumbs(),
                          QStringLiteral("Cmd+Shift+2")));
     edit->Append(Separator(QStringLiteral("UntitledMenu7")));
-    edit->Append(NewItem(QStringLiteral("EditHelpShowPages"), ZuvuroStrings::HelpShowPages(),
-                         QStringLiteral("Cmd+3")));
+    edit->Append(NewItem(QStringLiteral("EditHelpShowPages"),
+                         ZuvuroStrings::Marked::HelpShowPages(), QStringLiteral("Cmd+3")));
     edit->Append(Separator(QStringLiteral("UntitledMenu6")));
-    edit->Append(NewItem(QStringLiteral("Edittitreprefs"), ZuvuroInterface::TitrePrefs(),
+    edit->Append(NewItem(QStringLiteral("Edittitreprefs"), ZuvuroInterface::Marked::TitrePrefs(),
                          QStringLiteral("Cmd+,"), false, MenuItem::PrefsItem));
-    edit->Append(NewItem(QStringLiteral("MenuAbout"), ZuvuroStrings::AboutVignora(), {}, false,
-                         MenuItem::AboutItem));
+    edit->Append(NewItem(QStringLiteral("MenuAbout"), ZuvuroStrings::Marked::AboutVignora(), {},
+                         false, MenuItem::AboutItem));
 }
 
 void VignoraMenuBar::Untitled3() {
-    Append(NewItem(QStringLiteral("ViewMenu"), ZuvuroStrings::TextView(), {}, true));
+    Append(NewItem(QStringLiteral("ViewMenu"), ZuvuroStrings::Marked::TextView(), {}, true));
     Ref<MenuItem> view = Child(QStringLiteral("ViewMenu"));
-    view->Append(NewItem(QStringLiteral("WindowFloatSettings"), ZuvuroStrings::TextFloatSettings(),
-                         QStringLiteral("Cmd+L"), true));
-    view->Append(NewItem(QStringLiteral("WindowPreview"), ZuvuroStrings::TextPreviewWindow(),
-                         QStringLiteral("Cmd+P")));
+    view->Append(NewItem(QStringLiteral("WindowFloatSettings"),
+                         ZuvuroStrings::Marked::TextFloatSettings(), QStringLiteral("Cmd+L"),
+                         true));
+    view->Append(NewItem(QStringLiteral("WindowPreview"),
+                         ZuvuroStrings::Marked::TextPreviewWindow(), QStringLiteral("Cmd+P")));
     view->Append(Separator(QStringLiteral("UntitledSeparator0"), true));
-    view->Append(
-        NewItem(QStringLiteral("ViewCustomize"), ZuvuroStrings::TextViewCustomize(), {}, true));
+    view->Append(NewItem(QStringLiteral("ViewCustomize"),
+                         ZuvuroStrings::Marked::TextViewCustomize(), {}, true));
 }
 
 void VignoraMenuBar::Untitled4() {
-    Append(NewItem(QStringLiteral("MenuWindowMenu"), ZuvuroInterface::MenuWindow()));
+    Append(NewItem(QStringLiteral("MenuWindowMenu"), ZuvuroInterface::Marked::MenuWindow()));
     Ref<MenuItem> window = Child(QStringLiteral("MenuWindowMenu"));
     window->Append(NewItem(QStringLiteral("MenuWindowMenuMinimize"),
-                           ZuvuroInterface::MenuMinimize(), QStringLiteral("Cmd+M"), true));
+                           ZuvuroInterface::Marked::MenuMinimize(), QStringLiteral("Cmd+M"), true));
     window->Append(Separator(QStringLiteral("UntitledMenu2"), true));
     window->Append(NewItem(QStringLiteral("MenuWindowMenuBringAllToFront"),
-                           ZuvuroInterface::MenuBringAllToFront()));
+                           ZuvuroInterface::Marked::MenuBringAllToFront()));
     window->Append(Separator(QStringLiteral("UntitledMenu1"), true));
     window->Append(
-        NewItem(QStringLiteral("MenuWindowMenuNoneOpen"), ZuvuroInterface::MenuNoneOpen()));
+        NewItem(QStringLiteral("MenuWindowMenuNoneOpen"), ZuvuroInterface::Marked::MenuNoneOpen()));
 }
 
 Ref<MenuBar> Menu() {

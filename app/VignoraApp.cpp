@@ -304,7 +304,8 @@ bool VignoraApp::FileQuit_Action() {
         return false;
     const QString name =
         ZuvuroFichiers::Doc ? ZuvuroFichiers::Doc->Name() : ZuvuroStrings::TextUntitledDoc();
-    const QString question = ZuvuroStrings::StaticSaveThisDoc() + name + QStringLiteral(" ?");
+    const QString question =
+        ZuvuroStrings::StaticSaveThisDoc() + name + ZuvuroStrings::QuestionMark();
     auto window = DialogPrev();
     const int answer = ZuvuroInterface::AskUserWithin(
         ZuvuroInterface::savemessage(), question, ZuvuroInterface::Oui(), ZuvuroInterface::Non(),

@@ -140,7 +140,7 @@ void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &w
             });
         const int count = int(pictures.size());
         walked_ = count;
-        ZuvuroInterface::FixMaxProgress(count - 1);
+        ZuvuroInterface::FixMaxProgress(count);
         for (int j = 0; j < count; ++j) {
             ZuvuroInterface::FixValueProgress(j);
             const Ref<FolderItem> &file = pictures[size_t(j)].File;

@@ -121,7 +121,7 @@ void MakeMovie::Event_Run() {
             // 6-7. The frames.
             const int D = StillFrames(ZuvuroStrings::QuicktimeDuration);
             const int N = TransitionFrames(ZuvuroStrings::QuicktimeFramePerEffect);
-            ZuvuroInterface::FixMaxProgress(int(work.size()) - 1);
+            ZuvuroInterface::FixMaxProgress(int(work.size()));
             auto append = [&](const MovieFrame &frame, int times) {
                 if (!frame.IsValid() ||
                     !AwaitPixelWork([&] { return writer->AppendFrame(frame, times, &error); }))

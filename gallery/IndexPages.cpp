@@ -134,7 +134,7 @@ void MakeAllHTML::WriteIndexPage(IndexPage &page) {
     WriteIfAny(out, ZuvuroHTML::Entete, ZuvuroStrings::HTMLinEntetePiedPage);
     EcrireTitle(MyImagesFolder, out, true, Dif_IdxF_PictF);
     out->WriteLine(QStringLiteral("<div align=\"center\">"));
-    ZuvuroInterface::FixMaxProgress(maxi);
+    ZuvuroInterface::FixMaxProgress(z + 1);
     if (ZuvuroStrings::ThumbsInTable)
         WriteThumbnailTable(page);
     else

@@ -172,7 +172,7 @@ void MakeAllHTML::Event_Run() {
                              const QStringList entries = MyImagesFolder->EntryNames();
                              maxi = int(entries.size()) - 1;
                              ZuvuroInterface::FixNullProgress();
-                             ZuvuroInterface::FixMaxProgress(maxi);
+                             ZuvuroInterface::FixMaxProgress(maxi + 1);
 
                              // 4-5. Nothing is made for a folder with nothing to publish.
                              GatherItems(entries);

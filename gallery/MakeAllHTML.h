@@ -70,6 +70,17 @@ class MakeAllHTML : public Thread {
                            int pictureHeight, const QString &sizeText,
                            const QString &descriptionText);
 
+    // One page per item of the run, in the html folder under pageName(i):
+    // the progress bar counts the items, writePage(i, pageName, stream)
+    // writes what stands between "<HTML>" and the page's end, and each page
+    // takes the former one's place only once complete. A failure is told
+    // under placeCode (a full disk goes on to the run); the page being
+    // written then stays as far as it got.
+    using PageBody =
+        std::function<void(int itemIndex, const QString &pageName, Ref<TextOutputStream> &stream)>;
+    void WriteItemPages(const QString &placeCode,
+                        const std::function<QString(int itemIndex)> &pageName,
+                        const PageBody &writePage);
     void MakeSlideShowFiles();
     void MakeImagesPages();
     void MakeIndexPages();
@@ -206,8 +217,7 @@ class MakeAllHTML : public Thread {
     bool IsOwnBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup);
     std::shared_ptr<const ZuvuroFichiers::BackupRecord> backupRecord_;
     QString PictureLine(int itemIndex, const QString &pageName, const Neighbours &links);
-    QString MovieBlock(const QString &source, int width, int height, int border, bool autoplay);
-    QString SoundBlock(const QString &source, int width, int border);
+    QString MovieLine(const QString &source, int width, int height, bool autoplay);
     void WriteServerPage();
     // Measures the items again after the resize step changed their files.
     void RemeasureItems();

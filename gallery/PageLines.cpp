@@ -33,6 +33,30 @@ QString N(int value) {
     return Text::Str(value);
 }
 
+// The player as both the ActiveX control (OBJECT) and the plug-in (EMBED)
+// want it; the control's border is always 0, the plug-in's the page's.
+QString Player(const QString &source, const QString &width, const QString &height, int border,
+               bool autoplay) {
+    const QString s = ZuvuroHTML::HtmlAttribute(source);
+    return QStringLiteral("<OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
+           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
+           width + QStringLiteral("\" height=\"") + height + QStringLiteral("\">") +
+           QStringLiteral("<PARAM name=\"SRC\" value=\"") + s +
+           QStringLiteral("\"><PARAM name=\"CONTROLLER\" value=\"true\">") +
+           QStringLiteral(
+               "<PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"AUTOPLAY\" value=\"true\">") +
+           QStringLiteral(
+               "<PARAM name=\"border\" value=\"0\"><PARAM name=\"target\" value=\"myself\">") +
+           QStringLiteral("<PARAM name=\"href\"><EMBED height=\"") + height +
+           QStringLiteral("\" autoplay=\"") +
+           (autoplay ? QStringLiteral("true") : QStringLiteral("false")) +
+           QStringLiteral("\" target=\"myself\" bgcolor=\"#000000\" ") +
+           QStringLiteral("controller=\"true\" scale=\"Aspect\" pluginspage=\"") +
+           SiteInfo::PlayerPluginPage() + QStringLiteral("\"width=\"") + width +
+           QStringLiteral("\" border=\"") + N(border) + QStringLiteral("\" src=\"") + s +
+           QStringLiteral("\"></EMBED></OBJECT>");
+}
+
 QString Background(const FramePiece &p) {
     return QStringLiteral(" background=\"") + p.Address + QStringLiteral("\"></TD>");
 }
@@ -236,6 +260,16 @@ void WriteThumbnailTable(const LineSink &out, int first, int last, int columns, 
     out(QStringLiteral("</TR>"));
     out(QStringLiteral("</TABLE>"));
     out(QStringLiteral("</div>"));
+}
+
+QString MovieBlock(const QString &source, int width, int height, int border, bool autoplay) {
+    return QStringLiteral("<P>") + Player(source, N(width), N(height), border, autoplay) +
+           QStringLiteral("</P><A name=\"NOFOCUS\"></A>");
+}
+
+QString SoundBlock(const QString &source, int width, int border) {
+    return QStringLiteral("</A><br>") +
+           Player(source, N(width), QStringLiteral("16"), border, false);
 }
 
 } // namespace PageLines

@@ -5,11 +5,11 @@
 #include <array>
 #include <functional>
 
-// The lines that the gallery's index pages and the HTML preview write alike.
+// The lines that the gallery's pages and the HTML preview write alike.
 // Each writer keeps its own item list, addresses, links and titles; what is
-// here only puts the given values into markup, line by line, so the two
-// pages cannot drift apart in their shape. A line goes to the writer's
-// sink, which adds the writer's own line end.
+// here only puts the given values into markup, line by line, so the pages
+// cannot drift apart in their shape. A line goes to the writer's sink,
+// which adds the writer's own line end.
 namespace PageLines {
 
 using LineSink = std::function<void(const QString &line)>;
@@ -35,6 +35,16 @@ QString BadgeLine(const QString &pictureAddress, int width, int height);
 // description, shown name, dimensions and size, one per line of the cell.
 QString CaptionText(const QString &description, const QString &shownName, int width, int height,
                     const QString &sizeText);
+
+// The embedded movie player that stands in place of a picture, width x
+// height, playing source (already escaped for an address): one paragraph
+// and the anchor that keeps the focus off the player. autoplay is the
+// plug-in's; the control always asks to play.
+QString MovieBlock(const QString &source, int width, int height, int border, bool autoplay);
+// The sound player bar, width wide and 16 high, under a picture: it closes
+// the picture's anchor and breaks the line; the writer opens the anchor
+// again for the caption.
+QString SoundBlock(const QString &source, int width, int border);
 
 // One piece of a frame: its address (escaped for an address) and size.
 struct FramePiece {

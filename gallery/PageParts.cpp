@@ -1,5 +1,7 @@
 // The parts every generated page shares: the head, the title block, the
-// made-with badge and the caption under a single picture.
+// made-with badge and the caption under a single picture; and the loop that
+// writes one page per item.
+#include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/PageAssets.h"
 #include "core/images/SpecialFolders.h"
@@ -16,6 +18,35 @@
 #include "gallery/MakeAllHTML.h"
 #include "gallery/PageLines.h"
 #include "gallery/SiteInfo.h"
+
+void MakeAllHTML::WriteItemPages(const QString &placeCode,
+                                 const std::function<QString(int itemIndex)> &pageName,
+                                 const PageBody &writePage) {
+    Ref<TextOutputStream> stream;
+    if (ZuvuroErreurs::Guard(placeCode,
+                             [&] {
+                                 ZuvuroInterface::FixMaxProgress(z + 1);
+                                 for (int i = 0; i <= z; ++i) {
+                                     ZuvuroInterface::FixValueProgress(i);
+                                     const QString name = pageName(i);
+                                     // Nil when the name is no file name ("/" in it).
+                                     Ref<FolderItem> file = MyHTMLFolder->Child(name);
+                                     // The new page takes the former one's place only once
+                                     // complete.
+                                     stream = ZuvuroHTML::CreatePageFile(file);
+                                     stream.get(); // a page that cannot be made is a missing object
+                                     stream->WriteLine(QStringLiteral("<HTML>"));
+                                     writePage(i, name, stream);
+                                     EndPage(stream, file);
+                                     GiveWay();
+                                 }
+                             },
+                             {.PassDiskFull = true, .Folder = &folder_}))
+        return;
+    ZuvuroInterface::FixNullProgress();
+    // The page being written stays as far as it got.
+    CloseAfterFailure(stream);
+}
 
 void MakeAllHTML::EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headTitle,
                              bool withScript, const QString &refreshURL, int refreshDelay) {

@@ -18,7 +18,7 @@
 #include "framework/graphics/Picture.h"
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
-#include "gallery/SiteInfo.h"
+#include "gallery/PageLines.h"
 
 #include <QSet>
 #include <cmath>
@@ -180,62 +180,26 @@ QString MakeAllHTML::PictureClickAddress(int i, const Neighbours &links) {
     }
 }
 
-QString MakeAllHTML::MovieBlock(const QString &source, int width, int height, int border,
-                                bool autoplay) {
-    const QString w = Text::Str(width), h = Text::Str(height);
-    const QString s = ZuvuroHTML::HtmlAttribute(source);
-    return QStringLiteral("<P><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
-           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
-           w + QStringLiteral("\" height=\"") + h + QStringLiteral("\">") +
-           QStringLiteral("<PARAM name=\"SRC\" value=\"") + s +
-           QStringLiteral("\"><PARAM name=\"CONTROLLER\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"AUTOPLAY\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"border\" value=\"0\"><PARAM name=\"target\" value=\"myself\">") +
-           QStringLiteral("<PARAM name=\"href\"><EMBED height=\"") + h +
-           QStringLiteral("\" autoplay=\"") +
-           (autoplay ? QStringLiteral("true") : QStringLiteral("false")) +
-           QStringLiteral("\" target=\"myself\" bgcolor=\"#000000\" ") +
-           QStringLiteral("controller=\"true\" scale=\"Aspect\" pluginspage=\"") +
-           SiteInfo::PlayerPluginPage() + QStringLiteral("\"width=\"") + w +
-           QStringLiteral("\" border=\"") + Text::Str(border) + QStringLiteral("\" src=\"") + s +
-           QStringLiteral("\"></EMBED></OBJECT></P><A name=\"NOFOCUS\"></A></TD>");
-}
-
-QString MakeAllHTML::SoundBlock(const QString &source, int width, int border) {
-    const QString w = Text::Str(width);
-    const QString s = ZuvuroHTML::HtmlAttribute(source);
-    return QStringLiteral("</A><br><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
-           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
-           w + QStringLiteral("\" height=\"16\">") +
-           QStringLiteral("<PARAM name=\"SRC\" value=\"") + s +
-           QStringLiteral("\"><PARAM name=\"CONTROLLER\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"AUTOPLAY\" value=\"true\">") +
-           QStringLiteral(
-               "<PARAM name=\"border\" value=\"0\"><PARAM name=\"target\" value=\"myself\">") +
-           QStringLiteral("<PARAM name=\"href\"><EMBED height=\"16\" autoplay=\"false\" "
-                          "target=\"myself\" bgcolor=\"#000000\" ") +
-           QStringLiteral("controller=\"true\" scale=\"Aspect\" pluginspage=\"") +
-           SiteInfo::PlayerPluginPage() + QStringLiteral("\"width=\"") + w +
-           QStringLiteral("\" border=\"") + Text::Str(border) + QStringLiteral("\" src=\"") + s +
-           QStringLiteral("\"></EMBED></OBJECT>");
+QString MakeAllHTML::MovieLine(const QString &source, int width, int height, bool autoplay) {
+    // The pages have always closed a table cell after the player; browsers
+    // drop the stray end tag, and sites made before keep their text.
+    return PageLines::MovieBlock(source, width, height, ZuvuroHTML::ImagesBorder, autoplay) +
+           QStringLiteral("</TD>");
 }
 
 QString MakeAllHTML::PictureLine(int i, const QString &pageName, const Neighbours &links) {
     const Ref<MyImageItemType> item = MyImgFiles(i);
     const QString source = ZuvuroHTML::OSize(DifFold(MyHTMLFolder, item->Chemin));
     if (ZuvuroFichiers::FiltrerMovie(item->Chemin))
-        return MovieBlock(source, item->Width, item->Height, ZuvuroHTML::ImagesBorder, false);
+        return MovieLine(source, item->Width, item->Height, false);
     const QString click = PictureClickAddress(i, links);
     const QString caption =
         LegendeInImage(i, pageName, item->Width, item->Height, item->Size, item->Description);
     QString text = caption;
     const Ref<FolderItem> sound = CompanionSound(item->Chemin);
     if (sound && sound->Exists() && !sound->Directory())
-        text = SoundBlock(ZuvuroHTML::OSize(DifFold(MyHTMLFolder, sound)), item->Width,
-                          ZuvuroHTML::ImagesBorder) +
+        text = PageLines::SoundBlock(ZuvuroHTML::OSize(DifFold(MyHTMLFolder, sound)), item->Width,
+                                     ZuvuroHTML::ImagesBorder) +
                ZuvuroHTML::HtmlLink(click, QString(), QString(), QString(), QString(), QString(),
                                     QString(), QString(), 0, false) +
                caption;
@@ -247,59 +211,41 @@ QString MakeAllHTML::PictureLine(int i, const QString &pageName, const Neighbour
 }
 
 void MakeAllHTML::MakeImagesPages() {
-    Ref<TextOutputStream> stream;
-    if (ZuvuroErreurs::Guard(
-            QStringLiteral("MKALIM"),
-            [&] {
-                const IndexLayout layout = ZuvuroHTML::ImagesInHTML;
-                if (layout == IndexLayout::PHPPage || layout == IndexLayout::ASPPage) {
-                    WriteServerPage();
-                    return;
-                }
-                if (layout != IndexLayout::HTMLPages)
-                    return;
-                ZuvuroInterface::FixMaxProgress(maxi);
-                for (int i = 0; i <= z; ++i) {
-                    ZuvuroInterface::FixValueProgress(i);
-                    const int perPage = ZuvuroStrings::NumberImagePage;
-                    if (ZuvuroStrings::LimitImagePage && perPage > 0 && NumberPages > 1)
-                        PageNum = ZuvuroHTML::NumeroIndex(
-                            NumberPages, static_cast<int>(std::ceil(double(i + 1) / perPage)));
-                    const QString pageName = PicturePageName(i);
-                    const Neighbours links = PictureNeighbours(i);
-
-                    Ref<FolderItem> file = MyHTMLFolder->Child(pageName);
-                    // The new page takes the former one's place only once complete.
-                    stream = ZuvuroHTML::CreatePageFile(file);
-                    stream.get(); // a page that cannot be made is a missing object
-                    stream->WriteLine(QStringLiteral("<HTML>"));
-                    EcrireHEAD(stream, pageName, false, QString(), 0);
-                    stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
-                    const bool asHTML = ZuvuroStrings::HTMLinEntetePiedPage;
-                    if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::Entete.isEmpty())
-                        stream->WriteLine(asHTML ? ZuvuroHTML::Entete
-                                                 : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
-                    stream->WriteLine(QStringLiteral("<div align=\"center\">"));
-                    EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
-                    const auto where = LinkPlaces(ZuvuroHTML::LinksInImageHTML);
-                    if (LinksAbove(where) && ZuvuroStrings::PutTargetWindow != LinkTarget::Script)
-                        stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
-                    stream->WriteLine(PictureLine(i, pageName, links));
-                    if (LinksBelow(where))
-                        stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
-                    EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
-                    stream->WriteLine(QStringLiteral("</div>"));
-                    if (ZuvuroStrings::EntetePiedPageImagesAsIndex &&
-                        !ZuvuroHTML::PiedPage.isEmpty())
-                        stream->WriteLine(asHTML ? ZuvuroHTML::PiedPage
-                                                 : ZuvuroHTML::Htmlize(ZuvuroHTML::PiedPage));
-                    EndPage(stream, file);
-                    GiveWay();
-                }
-            },
-            {.PassDiskFull = true, .Folder = &folder_}))
+    const IndexLayout layout = ZuvuroHTML::ImagesInHTML;
+    if (layout == IndexLayout::PHPPage || layout == IndexLayout::ASPPage) {
+        if (!ZuvuroErreurs::Guard(QStringLiteral("MKALIM"), [&] { WriteServerPage(); },
+                                  {.PassDiskFull = true, .Folder = &folder_}))
+            ZuvuroInterface::FixNullProgress();
         return;
-    ZuvuroInterface::FixNullProgress();
-    // The page being written stays as far as it got.
-    CloseAfterFailure(stream);
+    }
+    if (layout != IndexLayout::HTMLPages)
+        return;
+    WriteItemPages(
+        QStringLiteral("MKALIM"), [&](int i) { return PicturePageName(i); },
+        [&](int i, const QString &pageName, Ref<TextOutputStream> &stream) {
+            const int perPage = ZuvuroStrings::NumberImagePage;
+            if (ZuvuroStrings::LimitImagePage && perPage > 0 && NumberPages > 1)
+                PageNum = ZuvuroHTML::NumeroIndex(
+                    NumberPages, static_cast<int>(std::ceil(double(i + 1) / perPage)));
+            const Neighbours links = PictureNeighbours(i);
+            EcrireHEAD(stream, pageName, false, QString(), 0);
+            stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));
+            const bool asHTML = ZuvuroStrings::HTMLinEntetePiedPage;
+            if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::Entete.isEmpty())
+                stream->WriteLine(asHTML ? ZuvuroHTML::Entete
+                                         : ZuvuroHTML::Htmlize(ZuvuroHTML::Entete));
+            stream->WriteLine(QStringLiteral("<div align=\"center\">"));
+            EcrireTitle(MyImagesFolder, stream, false, Dif_HTMLF_PictF);
+            const auto where = LinkPlaces(ZuvuroHTML::LinksInImageHTML);
+            if (LinksAbove(where) && ZuvuroStrings::PutTargetWindow != LinkTarget::Script)
+                stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
+            stream->WriteLine(PictureLine(i, pageName, links));
+            if (LinksBelow(where))
+                stream->WriteLine(PictureNavigation(links) + QStringLiteral("</P>"));
+            EcrireSupport(stream, MyImagesFolder, false, Dif_HTMLF_PictF);
+            stream->WriteLine(QStringLiteral("</div>"));
+            if (ZuvuroStrings::EntetePiedPageImagesAsIndex && !ZuvuroHTML::PiedPage.isEmpty())
+                stream->WriteLine(asHTML ? ZuvuroHTML::PiedPage
+                                         : ZuvuroHTML::Htmlize(ZuvuroHTML::PiedPage));
+        });
 }

@@ -144,7 +144,7 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
     PlanResizePass(pass);
     OrderedPixelWork<PassPicture> prepared(pass.plans.size(),
                                            [&](size_t i) { return PreparationOf(pass, i); });
-    ZuvuroInterface::FixMaxProgress(z);
+    ZuvuroInterface::FixMaxProgress(int(pass.plans.size()));
     for (size_t i = 0; i < pass.plans.size(); ++i) {
         ZuvuroInterface::FixValueProgress(int(i));
         TakePrepared(pass, i, prepared.Next());

@@ -102,7 +102,7 @@ int AskSaveEditedPicture() {
         return 0;
     const QString explanation = ZuvuroStrings::StaticSaveModifiedImage() +
                                 MyImageFiles(ZuvuroStrings::LastIndex)->Chemin->Name() +
-                                QStringLiteral(" ?");
+                                ZuvuroStrings::QuestionMark();
     return Ask(explanation);
 }
 
@@ -115,7 +115,7 @@ bool DocumentReaderRunning() {
 }
 
 void NewDoc() {
-    if (!AskBeforeLeavingDocument(QStringLiteral("?")))
+    if (!AskBeforeLeavingDocument(ZuvuroStrings::QuestionMark()))
         return;
     ReadSettings();
     Host().InitWindow(false);
@@ -126,7 +126,7 @@ void OpenDoc() {
         RefuseSecondReader();
         return;
     }
-    if (!AskBeforeLeavingDocument(QStringLiteral(" ?")))
+    if (!AskBeforeLeavingDocument(ZuvuroStrings::QuestionMark()))
         return;
     Ref<FolderItem> chosen = ZuvuroInterface::MyOpenFolderItemMethod(
         QStringLiteral("document"), ZuvuroStrings::HelpOpenDocument());

@@ -39,7 +39,7 @@ bool OpenSourceFolder(const Ref<FolderItem> &folder) {
     }
     // Opening another folder drops the shown picture's edits and starts a
     // new document: the user says first what becomes of them.
-    if (!AskBeforeLeavingDocument(QStringLiteral(" ?")))
+    if (!AskBeforeLeavingDocument(ZuvuroStrings::QuestionMark()))
         return false;
     SaveOrigin(resolved);
     return true;

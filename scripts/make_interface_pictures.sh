@@ -219,7 +219,6 @@ emit tools tools.png toolsmask.png
 "$IM" -size 597x315 gradient:'#24344f-#6d8fbf' \
     -fill '#ffffff22' -draw "circle 470,80 470,10" -draw "circle 520,230 520,180" \
     -fill white -font "$FONT" -pointsize 40 -draw "text 32,90 'Vignora Pro'" \
-    -font DejaVu-Sans -pointsize 15 -draw "text 34,122 'Web galleries from your picture folders'" \
     -quality 90 -strip "$RES/aboutwindow.jpg"
 
 "$IM" -size 600x400 gradient:'#f6f3ea-#d8e2ef' \

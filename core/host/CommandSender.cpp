@@ -3,6 +3,7 @@
 #include "core/host/HostServices.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroErreursTexts.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 
 #include <QHash>
@@ -31,6 +32,13 @@ bool FolderReadyFor(const QString &eventID, const Ref<FolderItem> &folder) {
                            ZuvuroErreurs::NamingCommand(Host().CommandName(eventID), cause),
                            QStringLiteral("SNDCMD"));
     return false;
+}
+
+QString CommandNotSent(const QString &why) {
+    const QString text = Localization::GetLocalizedString(
+        QStringLiteral("VignoraApp.CommandNotSent"),
+        QStringLiteral("The command could not be sent to the program."));
+    return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
 }
 
 } // namespace ZuvuroInterface

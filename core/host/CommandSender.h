@@ -29,4 +29,7 @@ bool SendFolderCommand(const QString &eventID, const Ref<FolderItem> &folder,
 // removed), and the window sends nothing.
 bool FolderReadyFor(const QString &eventID, const Ref<FolderItem> &folder);
 
+// What a sender says when its command was not taken, with why when known.
+QString CommandNotSent(const QString &why = QString());
+
 } // namespace ZuvuroInterface

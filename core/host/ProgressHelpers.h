@@ -8,6 +8,8 @@
 namespace ZuvuroInterface {
 
 // Sets the maximum of the progress bar "ProgressAvanc" and shows the bar.
+// Its label reads "value of maximum": the maximum is the number of pictures
+// (or entries) the step goes through, the value the number gone through.
 void FixMaxProgress(int maximum);
 // Sets the bar's value; does not give way.
 void FixValueProgress(int value);

@@ -11,6 +11,11 @@ namespace ZuvuroInterface {
 #define VG_TEXT(name, text) QString name();
 #define VG_TEXT_NONE(name) QString name();
 #include "core/settings/ZuvuroInterfaceTexts.inc"
+
+// The same texts with their access keys marked (framework/core/AccessKeys.h), for the menus.
+namespace Marked {
+#include "core/settings/ZuvuroInterfaceTexts.inc"
+} // namespace Marked
 #undef VG_TEXT
 #undef VG_TEXT_NONE
 

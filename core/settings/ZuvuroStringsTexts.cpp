@@ -17,4 +17,19 @@ namespace ZuvuroStrings {
 #undef VG_TEXT
 #undef VG_TEXT_NONE
 
+namespace Marked {
+#define VG_TEXT(name, text)                                                                        \
+    QString name() {                                                                               \
+        return Localization::GetMarkedString(QStringLiteral("ZuvuroStrings." #name),               \
+                                             QStringLiteral(text));                                \
+    }
+#define VG_TEXT_NONE(name)                                                                         \
+    QString name() {                                                                               \
+        return Localization::GetMarkedString(QStringLiteral("ZuvuroStrings." #name));              \
+    }
+#include "core/settings/ZuvuroStringsTexts.inc"
+#undef VG_TEXT
+#undef VG_TEXT_NONE
+} // namespace Marked
+
 } // namespace ZuvuroStrings

@@ -10,6 +10,11 @@ namespace ZuvuroStrings {
 #define VG_TEXT(name, text) QString name();
 #define VG_TEXT_NONE(name) QString name();
 #include "core/settings/ZuvuroStringsTexts.inc"
+
+// The same texts with their access keys marked (framework/core/AccessKeys.h), for the menus.
+namespace Marked {
+#include "core/settings/ZuvuroStringsTexts.inc"
+} // namespace Marked
 #undef VG_TEXT
 #undef VG_TEXT_NONE
 

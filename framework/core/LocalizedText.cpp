@@ -1,5 +1,6 @@
 #include "framework/core/LocalizedText.h"
 
+#include "framework/core/AccessKeys.h"
 #include "framework/core/ResourceFolder.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QMutexLocker>
 #include <QTranslator>
 #include <memory>
+#include <optional>
 
 namespace Localization {
 namespace {
@@ -101,14 +103,28 @@ class ToolkitTranslator : public QTranslator {
 
 } // namespace
 
-QString GetLocalizedString(const QString &key, const QString &builtInDefault) {
+namespace {
+// The catalogue's text as written, marks and all; nullopt when it has none.
+std::optional<QString> CatalogueText(const QString &key) {
     Catalogue &c = TheCatalogue();
     QMutexLocker locker(&c.lock);
     const auto &texts = FileLocked(c, LanguageLocked(c));
     auto it = texts.find(key);
     if (it != texts.end())
         return *it;
-    return builtInDefault;
+    return std::nullopt;
+}
+} // namespace
+
+// The built-in defaults are plain texts: only the catalogue marks keys.
+QString GetLocalizedString(const QString &key, const QString &builtInDefault) {
+    const std::optional<QString> text = CatalogueText(key);
+    return text ? AccessKeys::Plain(*text) : builtInDefault;
+}
+
+QString GetMarkedString(const QString &key, const QString &builtInDefault) {
+    const std::optional<QString> text = CatalogueText(key);
+    return text ? *text : AccessKeys::Unmarked(builtInDefault);
 }
 
 bool HasLocalizedText(const QString &key) {

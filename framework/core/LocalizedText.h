@@ -12,7 +12,12 @@
 // A language without a file of its own reads the English file.
 namespace Localization {
 
+// The text as the user reads it: a caption's access-key mark (AccessKeys.h)
+// is left out, so that alerts, titles and stored texts never show one.
 QString GetLocalizedString(const QString &key, const QString &builtInDefault = {});
+// The same text with its access key marked, for a menu item or a dialog's
+// caption.
+QString GetMarkedString(const QString &key, const QString &builtInDefault = {});
 
 // True when the current language's file holds a text for key.
 bool HasLocalizedText(const QString &key);

@@ -8,11 +8,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class Picture;
@@ -99,6 +101,10 @@ struct ControlKind {
     // Each of these is null where the kind has no such thing.
     void (*SetText)(::Control &c, const QString &text) = nullptr;
     QString (*GetText)(const ::Control &c) = nullptr;
+    // A catalogue text shown with its access key (framework/core/AccessKeys.h):
+    // a button's caption, a panel's tabs.
+    void (*SetMarkedText)(::Control &c, const QString &marked) = nullptr;
+    void (*SetMarkedRows)(::Control &c, const QStringList &marked) = nullptr;
     void (*SetRows)(::Control &c, const QStringList &rows) = nullptr;
     QStringList (*GetRows)(const ::Control &c) = nullptr; // null for page panels
     void (*SetValue)(::Control &c, int value) = nullptr;
@@ -270,6 +276,14 @@ template <class C> ControlKind Kind() {
     } else if constexpr (requires(C & c) { c.SetTabDefinition(QString()); }) {
         k.SetText = [](::Control &c, const QString &t) { detail::As<C>(c).SetTabDefinition(t); };
     }
+    if constexpr (requires(C & c) { c.SetMarkedCaption(QString()); })
+        k.SetMarkedText = [](::Control &c, const QString &t) {
+            detail::As<C>(c).SetMarkedCaption(t);
+        };
+    if constexpr (requires(C & c) { c.SetMarkedTabs(QStringList()); })
+        k.SetMarkedRows = [](::Control &c, const QStringList &rows) {
+            detail::As<C>(c).SetMarkedTabs(rows);
+        };
     if constexpr (requires(C & c) { c.SetTabs(QStringList()); }) {
         k.SetRows = [](::Control &c, const QStringList &rows) { detail::As<C>(c).SetTabs(rows); };
         k.GetRows = [](const ::Control &c) {
@@ -366,6 +380,43 @@ FormHandler OnControl(Event<Sig> C::*event, F handler) {
         return typed && (typed->*event).IsHandled();
     };
     return h;
+}
+
+namespace detail {
+template <class M> struct PartOf;
+template <class W, class P> struct PartOf<P W::*> {
+    using Owner = W;
+    using Type = P;
+};
+// A handler of one of the window's parts, called on the part the window
+// owns: the form binds the controls' events to the parts as it binds others
+// to the window.
+template <auto Part, class H> struct OfPart {
+    using W = typename PartOf<decltype(Part)>::Owner;
+    using PartType = typename PartOf<decltype(Part)>::Type;
+    H handler;
+    template <class... A>
+    requires std::invocable<const H &, PartType &, A...>
+    decltype(auto) operator()(W &w, A &&...args) const {
+        return std::invoke(handler, w.*Part, std::forward<A>(args)...);
+    }
+};
+} // namespace detail
+
+// Binds an event of the control to a handler of one of the window's parts:
+// a part is an object of a class of its own that the window holds as a
+// member and makes with itself (`&DialogPrevWindow::Folders`, a
+// `BrowserFolderPane`), the handler a member function of the part's class.
+// With OnPartControl the handler takes the control first, as with OnControl.
+template <auto Part, class C, class Sig, class H>
+FormHandler OnPart(Event<Sig> C::*event, H handler) {
+    using W = typename detail::PartOf<decltype(Part)>::Owner;
+    return On<W>(event, detail::OfPart<Part, H>{handler});
+}
+template <auto Part, class C, class Sig, class H>
+FormHandler OnPartControl(Event<Sig> C::*event, H handler) {
+    using W = typename detail::PartOf<decltype(Part)>::Owner;
+    return OnControl<W>(event, detail::OfPart<Part, H>{handler});
 }
 
 // Sets a member of the window to the built control.

@@ -1,5 +1,6 @@
 #include "framework/forms/FormBuilder.h"
 
+#include "framework/core/AccessKeys.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <optional>
 
 namespace Forms {
 
@@ -71,6 +73,27 @@ QString Resolve(const FormText &text, const FormOptions &options) {
     return Localization::GetLocalizedString(text.Key, text.Literal);
 }
 
+namespace {
+
+// A catalogue text with its access key; nullopt where the text is a
+// literal or the builder's options look texts up their own way.
+std::optional<QString> Marked(const FormText &text, const FormOptions &options) {
+    if (text.Key.isEmpty() || options.TextLookup)
+        return std::nullopt;
+    return Localization::GetMarkedString(text.Key, text.Literal);
+}
+
+std::optional<QStringList> Marked(const std::vector<FormText> &texts, const FormOptions &options) {
+    QStringList out;
+    for (const FormText &t : texts) {
+        const std::optional<QString> marked = Marked(t, options);
+        out << (marked ? *marked : AccessKeys::Unmarked(Resolve(t, options)));
+    }
+    return options.TextLookup ? std::nullopt : std::optional<QStringList>(out);
+}
+
+} // namespace
+
 QStringList Resolve(const std::vector<FormText> &texts, const FormOptions &options) {
     QStringList out;
     for (const FormText &t : texts)
@@ -111,12 +134,20 @@ void ApplyTexts(::Control &c, const FormRow &row, const FormOptions &options) {
     if (!row.Text.IsEmpty()) {
         if (!kind.SetText)
             FormFault(row, QStringLiteral("a %1 takes no text").arg(kind.Name));
-        kind.SetText(c, Resolve(row.Text, options));
+        const std::optional<QString> marked = Marked(row.Text, options);
+        if (marked && kind.SetMarkedText)
+            kind.SetMarkedText(c, *marked);
+        else
+            kind.SetText(c, Resolve(row.Text, options));
     }
     if (!row.Rows.empty()) {
         if (!kind.SetRows)
             FormFault(row, QStringLiteral("a %1 takes no rows").arg(kind.Name));
-        kind.SetRows(c, Resolve(row.Rows, options));
+        const std::optional<QStringList> marked = Marked(row.Rows, options);
+        if (marked && kind.SetMarkedRows)
+            kind.SetMarkedRows(c, *marked);
+        else
+            kind.SetRows(c, Resolve(row.Rows, options));
     }
     if (!row.Icon.isEmpty()) {
         if (!kind.SetIcon)

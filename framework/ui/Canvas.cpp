@@ -151,7 +151,7 @@ Canvas::Canvas(Window *window, const QString &name, int index) : Control(window,
 }
 
 void Canvas::ControlsBuilt() {
-    if (Widget() && !acceptFocus_ && MouseDown.IsHandled())
+    if (Widget() && !acceptFocus_ && keyboardStop_ && MouseDown.IsHandled())
         Widget()->setFocusPolicy(Qt::TabFocus);
 }
 

@@ -38,6 +38,10 @@ class Canvas : public Control {
     // Clicks the middle of a canvas that takes clicks but not the focus, as
     // Space does; false for any other.
     bool PressByKey();
+    // A canvas that takes clicks is a Tab stop, so that Space can click it;
+    // one whose click the keyboard has another way to do (a slider's own
+    // keys) stays out of Tab's way.
+    void SetKeyboardStop(bool v) { keyboardStop_ = v; }
 
     // A canvas transparent to the mouse lets every press, move and click
     // through to what lies beneath it (a drawing laid over other controls);
@@ -96,5 +100,6 @@ class Canvas : public Control {
     bool acceptFocus_ = false;
     bool mouseTransparent_ = false;
     bool heardAsButton_ = false;
+    bool keyboardStop_ = true;
     std::unique_ptr<QImage> over_;
 };

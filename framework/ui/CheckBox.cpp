@@ -1,5 +1,7 @@
 #include "framework/ui/CheckBox.h"
 
+#include "framework/core/AccessKeys.h"
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QSignalBlocker>
@@ -83,12 +85,16 @@ QCheckBox *CheckBox::box() const {
 }
 
 QString CheckBox::Caption() const {
-    return box() ? box()->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
+    return box() ? AccessKeys::Plain(box()->text()) : QString();
 }
 
 void CheckBox::SetCaption(const QString &caption) {
+    SetMarkedCaption(AccessKeys::Unmarked(caption));
+}
+
+void CheckBox::SetMarkedCaption(const QString &marked) {
     if (box())
-        box()->setText(QString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+        box()->setText(marked);
 }
 
 void CheckBox::SetState(int state) {

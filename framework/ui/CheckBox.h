@@ -12,6 +12,8 @@ class CheckBox : public Control {
 
     QString Caption() const;
     void SetCaption(const QString &caption);
+    // A caption with its access key marked (framework/core/AccessKeys.h).
+    void SetMarkedCaption(const QString &marked);
     bool Value() const { return state_ == Checked; }
     void SetValue(bool v) { SetState(v ? Checked : Unchecked); }
     int State() const { return state_; }

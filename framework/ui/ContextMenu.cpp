@@ -18,8 +18,7 @@ void fillMenu(QMenu *menu, const Ref<MenuItem> &base, std::map<QAction *, Ref<Me
             menu->addSeparator();
             continue;
         }
-        QString text = item->Text;
-        text.replace(QStringLiteral("&"), QStringLiteral("&&"));
+        const QString text = item->ShownText();
         if (item->Count() > 0) {
             QMenu *sub = menu->addMenu(text);
             sub->setObjectName(item->Name);

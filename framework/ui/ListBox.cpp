@@ -71,7 +71,10 @@ class ListBox::Delegate : public QStyledItemDelegate {
     Delegate(ListBox *owner, QObject *parent) : QStyledItemDelegate(parent), owner_(owner) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
-        const bool marked = owner_->marksKeyboardCell() && index == owner_->tree()->currentIndex();
+        // A list of one column (the folder tree) frames its current row only
+        // while the keyboard is on it: that frame is the list's focus mark.
+        const bool marked = (owner_->marksKeyboardCell() || owner_->tree()->hasFocus()) &&
+                            index == owner_->tree()->currentIndex();
         if (!marked) {
             QStyledItemDelegate::paint(painter, option, index);
             return;

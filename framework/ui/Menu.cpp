@@ -1,5 +1,6 @@
 #include "framework/ui/Menu.h"
 
+#include "framework/core/AccessKeys.h"
 #include "framework/core/Exceptions.h"
 #include "framework/threads/Application.h"
 #include "framework/ui/Window.h"
@@ -20,6 +21,18 @@
 MenuItem::MenuItem(const QString &name, const QString &text, const QString &shortcut,
                    bool autoEnable, Kind kind)
     : Name(name), Text(text), KeyboardShortcut(shortcut), AutoEnable(autoEnable), ItemKind(kind) {}
+
+void MenuItem::SetMarkedText(const QString &marked) {
+    Text = AccessKeys::Plain(marked);
+    MarkedText = marked;
+}
+
+QString MenuItem::ShownText() const {
+    if (!MarkedText.isEmpty() && AccessKeys::Plain(MarkedText) == Text)
+        return MarkedText;
+    // A path in a recent list may hold "&", which Qt would take as a mark.
+    return AccessKeys::Unmarked(Text);
+}
 
 MenuItem::~MenuItem() {
     for (const Ref<MenuItem> &child : children_)
@@ -148,13 +161,6 @@ namespace {
 
 constexpr std::uint64_t kNeverBuilt = std::numeric_limits<std::uint64_t>::max();
 
-QString Caption(const QString &text) {
-    // A path in a recent list may hold "&", which Qt would take as a mnemonic.
-    QString caption = text;
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return caption;
-}
-
 bool AnyEnabled(const MenuItem &item) {
     for (int i = 0; i < item.Count(); ++i) {
         Ref<MenuItem> child = item.Item(i);
@@ -241,6 +247,7 @@ struct MenuBarViews {
     static void Sync(MenuBar &model, MenuBar::View &view);
     static void SyncNode(MenuBar &model, Node &node, QWidget *window);
     static void ShowFor(MenuBar &model, QMainWindow *window);
+    static bool OpenFirstMenu();
 };
 
 namespace {
@@ -437,7 +444,7 @@ void MenuBarViews::SyncNode(MenuBar &model, Node &node, QWidget *window) {
     std::shared_ptr<MenuItem> item = node.item.lock();
     if (!item || !node.menu)
         return;
-    node.menu->setTitle(Caption(item->Text));
+    node.menu->setTitle(item->ShownText());
     if (node.built != item->StructureVersion()) {
         node.dropSubmenus();
         node.menu->clear();
@@ -490,7 +497,7 @@ void MenuBarViews::SyncNode(MenuBar &model, Node &node, QWidget *window) {
         action->setEnabled(child->Enabled);
         if (child->Count() > 0)
             continue; // a submenu: its node sets the title
-        action->setText(Caption(child->Text));
+        action->setText(child->ShownText());
         action->setCheckable(child->Checked);
         action->setChecked(child->Checked);
         // A tool window that belongs to another passes its keys on to that
@@ -525,6 +532,28 @@ void MenuBarViews::ShowFor(MenuBar &model, QMainWindow *window) {
             view->bar->setVisible(view->wantVisible && !window->isFullScreen());
 }
 
+// F10 opens the first menu of the active window's bar, as desktops on Linux
+// do; a tool window that passes its keys on opens its owner's.
+bool MenuBarViews::OpenFirstMenu() {
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->windowType() == Qt::Tool && active->parentWidget())
+        active = active->parentWidget()->window();
+    Ref<MenuBar> model = MenuBar::Installed();
+    if (!active || model.IsNil())
+        return false;
+    for (auto &view : model->views_) {
+        if (view->window != active || !view->bar || !view->bar->isVisible())
+            continue;
+        model->UpdateCycle();
+        for (QAction *title : view->bar->actions())
+            if (title->isVisible()) {
+                view->bar->setActiveAction(title);
+                return true;
+            }
+    }
+    return false;
+}
+
 bool MenuEvents::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -533,6 +562,13 @@ bool MenuEvents::eventFilter(QObject *watched, QEvent *event) {
         if (!bar.IsNil() && key->modifiers() != Qt::NoModifier &&
             HasShortcut(*bar, QKeySequence(key->keyCombination())))
             bar->UpdateCycle();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier &&
+            MenuBarViews::OpenFirstMenu())
+            return true;
         break;
     }
     case QEvent::WindowStateChange:

@@ -33,6 +33,14 @@ class MenuItem : public std::enable_shared_from_this<MenuItem> {
 
     QString Name;
     QString Text;
+    // Text with its access key marked (framework/core/AccessKeys.h), as the
+    // catalogue gives it; shown while it still reads as Text, so that a Text
+    // the program changes later (a path, a window's title) shows as it is.
+    QString MarkedText;
+    // Sets Text and MarkedText from a marked text.
+    void SetMarkedText(const QString &marked);
+    // What the toolkit's menu is given: MarkedText, else Text unmarked.
+    QString ShownText() const;
     // "Cmd+Shift+S" and the like; Cmd means the Ctrl key, Option the Alt key.
     QString KeyboardShortcut;
     // Enabled at every update cycle when the application object or the front

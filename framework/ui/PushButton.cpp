@@ -1,5 +1,6 @@
 #include "framework/ui/PushButton.h"
 
+#include "framework/core/AccessKeys.h"
 #include "framework/ui/Window.h"
 
 #include <QFontMetrics>
@@ -26,14 +27,17 @@ QPushButton *PushButton::button() const {
 }
 
 QString PushButton::Caption() const {
-    // Qt reads "&" as a mnemonic mark; the program's captions are literal.
-    return button() ? button()->text().replace(QStringLiteral("&&"), QStringLiteral("&"))
-                    : QString();
+    return button() ? AccessKeys::Plain(button()->text()) : QString();
 }
 
 void PushButton::SetCaption(const QString &caption) {
+    // Qt reads "&" as a mnemonic mark; the program's captions are literal.
+    SetMarkedCaption(AccessKeys::Unmarked(caption));
+}
+
+void PushButton::SetMarkedCaption(const QString &marked) {
     if (button())
-        button()->setText(QString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+        button()->setText(marked);
 }
 
 void PushButton::SetDefault(bool v) {

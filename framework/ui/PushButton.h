@@ -12,6 +12,8 @@ class PushButton : public Control {
 
     QString Caption() const;
     void SetCaption(const QString &caption);
+    // A caption with its access key marked (framework/core/AccessKeys.h).
+    void SetMarkedCaption(const QString &marked);
     bool Default() const { return default_; }
     void SetDefault(bool v);
     bool Cancel() const { return cancel_; }

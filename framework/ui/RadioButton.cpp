@@ -1,5 +1,7 @@
 #include "framework/ui/RadioButton.h"
 
+#include "framework/core/AccessKeys.h"
+
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -19,12 +21,16 @@ QRadioButton *RadioButton::radio() const {
 }
 
 QString RadioButton::Caption() const {
-    return radio() ? radio()->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
+    return radio() ? AccessKeys::Plain(radio()->text()) : QString();
 }
 
 void RadioButton::SetCaption(const QString &caption) {
+    SetMarkedCaption(AccessKeys::Unmarked(caption));
+}
+
+void RadioButton::SetMarkedCaption(const QString &marked) {
     if (radio())
-        radio()->setText(QString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+        radio()->setText(marked);
 }
 
 bool RadioButton::Value() const {

@@ -12,6 +12,8 @@ class RadioButton : public Control {
 
     QString Caption() const;
     void SetCaption(const QString &caption);
+    // A caption with its access key marked (framework/core/AccessKeys.h).
+    void SetMarkedCaption(const QString &marked);
     bool Value() const;
     void SetValue(bool v);
 

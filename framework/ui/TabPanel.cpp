@@ -1,5 +1,6 @@
 #include "framework/ui/TabPanel.h"
 
+#include "framework/core/AccessKeys.h"
 #include "framework/core/Exceptions.h"
 #include "framework/ui/EventHook.h"
 #include "framework/ui/Window.h"
@@ -28,7 +29,7 @@ void TabPanel::addPage(const QString &caption) {
     page->setObjectName(QStringLiteral("%1.page%2").arg(Name()).arg(tabs()->count()));
     {
         QSignalBlocker block(tabs());
-        tabs()->addTab(page, QString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+        tabs()->addTab(page, caption);
         tabs()->setCurrentIndex(value_);
     }
     // The page's place inside the panel is known only once Qt lays the panel
@@ -45,9 +46,16 @@ void TabPanel::SetTabDefinition(const QString &definition) {
 }
 
 void TabPanel::SetTabs(const QStringList &captions) {
+    QStringList marked;
+    for (const QString &caption : captions)
+        marked << AccessKeys::Unmarked(caption);
+    SetMarkedTabs(marked);
+}
+
+void TabPanel::SetMarkedTabs(const QStringList &captions) {
     for (int i = 0; i < captions.size(); ++i) {
         if (i < PanelCount())
-            SetCaption(i, captions[i]);
+            tabs()->setTabText(i, captions[i]);
         else
             addPage(captions[i]);
     }
@@ -64,12 +72,16 @@ void TabPanel::checkPage(int page) const {
 
 QString TabPanel::Caption(int page) const {
     checkPage(page);
-    return tabs()->tabText(page).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return AccessKeys::Plain(tabs()->tabText(page));
 }
 
 void TabPanel::SetCaption(int page, const QString &caption) {
+    SetMarkedCaption(page, AccessKeys::Unmarked(caption));
+}
+
+void TabPanel::SetMarkedCaption(int page, const QString &marked) {
     checkPage(page);
-    tabs()->setTabText(page, QString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    tabs()->setTabText(page, marked);
 }
 
 void TabPanel::SetValue(int page) {

@@ -18,10 +18,13 @@ class TabPanel : public Control {
     // returns (character 13).
     void SetTabDefinition(const QString &definition);
     void SetTabs(const QStringList &captions);
+    // Captions with their access keys marked (framework/core/AccessKeys.h).
+    void SetMarkedTabs(const QStringList &captions);
     int PanelCount() const;
     // Raises OutOfBoundsException for a page that does not exist.
     QString Caption(int page) const;
     void SetCaption(int page, const QString &caption);
+    void SetMarkedCaption(int page, const QString &marked);
 
     int Value() const { return value_; }
     void SetValue(int page);

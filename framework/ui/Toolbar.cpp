@@ -421,6 +421,11 @@ bool Toolbar::ButtonKey(QToolButton *button, QKeyEvent *key) {
 void Toolbar::ShowHiddenItems(QToolButton *more) {
     QMenu menu(more);
     menu.setObjectName(QStringLiteral("HiddenToolbarItems"));
+    QSet<QAction *> apart;
+    for (ToolbarItem *item : items_)
+        if (item->Attributes() & ToolbarItem::StandsApart)
+            apart.insert(item->Action());
+    QList<QAction *> last;
     for (QAction *action : widget_->actions()) {
         if (qobject_cast<QWidgetAction *>(action))
             continue; // spaces
@@ -432,7 +437,15 @@ void Toolbar::ShowHiddenItems(QToolButton *more) {
                 menu.addSeparator();
             continue;
         }
-        menu.addAction(action);
+        if (apart.contains(action))
+            last << action;
+        else
+            menu.addAction(action);
+    }
+    if (!last.isEmpty()) {
+        if (!menu.isEmpty() && !menu.actions().constLast()->isSeparator())
+            menu.addSeparator();
+        menu.addActions(last);
     }
     if (menu.isEmpty())
         return;

@@ -50,7 +50,16 @@ class ToolbarItem : public QObject {
 
   public:
     // Attribute bits.
-    enum Attribute { AllowDuplicates = 1, CantBeRemoved = 2, AnchoredLeft = 4, Selected = 128 };
+    // StandsApart is the program's own: an item whose command is not taken
+    // back (the Trash) comes last in the menu of the items that do not fit,
+    // after a separator, so that arrowing along the menu never ends on it.
+    enum Attribute {
+        AllowDuplicates = 1,
+        CantBeRemoved = 2,
+        AnchoredLeft = 4,
+        Selected = 128,
+        StandsApart = 256
+    };
 
     // A new item, enabled and not selected, without label, help or image.
     // The standard identifiers make their standard items.

@@ -888,8 +888,23 @@ bool Window::keyDown(QKeyEvent *event) {
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
         return pressDefault(false);
     if (plain && event->key() == Qt::Key_Escape)
-        return pressDefault(true);
+        return pressDefault(true) || closeByEscape();
     return false;
+}
+
+// Escape closes a box, a tool window or a dialog that has a close box and
+// no cancel button, as its close box would; a document window stays.
+bool Window::closeByEscape() {
+    if (frame_ == DocumentWindow || !closeBox_ || cancelButton_)
+        return false;
+    QMetaObject::invokeMethod(
+        widget_,
+        [weak = weak_from_this()] {
+            if (auto w = weak.lock())
+                w->Close();
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void Window::ShowWithin(Window *parent, int facing) {

@@ -329,7 +329,8 @@ class Window : public std::enable_shared_from_this<Window> {
     virtual void Event_EnableMenuItems() {}
     // Keys that no control took (see Control::KeyText); true when handled.
     // Return, Enter and Escape not handled here press the default and cancel
-    // buttons.
+    // buttons; Escape closes a window other than a document window that has
+    // a close box and no cancel button.
     virtual bool Event_KeyDown(const QString &key) {
         (void)key;
         return false;
@@ -379,6 +380,7 @@ class Window : public std::enable_shared_from_this<Window> {
     void setDefaultButton(PushButton *b, bool on);
     void setCancelButton(PushButton *b, bool on);
     bool pressDefault(bool cancel);
+    bool closeByEscape();
     void placeOnScreen(Window *parent);
     void applyPlacing(const QMargins &frame);
     void windowManagerMoved();

@@ -53,6 +53,11 @@ class HIToolbarItem {
     void SetAnchoredLeft(bool value) { Set(kAnchoredLeft(), value); }
     bool Selected() { return Has(kSelected()); }
     void SetSelected(bool value) { Set(kSelected(), value); }
+    // The program's own bit: the item's command is not taken back, and the
+    // item stands apart from the others where they are listed.
+    static constexpr int32_t kStandsApart() { return 256; }
+    bool StandsApart() { return Has(kStandsApart()); }
+    void SetStandsApart(bool value) { Set(kStandsApart(), value); }
 
     // The registered toolbar that holds the item; nil when none does.
     Ref<HIToolbar> Toolbar();

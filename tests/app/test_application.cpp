@@ -103,8 +103,7 @@ TEST_F(ApplicationTest, QuitAsksAboutAModifiedDocument) {
     int answer = 0;
     ZuvuroInterface::SetQuestionAnswerer([&](const ZuvuroInterface::Question &q) {
         ++asked;
-        EXPECT_EQ(q.Explanation,
-                  ZuvuroStrings::StaticSaveThisDoc() + ZuvuroStrings::TextUntitledDoc() + " ?");
+        EXPECT_EQ(q.Explanation, "Do you want to save the document Untitled?");
         EXPECT_EQ(q.Message, ZuvuroInterface::savemessage());
         EXPECT_EQ(q.Action, ZuvuroInterface::Oui());
         EXPECT_EQ(q.Alternate, ZuvuroInterface::Non());

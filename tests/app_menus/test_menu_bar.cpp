@@ -3,15 +3,19 @@
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "framework/core/AccessKeys.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "tests/support/GuiHarness.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <map>
 
 using namespace MenusTest;
 
@@ -151,8 +155,8 @@ TEST_F(MenuBarTest, WindowsCarryTheBar) {
     QStringList titles;
     for (QAction *a : bar->actions())
         titles << a->objectName() + "=" + a->text();
-    EXPECT_EQ(titles, (QStringList{"UntitledMenu10=File", "EditMenu=Edit", "ViewMenu=View",
-                                   "MenuWindowMenu=Window"}));
+    EXPECT_EQ(titles, (QStringList{"UntitledMenu10=&File", "EditMenu=&Edit", "ViewMenu=&View",
+                                   "MenuWindowMenu=&Window"}));
 
     QMenu *file = bar->findChild<QMenu *>("UntitledMenu10");
     ASSERT_NE(file, nullptr);
@@ -166,7 +170,7 @@ TEST_F(MenuBarTest, WindowsCarryTheBar) {
     QAction *saveAs = file->findChild<QAction *>("FileSaveAs");
     ASSERT_NE(saveAs, nullptr);
     EXPECT_EQ(saveAs->shortcut(), QKeySequence("Ctrl+Shift+S"));
-    EXPECT_EQ(saveAs->text(), "Save As…");
+    EXPECT_EQ(saveAs->text(), "Save &As…");
 
     // A second window gets a bar of its own from the same model.
     auto second = MakeRef<ServingWindow>();
@@ -194,7 +198,7 @@ TEST_F(MenuBarTest, RecentEntriesShowInTheSubmenu) {
         shown << a->objectName() + ":" + (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(shown, (QStringList{"LastItem:" + Path("b && c.vnp"), "LastItem:" + Path("a.vnp"),
                                   "UntitledMenu15:-", "LastDirItem:" + Path("pictures/"),
-                                  "UntitledMenu14:-", "OpenRecentClearHistory:Clear history"}));
+                                  "UntitledMenu14:-", "OpenRecentClearHistory:&Clear history"}));
 }
 
 // "No History" stands for an empty submenu, never beside real entries:
@@ -205,12 +209,12 @@ TEST_F(MenuBarTest, NoHistoryShowsOnlyInAnEmptySubmenu) {
         int documents, folders;
         QStringList shown;
     } cases[] = {
-        {0, 0, {"LastItem:No History", "-", "LastDirItem:No History", "-", "Clear history"}},
-        {1, 0, {"LastItem:" + Path("d0.vnp"), "-", "Clear history"}},
-        {0, 1, {"LastDirItem:" + Path("f0/"), "-", "Clear history"}},
+        {0, 0, {"LastItem:No History", "-", "LastDirItem:No History", "-", "&Clear history"}},
+        {1, 0, {"LastItem:" + Path("d0.vnp"), "-", "&Clear history"}},
+        {0, 1, {"LastDirItem:" + Path("f0/"), "-", "&Clear history"}},
         {1,
          1,
-         {"LastItem:" + Path("d0.vnp"), "-", "LastDirItem:" + Path("f0/"), "-", "Clear history"}},
+         {"LastItem:" + Path("d0.vnp"), "-", "LastDirItem:" + Path("f0/"), "-", "&Clear history"}},
     };
     auto window = MakeRef<ServingWindow>();
     window->Create();
@@ -264,6 +268,97 @@ TEST_F(MenuBarTest, Screenshot) {
     EXPECT_FALSE(TestSupport::SaveScreenshot(history, "app_menus_open_recent").isEmpty());
     history->hide();
     file->hide();
+}
+
+// Items whose text the program fills in (recent entries, windows) carry no
+// access key of their own.
+bool FilledIn(const MenuItem &item) {
+    return item.Name == "LastItem" || item.Name == "LastDirItem" ||
+           item.Name == "MenuWindowMenuNoneOpen";
+}
+
+// The access keys of one menu, in either language: every item the
+// catalogue names has one, and no two of one menu share a letter.
+void CheckAccessKeys(const MenuItem &menu, const QString &where) {
+    std::map<QChar, QString> taken;
+    for (int i = 0; i < menu.Count(); ++i) {
+        Ref<MenuItem> item = menu.Item(i);
+        if (item->IsSeparator() || FilledIn(*item))
+            continue;
+        const QChar key = AccessKeys::Key(item->ShownText());
+        EXPECT_TRUE(key.isLetterOrNumber())
+            << where.toStdString() << ": " << item->ShownText().toStdString() << " has no key";
+        if (key.isNull())
+            continue;
+        const auto [at, fresh] = taken.emplace(key, item->Text);
+        EXPECT_TRUE(fresh) << where.toStdString() << ": " << item->Text.toStdString() << " and "
+                           << at->second.toStdString() << " share the key "
+                           << QString(key).toStdString();
+        if (item->Count() > 0)
+            CheckAccessKeys(*item, where + " > " + item->Text);
+    }
+}
+
+TEST_F(MenuBarTest, EveryMenuHasAccessKeysThatDoNotClash) {
+    for (const char *language : {"en", "fr"}) {
+        Localization::SetLanguage(language);
+        auto bar = MakeRef<VignoraMenuBar>();
+        CheckAccessKeys(*bar, QString::fromLatin1(language));
+    }
+    Localization::SetLanguage("en");
+}
+
+// In a window, Alt and a title's key open that menu, F10 opens the first
+// one, and the key of an item in the open menu chooses it.
+TEST_F(MenuBarTest, AltAndAKeyOpenTheMenuAndF10TheFirst) {
+    MenusApp app;
+    auto window = MakeRef<ServingWindow>();
+    window->Create();
+    window->Show();
+    QMainWindow *native = window->NativeWindow();
+    native->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(native));
+    QMenuBar *bar = native->findChild<QMenuBar *>("MenuBar");
+    ASSERT_NE(bar, nullptr);
+    auto openMenu = [&]() -> QMenu * {
+        QMenu *open = nullptr;
+        TestSupport::WaitUntil([&] {
+            open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return open != nullptr;
+        });
+        return open;
+    };
+    auto closeMenus = [&] {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        // The bar keeps its title highlighted for the arrows until a second
+        // Escape, as a person would press it.
+        QTest::keyClick(bar, Qt::Key_Escape);
+        native->activateWindow();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] {
+            return QApplication::activeWindow() == native && !QApplication::activePopupWidget();
+        }));
+    };
+    for (QAction *title : bar->actions()) {
+        SCOPED_TRACE(title->text().toStdString());
+        const QChar key = AccessKeys::Key(title->text());
+        ASSERT_TRUE(key.isLetter());
+        QTest::keyClick(native, key.toLatin1(), Qt::AltModifier);
+        QMenu *open = openMenu();
+        ASSERT_NE(open, nullptr) << "Alt+" << QString(key).toStdString() << " opened no menu";
+        EXPECT_EQ(open, title->menu());
+        closeMenus();
+    }
+    QTest::keyClick(native, Qt::Key_F10);
+    QMenu *first = openMenu();
+    ASSERT_NE(first, nullptr) << "F10 opened no menu";
+    EXPECT_EQ(first, bar->actions().front()->menu());
+    // S in the File menu is Save, which the window serves.
+    QTest::keyClick(first, 's');
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return window->calls.contains("FileSave"); }))
+        << window->calls.join(' ').toStdString();
+    closeMenus();
+    window->Close();
 }
 
 } // namespace

@@ -544,7 +544,7 @@ def keyboard_road(road, folder, faults):
     # then the HTML page row by row, then the settings-set bar.
     round_, from_top = check_tab_order(road, faults, "the drawer's HTML page")
     pages = [name for role, name, _ in from_top[1:9]]
-    if pages[:2] != ["HTML…", "Index"] or len(pages) != 8:
+    if pages[:2] != ["HTML", "Index"] or len(pages) != 8:
         faults.append(f"the page buttons do not follow the reveal bar: {pages}")
     # The round known, Tab goes the right number of times at once.
     def well(c):

@@ -84,6 +84,10 @@ TEST(MakeAll, DefaultSettingsWriteABrowsableIndex) {
     EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading << box.alerts[0].explanation;
     // The progress bar was shown on the way and is hidden again at the end.
     EXPECT_GT(host.ProgressMaximum, 0);
+    // Its label counts the pictures: "1 of 3", never "of 2", at every step.
+    ASSERT_FALSE(host.ProgressMaxima.empty());
+    for (int maximum : host.ProgressMaxima)
+        EXPECT_GE(maximum, int(names.size()));
     EXPECT_FALSE(host.ProgressShown);
     EXPECT_EQ(host.ProgressValue, 0);
 

@@ -348,7 +348,7 @@ TEST_F(Document, QuestionsGuardTheModifiedDocument) {
 
     answer = 0; // No: a new, untitled, unmodified document
     F::OpenDoc();
-    EXPECT_TRUE(explanations.last().endsWith("Trip ?"));
+    EXPECT_TRUE(explanations.last().endsWith("Trip?"));
     F::NewDoc();
     EXPECT_FALSE(F::Doc);
     EXPECT_FALSE(ZuvuroStrings::DirtyDoc);
@@ -434,7 +434,7 @@ TEST_F(Document, EditedPictureQuestionComesFirstAndItsCancelEndsTheCommand) {
     });
     F::NewDoc();
     ASSERT_EQ(explanations.size(), 1);
-    EXPECT_EQ(explanations[0], ZuvuroStrings::StaticSaveModifiedImage() + "c.jpg ?");
+    EXPECT_EQ(explanations[0], ZuvuroStrings::StaticSaveModifiedImage() + "c.jpg?");
     EXPECT_EQ(saved, 0);
     EXPECT_TRUE(F::Doc);
 

@@ -3,6 +3,7 @@
 #include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/AccessKeys.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/core/ResourceFolder.h"
 #include "tests/support/TestSupport.h"
@@ -86,6 +87,33 @@ TEST_F(SettingsCatalogueRules, LanguagesWithoutAFileReadEnglish) {
     EXPECT_EQ(ZuvuroStrings::rename(), "Rename the pictures");
 }
 
+// A caption's access-key mark shows only where it is asked for: every other
+// text reads without it, and a built-in text is plain, its "&" its own.
+TEST_F(SettingsCatalogueRules, OnlyTheMarkedLookupKeepsTheAccessKey) {
+    WriteFile(dir.filePath("en.json"), R"({"ZuvuroStrings.TextQuit": "&Quit",
+                                          "ZuvuroInterface.CaptionBW": "B&&W",
+                                          "ZuvuroStrings.rename": "Re&name && sort"})");
+    Localization::SetTextsFolder(dir.path());
+    struct Case {
+        QString plain, marked, expectedPlain, expectedMarked;
+    } cases[] = {
+        {ZuvuroStrings::TextQuit(), ZuvuroStrings::Marked::TextQuit(), "Quit", "&Quit"},
+        {ZuvuroInterface::CaptionBW(), ZuvuroInterface::Marked::CaptionBW(), "B&W", "B&&W"},
+        {ZuvuroStrings::rename(), ZuvuroStrings::Marked::rename(), "Rename & sort",
+         "Re&name && sort"},
+        // No catalogue text: the built-in one, shown as it is written.
+        {ZuvuroStrings::TextClose(), ZuvuroStrings::Marked::TextClose(), "Close", "Close"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.plain, c.expectedPlain);
+        EXPECT_EQ(c.marked, c.expectedMarked);
+        EXPECT_EQ(AccessKeys::Plain(c.marked), c.plain);
+    }
+    EXPECT_EQ(AccessKeys::Key("Re&name && sort"), QChar('n'));
+    EXPECT_EQ(AccessKeys::Key("B&&W"), QChar());
+    EXPECT_EQ(AccessKeys::Key("Save &As…"), QChar('a'));
+}
+
 TEST_F(SettingsCatalogueRules, BrokenFileFallsBackToBuiltInTexts) {
     WriteFile(dir.filePath("en.json"), "{\"ZuvuroStrings.rename\": \"cut off");
     Localization::SetTextsFolder(dir.path());
@@ -102,7 +130,7 @@ TEST(SettingsShippedCatalogue, ResourceFolderHoldsTheTexts) {
 
 TEST(SettingsShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
     const QJsonObject en = ShippedFile("en"), fr = ShippedFile("fr");
-    ASSERT_EQ(TextCatalogue::Keys().size(), 364u);
+    ASSERT_EQ(TextCatalogue::Keys().size(), 365u);
     int withoutBuiltIn = 0;
     for (const auto &k : TextCatalogue::Keys()) {
         EXPECT_TRUE(en.value(k.key).isString()) << k.key.toStdString();
@@ -110,10 +138,12 @@ TEST(SettingsShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
         // The English file repeats the built-in texts exactly (trailing blanks,
         // typographic characters and all), so English reads the same either way;
         // but the one built-in text that is French is said in English there.
+        // A caption's access-key mark aside: the built-in texts mark none.
+        const QString english = AccessKeys::Plain(en.value(k.key).toString());
         if (k.key == QLatin1String("ZuvuroStrings.Columns"))
-            EXPECT_EQ(en.value(k.key).toString(), "Number of columns");
+            EXPECT_EQ(english, "Number of columns");
         else if (k.hasBuiltInText)
-            EXPECT_EQ(en.value(k.key).toString(), k.builtInText) << k.key.toStdString();
+            EXPECT_EQ(english, k.builtInText) << k.key.toStdString();
         else
             ++withoutBuiltIn;
     }
@@ -204,7 +234,7 @@ TEST(SettingsFrenchTexts, NoneIsLeftInEnglish) {
     QStringList english;
     for (auto i = fr.begin(); i != fr.end(); ++i)
         if (i.value() == en.value(i.key()) &&
-            !TestSupport::SameInBothLanguages(i.value().toString()))
+            !TestSupport::SameInBothLanguages(AccessKeys::Plain(i.value().toString())))
             english << i.key() + ": " + i.value().toString();
     EXPECT_EQ(english.join("\n").toStdString(), "");
 }

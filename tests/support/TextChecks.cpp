@@ -37,9 +37,9 @@ bool SameInBothLanguages(const QString &text) {
     static const QSet<QString> same = {
         // Words French shares with English.
         "Description", "Descriptions", "Dimensions", "Extension", "Image", "Images", "Index",
-        "Pause", "Position", "Copyright", "max", "pixels", "OK", "Ok",
+        "Pause", "Position", "Copyright", "max", "pixels", "OK", "Ok", "Attention",
         // Names: of page code, of a format, of the script the pages take.
-        "<HEAD>", "HTML…", "Lightbox", "Motion JPEG", "H.264",
+        "<HEAD>", "HTML", "Lightbox", "Motion JPEG", "H.264",
         // Type codes of the file formats the program reads.
         "GIFf", "JPEG", "PNGf", "MooV", "MPEG", "DAVI",
         // A number read as data.

@@ -67,10 +67,10 @@ TEST_P(ClosingTheWindow, AsksThenClosesOrStays) {
     EXPECT_EQ(closed, c.closed);
     ASSERT_EQ(questions.size(), c.questionsAsked) << questions.join("\n").toStdString();
     if (c.dirty) {
-        EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg ?");
+        EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg?");
     }
     if (c.questionsAsked == 2 || (!c.dirty && c.questionsAsked == 1)) {
-        EXPECT_EQ(questions.last(), "Do you want to save the document Untitled ?");
+        EXPECT_EQ(questions.last(), "Do you want to save the document Untitled?");
     }
     EXPECT_EQ(ZuvuroFichiers::SelectedFolder.IsNil(), c.reset);
     if (!closed && c.quitting) {

@@ -11,6 +11,8 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/AccessKeys.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/Menu.h"
 #include "persistence/Preferences.h"
@@ -18,6 +20,7 @@
 #include "persistence/RecentLists.h"
 #include "persistence/SourceFolder.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ListCellChecks.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,8 +28,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -244,6 +249,49 @@ TEST_F(FolderPane, GoesToAFolderByItsPath) {
         << alerts[0].toStdString();
     EXPECT_EQ(ZuvuroFichiers::SelectedFolder->AbsolutePath(), Home() + "/.secret/Inside/")
         << "the folder open before stays open";
+}
+
+// The folder tree's menu gives every item an access key of its own, in
+// either language.
+TEST_F(FolderPane, TheTreesMenuHasAnAccessKeyForEachItem) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    FilesBox *box = w->ListBoxFolder;
+    box->Go2Folder(Photos(), false);
+    for (const char *language : {"en", "fr"}) {
+        Localization::SetLanguage(language);
+        Ref<MenuItem> menu = MakeRef<MenuItem>();
+        ASSERT_TRUE(box->ConstructContextualMenu(menu, 5, 5));
+        QSet<QChar> keys;
+        for (int i = 0; i < menu->Count(); ++i) {
+            const QChar key = AccessKeys::Key(menu->Item(i)->ShownText());
+            EXPECT_TRUE(key.isLetter()) << language << ": " << menu->Item(i)->Text.toStdString();
+            keys.insert(key);
+        }
+        EXPECT_EQ(keys.size(), menu->Count()) << language << ": two items share a key";
+    }
+    Localization::SetLanguage("en");
+}
+
+// The tree frames its current folder while the keyboard is on it, and only
+// then: Tab between the tree and the picture list shows where the keys go.
+TEST_F(FolderPane, FramesItsFolderWhileTheKeyboardIsOnIt) {
+    Ref<DialogPrevWindow> w = DialogPrev();
+    w->Show();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    FilesBox *box = w->ListBoxFolder;
+    box->Go2Folder(Photos(), false);
+    QTreeWidget *tree = box->Tree();
+    QTreeWidgetItem *current = tree->currentItem();
+    ASSERT_TRUE(current);
+    tree->setFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return tree->hasFocus(); }));
+    TestSupport::ProcessEvents(20);
+    EXPECT_TRUE(TestSupport::CellMarked(tree, current, 0)) << "no mark with the keyboard on it";
+    w->ListPreview->Tree()->setFocus();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !tree->hasFocus(); }));
+    TestSupport::ProcessEvents(20);
+    EXPECT_FALSE(TestSupport::CellMarked(tree, current, 0)) << "a mark with the keyboard elsewhere";
 }
 
 // Every way in ends in the folder browser's choice, which opens the folder.
@@ -577,7 +625,7 @@ TEST_F(FolderPane, OpeningAFolderAsksAboutTheModifiedDocument) {
     EXPECT_TRUE(w->Modified());
     w->ListBoxFolder->Go2Folder(Home() + "/Other/", true);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions.at(0), "Do you want to save the document Untitled ?");
+    EXPECT_EQ(questions.at(0), "Do you want to save the document Untitled?");
     EXPECT_TRUE(Opened());
     answers = {0};
     w->ListBoxFolder->Go2Folder(Home() + "/Other/", true);

@@ -378,7 +378,7 @@ TEST_F(PictureList, ChangingTheSelectionAsksAboutTheEditedPicture) {
     ZuvuroStrings::Dirty = true;
     list->SetListIndex(3);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg ?");
+    EXPECT_EQ(questions.at(0), "Do you want to save changes to a.jpg?");
     EXPECT_EQ(list->ListIndex(), 0);
     EXPECT_EQ(ZuvuroStrings::LastIndex, 0);
     EXPECT_TRUE(ZuvuroStrings::Dirty);
@@ -403,6 +403,9 @@ TEST_F(PictureList, ContextualMenuOnlyWithASelectedRow) {
     ASSERT_EQ(base->Count(), 2);
     EXPECT_EQ(base->Item(0)->Text, "Use this picture as a desktop picture");
     EXPECT_EQ(base->Item(1)->Text, "Show in the file manager");
+    // Each with its own access key.
+    EXPECT_EQ(base->Item(0)->ShownText(), "&Use this picture as a desktop picture");
+    EXPECT_EQ(base->Item(1)->ShownText(), "Show in the &file manager");
     QStringList revealed;
     BrowserHooks::WindowTargets().RevealItem = [&](const Ref<FolderItem> &item) {
         revealed << item->AbsolutePath();

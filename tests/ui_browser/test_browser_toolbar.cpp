@@ -270,7 +270,7 @@ TEST_F(BrowserWindowToolbar, WorkStepsNeedAFolderAndAGallery) {
     OpenPhotos();
     Click("step2");
     EXPECT_EQ(alerts, QStringList{ZuvuroErreurs::AlertHeading("MNIMHT") +
-                                  "|error while sending apple event"});
+                                  "|The command could not be sent to the program."});
 }
 
 // "settings" is the View menu's toggle: twice puts everything back.
@@ -456,6 +456,40 @@ TEST_F(BrowserWindowToolbar, ItemsThatDoNotFitAreInAMenuAndAmpersandsShow) {
     QAction *bw = Action("bw");
     ASSERT_TRUE(bw);
     EXPECT_EQ(bw->iconText(), "B&&W") << "shown as B&W, without a mnemonic";
+}
+
+// In the menu of the items that do not fit, Delete (which moves the picture
+// to the Trash at once) comes last, after a separator: arrowing down from
+// Save and Restore never lands on it.
+TEST_F(BrowserWindowToolbar, DeleteStandsLastAndApartInTheMenuOfHiddenItems) {
+    Ref<DialogPrevWindow> w = OpenPhotos();
+    w->SetWidth(700);
+    TestSupport::ProcessEvents();
+    QToolBar *bar = Bar();
+    ASSERT_TRUE(bar);
+    auto *more = bar->findChild<QToolButton *>("qt_toolbar_ext_button");
+    ASSERT_TRUE(more && more->isVisible());
+    QWidget *deleteButton = bar->widgetForAction(Action("delete"));
+    ASSERT_TRUE(!deleteButton || !deleteButton->isVisible()) << "Delete fits in 700 pixels";
+    QStringList offered;
+    QTimer::singleShot(0, more, [&] {
+        auto *menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(menu) << "a menu of the hidden items";
+        for (QAction *action : menu->actions())
+            offered << (action->isSeparator() ? QStringLiteral("-")
+                                              : action->objectName().section('.', -1));
+        menu->close();
+    });
+    QTest::mouseClick(more, Qt::LeftButton);
+    TestSupport::ProcessEvents();
+    const std::string seen = offered.join(",").toStdString();
+    ASSERT_GE(offered.size(), 3) << seen;
+    EXPECT_EQ(offered.last(), "delete") << seen;
+    EXPECT_EQ(offered.at(offered.size() - 2), "-") << seen;
+    EXPECT_EQ(offered.count("delete"), 1) << seen;
+    for (const char *before : {"save", "restore"})
+        if (offered.contains(before))
+            EXPECT_LT(offered.indexOf(before), offered.size() - 2) << before << " in " << seen;
 }
 
 // A listener hears every button of the toolbar by its caption, also while

@@ -135,7 +135,7 @@ TEST_F(DrawerCommands, ARefusedCommandTellsWhy) {
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return answer->Answered || answer->TimedOut; }));
     EXPECT_TRUE(answer->Answered);
     EXPECT_TRUE(answer->Texts.join(" ").contains(
-        "error while sending request: \"NAME\" must be one file name"))
+        "The command could not be sent to the program.\n\"NAME\" must be one file name"))
         << answer->Texts.join("|").toStdString();
     EXPECT_TRUE(ZuvuroStrings::DirtyDoc) << "the mark made before sending stays";
 }

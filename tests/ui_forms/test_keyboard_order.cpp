@@ -1,3 +1,5 @@
+// The keyboard's conventions of every window.
+//
 // Tab follows the layout, on every page of the drawer, every tab of the
 // preferences window and in the sheets: pressing Tab from the first control
 // reaches every control that takes the focus by Tab, once each, and each
@@ -15,18 +17,28 @@
 //   beside its width and height), each column is read whole, top to bottom,
 //   before the column to its right: against the controls outside it, a
 //   column counts as one block where its controls lie together.
+#include "framework/core/AccessKeys.h"
+#include "framework/ui/CheckBox.h"
 #include "framework/ui/Control.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/RadioButton.h"
 #include "framework/ui/Window.h"
 #include "tests/support/FormDump.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui_forms/FormWindows.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMap>
+#include <QMenuBar>
 #include <QRect>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
+#include <map>
 #include <optional>
 
 namespace {
@@ -224,6 +236,147 @@ TEST_P(KeyboardOrder, TabGoesTopToBottomAndLeftToRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, KeyboardOrder, ::testing::ValuesIn(Windows()),
+                         TestSupport::NameOfCase());
+
+// Alt and a letter: every button, check box, radio button and tab that shows
+// a caption of the catalogue carries an access key (the default and cancel
+// buttons may do without: Return and Escape press them; a type code or an
+// extension is a name, not a word), and no two of what shows at once (a
+// page of the drawer or of the preferences with what lies around it) share
+// one, in either language. The drawer's pages hold more captions than there
+// are letters: there only the clashes count.
+class AccessKeysOfWindows : public FormWindows::Fixture {
+  protected:
+    struct Caption {
+        QString control, text;
+        bool needsKey; // Return and Escape already reach a default or cancel button
+    };
+
+    static std::vector<Caption> ShownCaptions(Window &w) {
+        std::vector<Caption> shown;
+        // A document window's menu titles answer Alt too.
+        if (QMenuBar *bar = w.NativeWindow()->findChild<QMenuBar *>(QStringLiteral("MenuBar")))
+            if (bar->isVisible())
+                for (QAction *title : bar->actions())
+                    shown.push_back(
+                        {QStringLiteral("menu ") + title->objectName(), title->text(), false});
+        for (int i = 0; i < w.ControlCount(); ++i) {
+            ::Control *c = w.Control(i);
+            QWidget *widget = c->Widget();
+            if (!widget || !widget->isVisible())
+                continue;
+            if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+                for (int t = 0; t < tabs->count(); ++t)
+                    shown.push_back({NameOf(*c), tabs->tabText(t), true});
+                continue;
+            }
+            const bool captioned = dynamic_cast<PushButton *>(c) || dynamic_cast<CheckBox *>(c) ||
+                                   dynamic_cast<RadioButton *>(c);
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            auto *push = dynamic_cast<PushButton *>(c);
+            const bool pressedByKey = push && (push->Default() || push->Cancel());
+            if (captioned && button && !AccessKeys::Plain(button->text()).trimmed().isEmpty())
+                shown.push_back({NameOf(*c), button->text(), !pressedByKey});
+        }
+        return shown;
+    }
+
+    // The catalogue key of each control's caption, for the messages.
+    static QMap<QString, QString> KeysOf(const FormTable &table) {
+        QMap<QString, QString> keys;
+        for (const FormRow &row : table.Rows) {
+            const QString name =
+                row.Index >= 0 ? QStringLiteral("%1(%2)").arg(row.Name).arg(row.Index) : row.Name;
+            QStringList texts{row.Text.Key};
+            for (const FormText &t : row.Rows)
+                texts << t.Key;
+            keys[name] = texts.join(QLatin1Char(' ')).trimmed();
+        }
+        return keys;
+    }
+
+    void Check(Window &w, bool everyCaption, const QString &where,
+               const QMap<QString, QString> &keys) {
+        SCOPED_TRACE(where.toStdString());
+        std::map<QChar, QString> taken;
+        for (const Caption &caption : ShownCaptions(w)) {
+            const QChar key = AccessKeys::Key(caption.text);
+            const bool fromCatalogue = !keys.value(caption.control).isEmpty();
+            if (everyCaption && caption.needsKey && fromCatalogue)
+                EXPECT_TRUE(key.isLetterOrNumber())
+                    << caption.control.toStdString() << " \"" << caption.text.toStdString()
+                    << "\" has no access key (" << keys.value(caption.control).toStdString() << ")";
+            if (key.isNull())
+                continue;
+            const auto [at, fresh] = taken.emplace(key, caption.control);
+            EXPECT_TRUE(fresh) << caption.control.toStdString() << " and "
+                               << at->second.toStdString() << " share the key "
+                               << QString(key).toStdString() << " ("
+                               << keys.value(caption.control).toStdString() << ", "
+                               << keys.value(at->second).toStdString() << ")";
+        }
+    }
+};
+
+TEST_P(AccessKeysOfWindows, MarkEveryCaptionWithoutAClash) {
+    const FormWindows::Case &c = GetParam();
+    const bool drawer = QLatin1String(c.name) == QLatin1String("Drawer");
+    for (const char *language : {"en", "fr"}) {
+        Ref<Window> w = Open(c, QString::fromLatin1(language));
+        ASSERT_TRUE(w);
+        w->Show();
+        QApplication::processEvents();
+        const QString where = QStringLiteral("%1 in %2").arg(c.name, language);
+        const FormRow *pages = nullptr;
+        const FormTable table = c.table();
+        for (const FormRow &row : table.Rows)
+            if (row.Name == QLatin1String("TabPanelSection") && row.Kind.PageCount)
+                pages = &row;
+        ::Control *panel = pages ? w->Control(pages->Name) : nullptr;
+        if (!panel) {
+            Check(*w, !drawer, where, KeysOf(table));
+        } else {
+            for (int page = 0; page < pages->Kind.PageCount(*panel); ++page) {
+                pages->Kind.SetValue(*panel, page);
+                QApplication::processEvents();
+                Check(*w, !drawer, where + QStringLiteral(", page %1").arg(page), KeysOf(table));
+            }
+        }
+        w->Close(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AccessKeysOfWindows, ::testing::ValuesIn(FormWindows::All()),
+                         TestSupport::NameOfCase());
+
+// Escape closes every window but the browser window, the way its close box
+// or its Cancel button would.
+class EscapeOfWindows : public FormWindows::Fixture {};
+
+std::vector<FormWindows::Case> Closable() {
+    std::vector<FormWindows::Case> windows;
+    for (const FormWindows::Case &c : FormWindows::All())
+        if (QLatin1String(c.name) != QLatin1String("Browser"))
+            windows.push_back(c);
+    return windows;
+}
+
+TEST_P(EscapeOfWindows, ClosesTheWindow) {
+    const FormWindows::Case &c = GetParam();
+    Ref<Window> w = Open(c, QStringLiteral("en"));
+    ASSERT_TRUE(w);
+    w->Show();
+    w->NativeWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : w->NativeWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return w->IsClosed() || !w->Visible(); }))
+        << c.name << " is still open after Escape";
+    if (!w->IsClosed())
+        w->Close(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EscapeOfWindows, ::testing::ValuesIn(Closable()),
                          TestSupport::NameOfCase());
 
 } // namespace

@@ -3,6 +3,7 @@
 // written as @ROOT@ there. VIGNORA_UPDATE_GOLDEN=1 writes the texts anew
 // (read the differences before committing them).
 #include "GalleryTestSupport.h"
+#include "TestSupport.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
@@ -15,8 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace GalleryTest;
 
@@ -167,6 +172,128 @@ TEST(PreviewPage, FileURLsNameFilesAndFolders) {
               "file://localhost/volumes/" + folder.mid(1) + "/");
     EXPECT_EQ(PreviewPage::DifFold(nullptr, GetFolderItem(folder + "/a b.jpg")),
               "file://localhost/volumes/" + folder.mid(1) + "/a b.jpg");
+}
+
+// The players of the page at path, as Python's HTML parser reads them.
+QJsonArray Players(const QString &path) {
+    QByteArray out;
+    const QString script = TestSupport::SourceDir() + "/tests/ui_preview/page_players.py";
+    EXPECT_EQ(TestSupport::Run("python3", {script, path}, &out), 0) << path;
+    return QJsonDocument::fromJson(out).array();
+}
+
+// What makes one player itself: its size, its source and its border.
+struct PlayerValues {
+    QString Width, Height, Source, Border;
+};
+
+// The player's markup with its own values taken out into values, so that
+// two players of different things can be compared.
+QJsonObject Shape(QJsonObject player, PlayerValues &values) {
+    auto blank = [](QJsonArray attributes, const std::map<QString, QString *> &taken) {
+        for (qsizetype k = 0; k < attributes.size(); ++k) {
+            QJsonArray pair = attributes[k].toArray();
+            const auto it = taken.find(pair[0].toString());
+            if (it == taken.end())
+                continue;
+            *it->second = pair[1].toString();
+            pair[1] = QStringLiteral("@");
+            attributes[k] = pair;
+        }
+        return attributes;
+    };
+    QString objectWidth, objectHeight, paramSource;
+    player["object"] =
+        blank(player["object"].toArray(), {{"width", &objectWidth}, {"height", &objectHeight}});
+    QJsonArray params = player["params"].toArray();
+    for (qsizetype k = 0; k < params.size(); ++k)
+        if (params[k].toArray()[0].toArray()[1].toString() == "SRC")
+            params[k] = blank(params[k].toArray(), {{"value", &paramSource}});
+    player["params"] = params;
+    player["embed"] = blank(player["embed"].toArray(), {{"width", &values.Width},
+                                                        {"height", &values.Height},
+                                                        {"src", &values.Source},
+                                                        {"border", &values.Border}});
+    // Each value stands twice, once for each kind of browser, and the same.
+    EXPECT_EQ(objectWidth, values.Width);
+    EXPECT_EQ(objectHeight, values.Height);
+    EXPECT_EQ(paramSource, values.Source);
+    return player;
+}
+
+std::string Json(const QJsonObject &o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+TEST(PreviewPage, PlaysAMovieAsThePicturePagesPlayThemAndTheirSounds) {
+    if (!TestSupport::HasTool("python3") || !TestSupport::HasTool("ffmpeg"))
+        GTEST_SKIP() << "needs python3 and ffmpeg";
+    Sandbox sandbox;
+    const QString folder = sandbox.MakeFolder(QStringLiteral("photos"));
+    ASSERT_EQ(TestSupport::Run("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i",
+                                          "testsrc=size=160x120:rate=10:duration=1", "-pix_fmt",
+                                          "yuv420p", folder + "/clip.mov"}),
+              0);
+    QImage picture(90, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder + "/beach.png", "PNG"));
+    QFile wav(folder + "/beach.wav");
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF\0\0\0\0WAVE", 12);
+    wav.close();
+    ZuvuroStrings::CreaMin = true;
+    ZuvuroStrings::ThumbsBorder = 2;
+    ZuvuroStrings::ResizeImagesWhileAll = false;
+    ZuvuroHTML::ImagesInHTML = IndexLayout::HTMLPages;
+    ZuvuroHTML::ImagesBorder = 3;
+    ASSERT_TRUE(RunMakeAll(GetFolderItem(folder)));
+    ASSERT_TRUE(sandbox.alerts.empty()) << sandbox.alerts[0].heading;
+    const std::optional<QString> page = PreviewPage().Build(GetFolderItem(folder));
+    ASSERT_TRUE(page.has_value());
+    const QString previewFile = sandbox.Root() + "/preview.html";
+    QFile out(previewFile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(page->toLatin1());
+    out.close();
+
+    // The preview plays the movie in place of its thumbnail and, like the
+    // index page, no sound.
+    const QJsonArray previewPlayers = Players(previewFile);
+    ASSERT_EQ(previewPlayers.size(), 1) << *page;
+    EXPECT_TRUE(Players(folder + "/index.html").isEmpty());
+    const QJsonArray moviePlayers = Players(folder + "/html/clip.html");
+    const QJsonArray soundPlayers = Players(folder + "/html/beach.html");
+    ASSERT_EQ(moviePlayers.size(), 1);
+    ASSERT_EQ(soundPlayers.size(), 1);
+
+    PlayerValues inPreview, onPage, forSound;
+    const QJsonObject previewShape = Shape(previewPlayers[0].toObject(), inPreview);
+    const QJsonObject movieShape = Shape(moviePlayers[0].toObject(), onPage);
+    const QJsonObject soundShape = Shape(soundPlayers[0].toObject(), forSound);
+    EXPECT_EQ(Json(previewShape), Json(movieShape));
+    EXPECT_EQ(previewShape["opens"].toArray().last().toString(), "p");
+    // The sound bar stands in the picture's paragraph, after its anchor.
+    QJsonObject soundPlayer = soundShape;
+    EXPECT_EQ(soundPlayer.take("opens").toArray().last().toString(), "br");
+    QJsonObject moviePlayer = movieShape;
+    moviePlayer.remove("opens");
+    EXPECT_EQ(Json(soundPlayer), Json(moviePlayer));
+
+    // The preview's thumbnail size and file on this disk; the page's movie
+    // and sound as the site addresses them.
+    EXPECT_TRUE(inPreview.Source.startsWith("file://localhost/volumes/")) << inPreview.Source;
+    EXPECT_TRUE(inPreview.Source.endsWith("/photos/clip.mov")) << inPreview.Source;
+    EXPECT_EQ(inPreview.Border, "2");
+    EXPECT_GT(inPreview.Width.toInt(), 0);
+    EXPECT_LT(inPreview.Width.toInt(), 160);
+    EXPECT_EQ(onPage.Source, "../clip.mov");
+    EXPECT_EQ(onPage.Width, "160");
+    EXPECT_EQ(onPage.Height, "120");
+    EXPECT_EQ(onPage.Border, "3");
+    EXPECT_EQ(forSound.Source, "../beach.wav");
+    EXPECT_EQ(forSound.Width, "90");
+    EXPECT_EQ(forSound.Height, "16");
+    EXPECT_EQ(forSound.Border, "3");
 }
 
 } // namespace

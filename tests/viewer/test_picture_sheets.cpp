@@ -418,6 +418,19 @@ TEST_F(PictureSheetsTest, TheContrastLabelsAndTheClickAreasThatPutASliderBack) {
     });
 }
 
+// A screen reader names each slider by what it changes, not by the number
+// at its end; the click areas that put a slider back are no Tab stops (the
+// slider's own keys move it back).
+TEST_F(PictureSheetsTest, TheContrastSlidersAreNamedAndTheClickAreasTakeNoTab) {
+    Show(Coded(64, 48));
+    InSheet(PictureSheets::OpenContrastDialog, [&](Window &d) {
+        EXPECT_EQ(d.Get<Slider>("SliderContrast")->Widget()->accessibleName(), "Contrast");
+        EXPECT_EQ(d.Get<Slider>("SliderBrightness")->Widget()->accessibleName(), "Brightness");
+        for (const char *area : {"CanvasContrast", "CanvasBrightness"})
+            EXPECT_FALSE(d.Get<Canvas>(area)->Widget()->focusPolicy() & Qt::TabFocus) << area;
+    });
+}
+
 TEST_F(PictureSheetsTest, CancelPutsBackThePictureExactlyItsTransparencyIncluded) {
     Show(Coded(64, 48));
     Ref<Picture> shown = ZuvuroStrings::PicPreview;

@@ -24,8 +24,11 @@
 
 namespace {
 
-Ref<MenuItem> NewItem(const QString &text) {
-    return MakeRef<MenuItem>(QString(), text);
+// marked: the catalogue's text with its access key.
+Ref<MenuItem> NewItem(const QString &marked) {
+    Ref<MenuItem> item = MakeRef<MenuItem>(QString(), QString());
+    item->SetMarkedText(marked);
+    return item;
 }
 
 QString FolderRenameRefused() {
@@ -99,10 +102,10 @@ bool BrowserFolderPane::ListBoxFolder_KeyDown(const QString &key) {
 bool BrowserFolderPane::ListBoxFolder_ConstructContextualMenu(const Ref<MenuItem> &base, int, int) {
     if (w_.ListBoxFolder->ListIndex() < 0)
         return false;
-    base->Append(NewItem(ZuvuroStrings::TextSelectThisFolder()));
-    base->Append(NewItem(ZuvuroInterface::TextRevealInFinder()));
-    base->Append(NewItem(ZuvuroStrings::TextRenameThisFolder()));
-    base->Append(NewItem(ZuvuroStrings::TextAddToFavorites()));
+    base->Append(NewItem(ZuvuroStrings::Marked::TextSelectThisFolder()));
+    base->Append(NewItem(ZuvuroInterface::Marked::TextRevealInFinder()));
+    base->Append(NewItem(ZuvuroStrings::Marked::TextRenameThisFolder()));
+    base->Append(NewItem(ZuvuroStrings::Marked::TextAddToFavorites()));
     return true;
 }
 
@@ -207,7 +210,7 @@ bool BrowserFolderPane::ListBoxFavorites_ConstructContextualMenu(const Ref<MenuI
                                                                  int) {
     if (w_.ListBoxFavorites->ListIndex() < 0)
         return false;
-    base->Append(NewItem(ZuvuroStrings::TextRemoveFromFavorites()));
+    base->Append(NewItem(ZuvuroStrings::Marked::TextRemoveFromFavorites()));
     return true;
 }
 

@@ -297,8 +297,12 @@ bool BrowserPictureList::ListPreview_KeyDown(const QString &key) {
 bool BrowserPictureList::ListPreview_ConstructContextualMenu(const Ref<MenuItem> &base, int, int) {
     if (w_.ListPreview->ListIndex() < 0)
         return false;
-    base->Append(MakeRef<MenuItem>(QString(), ZuvuroStrings::TextMakeThisDesktopPicture()));
-    base->Append(MakeRef<MenuItem>(QString(), ZuvuroInterface::TextRevealInFinder()));
+    for (const QString &marked : {ZuvuroStrings::Marked::TextMakeThisDesktopPicture(),
+                                  ZuvuroInterface::Marked::TextRevealInFinder()}) {
+        Ref<MenuItem> item = MakeRef<MenuItem>(QString(), QString());
+        item->SetMarkedText(marked);
+        base->Append(item);
+    }
     return true;
 }
 

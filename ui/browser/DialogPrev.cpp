@@ -5,32 +5,10 @@
 
 #include <QTabBar>
 #include <QTreeWidget>
-#include <concepts>
-#include <functional>
-#include <type_traits>
-#include <utility>
 
 namespace {
 
 using W = DialogPrevWindow;
-
-// A handler of one of the window's parts, called on the part the window
-// owns: the form binds the controls' events to the parts as it binds others
-// to the window.
-template <auto Part, class H> struct OfPart {
-    using PartType = std::remove_reference_t<decltype(std::declval<W &>().*Part)>;
-    H handler;
-    template <class... A>
-    requires std::invocable<const H &, PartType &, A...>
-    decltype(auto) operator()(W &w, A &&...args) const {
-        return std::invoke(handler, w.*Part, std::forward<A>(args)...);
-    }
-};
-
-template <auto Part, class C, class Sig, class H>
-FormHandler OnPart(Event<Sig> C::*event, H handler) {
-    return Forms::On<W>(event, OfPart<Part, H>{handler});
-}
 
 } // namespace
 
@@ -39,6 +17,7 @@ FormTable DialogPrevWindow::Table() {
     using Forms::Kind;
     using Forms::Member;
     using Forms::On;
+    using Forms::OnPart;
     // The parts that answer the controls' events.
     using F = BrowserFolderPane;
     using P = BrowserPictureList;

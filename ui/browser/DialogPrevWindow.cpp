@@ -51,7 +51,8 @@ int AskAboutDocument() {
     const QString name =
         ZuvuroFichiers::Doc ? ZuvuroFichiers::Doc->Name() : ZuvuroStrings::TextUntitledDoc();
     return ZuvuroInterface::AskUserWithin(ZuvuroInterface::savemessage(),
-                                          ZuvuroStrings::StaticSaveThisDoc() + name + " ?",
+                                          ZuvuroStrings::StaticSaveThisDoc() + name +
+                                              ZuvuroStrings::QuestionMark(),
                                           ZuvuroInterface::Oui(), ZuvuroInterface::Non(),
                                           ZuvuroInterface::cancel(), DialogPrev().raw());
 }

@@ -5,6 +5,7 @@
 #include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
 #include "core/images/FolderOpening.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
 #include "framework/threads/PixelWork.h"
@@ -295,8 +296,9 @@ void FilesBox::ListFolder(const Ref<FolderItem> &folder, bool visible) {
         ClearEntries();
         Show = visible;
         if (!folder->Directory()) {
-            Error(QStringLiteral("The folder chosen to be displayed was not, in fact, a folder at "
-                                 "all, but rather a file mascarading as one."));
+            Error(Localization::GetLocalizedString(
+                QStringLiteral("FilesBox.NotAFolder"),
+                QStringLiteral("The folder chosen to be shown is a file, not a folder.")));
             return;
         }
         for (const Ref<FolderItem> &entry : folder->TrueItems()) {

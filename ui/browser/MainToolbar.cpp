@@ -289,6 +289,7 @@ bool MainToolbar::HIToolbarMain_ItemCreated(const Ref<HIToolbarItem> &item) {
                                                               QStringLiteral("Delete")));
             item->SetHelpTag(own->help());
             item->SetImageFromIcon(QStringLiteral("macs"), QStringLiteral("tdel"));
+            item->SetStandsApart(true);
         } else {
             item->SetCaption(own->caption());
             item->SetHelpTag(own->help());
@@ -344,8 +345,7 @@ void MainToolbar::ToolbarStep2() {
     // The click does not wait: the command runs from the event loop, and
     // the gallery writer enables step 3 when the pages are written.
     if (!ZuvuroInterface::SendFolderCommand(QStringLiteral("MKPG"), ZuvuroFichiers::SelectedFolder))
-        ZuvuroErreurs::Message(AlertLevel::Stop, QStringLiteral("error while sending apple event"),
-                               kPlace);
+        ZuvuroErreurs::Message(AlertLevel::Stop, ZuvuroInterface::CommandNotSent(), kPlace);
 }
 
 void MainToolbar::ToolbarStep3() {

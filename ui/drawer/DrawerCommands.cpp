@@ -21,10 +21,7 @@ void Send(FloatSettingsWindow &, const QString &id, Marks marks, const QString &
     QString why;
     if (ZuvuroInterface::SendFolderCommand(id, folder, key, text, &why))
         return;
-    QString message = QStringLiteral("error while sending request");
-    if (!why.isEmpty())
-        message += QStringLiteral(": ") + why;
-    MsgBox(message);
+    MsgBox(ZuvuroInterface::CommandNotSent(why));
 }
 
 } // namespace DrawerCommands

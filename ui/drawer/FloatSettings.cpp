@@ -184,8 +184,8 @@ void FloatSettingsWindow::ShowSettings() {
 void FloatSettingsWindow::RefillAll() {
     RefillSettingsBar();
     // The lists the library gives, before the settings choose their rows.
-    PluginsPage::LoadLists(*this);
-    WatermarkPage::LoadCopyrightPicture(*this);
+    Plugins.LoadLists();
+    Watermark.LoadCopyrightPicture();
     WatermarkPreview::Repaint(*this);
     UpdateSettingsInterfaceFromVars();
 }
@@ -194,13 +194,13 @@ void FloatSettingsWindow::UpdateSettingsInterfaceFromVars() {
     ShowPage(ZuvuroStrings::SettingsPrefTab);
     UpdateRevealBar();
     // The fonts installed now, before the bound pop-ups choose their rows.
-    PluginsPage::FillFonts(*this);
-    WatermarkPage::FillFonts(*this);
+    Plugins.FillFonts();
+    Watermark.FillFonts();
     binder_->FillAll();
     RepaintSwatches();
-    PluginsPage::Refill(*this);
-    ToolsPage::Refill(*this);
-    WatermarkPage::Refill(*this);
+    Plugins.Refill();
+    Tools.Refill();
+    Watermark.Refill();
     // A control set to the value it showed raises no change; the enabled
     // states must hold all the same.
     DrawerRules::ApplyAllEnablingRules(*this);
@@ -414,7 +414,8 @@ void FloatSettingsWindow::BevelSaveSettings_Action() {
     Ref<FolderItem> file = ZuvuroFichiers::GetSettingsFileFromName(name);
     if (file && file->Exists()) {
         const int answer = ZuvuroInterface::AskUserWithin(
-            QStringLiteral("Attention"),
+            Localization::GetLocalizedString(QStringLiteral("FloatSettings.SetExistsHeading"),
+                                             QStringLiteral("Attention")),
             Localization::GetLocalizedString(
                 QStringLiteral("ZuvuroStrings.TextSettingsFileAlreadyExist"),
                 QStringLiteral(
@@ -433,7 +434,9 @@ void FloatSettingsWindow::BevelSaveSettings_Action() {
         ZuvuroFichiers::SaveSettingsInFile(name);
     } catch (const std::exception &failure) {
         ZuvuroErreurs::Message(AlertLevel::Stop,
-                               QStringLiteral("The settings set \"%1\" could not be saved: %2")
+                               Localization::GetLocalizedString(
+                                   QStringLiteral("FloatSettings.SetNotSaved"),
+                                   QStringLiteral("The settings set \"%1\" could not be saved: %2"))
                                    .arg(name, QString::fromUtf8(failure.what())),
                                QStringLiteral("SVSETS"));
         return;
@@ -460,7 +463,9 @@ void FloatSettingsWindow::BevelRemoveSettings_Action() {
     if (file && file->Exists() && !file->MoveToTrash()) {
         ZuvuroErreurs::Message(
             AlertLevel::Stop,
-            QStringLiteral("The settings set \"%1\" could not be moved to the Trash.")
+            Localization::GetLocalizedString(
+                QStringLiteral("FloatSettings.SetNotTrashed"),
+                QStringLiteral("The settings set \"%1\" could not be moved to the Trash."))
                 .arg(sets->List(row)),
             QStringLiteral("RMSETS"));
         return;

@@ -5,6 +5,14 @@
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Separator.h"
 #include "framework/ui/Window.h"
+#include "ui/drawer/FoldersPage.h"
+#include "ui/drawer/HtmlPage.h"
+#include "ui/drawer/ImagePage.h"
+#include "ui/drawer/IndexPage.h"
+#include "ui/drawer/MoviePage.h"
+#include "ui/drawer/PluginsPage.h"
+#include "ui/drawer/ToolsPage.h"
+#include "ui/drawer/WatermarkPage.h"
 #include "widgets/SettingsBinder.h"
 
 #include <QSet>
@@ -60,6 +68,16 @@ class FloatSettingsWindow : public FormWindow {
     void BevelRemoveSettings_Action();
     void BevelRemoveSettings_Open();
     void BevelReveal_Action();
+
+    // The window's parts: its pages, which answer their controls' events.
+    FoldersPage Folders{*this};
+    HtmlPage Html{*this};
+    ImagePage Image{*this};
+    IndexPage Index{*this};
+    MoviePage Movie{*this};
+    PluginsPage Plugins{*this};
+    ToolsPage Tools{*this};
+    WatermarkPage Watermark{*this};
 
   protected:
     // The form's controls, then the binder's watch of the colour wells.

@@ -36,6 +36,7 @@ using Forms::Key;
 using Forms::Kind;
 using Forms::LabelRow;
 using Forms::On;
+using Forms::OnPart;
 using Forms::Setting;
 
 // The small "..." buttons beside the fields.
@@ -85,18 +86,18 @@ FormRow PageButtonRow(int index, const FormText &name, const char *icon) {
 }
 // The handlers that several controls share, each learning from the control
 // which setting it stands for.
-const FormHandler EditsItsText =
-    Forms::OnControl<FloatSettingsWindow>(&BevelButton::Action, &HtmlPage::EditText_Action);
-const FormHandler ChoosesItsFolder =
-    Forms::OnControl<FloatSettingsWindow>(&BevelButton::Action, &FoldersPage::SelectFolder_Action);
-const FormHandler HtmlSwatchClick =
-    Forms::OnControl<FloatSettingsWindow>(&Canvas::MouseDown, &HtmlPage::Swatch_MouseDown);
+const FormHandler EditsItsText = Forms::OnPartControl<&FloatSettingsWindow::Html>(
+    &BevelButton::Action, &HtmlPage::EditText_Action);
+const FormHandler ChoosesItsFolder = Forms::OnPartControl<&FloatSettingsWindow::Folders>(
+    &BevelButton::Action, &FoldersPage::SelectFolder_Action);
+const FormHandler HtmlSwatchClick = Forms::OnPartControl<&FloatSettingsWindow::Html>(
+    &Canvas::MouseDown, &HtmlPage::Swatch_MouseDown);
 const FormHandler HtmlSwatchPaint =
-    Forms::OnControl<FloatSettingsWindow>(&Canvas::Paint, &HtmlPage::Swatch_Paint);
-const FormHandler TitleSwatchClick =
-    Forms::OnControl<FloatSettingsWindow>(&Canvas::MouseDown, &PluginsPage::Swatch_MouseDown);
+    Forms::OnPartControl<&FloatSettingsWindow::Html>(&Canvas::Paint, &HtmlPage::Swatch_Paint);
+const FormHandler TitleSwatchClick = Forms::OnPartControl<&FloatSettingsWindow::Plugins>(
+    &Canvas::MouseDown, &PluginsPage::Swatch_MouseDown);
 const FormHandler TitleSwatchPaint =
-    Forms::OnControl<FloatSettingsWindow>(&Canvas::Paint, &PluginsPage::Swatch_Paint);
+    Forms::OnPartControl<&FloatSettingsWindow::Plugins>(&Canvas::Paint, &PluginsPage::Swatch_Paint);
 
 // The movie's time per picture, from half a second to ten in steps of a
 // half, written as the language writes numbers ("0.5", "0,5").
@@ -313,9 +314,10 @@ std::vector<FormRow> IndexPageRows() {
         {.Name = "DimensionArrows",
          .Kind = Kind<UpDownArrows>(),
          .Place = {152, 204, 13, 23},
-         .Handlers = {On<FloatSettingsWindow>(&UpDownArrows::Up, &IndexPage::DimensionArrows_Up),
-                      On<FloatSettingsWindow>(&UpDownArrows::Down,
-                                              &IndexPage::DimensionArrows_Down)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Index>(&UpDownArrows::Up,
+                                                          &IndexPage::DimensionArrows_Up),
+                      OnPart<&FloatSettingsWindow::Index>(&UpDownArrows::Down,
+                                                          &IndexPage::DimensionArrows_Down)}},
         {.Name = "PopupThumbsSize",
          .Kind = Kind<PopupMenu>(),
          .Place = {178, 207, 100, 18},
@@ -462,8 +464,8 @@ std::vector<FormRow> ImagePageRows() {
          .Font = {.Family = "System", .Size = 12},
          .Setting = Setting("ZuvuroHTML.PersonnalizedLink")},
         EllipsisRow("BevelEditPersonnalizedLink", {264, 370, 13, 13},
-                    On<FloatSettingsWindow>(&BevelButton::Action,
-                                            &ImagePage::BevelEditPersonnalizedLink_Action)),
+                    OnPart<&FloatSettingsWindow::Image>(
+                        &BevelButton::Action, &ImagePage::BevelEditPersonnalizedLink_Action)),
         LabelRow("StaticText27", {10, 396, 150, 18},
                  Key("ZuvuroStrings.TextImagesBorder", "Image's border")),
         {.Name = "PopImagesBorder",
@@ -498,22 +500,23 @@ std::vector<FormRow> PluginsPageRows() {
         {.Name = "PopupCadres",
          .Kind = Kind<PopupMenu>(),
          .Place = {178, 93, 100, 20},
-         .Handlers = {On<FloatSettingsWindow>(&PopupMenu::Change,
-                                              &PluginsPage::PopupCadres_Change)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Plugins>(&PopupMenu::Change,
+                                                            &PluginsPage::PopupCadres_Change)}},
         LabelRow("StaticTextNextPrevious", {10, 123, 150, 18},
                  Key("ZuvuroStrings.TextNextPrevious", "Next/Previous")),
         {.Name = "PopupNextPrevious",
          .Kind = Kind<PopupMenu>(),
          .Place = {178, 123, 100, 20},
          .Setting = Setting("ZuvuroFichiers.NextPreviousName", SettingEncoding::NamedRow),
-         .Handlers = {On<FloatSettingsWindow>(&PopupMenu::Change,
-                                              &PluginsPage::PopupNextPrevious_Change)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Plugins>(
+             &PopupMenu::Change, &PluginsPage::PopupNextPrevious_Change)}},
         LabelRow("StaticTextHome", {10, 155, 150, 18}, Key("ZuvuroStrings.TextHome", "Home")),
         {.Name = "PopupHome",
          .Kind = Kind<PopupMenu>(),
          .Place = {178, 155, 100, 20},
          .Setting = Setting("ZuvuroFichiers.HomeName", SettingEncoding::NamedRow),
-         .Handlers = {On<FloatSettingsWindow>(&PopupMenu::Change, &PluginsPage::PopupHome_Change)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Plugins>(&PopupMenu::Change,
+                                                            &PluginsPage::PopupHome_Change)}},
         CheckRow("CheckInsertTextWhenNoImage", {10, 181, 268, 24},
                  Key("ZuvuroStrings.TextInsertTextWhenNoImage",
                      "Insert text links (previous, next, index) only when no image is selected"),
@@ -524,8 +527,8 @@ std::vector<FormRow> PluginsPageRows() {
          .Kind = Kind<PopupMenu>(),
          .Place = {178, 209, 100, 18},
          .Setting = Setting("ZuvuroFichiers.BackPlaneName", SettingEncoding::NamedRow),
-         .Handlers = {On<FloatSettingsWindow>(&PopupMenu::Change,
-                                              &PluginsPage::PopupBackPlanes_Change)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Plugins>(&PopupMenu::Change,
+                                                            &PluginsPage::PopupBackPlanes_Change)}},
         CheckRow("CheckBGFixed", {10, 235, 268, 18},
                  Key("ZuvuroStrings.TextBGFixed", "Watermark backplane"),
                  Setting("ZuvuroHTML.BackPlaneFixed")),
@@ -538,9 +541,10 @@ std::vector<FormRow> PluginsPageRows() {
          .Kind = Kind<EditField>(),
          .Place = {178, 298, 100, 18},
          .Setting = Setting("ZuvuroStrings.PageTitle"),
-         .Handlers = {On<FloatSettingsWindow>(&::Control::DropObject,
-                                              &PluginsPage::EditTitle_DropObject),
-                      On<FloatSettingsWindow>(&::Control::Open, &PluginsPage::EditTitle_Open)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Plugins>(&::Control::DropObject,
+                                                            &PluginsPage::EditTitle_DropObject),
+                      OnPart<&FloatSettingsWindow::Plugins>(&::Control::Open,
+                                                            &PluginsPage::EditTitle_Open)}},
         LabelRow("StaticText12", {10, 327, 150, 18}, Key("ZuvuroStrings.explicit14", "Title Font")),
         {.Name = "PopFont",
          .Kind = Kind<PopupMenu>(),
@@ -611,9 +615,9 @@ std::vector<FormRow> FoldersPageRows() {
         LabelRow("StaticIndexPageName", {10, 288, 150, 18},
                  Key("ZuvuroFichiers.TextIndexName", "Index page name")),
         FieldRow("EditIndexName", {180, 288, 80, 18}, "ZuvuroFichiers.IndexName"),
-        EllipsisRow(
-            "BevelEditIndexName", {265, 291, 13, 13},
-            On<FloatSettingsWindow>(&BevelButton::Action, &FoldersPage::BevelEditIndexName_Action)),
+        EllipsisRow("BevelEditIndexName", {265, 291, 13, 13},
+                    OnPart<&FloatSettingsWindow::Folders>(&BevelButton::Action,
+                                                          &FoldersPage::BevelEditIndexName_Action)),
         EndOfPageRow(4, {0, 321, 288, 3}),
     };
 }
@@ -629,33 +633,40 @@ std::vector<FormRow> ToolsPageRows() {
          .Place = {10, 94, 150, 18},
          .Text = Key("ZuvuroStrings.rename", "Rename images"),
          .Font = buttonFont,
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &ToolsPage::PushRenommer_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&PushButton::Action,
+                                                          &ToolsPage::PushRenommer_Action)}},
         {.Name = "EditNomImages",
          .Kind = Kind<EditField>(),
          .Place = {178, 94, 100, 18},
-         .Handlers =
-             {On<FloatSettingsWindow>(&::Control::LostFocus, &ToolsPage::EditNomImages_LostFocus),
-              On<FloatSettingsWindow>(&::Control::GotFocus, &ToolsPage::EditNomImages_GotFocus),
-              On<FloatSettingsWindow>(&::Control::DropObject, &ToolsPage::EditNomImages_DropObject),
-              On<FloatSettingsWindow>(&::Control::Open, &ToolsPage::EditNomImages_Open)},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&::Control::LostFocus,
+                                                          &ToolsPage::EditNomImages_LostFocus),
+                      OnPart<&FloatSettingsWindow::Tools>(&::Control::GotFocus,
+                                                          &ToolsPage::EditNomImages_GotFocus),
+                      OnPart<&FloatSettingsWindow::Tools>(&::Control::DropObject,
+                                                          &ToolsPage::EditNomImages_DropObject),
+                      OnPart<&FloatSettingsWindow::Tools>(&::Control::Open,
+                                                          &ToolsPage::EditNomImages_Open)},
          .Setup = Limit31},
         {.Name = "PushCreatorType",
          .Kind = Kind<PushButton>(),
          .Place = {10, 122, 150, 18},
          .Text = Key("ZuvuroStrings.StaticCreatorType", "Change creator"),
          .Font = buttonFont,
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &ToolsPage::PushCreatorType_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&PushButton::Action,
+                                                          &ToolsPage::PushCreatorType_Action)}},
         {.Name = "EditCreator",
          .Kind = Kind<EditField>(),
          .Place = {178, 122, 75, 18},
-         .Handlers =
-             {On<FloatSettingsWindow>(&::Control::LostFocus, &ToolsPage::EditCreator_LostFocus),
-              On<FloatSettingsWindow>(&::Control::GotFocus, &ToolsPage::EditCreator_GotFocus),
-              On<FloatSettingsWindow>(&::Control::DropObject, &ToolsPage::EditCreator_DropObject),
-              On<FloatSettingsWindow>(&::Control::Open, &ToolsPage::EditCreator_Open),
-              On<FloatSettingsWindow>(&EditField::TextChange, &ToolsPage::EditCreator_TextChange)},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&::Control::LostFocus,
+                                                          &ToolsPage::EditCreator_LostFocus),
+                      OnPart<&FloatSettingsWindow::Tools>(&::Control::GotFocus,
+                                                          &ToolsPage::EditCreator_GotFocus),
+                      OnPart<&FloatSettingsWindow::Tools>(&::Control::DropObject,
+                                                          &ToolsPage::EditCreator_DropObject),
+                      OnPart<&FloatSettingsWindow::Tools>(&::Control::Open,
+                                                          &ToolsPage::EditCreator_Open),
+                      OnPart<&FloatSettingsWindow::Tools>(&EditField::TextChange,
+                                                          &ToolsPage::EditCreator_TextChange)},
          .Setup = CreatorField},
         {.Name = "PopupMenuCreator",
          .Kind = Kind<PopupMenu>(),
@@ -663,8 +674,8 @@ std::vector<FormRow> ToolsPageRows() {
          .Rows = {"ogle (Picture Viewer)", "GKON (Graphic Converter)", "MeSa (Adobe Image Ready)",
                   "8BIM (Adobe® Photoshop)", "MSIE (Internet Explorer)",
                   "MOSS (Netscape Communicator™)"},
-         .Handlers = {On<FloatSettingsWindow>(&PopupMenu::Change,
-                                              &ToolsPage::PopupMenuCreator_Change)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&PopupMenu::Change,
+                                                          &ToolsPage::PopupMenuCreator_Change)}},
         LineRow("Separateur1", {0, 169, 288, 1}),
         HeadingRow("StaticText37", {9, 180, 268, 18}, Key("ZuvuroStrings.StaticIcons")),
         {.Name = "PushRemoveIcons",
@@ -672,15 +683,15 @@ std::vector<FormRow> ToolsPageRows() {
          .Place = {10, 210, 268, 18},
          .Text = Key("ZuvuroStrings.StaticRemoveIcons", "Remove icons"),
          .Font = buttonFont,
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &ToolsPage::PushRemoveIcons_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&PushButton::Action,
+                                                          &ToolsPage::PushRemoveIcons_Action)}},
         {.Name = "PushAddIcons",
          .Kind = Kind<PushButton>(),
          .Place = {10, 237, 268, 18},
          .Text = Key("ZuvuroStrings.StaticAddIcons", "Create image's icons"),
          .Font = buttonFont,
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &ToolsPage::PushAddIcons_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&PushButton::Action,
+                                                          &ToolsPage::PushAddIcons_Action)}},
         LineRow("Separateur", {0, 271, 288, 1}),
         HeadingRow("StaticText36", {9, 282, 268, 18},
                    Key("ZuvuroStrings.StaticResizeAllImages", "Resize")),
@@ -690,16 +701,17 @@ std::vector<FormRow> ToolsPageRows() {
          .Place = {114, 309, 34, 23},
          .Font = {.Family = "System", .Size = 12},
          .Setting = Setting("ZuvuroStrings.TailleAll"),
-         .Handlers = {On<FloatSettingsWindow>(&::Control::LostFocus,
-                                              &ToolsPage::EditTailleAll_LostFocus),
-                      On<FloatSettingsWindow>(&::Control::GotFocus,
-                                              &ToolsPage::EditTailleAll_GotFocus)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&::Control::LostFocus,
+                                                          &ToolsPage::EditTailleAll_LostFocus),
+                      OnPart<&FloatSettingsWindow::Tools>(&::Control::GotFocus,
+                                                          &ToolsPage::EditTailleAll_GotFocus)}},
         {.Name = "DimensionArrowsAll",
          .Kind = Kind<UpDownArrows>(),
          .Place = {156, 310, 13, 23},
-         .Handlers = {On<FloatSettingsWindow>(&UpDownArrows::Up, &ToolsPage::DimensionArrowsAll_Up),
-                      On<FloatSettingsWindow>(&UpDownArrows::Down,
-                                              &ToolsPage::DimensionArrowsAll_Down)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&UpDownArrows::Up,
+                                                          &ToolsPage::DimensionArrowsAll_Up),
+                      OnPart<&FloatSettingsWindow::Tools>(&UpDownArrows::Down,
+                                                          &ToolsPage::DimensionArrowsAll_Down)}},
         {.Name = "PopupThumbsSizeAll",
          .Kind = Kind<PopupMenu>(),
          .Place = {177, 312, 100, 20},
@@ -717,15 +729,15 @@ std::vector<FormRow> ToolsPageRows() {
          .Place = {9, 371, 268, 17},
          .Text = Key("ZuvuroStrings.StaticResizeAllImages", "Resize"),
          .Font = buttonFont,
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &ToolsPage::PushResizeAll_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(&PushButton::Action,
+                                                          &ToolsPage::PushResizeAll_Action)}},
         {.Name = "PushRestoreAllImages",
          .Kind = Kind<PushButton>(),
          .Place = {9, 400, 268, 17},
          .Text = Key("ZuvuroStrings.StaticRestoreAllImages"),
          .Font = buttonFont,
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &ToolsPage::PushRestoreAllImages_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Tools>(
+             &PushButton::Action, &ToolsPage::PushRestoreAllImages_Action)}},
         EndOfPageRow(5, {0, 436, 288, 1}),
     };
 }
@@ -740,18 +752,18 @@ std::vector<FormRow> WatermarkPageRows() {
         {.Name = "PopupCopyrightPicture",
          .Kind = Kind<PopupMenu>(),
          .Place = {177, 100, 100, 18},
-         .Handlers = {On<FloatSettingsWindow>(&PopupMenu::Change,
-                                              &WatermarkPage::PopupCopyrightPicture_Change)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Watermark>(
+             &PopupMenu::Change, &WatermarkPage::PopupCopyrightPicture_Change)}},
         LabelRow("StaticText21", {10, 130, 150, 18},
                  Key("ZuvuroStrings.StaticCopyright", "Copyright to insert")),
         {.Name = "EditCopyright",
          .Kind = Kind<EditField>(),
          .Place = {178, 129, 100, 18},
          .Setting = Setting("ZuvuroFichiers.CopyrightString"),
-         .Handlers = {On<FloatSettingsWindow>(&::Control::LostFocus,
-                                              &WatermarkPage::EditCopyright_LostFocus),
-                      On<FloatSettingsWindow>(&::Control::GotFocus,
-                                              &WatermarkPage::EditCopyright_GotFocus)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Watermark>(
+                          &::Control::LostFocus, &WatermarkPage::EditCopyright_LostFocus),
+                      OnPart<&FloatSettingsWindow::Watermark>(
+                          &::Control::GotFocus, &WatermarkPage::EditCopyright_GotFocus)}},
         LabelRow("StaticText18", {10, 156, 150, 18},
                  Key("ZuvuroStrings.StaticFontCopyright", "Font")),
         {.Name = "PopFontCopyright",
@@ -782,10 +794,10 @@ std::vector<FormRow> WatermarkPageRows() {
          .Kind = Kind<Canvas>(),
          .Place = {178, 242, 100, 18},
          .Setting = Setting("ZuvuroFichiers.CopyrightColor", SettingEncoding::Custom),
-         .Handlers = {Forms::OnControl<FloatSettingsWindow>(&Canvas::MouseDown,
-                                                            &WatermarkPage::CvCopyright_MouseDown),
-                      Forms::OnControl<FloatSettingsWindow>(&Canvas::Paint,
-                                                            &WatermarkPage::CvCopyright_Paint)},
+         .Handlers = {Forms::OnPartControl<&FloatSettingsWindow::Watermark>(
+                          &Canvas::MouseDown, &WatermarkPage::CvCopyright_MouseDown),
+                      Forms::OnPartControl<&FloatSettingsWindow::Watermark>(
+                          &Canvas::Paint, &WatermarkPage::CvCopyright_Paint)},
          .Setup = Swatch},
         LabelRow("StaticText20", {9, 270, 150, 18},
                  Key("ZuvuroStrings.StaticPositionCopyright", "Position")),
@@ -804,14 +816,14 @@ std::vector<FormRow> WatermarkPageRows() {
          .Kind = Kind<PushButton>(),
          .Place = {10, 296, 268, 18},
          .Text = Key("ZuvuroStrings.StaticAddCopyright", "Add Copyright to the images"),
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &WatermarkPage::PushCopyright_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Watermark>(
+             &PushButton::Action, &WatermarkPage::PushCopyright_Action)}},
         EndOfPageRow(6, {0, 331, 288, 1}),
         {.Name = "CanvasPreviewCopyright",
          .Kind = Kind<Canvas>(),
          .Place = {9, 344, 268, 230},
-         .Handlers = {On<FloatSettingsWindow>(&Canvas::Paint,
-                                              &WatermarkPreview::CanvasPreviewCopyright_Paint)},
+         .Handlers = {OnPart<&FloatSettingsWindow::Watermark>(
+             &Canvas::Paint, &WatermarkPage::CanvasPreviewCopyright_Paint)},
          .Setup = PreviewCanvas},
     };
 }
@@ -840,8 +852,8 @@ std::vector<FormRow> MoviePageRows() {
          .Place = {9, 170, 252, 19},
          .Text = Key("ZuvuroStrings.QuicktimeExport", "Make the movie"),
          .Font = {.Family = "System", .Size = 12},
-         .Handlers = {On<FloatSettingsWindow>(&PushButton::Action,
-                                              &MoviePage::PushButtonQuicktime1_Action)}},
+         .Handlers = {OnPart<&FloatSettingsWindow::Movie>(
+             &PushButton::Action, &MoviePage::PushButtonQuicktime1_Action)}},
         EndOfPageRow(7, {0, 201, 288, 1}),
     };
 }
@@ -876,7 +888,7 @@ FormTable FloatSettingsWindow::Table() {
               .Font = {.Family = "System", .Size = 10, .Bold = true},
               .Handlers = {On(&BevelButton::Action, &FloatSettingsWindow::BevelReveal_Action)},
               .Setup = RevealBar},
-             PageButtonRow(0, Key("ZuvuroStrings.StaticSettingsHTML", "HTML…"), "html"),
+             PageButtonRow(0, Key("ZuvuroStrings.StaticSettingsHTML", "HTML"), "html"),
              PageButtonRow(1, Key("ZuvuroStrings.StaticSettingsIndex", "Index"), "indexpic"),
              PageButtonRow(2, Key("ZuvuroStrings.StaticSettingsImage", "Image"), "image"),
              PageButtonRow(3, Key("ZuvuroStrings.StaticSettingsPlugins", "Plugins"), "plugin"),

@@ -10,8 +10,6 @@
 #include "ui/drawer/DrawerControls.h"
 #include "ui/drawer/FloatSettings.h"
 
-namespace FoldersPage {
-
 namespace {
 
 // The folders of the open source folder that the drawer resolves itself.
@@ -75,7 +73,7 @@ const Chooser Choosers[] = {
 
 } // namespace
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> FoldersPage::ChangeRules() {
     using namespace ZuvuroFichiers;
     auto folder = [](const char *field) {
         return ChangeRule{.Control = field, .HelpTagFollowsText = true, .HelpTagOnRefill = true};
@@ -97,7 +95,7 @@ std::vector<ChangeRule> ChangeRules() {
     return rules;
 }
 
-void SelectFolder_Action(FloatSettingsWindow &w, BevelButton &button) {
+void FoldersPage::SelectFolder_Action(BevelButton &button) {
     const Chooser *chooser = nullptr;
     for (const Chooser &c : Choosers)
         if (button.Name() == QLatin1String(c.Button))
@@ -110,27 +108,25 @@ void SelectFolder_Action(FloatSettingsWindow &w, BevelButton &button) {
     if (chooser->Esse)
         prompt += DrawerControls::LocalText{"ZuvuroInterface.esse", ""}.Text();
     prompt += QLatin1Char(' ') + chooser->Label.Text();
-    const Ref<FolderItem> folder = ZuvuroInterface::MySelectFolderMethod(prompt, &w);
+    const Ref<FolderItem> folder = ZuvuroInterface::MySelectFolderMethod(prompt, &w_);
     if (!folder)
         return;
     const QString path = folder->AbsolutePath();
-    auto *field = w.Get<EditField>(QString::fromLatin1(chooser->Field));
+    auto *field = w_.Get<EditField>(QString::fromLatin1(chooser->Field));
     field->SetText(path);
     field->SetHelpTag(path);
     SettingsRegistry::Assign(SettingsRegistry::Named(chooser->Setting), path);
-    DrawerRules::MarkChanged(w);
+    DrawerRules::MarkChanged(w_);
     if (chooser->ClearsThumbs)
         DrawerRules::ThumbnailsNoLongerMatch();
 }
 
-void BevelEditIndexName_Action(FloatSettingsWindow &w) {
+void FoldersPage::BevelEditIndexName_Action() {
     static const DrawerControls::FieldEditor editor{
         "BevelEditIndexName",
         "EditIndexName",
         "ZuvuroFichiers.IndexName",
         true,
         {"ZuvuroFichiers.TextIndexName", "Index page name"}};
-    DrawerControls::EditFieldText(w, editor);
+    DrawerControls::EditFieldText(w_, editor);
 }
-
-} // namespace FoldersPage

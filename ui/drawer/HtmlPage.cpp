@@ -6,8 +6,6 @@
 #include "ui/drawer/DrawerControls.h"
 #include "ui/drawer/FloatSettings.h"
 
-namespace HtmlPage {
-
 namespace {
 
 struct Swatch {
@@ -89,7 +87,7 @@ const DrawerControls::FieldEditor Editors[] = {
 
 } // namespace
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> HtmlPage::ChangeRules() {
     std::vector<ChangeRule> rules;
     // Which of them the preview shows at once is the preview's rule.
     for (const char *field :
@@ -100,7 +98,7 @@ std::vector<ChangeRule> ChangeRules() {
     return rules;
 }
 
-std::vector<EnablingRule> EnablingRules() {
+std::vector<EnablingRule> HtmlPage::EnablingRules() {
     std::vector<EnablingRule> rules;
     for (const Swatch &s : Swatches) {
         const QString box = QString::fromLatin1(s.CheckBox);
@@ -112,27 +110,25 @@ std::vector<EnablingRule> EnablingRules() {
     return rules;
 }
 
-bool Swatch_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
+bool HtmlPage::Swatch_MouseDown(Canvas &swatch, int, int) {
     const Swatch &s = SwatchOf(swatch);
-    DrawerControls::ChooseColour(w, swatch, s.Colour, {s.PromptKey, s.Prompt});
+    DrawerControls::ChooseColour(w_, swatch, s.Colour, {s.PromptKey, s.Prompt});
     return true;
 }
 
-QStringList SwatchSettings() {
+QStringList HtmlPage::SwatchSettings() {
     QStringList names;
     for (const Swatch &s : Swatches)
         names << QString::fromLatin1(s.Colour);
     return names;
 }
 
-void Swatch_Paint(FloatSettingsWindow &, Canvas &swatch, Graphics &g) {
+void HtmlPage::Swatch_Paint(Canvas &swatch, Graphics &g) {
     DrawerControls::PaintSwatch(g, SwatchOf(swatch).Colour);
 }
 
-void EditText_Action(FloatSettingsWindow &w, BevelButton &button) {
+void HtmlPage::EditText_Action(BevelButton &button) {
     for (const DrawerControls::FieldEditor &editor : Editors)
         if (button.Name() == QLatin1String(editor.Button))
-            return DrawerControls::EditFieldText(w, editor);
+            return DrawerControls::EditFieldText(w_, editor);
 }
-
-} // namespace HtmlPage

@@ -4,8 +4,6 @@
 #include "ui/drawer/DrawerControls.h"
 #include "ui/drawer/FloatSettings.h"
 
-namespace ImagePage {
-
 namespace {
 
 // The pages of single pictures that the kind pop-up offers: rows 0 (none),
@@ -24,7 +22,7 @@ QString RefusedLink(const QString &link) {
 
 } // namespace
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> ImagePage::ChangeRules() {
     std::vector<ChangeRule> rules;
     for (const char *control :
          {"CheckBoxTitreImagesPages", "CheckBoxResizeImagesWhileAll", "CheckImagesAndTextsInImage",
@@ -37,7 +35,7 @@ std::vector<ChangeRule> ChangeRules() {
     return rules;
 }
 
-std::vector<EnablingRule> EnablingRules() {
+std::vector<EnablingRule> ImagePage::EnablingRules() {
     return {
         {.Sources = {"PopupRBIW"},
          .Controls = {"PopupLinksInImageHTML", "PopupLinksOnImages", "PopImagesBorder",
@@ -57,7 +55,7 @@ std::vector<EnablingRule> EnablingRules() {
     };
 }
 
-void BevelEditPersonnalizedLink_Action(FloatSettingsWindow &w) {
+void ImagePage::BevelEditPersonnalizedLink_Action() {
     // A link is one line: the one-line editor keeps line breaks out of it.
     static const DrawerControls::FieldEditor editor{
         "BevelEditPersonnalizedLink",
@@ -68,7 +66,5 @@ void BevelEditPersonnalizedLink_Action(FloatSettingsWindow &w) {
         {"ZuvuroStrings.TextExplainCustomLink", "Custom link url"},
         false,
         RefusedLink};
-    DrawerControls::EditFieldText(w, editor);
+    DrawerControls::EditFieldText(w_, editor);
 }
-
-} // namespace ImagePage

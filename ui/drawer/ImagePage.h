@@ -6,12 +6,16 @@ class FloatSettingsWindow;
 // The Image page: the pages of single pictures (their kind, navigation,
 // what a click on the picture opens, its border, title and caption), the
 // resizing while the gallery is made, and the slideshow pages.
-namespace ImagePage {
+class ImagePage {
+  public:
+    explicit ImagePage(FloatSettingsWindow &window) : w_(window) {}
 
-std::vector<ChangeRule> ChangeRules();
-std::vector<EnablingRule> EnablingRules();
+    static std::vector<ChangeRule> ChangeRules();
+    static std::vector<EnablingRule> EnablingRules();
 
-// The custom link in the one-line editor.
-void BevelEditPersonnalizedLink_Action(FloatSettingsWindow &w);
+    // The custom link in the one-line editor.
+    void BevelEditPersonnalizedLink_Action();
 
-} // namespace ImagePage
+  private:
+    FloatSettingsWindow &w_;
+};

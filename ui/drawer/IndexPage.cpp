@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-namespace IndexPage {
-
 namespace {
 
 constexpr int SmallestSize = 0;
@@ -30,7 +28,7 @@ void StepSize(FloatSettingsWindow &w, int size) {
 
 } // namespace
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> IndexPage::ChangeRules() {
     return {
         {.Control = "EditTaille",
          .ClearsThumbs = true,
@@ -40,7 +38,7 @@ std::vector<ChangeRule> ChangeRules() {
     };
 }
 
-std::vector<EnablingRule> EnablingRules() {
+std::vector<EnablingRule> IndexPage::EnablingRules() {
     using DrawerRules::Checked;
     return {
         {.Sources = {ThumbsBox},
@@ -64,15 +62,14 @@ std::vector<EnablingRule> EnablingRules() {
     };
 }
 
-void DimensionArrows_Up(FloatSettingsWindow &w) {
+void IndexPage::DimensionArrows_Up() {
     const int size = ZuvuroStrings::Taille;
-    StepSize(w,
+    StepSize(w_,
              std::clamp(size < SmallestSize ? SmallestSize : size + 1, SmallestSize, LargestSize));
 }
 
-void DimensionArrows_Down(FloatSettingsWindow &w) {
+void IndexPage::DimensionArrows_Down() {
     const int size = ZuvuroStrings::Taille;
-    StepSize(w, std::clamp(size > LargestSize ? LargestSize : size - 1, SmallestSize, LargestSize));
+    StepSize(w_,
+             std::clamp(size > LargestSize ? LargestSize : size - 1, SmallestSize, LargestSize));
 }
-
-} // namespace IndexPage

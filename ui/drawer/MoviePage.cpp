@@ -7,30 +7,26 @@
 #include "ui/drawer/DrawerLists.h"
 #include "ui/drawer/FloatSettings.h"
 
-namespace MoviePage {
-
 namespace {
 
 // The text is stored as typed (an empty field too); only a count no movie
 // can be made with is brought back to the largest one.
 void KeepFramesPerEffect(FloatSettingsWindow &w) {
-    if (Text::IntVal(ZuvuroStrings::QuicktimeFramePerEffect) <= MostFramesPerEffect)
+    if (Text::IntVal(ZuvuroStrings::QuicktimeFramePerEffect) <= MoviePage::MostFramesPerEffect)
         return;
-    const QString most = QString::number(MostFramesPerEffect);
+    const QString most = QString::number(MoviePage::MostFramesPerEffect);
     DrawerLists::Store("ZuvuroStrings.QuicktimeFramePerEffect", most);
     w.Get<EditField>(QStringLiteral("EditFramePerEffect"))->SetText(most);
 }
 
 } // namespace
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> MoviePage::ChangeRules() {
     return {
         {.Control = "EditFramePerEffect", .AfterWrite = KeepFramesPerEffect},
     };
 }
 
-void PushButtonQuicktime1_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("MKQT"), DrawerCommands::Marks::Nothing);
+void MoviePage::PushButtonQuicktime1_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("MKQT"), DrawerCommands::Marks::Nothing);
 }
-
-} // namespace MoviePage

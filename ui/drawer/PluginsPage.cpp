@@ -17,8 +17,6 @@
 #include "ui/drawer/DrawerLists.h"
 #include "ui/drawer/FloatSettings.h"
 
-namespace PluginsPage {
-
 namespace {
 
 // One decoration list: its pop-up, its library folder, the settings of its
@@ -125,7 +123,7 @@ bool OwnBannerBackground(const FloatSettingsWindow &w) {
 
 } // namespace
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> PluginsPage::ChangeRules() {
     return {
         {.Control = "EditTitle",
          .MarksModified = false,
@@ -137,7 +135,7 @@ std::vector<ChangeRule> ChangeRules() {
     };
 }
 
-std::vector<EnablingRule> EnablingRules() {
+std::vector<EnablingRule> PluginsPage::EnablingRules() {
     return {
         {.Sources = {"CheckTitleColor"},
          .Controls = {"CvTitleColor"},
@@ -167,70 +165,68 @@ std::vector<EnablingRule> EnablingRules() {
     };
 }
 
-bool Swatch_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
+bool PluginsPage::Swatch_MouseDown(Canvas &swatch, int, int) {
     const Swatch &s = SwatchOf(swatch);
     // Also after Cancel: the preview shows the colour the settings hold.
-    if (!DrawerControls::ChooseColour(w, swatch, s.Colour, s.Prompt))
+    if (!DrawerControls::ChooseColour(w_, swatch, s.Colour, s.Prompt))
         SettingsRegistry::Retell(SettingsRegistry::Named(s.Colour));
     return true;
 }
 
-void Swatch_Paint(FloatSettingsWindow &, Canvas &swatch, Graphics &g) {
+void PluginsPage::Swatch_Paint(Canvas &swatch, Graphics &g) {
     DrawerControls::PaintSwatch(g, SwatchOf(swatch).Colour);
 }
 
-void LoadLists(FloatSettingsWindow &w) {
+void PluginsPage::LoadLists() {
     for (const Decoration &d : kDecorations) {
-        PopupMenu *popup = PopupOf(w, d);
+        PopupMenu *popup = PopupOf(w_, d);
         DrawerLists::FillLibraryList(*popup, QString::fromLatin1(d.Folder));
         DrawerLists::SelectStoredRow(*popup, *d.Row, *d.Name);
     }
 }
 
-void FillFonts(FloatSettingsWindow &w) {
-    DrawerLists::FillFonts(*w.Get<PopupMenu>(QStringLiteral("PopFont")), ZuvuroStrings::police);
+void PluginsPage::FillFonts() {
+    DrawerLists::FillFonts(*w_.Get<PopupMenu>(QStringLiteral("PopFont")), ZuvuroStrings::police);
 }
 
-void Refill(FloatSettingsWindow &w) {
+void PluginsPage::Refill() {
     for (const Decoration &d : kDecorations)
-        DrawerLists::SelectStoredRow(*PopupOf(w, d), *d.Row, *d.Name);
+        DrawerLists::SelectStoredRow(*PopupOf(w_, d), *d.Row, *d.Name);
     if (const Ref<FolderItem> &folder = ZuvuroFichiers::SelectedFolder) {
-        Title(w)->SetText(folder->Name());
+        Title(w_)->SetText(folder->Name());
         return;
     }
     if (ZuvuroStrings::PageTitle.isEmpty())
         ZuvuroStrings::PageTitle = ZuvuroStrings::Titre();
-    Title(w)->SetText(ZuvuroStrings::PageTitle);
+    Title(w_)->SetText(ZuvuroStrings::PageTitle);
 }
 
-void PopupCadres_Change(FloatSettingsWindow &w) {
-    DecorationChanged(w, Named("PopupCadres"));
+void PluginsPage::PopupCadres_Change() {
+    DecorationChanged(w_, Named("PopupCadres"));
 }
 
-void PopupNextPrevious_Change(FloatSettingsWindow &w) {
-    DecorationChanged(w, Named("PopupNextPrevious"));
+void PluginsPage::PopupNextPrevious_Change() {
+    DecorationChanged(w_, Named("PopupNextPrevious"));
 }
 
-void PopupHome_Change(FloatSettingsWindow &w) {
-    DecorationChanged(w, Named("PopupHome"));
+void PluginsPage::PopupHome_Change() {
+    DecorationChanged(w_, Named("PopupHome"));
 }
 
-void PopupBackPlanes_Change(FloatSettingsWindow &w) {
-    DecorationChanged(w, Named("PopupBackPlanes"));
+void PluginsPage::PopupBackPlanes_Change() {
+    DecorationChanged(w_, Named("PopupBackPlanes"));
 }
 
-void EditTitle_Open(FloatSettingsWindow &w) {
-    EditField *title = Title(w);
+void PluginsPage::EditTitle_Open() {
+    EditField *title = Title(w_);
     title->AcceptTextDrop();
     title->AcceptFileDrop(QStringLiteral("special/folder"));
 }
 
-void EditTitle_DropObject(FloatSettingsWindow &w, DragItem &item, int) {
+void PluginsPage::EditTitle_DropObject(DragItem &item, int) {
     // Typing's own change then stores it.
     if (item.TextAvailable())
-        Title(w)->SetText(item.Text());
+        Title(w_)->SetText(item.Text());
     else if (const Ref<FolderItem> folder = item.FolderItem())
-        Title(w)->SetText(folder->Name());
+        Title(w_)->SetText(folder->Name());
 }
-
-} // namespace PluginsPage

@@ -13,8 +13,6 @@
 #include "ui/drawer/DrawerCommands.h"
 #include "ui/drawer/FloatSettings.h"
 
-namespace ToolsPage {
-
 namespace {
 
 using DrawerCommands::Marks;
@@ -39,110 +37,108 @@ void StepSize(FloatSettingsWindow &w, int step) {
 
 } // namespace
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> ToolsPage::ChangeRules() {
     return {
         {.Control = "EditTailleAll", .Bounds = std::pair{0, LargestResize}},
     };
 }
 
-void Refill(FloatSettingsWindow &w) {
+void ToolsPage::Refill() {
     const Ref<FolderItem> &folder = ZuvuroFichiers::SelectedFolder;
-    Field(w, "EditNomImages")->SetText(folder ? folder->Name() : QString());
-    Field(w, "EditCreator")->SetText(ZuvuroStrings::Crea);
+    Field(w_, "EditNomImages")->SetText(folder ? folder->Name() : QString());
+    Field(w_, "EditCreator")->SetText(ZuvuroStrings::Crea);
 }
 
-void EditNomImages_Open(FloatSettingsWindow &w) {
+void ToolsPage::EditNomImages_Open() {
     // Room for the thumbnail affix, which the thumbnails add to the name.
-    EditField *field = Field(w, "EditNomImages");
+    EditField *field = Field(w_, "EditNomImages");
     field->SetLimitText(Text::IntVal(ZuvuroStrings::MaxFileName()) -
                         int(ZuvuroStrings::small.size()));
     field->AcceptTextDrop();
 }
 
-void EditNomImages_GotFocus(FloatSettingsWindow &w) {
-    SetDefault(w, "PushRenommer", true);
+void ToolsPage::EditNomImages_GotFocus() {
+    SetDefault(w_, "PushRenommer", true);
 }
 
-void EditNomImages_LostFocus(FloatSettingsWindow &w) {
-    SetDefault(w, "PushRenommer", false);
+void ToolsPage::EditNomImages_LostFocus() {
+    SetDefault(w_, "PushRenommer", false);
 }
 
-void EditNomImages_DropObject(FloatSettingsWindow &w, DragItem &item, int) {
+void ToolsPage::EditNomImages_DropObject(DragItem &item, int) {
     if (item.TextAvailable())
-        Field(w, "EditNomImages")->SetText(item.Text());
+        Field(w_, "EditNomImages")->SetText(item.Text());
 }
 
-void PushRenommer_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("RIMG"), Marks::Document, QStringLiteral("NAME"),
-                         Field(w, "EditNomImages")->Text());
+void ToolsPage::PushRenommer_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("RIMG"), Marks::Document, QStringLiteral("NAME"),
+                         Field(w_, "EditNomImages")->Text());
 }
 
-void EditCreator_Open(FloatSettingsWindow &w) {
-    Field(w, "EditCreator")->AcceptFileDrop(QStringLiteral("any"));
+void ToolsPage::EditCreator_Open() {
+    Field(w_, "EditCreator")->AcceptFileDrop(QStringLiteral("any"));
 }
 
-void EditCreator_GotFocus(FloatSettingsWindow &w) {
-    SetDefault(w, "PushCreatorType", true);
+void ToolsPage::EditCreator_GotFocus() {
+    SetDefault(w_, "PushCreatorType", true);
 }
 
-void EditCreator_LostFocus(FloatSettingsWindow &w) {
-    SetDefault(w, "PushCreatorType", false);
+void ToolsPage::EditCreator_LostFocus() {
+    SetDefault(w_, "PushCreatorType", false);
 }
 
-void EditCreator_DropObject(FloatSettingsWindow &w, DragItem &item, int) {
+void ToolsPage::EditCreator_DropObject(DragItem &item, int) {
     // The dropped file's own creator; a drop that carries no file, none.
     const Ref<FolderItem> file = item.FolderItemAvailable() ? item.FolderItem() : nullptr;
-    Field(w, "EditCreator")->SetText(file ? file->MacCreator() : QString());
+    Field(w_, "EditCreator")->SetText(file ? file->MacCreator() : QString());
 }
 
-void EditCreator_TextChange(FloatSettingsWindow &w) {
+void ToolsPage::EditCreator_TextChange() {
     // The pop-up is a menu of codes: it never shows a choice of its own.
-    w.Get<PopupMenu>(QStringLiteral("PopupMenuCreator"))->SetListIndex(-1);
+    w_.Get<PopupMenu>(QStringLiteral("PopupMenuCreator"))->SetListIndex(-1);
 }
 
-void PopupMenuCreator_Change(FloatSettingsWindow &w) {
-    PopupMenu *codes = w.Get<PopupMenu>(QStringLiteral("PopupMenuCreator"));
+void ToolsPage::PopupMenuCreator_Change() {
+    PopupMenu *codes = w_.Get<PopupMenu>(QStringLiteral("PopupMenuCreator"));
     const int row = codes->ListIndex();
     if (row < 0)
         return;
-    Field(w, "EditCreator")->SetText(codes->List(row).left(4));
+    Field(w_, "EditCreator")->SetText(codes->List(row).left(4));
 }
 
-void PushCreatorType_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("CCRE"), Marks::Document, QStringLiteral("CREA"),
-                         Field(w, "EditCreator")->Text());
+void ToolsPage::PushCreatorType_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("CCRE"), Marks::Document, QStringLiteral("CREA"),
+                         Field(w_, "EditCreator")->Text());
 }
 
-void PushRemoveIcons_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("ERIC"), Marks::Document);
+void ToolsPage::PushRemoveIcons_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("ERIC"), Marks::Document);
 }
 
-void PushAddIcons_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("MKIC"), Marks::Nothing);
+void ToolsPage::PushAddIcons_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("MKIC"), Marks::Nothing);
 }
 
-void EditTailleAll_GotFocus(FloatSettingsWindow &w) {
-    SetDefault(w, "PushResizeAll", true);
+void ToolsPage::EditTailleAll_GotFocus() {
+    SetDefault(w_, "PushResizeAll", true);
 }
 
-void EditTailleAll_LostFocus(FloatSettingsWindow &w) {
-    SetDefault(w, "PushResizeAll", false);
+void ToolsPage::EditTailleAll_LostFocus() {
+    SetDefault(w_, "PushResizeAll", false);
 }
 
-void DimensionArrowsAll_Up(FloatSettingsWindow &w) {
-    StepSize(w, +1);
+void ToolsPage::DimensionArrowsAll_Up() {
+    StepSize(w_, +1);
 }
 
-void DimensionArrowsAll_Down(FloatSettingsWindow &w) {
-    StepSize(w, -1);
+void ToolsPage::DimensionArrowsAll_Down() {
+    StepSize(w_, -1);
 }
 
-void PushResizeAll_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("RSZI"), Marks::Document);
+void ToolsPage::PushResizeAll_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("RSZI"), Marks::Document);
 }
 
-void PushRestoreAllImages_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("RORG"), Marks::Document);
+void ToolsPage::PushRestoreAllImages_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("RORG"), Marks::Document);
 }
-
-} // namespace ToolsPage

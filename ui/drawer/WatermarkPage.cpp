@@ -5,6 +5,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/graphics/Picture.h"
+#include "framework/ui/Canvas.h"
 #include "framework/ui/EditField.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
@@ -13,8 +14,6 @@
 #include "ui/drawer/DrawerLists.h"
 #include "ui/drawer/FloatSettings.h"
 #include "ui/drawer/WatermarkPreview.h"
-
-namespace WatermarkPage {
 
 namespace {
 
@@ -45,8 +44,8 @@ void TakePictureFromRow(FloatSettingsWindow &w) {
 
 } // namespace
 
-void LoadCopyrightPicture(FloatSettingsWindow &w) {
-    PopupMenu *list = Pictures(w);
+void WatermarkPage::LoadCopyrightPicture() {
+    PopupMenu *list = Pictures(w_);
     DrawerLists::FillLibraryList(*list, QStringLiteral("copyrights"));
     const int row = DrawerLists::RowOfName(*list, ZuvuroFichiers::CopyrightPictureName);
     if (row > 0 && row == ZuvuroFichiers::CopyrightPictureIndex) {
@@ -56,19 +55,19 @@ void LoadCopyrightPicture(FloatSettingsWindow &w) {
     }
 }
 
-void FillFonts(FloatSettingsWindow &w) {
-    DrawerLists::FillFonts(*w.Get<PopupMenu>(QStringLiteral("PopFontCopyright")),
+void WatermarkPage::FillFonts() {
+    DrawerLists::FillFonts(*w_.Get<PopupMenu>(QStringLiteral("PopFontCopyright")),
                            ZuvuroFichiers::CopyrightPolice);
 }
 
-void Refill(FloatSettingsWindow &w) {
-    PopupMenu *list = Pictures(w);
+void WatermarkPage::Refill() {
+    PopupMenu *list = Pictures(w_);
     const int row = ZuvuroFichiers::CopyrightPictureIndex == 0
                         ? 0
                         : DrawerLists::RowOfName(*list, ZuvuroFichiers::CopyrightPictureName);
     if (row > 0) {
         list->SetListIndex(row);
-        TakePictureFromRow(w);
+        TakePictureFromRow(w_);
     } else {
         // No longer listed (or never chosen): the list shows no picture,
         // and a document opened where the library lacks its picture keeps
@@ -77,20 +76,20 @@ void Refill(FloatSettingsWindow &w) {
         list->SetListIndex(0);
         ZuvuroFichiers::CopyrightPicture = nullptr;
     }
-    WatermarkPreview::Repaint(w);
+    WatermarkPreview::Repaint(w_);
 }
 
-void PopupCopyrightPicture_Change(FloatSettingsWindow &w) {
-    if (!w.WarmingUp()) {
-        TakePictureFromRow(w);
+void WatermarkPage::PopupCopyrightPicture_Change() {
+    if (!w_.WarmingUp()) {
+        TakePictureFromRow(w_);
         ZuvuroStrings::DirtyDoc = true;
-        w.MakeSettingsWindowModified(true);
+        w_.MakeSettingsWindowModified(true);
     }
-    DrawerRules::ApplyEnablingRules(w, QStringLiteral("PopupCopyrightPicture"));
-    WatermarkPreview::Repaint(w);
+    DrawerRules::ApplyEnablingRules(w_, QStringLiteral("PopupCopyrightPicture"));
+    WatermarkPreview::Repaint(w_);
 }
 
-std::vector<ChangeRule> ChangeRules() {
+std::vector<ChangeRule> WatermarkPage::ChangeRules() {
     std::vector<ChangeRule> rules;
     for (const char *control : {"EditCopyright", "PopFontCopyright", "PopTextSizeCopyright",
                                 "PopupCopyrightTransparency", "PopPositionCopyright"})
@@ -100,7 +99,7 @@ std::vector<ChangeRule> ChangeRules() {
     return rules;
 }
 
-std::vector<EnablingRule> EnablingRules() {
+std::vector<EnablingRule> WatermarkPage::EnablingRules() {
     QStringList text;
     for (const char *name : kTextControls)
         text << QString::fromLatin1(name);
@@ -111,31 +110,38 @@ std::vector<EnablingRule> EnablingRules() {
              }}};
 }
 
-bool CvCopyright_MouseDown(FloatSettingsWindow &w, Canvas &swatch, int, int) {
-    if (DrawerControls::ChooseColour(w, swatch, "ZuvuroFichiers.CopyrightColor",
+bool WatermarkPage::CvCopyright_MouseDown(Canvas &swatch, int, int) {
+    if (DrawerControls::ChooseColour(w_, swatch, "ZuvuroFichiers.CopyrightColor",
                                      {"ZuvuroStrings.StaticColorCopyright", "Copyright color"}))
-        WatermarkPreview::Repaint(w);
+        WatermarkPreview::Repaint(w_);
     else // the preview shows the colour the settings hold, after Cancel too
         SettingsRegistry::Retell(SettingsRegistry::Named("ZuvuroFichiers.CopyrightColor"));
     return true;
 }
 
-void CvCopyright_Paint(FloatSettingsWindow &, Canvas &, Graphics &g) {
+void WatermarkPage::CvCopyright_Paint(Canvas &, Graphics &g) {
     DrawerControls::PaintSwatch(g, "ZuvuroFichiers.CopyrightColor");
 }
 
-void PushCopyright_Action(FloatSettingsWindow &w) {
-    DrawerCommands::Send(w, QStringLiteral("MKCP"), DrawerCommands::Marks::Nothing,
+void WatermarkPage::CanvasPreviewCopyright_Paint(Graphics &g) {
+    auto *canvas = w_.Get<Canvas>(QStringLiteral("CanvasPreviewCopyright"));
+    // A chosen picture that is no longer listed still is the mark the
+    // command would look for.
+    const int row = w_.Get<PopupMenu>(QStringLiteral("PopupCopyrightPicture"))->ListIndex();
+    WatermarkPreview::Draw(g, canvas->Width(), canvas->Height(),
+                           row == 0 && ZuvuroFichiers::CopyrightPictureIndex != 0 ? -1 : row);
+}
+
+void WatermarkPage::PushCopyright_Action() {
+    DrawerCommands::Send(w_, QStringLiteral("MKCP"), DrawerCommands::Marks::Nothing,
                          QStringLiteral("NAME"),
-                         w.Get<EditField>(QStringLiteral("EditCopyright"))->Text());
+                         w_.Get<EditField>(QStringLiteral("EditCopyright"))->Text());
 }
 
-void EditCopyright_GotFocus(FloatSettingsWindow &w) {
-    w.Get<PushButton>(QStringLiteral("PushCopyright"))->SetDefault(true);
+void WatermarkPage::EditCopyright_GotFocus() {
+    w_.Get<PushButton>(QStringLiteral("PushCopyright"))->SetDefault(true);
 }
 
-void EditCopyright_LostFocus(FloatSettingsWindow &w) {
-    w.Get<PushButton>(QStringLiteral("PushCopyright"))->SetDefault(false);
+void WatermarkPage::EditCopyright_LostFocus() {
+    w_.Get<PushButton>(QStringLiteral("PushCopyright"))->SetDefault(false);
 }
-
-} // namespace WatermarkPage

@@ -5,7 +5,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/Canvas.h"
-#include "framework/ui/PopupMenu.h"
 #include "ui/drawer/FloatSettings.h"
 
 namespace WatermarkPreview {
@@ -42,15 +41,6 @@ void Draw(Graphics &g, int width, int height, int pictureRow) {
         mark.Image = nullptr;
     }
     ZuvuroFichiers::DrawWatermark(g, width, height, mark);
-}
-
-void CanvasPreviewCopyright_Paint(FloatSettingsWindow &w, Graphics &g) {
-    auto *canvas = w.Get<Canvas>(QStringLiteral("CanvasPreviewCopyright"));
-    // A chosen picture that is no longer listed still is the mark the
-    // command would look for.
-    const int row = w.Get<PopupMenu>(QStringLiteral("PopupCopyrightPicture"))->ListIndex();
-    Draw(g, canvas->Width(), canvas->Height(),
-         row == 0 && ZuvuroFichiers::CopyrightPictureIndex != 0 ? -1 : row);
 }
 
 void Repaint(FloatSettingsWindow &w) {

@@ -3,11 +3,11 @@
 class FloatSettingsWindow;
 class Graphics;
 
-// The watermark page's preview "CanvasPreviewCopyright": the mark that the
-// watermark command stamps, drawn with the command's own routine onto the
-// canvas as if the canvas were the picture. A picture mark larger than the
-// canvas is shrunk to fit, keeping its proportions; one that fits is drawn
-// at its own size at its place.
+// The watermark page's preview "CanvasPreviewCopyright" (the page paints
+// it, WatermarkPage.h): the mark that the watermark command stamps, drawn
+// with the command's own routine onto the canvas as if the canvas were the
+// picture. A picture mark larger than the canvas is shrunk to fit, keeping
+// its proportions; one that fits is drawn at its own size at its place.
 namespace WatermarkPreview {
 
 // Draws the preview onto a surface of width x height: a one-pixel black
@@ -15,8 +15,6 @@ namespace WatermarkPreview {
 // picture row whose file could not be read draws the outline alone.
 void Draw(Graphics &g, int width, int height, int pictureRow);
 
-// The canvas's Paint event.
-void CanvasPreviewCopyright_Paint(FloatSettingsWindow &w, Graphics &g);
 // Redraws the canvas now (its background erased first).
 void Repaint(FloatSettingsWindow &w);
 

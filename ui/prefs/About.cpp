@@ -57,6 +57,15 @@ FormTable AboutWindow::Table() {
          .Handlers = {On(&Canvas::MouseDown, &W::Event_MouseDown)},
          .Setup =
              Setup<Canvas>([](Canvas &c) { c.SetBackdrop(InterfacePictures::aboutwindow()); })},
+        // Written over the picture rather than drawn into it, so that it
+        // speaks the user's language.
+        {.Name = "StaticTagline",
+         .Kind = Kind<StaticText>(),
+         .Place = {34, 106, 360, 40},
+         .Parent = canvas,
+         .Text = Forms::Key("About.Tagline", "Web galleries from your picture folders"),
+         .Font = {.Family = QStringLiteral("System"), .Size = 15},
+         .Setup = label(StaticText::AlignLeft, true, Color(255, 255, 255))},
         {.Name = "Staticweb",
          .Kind = Kind<StaticText>(),
          .Place = {338, 189, 229, 17},

@@ -469,10 +469,15 @@ void WindowPrefsWindow::CreateControls() {
 }
 
 void WindowPrefsWindow::TabPanelSection_Open() {
-    TabPanelSection->SetCaption(0, Catalogue("ZuvuroInterface.TextPrefTabGeneral", "General"));
-    TabPanelSection->SetCaption(1, Catalogue("ZuvuroStrings.TextFiles", "Files"));
-    TabPanelSection->SetCaption(3, Catalogue("ZuvuroStrings.TextDiaporama", "Slideshow"));
-    TabPanelSection->SetCaption(4, Catalogue("ZuvuroInterface.TextPrefTabErrors", "Alerts"));
+    const auto marked = [](const char *key, const char *defaultText) {
+        return Localization::GetMarkedString(QString::fromLatin1(key),
+                                             QString::fromUtf8(defaultText));
+    };
+    TabPanelSection->SetMarkedCaption(0, marked("ZuvuroInterface.TextPrefTabGeneral", "General"));
+    TabPanelSection->SetMarkedCaption(1, marked("ZuvuroStrings.TextFiles", "Files"));
+    TabPanelSection->SetMarkedCaption(2, marked("WindowPrefs.TabImages", "Images"));
+    TabPanelSection->SetMarkedCaption(3, marked("ZuvuroStrings.TextDiaporama", "Slideshow"));
+    TabPanelSection->SetMarkedCaption(4, marked("ZuvuroInterface.TextPrefTabErrors", "Alerts"));
 }
 
 void WindowPrefsWindow::TabPanelSection_Change() {

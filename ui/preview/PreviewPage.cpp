@@ -21,7 +21,6 @@
 #include "gallery/HTMLHelpers.h"
 #include "gallery/MakeAllHTML.h"
 #include "gallery/PageLines.h"
-#include "gallery/SiteInfo.h"
 
 #include <algorithm>
 #include <optional>
@@ -223,26 +222,6 @@ PageLines::FramePieces PreviewFramePieces() {
         [](const QString &name) { return Address(ZuvuroFichiers::GetExistingCadre(name)); });
 }
 
-QString MovieBlock(const QString &source, int width, int height, int border) {
-    const QString w = N(width), h = N(height), src = ZuvuroHTML::HtmlAttribute(source);
-    return QStringLiteral("<P><OBJECT CODEBASE=\"") + SiteInfo::PlayerControlCab() +
-           QStringLiteral("\" CLASSID=\"clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B\" width=\"") +
-           w + QStringLiteral("\" height=\"") + h +
-           QStringLiteral("\"><PARAM name=\"SRC\" value=\"") + src +
-           QStringLiteral(
-               "\"><PARAM name=\"scale\" value=\"Aspect\"><PARAM name=\"border\" value=\"") +
-           N(border) +
-           QStringLiteral(
-               "\"><PARAM name=\"target\" value=\"myself\"><PARAM name=\"href\"><EMBED height=\"") +
-           h +
-           QStringLiteral(
-               "\" autoplay=\"false\" target=\"myself\" bgcolor=\"#000000\" controller=\"false\" "
-               "scale=\"Aspect\" pluginspage=\"") +
-           SiteInfo::PlayerPluginPage() + QStringLiteral("\" width=\"") + w +
-           QStringLiteral("\" border=\"") + N(border) + QStringLiteral("\" src=\"") + src +
-           QStringLiteral("\"></EMBED></OBJECT></P><A name=\"NOFOCUS\"></A>");
-}
-
 } // namespace
 
 void PreviewPage::WriteThumbnailCell(int k) {
@@ -274,7 +253,7 @@ void PreviewPage::WriteThumbnailCell(int k) {
          QStringLiteral("\">"));
     Line(QStringLiteral("<div align=\"center\">"));
     if (ZuvuroFichiers::FiltrerMovie(item->Chemin))
-        Line(MovieBlock(picture, item->WidthMini, item->HeightMini, border));
+        Line(PageLines::MovieBlock(picture, item->WidthMini, item->HeightMini, border, false));
     else
         Line(ZuvuroHTML::HtmlLink(page, QString(), title, QString(), QString(), picture, width,
                                   height, border, true));

@@ -3,6 +3,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
+#include "framework/core/LocalizedText.h"
 #include "framework/forms/FormBuilder.h"
 #include "framework/graphics/Picture.h"
 #include "framework/graphics/PictureFilters.h"
@@ -21,14 +22,16 @@ namespace {
 
 const QString kPlaceCode = QStringLiteral("CNTDLG");
 
-FormRow Bar(const char *name, int top, int minimum, int maximum, int tabIndex, void (W::*changed)(),
-            void (W::*open)() = nullptr) {
+// spoken: what the slider changes, which its end labels ("-100%") do not say.
+FormRow Bar(const char *name, int top, const FormText &spoken, int minimum, int maximum,
+            int tabIndex, void (W::*changed)(), void (W::*open)() = nullptr) {
     std::vector<FormHandler> handlers = {Forms::On(&Slider::ValueChanged, changed)};
     if (open)
         handlers.push_back(Forms::On(&Slider::Open, open));
     return {.Name = QString::fromLatin1(name),
             .Kind = Forms::Kind<Slider>(),
             .Place = {35, top, 240, 16},
+            .Spoken = spoken,
             .TabIndex = tabIndex,
             .Value = 0,
             .Handlers = std::move(handlers),
@@ -42,14 +45,15 @@ FormRow Bar(const char *name, int top, int minimum, int maximum, int tabIndex, v
 }
 
 // A click area over the middle of a slider, marked by a small arrow, that
-// puts the slider back to 0.
+// puts the slider back to 0; from the keyboard the slider's own keys do.
 FormRow ClickArea(const char *name, int top, int tabIndex, bool (W::*down)(int, int),
                   void (W::*up)(int, int)) {
     return {.Name = QString::fromLatin1(name),
             .Kind = Forms::Kind<Canvas>(),
             .Place = {139, top, 32, 18},
             .TabIndex = tabIndex,
-            .Handlers = {Forms::On(&Canvas::MouseDown, down), Forms::On(&Canvas::MouseUp, up)}};
+            .Handlers = {Forms::On(&Canvas::MouseDown, down), Forms::On(&Canvas::MouseUp, up)},
+            .Setup = Forms::Setup<Canvas>([](Canvas &c) { c.SetKeyboardStop(false); })};
 }
 
 FormRow Marker(const char *name, const char *area, int top) {
@@ -86,7 +90,8 @@ FormTable ContrastDialogWindow::Table() {
                   &W::CanvasContrast_MouseUp),
         Marker("PopupContrast", "CanvasContrast", 47),
         Label("StaticText1", {5, 56, 29, 12}, "-100%", centre, 9),
-        Bar("SliderContrast", 56, -1000, 1000, 1, &W::SliderContrast_ValueChanged),
+        Bar("SliderContrast", 56, Key("ZuvuroStrings.TextContrast", "Contrast"), -1000, 1000, 1,
+            &W::SliderContrast_ValueChanged),
         Label("StaticText6", {273, 56, 29, 12}, "100%", centre, 9),
         Label("StaticText3", {20, 91, 55, 12}, Key("ZuvuroStrings.TextBrightness", "Brightness"),
               left, 9),
@@ -95,11 +100,10 @@ FormTable ContrastDialogWindow::Table() {
                   &W::CanvasBrightness_MouseUp),
         Marker("PopupBrightness", "CanvasBrightness", 99),
         Label("StaticText2", {5, 108, 29, 12}, "-500", centre, 9),
-        Bar("SliderBrightness", 108, -500, 500, 3, &W::SliderBrightness_ValueChanged,
-            &W::SliderBrightness_Open),
+        Bar("SliderBrightness", 108, Key("ZuvuroStrings.TextBrightness", "Brightness"), -500, 500,
+            3, &W::SliderBrightness_ValueChanged, &W::SliderBrightness_Open),
         Label("StaticText5", {273, 108, 29, 12}, "500", centre, 9),
-        Button("PushCancel", {75, 137, 60, 20}, Key("ZuvuroInterface.cancel", "Cancel"), 4,
-               &W::PushCancel_Action, false),
+        CancelButton({75, 137, 60, 20}, 4),
         Button("PushOk", {175, 136, 60, 20}, "OK", 5, &W::PushOk_Action, true),
     };
     SetMember(form.Rows, "StaticValContrast", &W::StaticValContrast);
@@ -162,7 +166,11 @@ void ContrastDialogWindow::DoProcess() {
     if (result.IsNil()) {
         PictureFilters::CopyPixels(*working, *stock);
         ZuvuroErreurs::Message(AlertLevel::Stop,
-                               QStringLiteral("Error while processing contrast/dialog"), {});
+                               Localization::GetLocalizedString(
+                                   QStringLiteral("ContrastDialog.NotApplied"),
+                                   QStringLiteral("The contrast and brightness could not be "
+                                                  "applied to the picture.")),
+                               {});
         return;
     }
     ZuvuroStrings::PicPreview = result;
@@ -175,13 +183,19 @@ void ContrastDialogWindow::PushOk_Action() {
     Finish(Ref<Picture>(), kPlaceCode);
 }
 
-void ContrastDialogWindow::PushCancel_Action() {
+void ContrastDialogWindow::Undo() {
     if (shown_.StillShown() && !ZuvuroStrings::PicStock.IsNil()) {
         // Exactly the copy's pixels and transparency, in the picture shown.
         PictureFilters::CopyPixels(*ZuvuroStrings::PicPreview, *ZuvuroStrings::PicStock);
         BrowserPreview().ResizeThenRefreshPicture();
     }
-    Close();
+}
+
+bool ContrastDialogWindow::Ready(const Ref<Picture> &shown) {
+    // The untouched copy every pass starts from, the picture exactly, its
+    // transparency included: the sliders' first values already need it.
+    ZuvuroStrings::PicStock = shown->Clone();
+    return !ZuvuroStrings::PicStock.IsNil() && !ZuvuroStrings::PicStock->Image().isNull();
 }
 
 Ref<ContrastDialogWindow> ContrastDialog() {
@@ -191,15 +205,7 @@ Ref<ContrastDialogWindow> ContrastDialog() {
 namespace PictureSheets {
 
 SheetEnd OpenContrastDialog(Window &parent) {
-    const Ref<Picture> shown = ZuvuroStrings::PicPreview;
-    if (shown.IsNil())
-        return SheetEnd::Cancelled;
-    // The untouched copy every pass starts from: the picture exactly, its
-    // transparency included.
-    ZuvuroStrings::PicStock = shown->Clone();
-    if (ZuvuroStrings::PicStock.IsNil() || ZuvuroStrings::PicStock->Image().isNull())
-        return SheetEnd::Cancelled;
-    return ContrastDialog()->ShowSheet(parent);
+    return PictureSheet::Open<ContrastDialogWindow>(parent);
 }
 
 } // namespace PictureSheets

@@ -26,7 +26,11 @@ class ContrastDialogWindow : public PictureSheet {
     // One pass with the sliders' values.
     void DoProcess();
 
+    static bool Ready(const Ref<Picture> &shown);
+
   protected:
+    void Undo() override;
+
   private:
     bool CanvasContrast_MouseDown(int x, int y);
     void CanvasContrast_MouseUp(int x, int y);
@@ -36,7 +40,6 @@ class ContrastDialogWindow : public PictureSheet {
     void SliderBrightness_ValueChanged();
     void SliderContrast_ValueChanged();
     void PushOk_Action();
-    void PushCancel_Action();
 };
 
 Ref<ContrastDialogWindow> ContrastDialog();

@@ -81,8 +81,7 @@ FormTable DialogCropWindow::Table() {
          .TabIndex = 10,
          .Member = Member(&W::EditHeight)},
         Button("PushOk", {135, 220, 60, 20}, "OK", 12, &W::PushOk_Action, true),
-        Button("PushCancel", {45, 220, 60, 20}, Key("ZuvuroInterface.cancel", "Cancel"), 11,
-               &W::PushCancel_Action, false),
+        CancelButton({45, 220, 60, 20}, 11),
         Label("StaticText2", {198, 146, 36, 16}, "pixels", left),
         Label("StaticText3", {105, 146, 41, 16}, Key("ZuvuroStrings.larg", "Width"), left),
         Label("StaticText4", {105, 174, 41, 16}, Key("ZuvuroStrings.haut", "Height"), left),
@@ -177,10 +176,6 @@ void DialogCropWindow::PushOk_Action() {
     Finish(cut, kPlaceCode);
 }
 
-void DialogCropWindow::PushCancel_Action() {
-    Close();
-}
-
 Ref<DialogCropWindow> DialogCrop() {
     return SingleWindow<DialogCropWindow>();
 }
@@ -188,9 +183,7 @@ Ref<DialogCropWindow> DialogCrop() {
 namespace PictureSheets {
 
 SheetEnd OpenCanvasDialog(Window &parent) {
-    if (ZuvuroStrings::PicPreview.IsNil())
-        return SheetEnd::Cancelled;
-    return DialogCrop()->ShowSheet(parent);
+    return PictureSheet::Open<DialogCropWindow>(parent);
 }
 
 } // namespace PictureSheets

@@ -35,7 +35,6 @@ class DialogCropWindow : public PictureSheet {
     void BevelPosition_Open(int index);
     void BevelPosition_Action(int index);
     void PushOk_Action();
-    void PushCancel_Action();
     void PutArrows();
 
     int SelectedBevel = 4;

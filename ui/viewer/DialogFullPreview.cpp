@@ -103,12 +103,12 @@ FormTable DialogFullPreviewWindow::Table() {
          .Kind = Forms::Kind<Canvas>(),
          .Place = {0, 0, 615, 20},
          .Locks = {.Left = true, .Top = true, .Right = true},
-         .Handlers = {Forms::On(&Canvas::Paint, &W::CvLabel_Paint)},
+         .Handlers = {Forms::OnPart<&W::Label>(&Canvas::Paint, &ViewerLabel::CvLabel_Paint)},
          .Member = Forms::Member(&W::CvLabel)},
         {.Name = QStringLiteral("CanvasHelp"),
          .Kind = Forms::Kind<Canvas>(),
          .Place = {384, 32, 199, 309},
-         .Handlers = {Forms::On(&Canvas::Paint, &W::CanvasHelp_Paint)},
+         .Handlers = {Forms::OnPart<&W::Label>(&Canvas::Paint, &ViewerLabel::CanvasHelp_Paint)},
          .Member = Forms::Member(&W::CanvasHelp)},
     };
     return form;
@@ -154,7 +154,7 @@ void DialogFullPreviewWindow::Event_Open() {
     settings_ = binder_.Follow([this](const QString &name) { SettingChanged(name); });
     list_ = ZuvuroFichiers::MyImageFiles.Listen(
         [this](const ImageItemList::Notice &notice) { ListChanged(notice); });
-    PlaceHelp();
+    Label.PlaceHelp();
 }
 
 void DialogFullPreviewWindow::ListChanged(const ImageItemList::Notice &notice) {
@@ -225,7 +225,7 @@ void DialogFullPreviewWindow::SettingChanged(const QString &name) {
     if (reload)
         ShowListedItem();
     if (reload || name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
-        PlaceHelp();
+        Label.PlaceHelp();
         CanvasHelp->Refresh();
     }
     if (reload || name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
@@ -307,7 +307,7 @@ void DialogFullPreviewWindow::Event_Activate() {
 }
 
 void DialogFullPreviewWindow::Event_Resized() {
-    PlaceHelp();
+    Label.PlaceHelp();
     // The window takes the screen's size once shown, often after it has
     // been activated: the item is fitted again to the size it has now.
     if (!IsModal())

@@ -4,6 +4,7 @@
 #include "framework/core/Ref.h"
 #include "framework/forms/FormWindow.h"
 #include "framework/ui/Window.h"
+#include "ui/viewer/ViewerLabel.h"
 #include "widgets/SettingsBinder.h"
 
 class BevelButton;
@@ -78,7 +79,7 @@ class DialogFullPreviewWindow : public FormWindow {
     void StartStopDiaporama();
     void Rotation();
     void RotationBack();
-    void ShowHideHelp();
+    void ShowHideHelp() { Label.ShowHideHelp(); }
     void CloseTheWindow();
 
     // What the viewer shows now, for the label and for tests.
@@ -91,8 +92,8 @@ class DialogFullPreviewWindow : public FormWindow {
     Ref<Picture> ShownPicture() const { return PicPreview; }
     Ref<::Movie> ShownMovie() const { return MyMovie; }
     // The label strip's text and the help panel's.
-    QString LabelText() const;
-    static QString HelpText();
+    QString LabelText() const { return Label.LabelText(); }
+    static QString HelpText() { return ViewerLabel::HelpText(); }
 
     // How many seconds each item of a timed slideshow stays, for a stored
     // period (the preferences' row plus one): 1 to 5, 10 and 20 seconds for
@@ -119,11 +120,8 @@ class DialogFullPreviewWindow : public FormWindow {
     bool Overflows() const;
     void TurnBy(Ref<Picture> (*turn)(const Ref<Picture> &));
 
-    // The label and the help panel.
-    void CvLabel_Paint(Graphics &g);
-    void CanvasHelp_Paint(Graphics &g);
-    // Sizes the help panel to its text and puts it by the window's corner.
-    void PlaceHelp();
+    // The window's part that draws the label strip and the help panel.
+    ViewerLabel Label{*this};
 
     // The picture canvas, the player, the timers.
     void CVPreview_MouseEnter();
@@ -167,8 +165,6 @@ class DialogFullPreviewWindow : public FormWindow {
     Ref<Picture> PicPreview;
     int secondes = 0;
     bool MoovieIsPlaying = false;
-    // The width the help lines wrap at; 0 while they fit unwrapped.
-    double helpWrap_ = 0;
     // The position Escape hands back, once the modal show has ended; -1
     // for none.
     int handBack_ = -1;

@@ -4,6 +4,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/graphics/Picture.h"
+#include "ui/viewer/SheetForms.h"
 
 #include <cmath>
 
@@ -22,6 +23,26 @@ double LeadingNumber(const QString &text) {
 } // namespace PictureSheets
 
 using PictureSheets::SheetEnd;
+
+SheetEnd PictureSheet::OpenMade(Window &parent, bool (*ready)(const Ref<Picture> &),
+                                const std::function<Ref<PictureSheet>()> &make) {
+    const Ref<Picture> picture = ZuvuroStrings::PicPreview;
+    if (picture.IsNil() || !ready(picture))
+        return SheetEnd::Cancelled;
+    Ref<PictureSheet> sheet = make();
+    sheet->Fill(*picture);
+    return sheet->ShowSheet(parent);
+}
+
+void PictureSheet::PushCancel_Action() {
+    Undo();
+    Close();
+}
+
+FormRow PictureSheet::CancelButton(FormPlace place, int tabIndex) {
+    return SheetForms::Button("PushCancel", place, Forms::Key("ZuvuroInterface.cancel", "Cancel"),
+                              tabIndex, &PictureSheet::PushCancel_Action, false);
+}
 
 SheetEnd PictureSheet::ShowSheet(Window &parent) {
     Window::HideAllFloatingWindows();

@@ -4,6 +4,7 @@
 #include "ui/viewer/PreviewEditing.h"
 
 #include <QString>
+#include <functional>
 
 class Picture;
 
@@ -38,8 +39,9 @@ double LeadingNumber(const QString &text);
 
 } // namespace PictureSheets
 
-// What the three dialogs share: the picture the preview showed when the
-// dialog was made, how the dialog ended, and the finishing steps.
+// What the three dialogs share: how they open, the picture the preview
+// showed when the dialog was made, how the dialog ended, Cancel, and the
+// finishing steps.
 class PictureSheet : public FormWindow {
   public:
     PictureSheets::SheetEnd End() const { return end_; }
@@ -47,7 +49,25 @@ class PictureSheet : public FormWindow {
     // meanwhile; answers how it ended.
     PictureSheets::SheetEnd ShowSheet(Window &parent);
 
+    // The opener of dialog W: only while ZuvuroStrings::PicPreview is set
+    // and W::Ready accepts it is W's one instance made (anew after each
+    // close), given the picture (Fill) and shown as a sheet of parent.
+    template <class W> static PictureSheets::SheetEnd Open(Window &parent) {
+        return OpenMade(parent, &W::Ready, [] { return Ref<PictureSheet>(SingleWindow<W>()); });
+    }
+    // What a dialog must have before it is made; false keeps it shut.
+    static bool Ready(const Ref<Picture> &) { return true; }
+
   protected:
+    // The shown picture's values put into the made dialog's fields.
+    virtual void Fill(const Picture &) {}
+    // What Cancel puts back before the dialog closes: nothing, unless the
+    // dialog changed the picture while it was open.
+    virtual void Undo() {}
+    void PushCancel_Action();
+    // The Cancel button's row (it answers Escape), for the dialog's table.
+    static FormRow CancelButton(FormPlace place, int tabIndex);
+
     // The finishing steps, once the preview is known to show still what it
     // showed: picture (unless nil: already in place) becomes
     // ZuvuroStrings::PicPreview, the preview is refitted, and the picture is
@@ -61,4 +81,8 @@ class PictureSheet : public FormWindow {
 
     ShownPicture shown_;
     PictureSheets::SheetEnd end_ = PictureSheets::SheetEnd::Cancelled;
+
+  private:
+    static PictureSheets::SheetEnd OpenMade(Window &parent, bool (*ready)(const Ref<Picture> &),
+                                            const std::function<Ref<PictureSheet>()> &make);
 };

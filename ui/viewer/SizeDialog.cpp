@@ -74,8 +74,7 @@ FormTable SizeDialogWindow::Table() {
          .Handlers = {On(&EditField::TextChange, &W::EditHeight_TextChange)},
          .Member = Member(&W::EditHeight)},
         Label("StaticText2", {181, 63, 36, 16}, "pixels", StaticText::AlignLeft),
-        Button("PushCancel", {50, 93, 60, 20}, Forms::Key("ZuvuroInterface.cancel", "Cancel"), 4,
-               &W::PushCancel_Action, false),
+        CancelButton({50, 93, 60, 20}, 4),
         Button("PushOk", {141, 93, 60, 20}, "OK", 5, &W::PushOk_Action, true),
     };
     return form;
@@ -131,8 +130,9 @@ void SizeDialogWindow::PushOk_Action() {
     Finish(reduced, kPlaceCode);
 }
 
-void SizeDialogWindow::PushCancel_Action() {
-    Close();
+void SizeDialogWindow::Fill(const Picture &picture) {
+    EditWidth->SetText(QString::number(picture.Width()));
+    EditHeight->SetText(QString::number(picture.Height()));
 }
 
 Ref<SizeDialogWindow> SizeDialog() {
@@ -142,13 +142,7 @@ Ref<SizeDialogWindow> SizeDialog() {
 namespace PictureSheets {
 
 SheetEnd OpenSizeDialog(Window &parent) {
-    const Ref<Picture> picture = ZuvuroStrings::PicPreview;
-    if (picture.IsNil())
-        return SheetEnd::Cancelled;
-    Ref<SizeDialogWindow> dialog = SizeDialog();
-    dialog->EditWidth->SetText(QString::number(picture->Width()));
-    dialog->EditHeight->SetText(QString::number(picture->Height()));
-    return dialog->ShowSheet(parent);
+    return PictureSheet::Open<SizeDialogWindow>(parent);
 }
 
 } // namespace PictureSheets

@@ -8,8 +8,7 @@ class EditFieldChiifres;
 // The resize dialog: a new width and height for the browser window's picture,
 // the two fields coupled so that the picture keeps its proportions while the
 // proportion toggle is pressed. OK hands the reduced picture back through the
-// finishing steps. Its opener writes the picture's size into the fields
-// (PictureSheets::OpenSizeDialog).
+// finishing steps. The picture's size is in the fields when it opens.
 class SizeDialogWindow : public PictureSheet {
   public:
     static FormTable Table();
@@ -23,13 +22,13 @@ class SizeDialogWindow : public PictureSheet {
 
   protected:
     void Event_Open() override;
+    void Fill(const Picture &picture) override;
 
   private:
     void EditWidth_TextChange();
     void EditHeight_TextChange();
     void BevelProportionnel_Open();
     void PushOk_Action();
-    void PushCancel_Action();
     // Writes into to the size that from's number gives at the picture's
     // proportion (fromSide : toSide).
     void Couple(EditFieldChiifres &from, EditFieldChiifres &to, int fromSide, int toSide);

@@ -1,4 +1,5 @@
-// The viewer's label strip along the top and its help panel.
+#include "ui/viewer/ViewerLabel.h"
+
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroInterfaceTexts.h"
@@ -6,7 +7,9 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Picture.h"
 #include "framework/ui/Canvas.h"
+#include "framework/ui/Movie.h"
 #include "ui/viewer/DialogFullPreview.h"
 #include "ui/viewer/ViewerItems.h"
 
@@ -56,40 +59,42 @@ QStringList HelpLines() {
 
 } // namespace
 
-QString DialogFullPreviewWindow::LabelText() const {
+QString ViewerLabel::LabelText() const {
     // The picture's own name: the folder is the one the browser window
     // shows, and its path (the machine's folders) is nobody's business on a
     // screen shown to others.
     QString text;
-    if (const Ref<FolderItem> file = ViewerItems::File(IndexPreview_))
+    const int index = w_.IndexPreview();
+    if (const Ref<FolderItem> file = ViewerItems::File(index))
         text = file->Name();
-    text += QStringLiteral(" (%1/%2)").arg(IndexPreview_ + 1).arg(ZuvuroFichiers::n + 1);
-    if (PicPreview.IsNil() && MyMovie.IsNil())
+    text += QStringLiteral(" (%1/%2)").arg(index + 1).arg(ZuvuroFichiers::n + 1);
+    const double zoom = w_.ZoomRatio();
+    if (w_.ShownPicture().IsNil() && w_.ShownMovie().IsNil())
         text += QStringLiteral(" [ ") + ZuvuroStrings::TextUnreadable() + QStringLiteral(" ]");
-    else if (zoomratio != 1.0)
-        text += QStringLiteral(" [x") + Localization::Locale().toString(zoomratio, 'g', 4) +
+    else if (zoom != 1.0)
+        text += QStringLiteral(" [x") + Localization::Locale().toString(zoom, 'g', 4) +
                 QLatin1Char(']');
-    if (IsAutoDiaporama_)
+    if (w_.IsAutoDiaporama())
         text += QStringLiteral(" auto ");
-    if (Pause)
+    if (w_.Paused())
         text += QStringLiteral(" - ") + ZuvuroInterface::TextPaused() + QStringLiteral(" -");
     return text;
 }
 
-QString DialogFullPreviewWindow::HelpText() {
+QString ViewerLabel::HelpText() {
     return HelpLines().join(QLatin1Char('\r'));
 }
 
-void DialogFullPreviewWindow::CvLabel_Paint(Graphics &g) {
+void ViewerLabel::CvLabel_Paint(Graphics &g) {
     const QString label = LabelText();
     DrawShadowed(g, label);
     // A screen reader names the picture by what the label says of it.
-    if (QWidget *picture = CVPreview->Widget();
+    if (QWidget *picture = w_.CVPreview->Widget();
         picture && !label.isEmpty() && picture->accessibleName() != label)
         picture->setAccessibleName(label);
 }
 
-void DialogFullPreviewWindow::PlaceHelp() {
+void ViewerLabel::PlaceHelp() {
     // The panel sizes itself to its text, 50 pixels in from the bottom-right
     // corner of the window, which covers the screen: placed from the
     // screen's own corner it would lie outside a window that does not.
@@ -102,22 +107,22 @@ void DialogFullPreviewWindow::PlaceHelp() {
     for (const QString &line : HelpLines())
         longest = std::max(longest, g.StringWidth(line));
     // In a window too narrow for the longest line, the lines wrap within it.
-    const double room = std::max<double>(kNarrowest, Width() - kInset - kPadding - kLeftRoom);
+    const double room = std::max<double>(kNarrowest, w_.Width() - kInset - kPadding - kLeftRoom);
     helpWrap_ = longest > room ? room : 0;
     const int width = Pixels((helpWrap_ > 0 ? room : longest) + kPadding);
     const int height = Pixels(g.StringHeight(HelpText(), helpWrap_) + kPadding);
-    CanvasHelp->SetPlace(std::max(0, Width() - width - kInset),
-                         std::max(0, Height() - height - kInset), width, height);
+    w_.CanvasHelp->SetPlace(std::max(0, w_.Width() - width - kInset),
+                            std::max(0, w_.Height() - height - kInset), width, height);
 }
 
-void DialogFullPreviewWindow::CanvasHelp_Paint(Graphics &g) {
+void ViewerLabel::CanvasHelp_Paint(Graphics &g) {
     if (!ZuvuroInterface::DoNotShowFullscreenHelp)
         DrawShadowed(g, HelpText(), helpWrap_);
 }
 
-void DialogFullPreviewWindow::ShowHideHelp() {
+void ViewerLabel::ShowHideHelp() {
     // A preference: assigned so that the preferences window, if shown, follows.
     SettingsRegistry::Assign(SettingsRegistry::Named("ZuvuroInterface.DoNotShowFullscreenHelp"),
                              !ZuvuroInterface::DoNotShowFullscreenHelp);
-    CanvasHelp->Refresh();
+    w_.CanvasHelp->Refresh();
 }

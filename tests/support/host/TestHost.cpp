@@ -48,6 +48,7 @@ TestHost &TheTestHost() {
 
 void TestHost::Reset() {
     ProgressMaximum = ProgressValue = ProgressSteps = 0;
+    ProgressMaxima.clear();
     ProgressShown = Modified = false;
     Title.clear();
     SettingsWindowRefreshes = HTMLPreviewRefreshes = PictureRefreshes = 0;
@@ -62,6 +63,7 @@ void TestHost::Reset() {
 
 void TestHost::FixMaxProgress(int maximum) {
     ProgressMaximum = maximum;
+    ProgressMaxima.push_back(maximum);
     ProgressShown = true;
 }
 

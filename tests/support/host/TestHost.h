@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The host services of the tests below the windows (linking vg_test_host
 // installs them before the first test): a hidden stand-in for the browser
@@ -15,7 +16,8 @@ class TestHost : public HostServices {
     // The progress bar as the calls left it.
     int ProgressMaximum = 0;
     int ProgressValue = 0;
-    int ProgressSteps = 0; // values set since Reset: how far a run got
+    int ProgressSteps = 0;           // values set since Reset: how far a run got
+    std::vector<int> ProgressMaxima; // every maximum set since Reset
     bool ProgressShown = false;
     QString Title;
     bool Modified = false;

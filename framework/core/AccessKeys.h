@@ -1,0 +1,18 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+// A text that marks its access key (the letter Alt and the letter reach) the
+// way the toolkit reads it: "&" before the key's letter, "&&" for an "&"
+// itself. The text catalogue writes menu and dialog captions that way;
+// everything else the program shows or stores is plain.
+namespace AccessKeys {
+
+// The text as it reads, without its mark ("&Save" gives "Save", "B&&W" "B&W").
+QString Plain(const QString &marked);
+// A plain text marked as having no access key, to be shown as it is.
+QString Unmarked(const QString &plain);
+// The marked letter, in lower case; the null character when none is marked.
+QChar Key(const QString &marked);
+
+} // namespace AccessKeys
