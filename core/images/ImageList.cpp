@@ -3,6 +3,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
+#include "framework/files/HeaderMemo.h"
 
 #include <algorithm>
 
@@ -168,6 +169,9 @@ bool rebuildRunning = false;
 } // namespace
 
 int BeginListRebuild() {
+    // Each read reads every header anew, once: what an earlier read found
+    // stands for no file of this one.
+    Files::ForgetHeaders();
     rebuildRunning = true;
     return ++currentTicket;
 }

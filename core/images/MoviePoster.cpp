@@ -1,6 +1,7 @@
 #include "core/images/MoviePoster.h"
 
 #include "framework/files/FileAccess.h"
+#include "framework/files/HeaderMemo.h"
 #include "framework/graphics/Picture.h"
 
 #include <QFile>
@@ -98,16 +99,21 @@ bool MovieHasSound(const QString &path, QString *error) {
 }
 
 QSize MovieFrameSize(const QString &path, QString *error) {
-    Movie movie;
-    if (!Open(path, movie, error))
-        return QSize();
-    const AVCodecParameters *par = movie.stream->codecpar;
-    if (par->width <= 0 || par->height <= 0) {
-        SetError(error, QStringLiteral("no picture size"));
-        return QSize();
-    }
-    AVRational sar = av_guess_sample_aspect_ratio(movie.format.get(), movie.stream, nullptr);
-    return DisplaySize(par->width, par->height, sar);
+    using Told = std::pair<QSize, QString>;
+    const Told told = Files::RememberedHeader<Told>(path, &Files::HeaderFacts::movieSize, [&] {
+        QString why;
+        Movie movie;
+        if (!Open(path, movie, &why))
+            return Told{QSize(), why};
+        const AVCodecParameters *par = movie.stream->codecpar;
+        if (par->width <= 0 || par->height <= 0)
+            return Told{QSize(), QStringLiteral("no picture size")};
+        AVRational sar = av_guess_sample_aspect_ratio(movie.format.get(), movie.stream, nullptr);
+        return Told{DisplaySize(par->width, par->height, sar), QString()};
+    });
+    if (!told.second.isEmpty())
+        SetError(error, told.second);
+    return told.first;
 }
 
 Ref<Picture> MoviePosterFrame(const QString &path, QString *error) {

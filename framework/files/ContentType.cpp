@@ -1,6 +1,7 @@
 #include "framework/files/ContentType.h"
 
 #include "framework/files/FileAccess.h"
+#include "framework/files/HeaderMemo.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -44,12 +45,14 @@ QString TypeFromHead(const QByteArray &head) {
     return QString();
 }
 
-QString TypeFromContent(const QString &path) {
+namespace {
+
+QByteArray ReadHead(const QString &path) {
     // Opened as a regular file only: a FIFO named like a picture is never
     // waited on.
     const int fd = OpenRegularFile(path);
     if (fd < 0)
-        return QString();
+        return QByteArray();
     char buffer[16];
     ssize_t got = 0;
     while (got < ssize_t(sizeof buffer)) {
@@ -61,7 +64,17 @@ QString TypeFromContent(const QString &path) {
         got += n;
     }
     ::close(fd);
-    return TypeFromHead(QByteArray(buffer, qsizetype(got)));
+    return QByteArray(buffer, qsizetype(got));
+}
+
+} // namespace
+
+QByteArray FileHead(const QString &path) {
+    return RememberedHeader<QByteArray>(path, &HeaderFacts::head, [&] { return ReadHead(path); });
+}
+
+QString TypeFromContent(const QString &path) {
+    return TypeFromHead(FileHead(path));
 }
 
 } // namespace Files

@@ -1,6 +1,7 @@
 #include "framework/files/ResourceContainer.h"
 
 #include "framework/core/Strings.h"
+#include "framework/files/ContentType.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/MacMetadata.h"
 
@@ -76,10 +77,7 @@ bool syncPath(const QString &path, int flags) {
 namespace ResourceContainer {
 
 bool IsContainer(const QString &path) {
-    QFile f;
-    if (!Files::OpenForReading(f, path))
-        return false;
-    QByteArray head = f.read(16);
+    const QByteArray head = Files::FileHead(path);
     return head.size() == 16 && std::memcmp(head.constData(), kSqliteHeader, 16) == 0;
 }
 

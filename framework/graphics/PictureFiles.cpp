@@ -3,6 +3,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
+#include "framework/files/HeaderMemo.h"
 #include "framework/graphics/PngOrientation.h"
 
 #include <QBuffer>
@@ -419,7 +420,9 @@ QImage JPEGImage(const Picture &picture) {
 
 } // namespace
 
-QSize PictureFileSize(const QString &path, QString *error) {
+namespace {
+
+QSize ReadPictureFileSize(const QString &path, QString *error) {
     QFile file;
     if (!OpenFile(file, path, error))
         return QSize();
@@ -440,6 +443,20 @@ QSize PictureFileSize(const QString &path, QString *error) {
         return QSize();
     }
     return QSize(picture->Width(), picture->Height());
+}
+
+} // namespace
+
+QSize PictureFileSize(const QString &path, QString *error) {
+    using Told = std::pair<QSize, QString>;
+    const Told told = Files::RememberedHeader<Told>(path, &Files::HeaderFacts::pictureSize, [&] {
+        QString why;
+        const QSize size = ReadPictureFileSize(path, &why);
+        return Told{size, why};
+    });
+    if (!told.second.isEmpty())
+        SetError(error, told.second);
+    return told.first;
 }
 
 Ref<Picture> OpenPicture(const QString &path, QString *error) {

@@ -19,9 +19,13 @@ namespace {
 constexpr int kFrameMs = 30;
 
 // A progress bar drawn anew at most once a frame: its value, words and
-// signals follow every change at once, but a repaint within a frame of the
-// last drawing shows that drawing again, and the frame's end draws the bar
-// as it then is.
+// signals follow every change at once, but within a frame of the last
+// drawing a change neither draws the bar nor asks for a drawing, and the
+// frame's end draws the bar as it then is. The bar's own drawing is not all
+// a change costs: a repaint draws at once everything of the window waiting
+// to be drawn, and a request for one makes the next turn of the event loop
+// do it, so a worker that moves the bar once per step would draw the window
+// (a list filling meanwhile, the parents behind the bar) at every step.
 class FramedBar : public QProgressBar {
   public:
     FramedBar() {
@@ -29,14 +33,31 @@ class FramedBar : public QProgressBar {
         redraw_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&redraw_, &QTimer::timeout, this, [this] {
             drawn_.invalidate();
+            Release();
             update();
         });
+    }
+
+    // Called before each change: within a frame of the last drawing, the
+    // change waits for the frame's end; after it, it is drawn at once, as
+    // the bar of a loop that never returns to the event loop must be.
+    void HoldWithinFrame() {
+        if (drawn_.isValid() && drawn_.elapsed() < kFrameMs) {
+            if (updatesEnabled())
+                setUpdatesEnabled(false);
+            if (!redraw_.isActive())
+                redraw_.start(int(std::max<qint64>(0, kFrameMs - drawn_.elapsed())));
+        } else {
+            Release();
+        }
     }
 
   protected:
     void paintEvent(QPaintEvent *) override {
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        // The window drawn for another reason (an expose, a parent) shows
+        // the drawing that stands.
         if (drawn_.isValid() && drawn_.elapsed() < kFrameMs && drawing_.size() == pixels) {
             QPainter(this).drawPixmap(0, 0, drawing_);
             if (!redraw_.isActive())
@@ -59,6 +80,12 @@ class FramedBar : public QProgressBar {
     }
 
   private:
+    // Taking the updates back asks for a drawing of the bar as it is.
+    void Release() {
+        if (!updatesEnabled())
+            setUpdatesEnabled(true);
+    }
+
     QPixmap drawing_;
     QElapsedTimer drawn_;
     QTimer redraw_;
@@ -91,6 +118,8 @@ void ProgressBar::SetMaximum(int v) {
 
 void ProgressBar::SetValue(int v) {
     value_ = v;
+    if (bar())
+        static_cast<FramedBar *>(bar())->HoldWithinFrame();
     // The words first: the value's repaint then shows both.
     showCount();
     if (bar())

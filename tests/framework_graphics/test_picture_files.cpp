@@ -1,4 +1,5 @@
 #include "framework/files/FolderItem.h"
+#include "framework/files/HeaderMemo.h"
 #include "framework/graphics/PictureFiles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using TestSupport::HasTool;
@@ -460,4 +462,56 @@ TEST(PictureFiles, AHeaderPromisingMoreThanTheDataHoldsIsNoPicture) {
     EXPECT_TRUE(OpenPictureScaled(huge, 512, 512).IsNil());
     EXPECT_TRUE(OpenPicture(huge).IsNil());
     EXPECT_FALSE(PictureFileReadable(huge));
+}
+
+// A picture's size is read from its header once for the file as it is: asked
+// again, it is answered without a read, and after each change of the file
+// (or a new read of the folder) it is read again and says what identify
+// says. A file that tells no size says why every time.
+TEST(PictureFiles, AHeaderIsReadOnceForTheFileAsItIs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    const QString wide = dir.filePath("wide.jpg"), tall = dir.filePath("tall.jpg");
+    ASSERT_TRUE(SavePictureAsJPEG(*Textured(320, 240), wide, 768));
+    ASSERT_TRUE(SavePictureAsJPEG(*Textured(120, 200), tall, 768));
+    ASSERT_TRUE(QFile::copy(wide, path));
+    Files::ForgetHeaders();
+    EXPECT_EQ(PictureFileSize(path), QSize(320, 240));
+
+    const struct {
+        const char *change;
+        std::function<void()> make;
+        bool readAgain;
+    } cases[] = {
+        {"none", [] {}, false},
+        {"rewritten in place", [&] { WriteBytes(path, TS::ReadFile(tall)); }, true},
+        {"asked once more", [] {}, false},
+        {"replaced by a rename",
+         [&] {
+             ASSERT_TRUE(QFile::copy(wide, path + ".new"));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(path + ".new", path));
+         },
+         true},
+        {"a new read of the folder", [] { Files::ForgetHeaders(); }, true},
+        {"gone", [&] { ASSERT_TRUE(QFile::remove(path)); }, true},
+        {"broken", [&] { WriteBytes(path, "These are not the pixels.\n"); }, true},
+        {"broken, asked again", [] {}, false},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        const int reads = Files::HeaderReads();
+        QString why;
+        const QSize size = PictureFileSize(path, &why);
+        EXPECT_EQ(Files::HeaderReads() > reads, c.readAgain) << c.change;
+        const QString seen = QFileInfo::exists(path) ? Identify("%wx%h", path) : "gone";
+        if (size.isValid()) {
+            EXPECT_EQ(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), seen)
+                << c.change;
+            EXPECT_TRUE(why.isEmpty()) << c.change;
+        } else {
+            EXPECT_TRUE(seen == "gone" || seen == "<identify failed>") << c.change << ": " << seen;
+            EXPECT_FALSE(why.isEmpty()) << c.change;
+        }
+    }
 }

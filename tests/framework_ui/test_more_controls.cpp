@@ -2,6 +2,7 @@
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/EventHook.h"
 #include "framework/ui/GroupBox.h"
 #include "framework/ui/HTMLViewer.h"
 #include "framework/ui/Menu.h"
@@ -33,6 +34,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -282,7 +284,8 @@ class BarDrawings : public QProxyStyle {
 // A worker moves the bar once per picture and gives way: the bar takes every
 // value at once but is drawn anew at most once a frame (30 ms), however long
 // the run takes on a busy machine, and once the values stop it is drawn as
-// it ends.
+// it ends. Within a frame it is not even shown again: each paint of the bar
+// paints whatever else of the window waits, a list filling beside it too.
 TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
     BarDrawings drawings; // outlives the window that uses it
     auto w = MakeRef<PagesWindow>();
@@ -295,6 +298,12 @@ TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.text == "0 of 300"; }));
     TestSupport::ProcessEvents(100);
 
+    // Counted for as long as the bar lives, which may be past this test.
+    auto painted = std::make_shared<int>(0);
+    detail::EventHook::Install(bar->Widget(), [painted](QObject *, QEvent *event) {
+        *painted += event->type() == QEvent::Paint;
+        return false;
+    });
     const int before = drawings.count;
     QElapsedTimer clock;
     clock.start();
@@ -306,6 +315,7 @@ TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
     const qint64 took = clock.elapsed();
     const int drawn = drawings.count - before;
     EXPECT_LE(drawn, took / 30 + 2) << drawn << " drawings in " << took << " ms";
+    EXPECT_LE(*painted, took / 30 + 2) << *painted << " paints in " << took << " ms";
 
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.value == 300; }))
         << "last drawn " << drawings.value;
@@ -316,6 +326,13 @@ TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return drawings.value == 120; }))
         << "last drawn " << drawings.value;
     EXPECT_EQ(drawings.text, bar->Text());
+    // A loop that never returns to the event loop still sees the bar drawn
+    // once a frame has passed.
+    const int unanswered = drawings.count;
+    clock.restart();
+    for (int v = 0; clock.elapsed() < 100; v = (v + 1) % 300)
+        bar->SetValue(v);
+    EXPECT_GT(drawings.count, unanswered);
     bar->Widget()->setStyle(nullptr);
     w->Close();
 }

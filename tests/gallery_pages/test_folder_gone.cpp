@@ -24,7 +24,11 @@
 #include <QImage>
 #include <QThread>
 #include <QThreadPool>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -320,8 +324,17 @@ TEST_P(MakePagesPlaceSwapped, NothingIsWrittenWhereTheLinkLeads) {
             photos,
             [&](const QString &to) { return swap.lands(QDir(photos).relativeFilePath(to)); },
             [&] {
-                ASSERT_TRUE(QFile::rename(place, place + ".aside"));
-                ASSERT_TRUE(QFile::link(target, place));
+                // One exchange, then the folder aside: the run's pool works
+                // beside its fibers, and whoever looks meanwhile finds the
+                // place or the link, never neither (a place that is simply
+                // gone is told as gone).
+                const QString link = box.Root() + "/swapped-in";
+                ASSERT_TRUE(QFile::link(target, link));
+                ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(link).constData(), AT_FDCWD,
+                                      QFile::encodeName(place).constData(), RENAME_EXCHANGE),
+                          0)
+                    << std::strerror(errno);
+                ASSERT_TRUE(QFile::rename(link, place + ".aside"));
             });
         ZuvuroInterface::MakePages(GetFolderItem(photos), false);
         ASSERT_TRUE(WaitForAllWorkers());

@@ -7,6 +7,7 @@
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
+#include "framework/ui/EventHook.h"
 #include "framework/ui/Menu.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/ListCellChecks.h"
@@ -17,9 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
@@ -28,6 +31,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -490,4 +494,42 @@ TEST_F(PictureList, APressAndAMoveDragTheRow) {
     QTest::mouseMove(window, at(4));
     QTest::mouseRelease(window, Qt::LeftButton, {}, at(4));
     EXPECT_EQ(list->ListIndex(), 1) << "the row was dragged, not the selection";
+}
+
+namespace {
+
+using FolderRead = BrowserTest::Fixture;
+
+} // namespace
+
+// A folder of many pictures is read with the window shown: the rows come in
+// as the reader lists them and the progress bar counts every picture, yet
+// the window is drawn about once a frame, never once per picture, however
+// long the read takes.
+TEST_F(FolderRead, ManyPicturesDrawTheWindowOnceAFrameNotOncePerPicture) {
+    const QString folder = Home() + "/Many/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int count = 1000;
+    TestSupport::MakePicture(folder + "p0000.jpg", 40, 30);
+    // Hard links of one picture: as many files to the reader, made at once.
+    const QByteArray first = QFile::encodeName(folder + "p0000.jpg");
+    for (int k = 1; k < count; ++k) {
+        const QString name = folder + QStringLiteral("p%1.jpg").arg(k, 4, 10, QLatin1Char('0'));
+        ASSERT_EQ(::link(first.constData(), QFile::encodeName(name).constData()), 0);
+    }
+    Ref<DialogPrevWindow> w = DialogPrev();
+    TestSupport::ProcessEvents(50);
+    // Counted for as long as the window lives, which may be past this test.
+    auto drawn = std::make_shared<int>(0);
+    detail::EventHook::Install(w->NativeWindow(), [drawn](QObject *, QEvent *event) {
+        *drawn += event->type() == QEvent::UpdateRequest;
+        return false;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w->ListBoxFolder->Go2Folder(folder, true);
+    ASSERT_TRUE(WaitForList(count));
+    const qint64 took = clock.elapsed();
+    EXPECT_LE(*drawn, 3 * took / 30 + 20) << *drawn << " drawings in " << took << " ms";
+    EXPECT_EQ(ListNames().constLast(), QStringLiteral("p0999.jpg"));
 }
