@@ -468,37 +468,62 @@ def check_tab_order(road, faults, where):
     return round_, from_top
 
 
+class RoadRun:
+    """One start of the program with its road, ended whatever happens.
+
+    A failed check (an AssertionError) becomes a fault, words first, with a
+    screenshot and whatever on_fault adds; any other error goes on up. Then
+    the road, the program (its log printed when something failed), the bus,
+    the display and the home all go.
+    """
+
+    def __init__(self, display, bus, home, faults, words="", on_fault=None):
+        self.display, self.bus, self.home, self.faults = display, bus, home, faults
+        self.words, self.on_fault = words, on_fault
+        self.program = None
+        self.road = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, error, trace):
+        failed = kind is not None and issubclass(kind, AssertionError)
+        if failed:
+            self.faults.append(f"{self.words}{error}")
+            if self.road:
+                self.road.shot("fault")
+                if self.on_fault:
+                    self.on_fault(self.road)
+        if self.road:
+            self.road.close()
+        if self.program:
+            self.program.stop()
+            if self.faults:
+                with open(f"{self.home}/program.log") as f:
+                    print(f.read()[-3000:])
+        self.bus.close()
+        self.display.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+        return failed
+
+
 def walk(binary, road_name, shots, faults, python):
     display = Display(1600, 1000)
     home = tempfile.mkdtemp(prefix=f"vg-road-{road_name}-")
     bus = SessionBus(display, f"{home}/run")
     folder = f"{home}/Photos"
     make_pictures(folder, PICTURES)
-    program = None
-    road = None
-    try:
-        program = Program(display, binary, home, folder, bus=bus)
-        settled(program, 3)
-        road = Road(display, program, bus, python, shots, road_name)
-        road.shot("start")
-        (mouse_road if road_name == "mouse" else keyboard_road)(road, folder, faults)
-    except AssertionError as e:
-        faults.append(f"{road_name} road: {e}")
-        if road:
-            road.shot("fault")
-            focused = [e for e in road.places() if "focused" in e["states"]]
-            faults.append(f"the focus then: {focused}")
-    finally:
-        if road:
-            road.close()
-        if program:
-            program.stop()
-            if faults:
-                with open(f"{home}/program.log") as f:
-                    print(f.read()[-3000:])
-        bus.close()
-        display.close()
-        shutil.rmtree(home, ignore_errors=True)
+
+    def focus_then(road):
+        focused = [e for e in road.places() if "focused" in e["states"]]
+        faults.append(f"the focus then: {focused}")
+
+    with RoadRun(display, bus, home, faults, f"{road_name} road: ", focus_then) as run:
+        run.program = Program(display, binary, home, folder, bus=bus)
+        settled(run.program, 3)
+        run.road = Road(display, run.program, bus, python, shots, road_name)
+        run.road.shot("start")
+        (mouse_road if road_name == "mouse" else keyboard_road)(run.road, folder, faults)
 
 
 def keyboard_road(road, folder, faults):

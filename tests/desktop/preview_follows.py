@@ -12,12 +12,11 @@ screenshots folder.
 import argparse
 import os
 import re
-import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_road import Road, screen_reader_python, size_of  # noqa: E402
+from desktop_road import Road, RoadRun, screen_reader_python, size_of  # noqa: E402
 from desktop_session import (Display, Program, SessionBus, make_pictures, missing_tool,  # noqa: E402
                              settled, wait_for)
 
@@ -137,29 +136,12 @@ def main():
     bus = SessionBus(display, f"{home}/run")
     photos = f"{home}/Photos"
     make_pictures(photos, PHOTOS)
-    program = None
-    road = None
-    try:
-        program = Program(display, args.program, home, photos, bus=bus)
-        settled(program, 2)
-        road = Road(display, program, bus, python, args.screenshots, "follows")
-        road.activate("DialogPrev")
-        road_of_the_rewritten_picture(road, home, photos, faults)
-    except AssertionError as e:
-        faults.append(str(e))
-        if road:
-            road.shot("fault")
-    finally:
-        if road:
-            road.close()
-        if program:
-            program.stop()
-            if faults:
-                with open(f"{home}/program.log") as f:
-                    print(f.read()[-3000:])
-        bus.close()
-        display.close()
-        shutil.rmtree(home, ignore_errors=True)
+    with RoadRun(display, bus, home, faults) as run:
+        run.program = Program(display, args.program, home, photos, bus=bus)
+        settled(run.program, 2)
+        run.road = Road(display, run.program, bus, python, args.screenshots, "follows")
+        run.road.activate("DialogPrev")
+        road_of_the_rewritten_picture(run.road, home, photos, faults)
     for fault in faults:
         print("FAULT:", fault)
     return 1 if faults else 0

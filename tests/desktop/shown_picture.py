@@ -10,12 +10,11 @@ Screenshots of each step go to the screenshots folder.
 """
 import argparse
 import os
-import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_road import Road, screen_reader_python  # noqa: E402
+from desktop_road import Road, RoadRun, screen_reader_python  # noqa: E402
 from desktop_session import (Display, Program, SessionBus, make_pictures, missing_tool,  # noqa: E402
                              settled, wait_for)
 
@@ -134,29 +133,12 @@ def main():
     photos, other = f"{home}/Photos", f"{home}/Other"
     make_pictures(photos, PHOTOS)
     make_pictures(other, OTHER)
-    program = None
-    road = None
-    try:
-        program = Program(display, args.program, home, photos, bus=bus)
-        settled(program, 3)
-        road = Road(display, program, bus, python, args.screenshots, "shown")
-        road.activate("DialogPrev")
-        road_of_the_shown_picture(road, home, photos, other, faults)
-    except AssertionError as e:
-        faults.append(str(e))
-        if road:
-            road.shot("fault")
-    finally:
-        if road:
-            road.close()
-        if program:
-            program.stop()
-            if faults:
-                with open(f"{home}/program.log") as f:
-                    print(f.read()[-3000:])
-        bus.close()
-        display.close()
-        shutil.rmtree(home, ignore_errors=True)
+    with RoadRun(display, bus, home, faults) as run:
+        run.program = Program(display, args.program, home, photos, bus=bus)
+        settled(run.program, 3)
+        run.road = Road(display, run.program, bus, python, args.screenshots, "shown")
+        run.road.activate("DialogPrev")
+        road_of_the_shown_picture(run.road, home, photos, other, faults)
     for fault in faults:
         print("FAULT:", fault)
     return 1 if faults else 0

@@ -9,13 +9,12 @@ reader it is (AT-SPI) and photographed into the screenshots folder.
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_road import Road, screen_reader_python  # noqa: E402
+from desktop_road import Road, RoadRun, screen_reader_python  # noqa: E402
 from desktop_session import Display, Program, SessionBus, missing_tool, wait_for  # noqa: E402
 
 
@@ -45,11 +44,10 @@ def walk(binary, shots, faults, python):
     for i, name in enumerate(("p0.jpg", "p1.jpg", "p2.jpg")):
         subprocess.run(["convert", "-size", "900x600", "plasma:fractal", "-seed", str(i),
                         "-quality", "90", f"{folder}/{name}"], check=True, capture_output=True)
-    program = road = None
-    try:
-        program = Program(display, binary, home, folder, bus=bus)
+    with RoadRun(display, bus, home, faults, "toolbar defaults: ") as run:
+        run.program = program = Program(display, binary, home, folder, bus=bus)
         wait_for("the browser window", lambda: program.window("DialogPrev"), 30)
-        road = Road(display, program, bus, python, shots, "toolbar")
+        run.road = road = Road(display, program, bus, python, shots, "toolbar")
         wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3, 30)
         # As wide as the screen (a double click on its title bar), the
         # window shows the items that follow the picture.
@@ -87,21 +85,6 @@ def walk(binary, shots, faults, python):
         if os.path.exists(f"{folder}/originals"):
             faults.append(f"Save with nothing edited made {folder}/originals: "
                           f"{os.listdir(f'{folder}/originals')}")
-    except AssertionError as e:
-        faults.append(f"toolbar defaults: {e}")
-        if road:
-            road.shot("fault")
-    finally:
-        if road:
-            road.close()
-        if program:
-            program.stop()
-            if faults:
-                with open(f"{home}/program.log") as f:
-                    print(f.read()[-3000:])
-        bus.close()
-        display.close()
-        shutil.rmtree(home, ignore_errors=True)
 
 
 def main():
