@@ -35,19 +35,6 @@ struct Timings {
     double firstRows = 0, listShown = 0, readerDone = 0, idle = 0, worstScroll = 0;
 };
 
-// The event loop has nothing left to do: five passes in a row that each
-// take well under a frame.
-bool Idle() {
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (pass.nsecsElapsed() > 4'000'000)
-            return false;
-    }
-    return !ZuvuroFichiers::ListRebuildRunning();
-}
-
 Timings Open(const QString &folder, int count) {
     Ref<DialogPrevWindow> w = DialogPrev();
     ListBox *list = w->ListPreview;
@@ -67,7 +54,7 @@ Timings Open(const QString &folder, int count) {
     while (ZuvuroFichiers::ListRebuildRunning())
         QCoreApplication::processEvents();
     t.readerDone = ms();
-    while (!Idle()) {
+    while (!Bench::Idle()) {
     }
     t.idle = ms();
     QScrollBar *bar = list->Tree()->verticalScrollBar();

@@ -61,17 +61,6 @@ void Wait(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-bool Idle() {
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (pass.nsecsElapsed() > 4'000'000)
-            return false;
-    }
-    return !ZuvuroFichiers::ListRebuildRunning();
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -108,12 +97,12 @@ int main(int argc, char **argv) {
     w->ListBoxFolder->Go2Folder(folder + QLatin1Char('/'), true);
     while (list->ListCount() < count || ZuvuroFichiers::ListRebuildRunning())
         QCoreApplication::processEvents();
-    while (!Idle()) {
+    while (!Bench::Idle()) {
     }
     list->SetListIndex(0);
     list->Tree()->setFocus();
     Wait(1500);
-    while (!Idle()) {
+    while (!Bench::Idle()) {
     }
 
     // Every gap between two turns of the loop, as a timer that asks for

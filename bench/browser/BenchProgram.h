@@ -6,9 +6,12 @@
 #include "app/AppHost.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -33,6 +36,19 @@ inline void StartProgram(const QTemporaryDir &home) {
     ZuvuroFichiers::PrefsParDefaut();
     ZuvuroFichiers::SettingsParDefaut();
     ZuvuroStrings::DirtyDoc = false;
+}
+
+// The event loop has nothing left to do (five passes in a row that each
+// take well under a frame) and no read of the folder is under way.
+inline bool Idle() {
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (pass.nsecsElapsed() > 4'000'000)
+            return false;
+    }
+    return !ZuvuroFichiers::ListRebuildRunning();
 }
 
 // The counts named on the command line, or the defaults.
