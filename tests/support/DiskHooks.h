@@ -16,67 +16,68 @@ extern "C" void vg_disk_on_close(const char *folder, void (*hook)(const char *pa
 
 namespace TestSupport {
 
-// The first time the program puts a file in place under folder whose path
-// (the rename's target) passes when, act runs just before, on whichever
-// thread renames (the program's own or the pixel pool's); once. Nothing
-// more is watched once the object goes.
-class OnFirstRename {
+// What the hooks below share: the first path that passes when has act run
+// just before the program goes on, on whichever thread it comes (the
+// program's own or the pixel pool's); once.
+class FirstPathHook {
   public:
-    OnFirstRename(const QString &folder, std::function<bool(const QString &to)> when,
-                  std::function<void()> act)
-        : when_(std::move(when)), act_(std::move(act)) {
-        vg_disk_on_rename(QFile::encodeName(folder).constData(), &OnFirstRename::Hook, this);
-    }
-    ~OnFirstRename() { vg_disk_on_rename(nullptr, nullptr, nullptr); }
-    OnFirstRename(const OnFirstRename &) = delete;
-    OnFirstRename &operator=(const OnFirstRename &) = delete;
+    FirstPathHook(const FirstPathHook &) = delete;
+    FirstPathHook &operator=(const FirstPathHook &) = delete;
 
     bool Fired() const { return fired_; }
 
-  private:
-    static void Hook(const char *, const char *to, void *data) {
-        auto *self = static_cast<OnFirstRename *>(data);
+  protected:
+    FirstPathHook(std::function<bool(const QString &)> when, std::function<void()> act)
+        : when_(std::move(when)), act_(std::move(act)) {}
+
+    void Offer(const char *path) {
         bool first = false;
-        if (self->fired_ || !self->when_(QFile::decodeName(to)) ||
-            !self->fired_.compare_exchange_strong(first, true))
+        if (fired_ || !when_(QFile::decodeName(path)) ||
+            !fired_.compare_exchange_strong(first, true))
             return;
-        self->act_();
+        act_();
     }
 
+  private:
     std::function<bool(const QString &)> when_;
     std::function<void()> act_;
     std::atomic<bool> fired_{false};
 };
 
+// The first time the program puts a file in place under folder whose path
+// (the rename's target) passes when, act runs just before. Nothing more is
+// watched once the object goes.
+class OnFirstRename : public FirstPathHook {
+  public:
+    OnFirstRename(const QString &folder, std::function<bool(const QString &to)> when,
+                  std::function<void()> act)
+        : FirstPathHook(std::move(when), std::move(act)) {
+        vg_disk_on_rename(QFile::encodeName(folder).constData(), &OnFirstRename::Hook, this);
+    }
+    ~OnFirstRename() { vg_disk_on_rename(nullptr, nullptr, nullptr); }
+
+  private:
+    static void Hook(const char *, const char *to, void *data) {
+        static_cast<OnFirstRename *>(data)->Offer(to);
+    }
+};
+
 // The first time the program closes a file it wrote under folder whose
 // path passes when (a new file complete, before it is put in place under
-// its name), act runs just before, on whichever thread writes; once.
-class OnFirstClose {
+// its name), act runs just before.
+class OnFirstClose : public FirstPathHook {
   public:
     OnFirstClose(const QString &folder, std::function<bool(const QString &path)> when,
                  std::function<void()> act)
-        : when_(std::move(when)), act_(std::move(act)) {
+        : FirstPathHook(std::move(when), std::move(act)) {
         vg_disk_on_close(QFile::encodeName(folder).constData(), &OnFirstClose::Hook, this);
     }
     ~OnFirstClose() { vg_disk_on_close(nullptr, nullptr, nullptr); }
-    OnFirstClose(const OnFirstClose &) = delete;
-    OnFirstClose &operator=(const OnFirstClose &) = delete;
-
-    bool Fired() const { return fired_; }
 
   private:
     static void Hook(const char *path, void *data) {
-        auto *self = static_cast<OnFirstClose *>(data);
-        bool first = false;
-        if (self->fired_ || !self->when_(QFile::decodeName(path)) ||
-            !self->fired_.compare_exchange_strong(first, true))
-            return;
-        self->act_();
+        static_cast<OnFirstClose *>(data)->Offer(path);
     }
-
-    std::function<bool(const QString &)> when_;
-    std::function<void()> act_;
-    std::atomic<bool> fired_{false};
 };
 
 } // namespace TestSupport
