@@ -70,6 +70,10 @@ std::unique_ptr<QTemporaryDir> ManyFoldersScratch();
 // one could not be made.
 bool MakeSiblingFolders(const QString &parent, int count);
 
+// The calling thread's own time, which a busy machine does not stretch as it
+// stretches the clock: the measure of every wait of the suite.
+qint64 ThreadTimeMs();
+
 // Runs the event loop and the cooperative threads until done() holds or the
 // calling thread has spent timeoutMs of its own time (on a quiet machine, as
 // long on the clock); answers done().
