@@ -150,3 +150,31 @@ TEST_F(PaneSplitters, ThePreferencesKeepTheirPlaces) {
     ASSERT_EQ(rc, 0) << err.toStdString();
     EXPECT_EQ(QString::fromUtf8(out).trimmed(), "226 589");
 }
+
+// At the window's least width the list keeps its room and the pane bar
+// still moves both ways: up to 100 pixels short of the canvas's right edge,
+// where the layout's highest place also lies, and back.
+TEST_F(PaneSplitters, AtTheLeastWidthTheBarStillMovesBothWays) {
+    ZuvuroInterface::DialogPrevWidth = 700;
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ASSERT_EQ(w->Width(), w->MinWidth());
+    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 330, 615));
+    EXPECT_EQ(Place(w->CvPreview), QRect(546, 9, 149, 615));
+    struct Step {
+        int dx, paneLeft;
+        QRect canvas;
+    } steps[] = {
+        {120, 595, QRect(612, 9, 83, 615)},
+        {-200, 395, QRect(412, 9, 283, 615)},
+        {134, 529, QRect(546, 9, 149, 615)},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.dx);
+        DragBy(w->CanvasSplitter, s.dx);
+        EXPECT_EQ(w->CanvasSplitter->Left(), s.paneLeft);
+        EXPECT_EQ(w->CanvasSplitter->MaxLimit, 595);
+        EXPECT_EQ(w->ListPreview->Left() + w->ListPreview->Width(), s.paneLeft + 2);
+        EXPECT_EQ(Place(w->CvPreview), s.canvas);
+    }
+    w->Close();
+}
