@@ -160,8 +160,11 @@ FormTable DialogPrevWindow::Table() {
          .Member = Member(&W::ListPreview),
          // The publish check, the file name and the description; the
          // column types and headings are set when the list opens. A
-         // camera's names (twelve characters) read whole before the
-         // description takes the rest.
+         // camera's names (twelve characters) read whole, and beside them
+         // what is typed of a picture, about twenty characters, before the
+         // columns share the rest. The layout gives the list that room from
+         // the window's least width on: the preview gives way, not the
+         // description.
          .Setup = Forms::Setup<ListBox>([](ListBox &list) {
              list.SetColumnCount(3);
              list.SetColumnWidths(QStringLiteral("2*,5*,3*"));
@@ -185,6 +188,9 @@ FormTable DialogPrevWindow::Table() {
          .Handlers = {On(&::Control::Open, &W::CanvasSplitter_Open),
                       On(&SmartSplitter::Moved, &W::CanvasSplitter_Moved)},
          .Member = Member(&W::CanvasSplitter),
+         // Its highest place lies 100 pixels short of the canvas's right
+         // edge at the window's least width, as the limits written once a
+         // bar moved keep it.
          .Setup = splitter(300, 595)},
         {.Name = "CanvasSplitterFolders",
          .Kind = Kind<SmartSplitter>(),
