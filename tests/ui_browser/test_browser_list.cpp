@@ -433,7 +433,11 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     const int interval = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(20);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, name);
-    EXPECT_FALSE(TestSupport::WaitUntil([&] { return OpenEditor() || !warnings.isEmpty(); }, 300));
+    // Only the list's own warning tells of a failed edit: the platform may
+    // say something of its own meanwhile.
+    const auto failed = [] { return warnings.join("\n").contains("editing failed"); };
+    EXPECT_FALSE(TestSupport::WaitUntil([&] { return OpenEditor() || failed(); }, 300))
+        << warnings.join("\n").toStdString();
     QApplication::setDoubleClickInterval(interval);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, name);
     ASSERT_TRUE(OpenEditor()) << "the name is being edited";
@@ -454,8 +458,7 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     EXPECT_TRUE(QFile::exists(Photo("d.jpg")));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     qInstallMessageHandler(former);
-    EXPECT_FALSE(warnings.join("\n").contains("editing failed"))
-        << warnings.join("\n").toStdString();
+    EXPECT_FALSE(failed()) << warnings.join("\n").toStdString();
 }
 
 // A double click on a description edits the description: what is typed
