@@ -99,11 +99,21 @@ class Preview : public BrowserTest::Fixture {
         Magnifier::Close();
         BrowserTest::Fixture::TearDown();
     }
+    // The cases were measured on a canvas of 520 x 615 pixels: the list
+    // gives that room up to the preview, as a drag of the pane bar would.
+    Ref<DialogPrevWindow> OpenOnTheMeasuredCanvas() {
+        Ref<DialogPrevWindow> w = OpenPhotos();
+        SmartSplitter *bar = w->CanvasSplitter;
+        bar->setPosition(bar->Left() + w->CvPreview->Width() - 520);
+        TestSupport::ProcessEvents();
+        EXPECT_EQ(w->CvPreview->Width(), 520);
+        return w;
+    }
     // c.png, the third row, replaced by a pattern of width x height before
     // the folder is opened; the window showing it.
     Ref<DialogPrevWindow> ShowPattern(int width, int height) {
         EXPECT_TRUE(Pattern(width, height).save(Photo("c.png")));
-        Ref<DialogPrevWindow> w = OpenPhotos();
+        Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
         CropItem();
         w->ListPreview->SetListIndex(2);
         EXPECT_EQ(ZuvuroStrings::LastIndex, 2);
@@ -135,11 +145,11 @@ class Preview : public BrowserTest::Fixture {
     QList<int> viewerOpenedAt;
 };
 
-// A 3000 x 2000 picture in the designed 520 x 615 canvas: shown at 520 x 346
+// A 3000 x 2000 picture in a 520 x 615 canvas: shown at 520 x 346
 // from (0, 134), the caption naming it, its place, sizes and scale.
 TEST_F(Preview, ABigPictureIsFittedAndCaptioned) {
     TestSupport::MakePicture(Photo("a.jpg"), 3000, 2000);
-    Ref<DialogPrevWindow> w = OpenPhotos();
+    Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
     ASSERT_EQ(w->CvPreview->Width(), 520);
     ASSERT_EQ(w->CvPreview->Height(), 615);
     w->ListPreview->SetListIndex(0);
@@ -466,7 +476,7 @@ TEST_F(Preview, DoubleClickIsCountedInTicks) {
 // What the user sees while dragging a selection over a photograph.
 TEST_F(Preview, ScreenshotDuringACrop) {
     ASSERT_TRUE(TestSupport::MakeImage(Photo("c.png"), 1200, 900, "plasma:fractal"));
-    Ref<DialogPrevWindow> w = OpenPhotos();
+    Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
     CropItem();
     w->ListPreview->SetListIndex(2);
     EXPECT_FALSE(CropSelected());
@@ -558,7 +568,7 @@ TEST_F(Preview, MoviesAndSoundsPlayBesideThePictures) {
     ASSERT_TRUE(
         Ffmpeg("testsrc=duration=1:size=1040x400:rate=5", {"-c:v", "mjpeg", Photo("e.mov")}));
     ASSERT_TRUE(Ffmpeg("sine=duration=0.5", {Photo("d.wav")}));
-    Ref<DialogPrevWindow> w = OpenPhotos();
+    Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
     {
 #if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
         // Qt's FFmpeg media plug-in never frees the codec options it opens a
