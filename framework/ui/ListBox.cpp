@@ -641,18 +641,41 @@ void ListBox::SetRowPicture(int row, const Ref<Picture> &picture) {
         it->setIcon(0, QIcon());
         return;
     }
-    const QImage image = picture->Composited();
     QTreeWidget *t = tree();
+    const QSize size(picture->Width(), picture->Height());
     const bool grows =
-        image.width() > t->iconSize().width() || image.height() > t->iconSize().height();
+        size.width() > t->iconSize().width() || size.height() > t->iconSize().height();
     if (grows)
-        t->setIconSize(t->iconSize().expandedTo(image.size()));
-    it->setIcon(0, QIcon(ScreenPixmap(image, t->devicePixelRatioF())));
+        t->setIconSize(t->iconSize().expandedTo(size));
+    it->setIcon(0, rowIcon(*picture, t->devicePixelRatioF()));
     // The first picture, or a larger one, may need a wider first column.
     if (grows || !rowPictures_) {
         rowPictures_ = true;
         applyColumnWidths();
     }
+}
+
+QIcon ListBox::rowIcon(const Picture &picture, qreal scale) {
+    // A picture is known by its pixels' and its mask's keys, which change
+    // with every drawing on them, so a picture drawn on since is shown anew.
+    const Ref<Picture> mask = picture.ExistingMask();
+    const RowIcon key{picture.Image().cacheKey(), mask ? mask->Image().cacheKey() : 0,
+                      picture.Transparent, scale, QIcon()};
+    const auto same = [&key](const RowIcon &r) {
+        return r.image == key.image && r.mask == key.mask && r.transparent == key.transparent &&
+               r.scale == key.scale;
+    };
+    if (auto found = std::find_if(rowIcons_.begin(), rowIcons_.end(), same);
+        found != rowIcons_.end()) {
+        std::rotate(rowIcons_.begin(), found, found + 1);
+        return rowIcons_.front().icon;
+    }
+    RowIcon made = key;
+    made.icon = QIcon(ScreenPixmap(picture.Composited(), scale));
+    if (rowIcons_.size() >= kRowIconsKept)
+        rowIcons_.pop_back();
+    rowIcons_.insert(rowIcons_.begin(), made);
+    return made.icon;
 }
 
 QVariant ListBox::RowTag(int row) const {
