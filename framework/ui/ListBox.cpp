@@ -24,8 +24,18 @@
 
 namespace {
 
-// How long rows added in a row wait before the view is told of them.
+// How long rows added in a row wait before the view is told of them. The
+// view lays out all its rows again for each batch, so a batch waits longer
+// the more rows the view holds (a millisecond more for each 25, up to a
+// quarter of a second): filling a long list then costs each row the same,
+// however many came before it.
 constexpr int kBatchMs = 30;
+constexpr int kHeldRowsPerMs = 25;
+constexpr int kLongestBatchMs = 250;
+
+int BatchWait(int heldRows) {
+    return std::min(kLongestBatchMs, kBatchMs + heldRows / kHeldRowsPerMs);
+}
 
 enum Roles {
     CheckValueRole = Qt::UserRole + 1, // the check of a cell, kept whatever its type
@@ -306,7 +316,6 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
     columnTypes_.assign(1, TypeNormal);
     flushTimer_ = new QTimer(t);
     flushTimer_->setSingleShot(true);
-    flushTimer_->setInterval(kBatchMs);
     QObject::connect(flushTimer_, &QTimer::timeout, t, [this] { flushPending(); });
 
     QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] {
@@ -462,7 +471,7 @@ void ListBox::addItem(QTreeWidgetItem *it) {
             rows_.push_back(it);
         lastIndex_ = int(rows().size()) - 1;
         if (!flushTimer_->isActive())
-            flushTimer_->start();
+            flushTimer_->start(BatchWait(tree()->topLevelItemCount()));
     }
 }
 
