@@ -9,6 +9,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -86,7 +87,10 @@ class FramedBar : public QProgressBar {
         {
             QPainter painter(&drawing_);
             QStyleOptionProgressBar option;
+            // A drawing asked for while a value is taken shows the words too.
+            const bool taking = std::exchange(taking_, false);
             initStyleOption(&option);
+            taking_ = taking;
             style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
         }
         QPainter(this).drawPixmap(0, 0, drawing_);
