@@ -480,7 +480,12 @@ TEST_F(Preview, DoubleClickIsCountedInTicks) {
 
 // What the user sees while dragging a selection over a photograph.
 TEST_F(Preview, ScreenshotDuringACrop) {
-    ASSERT_TRUE(TestSupport::MakeImage(Photo("c.png"), 1200, 900, "plasma:fractal"));
+    // The same plasma each run, light where the veil is measured: a plasma
+    // of its own each time is dark there now and then, where a veil a
+    // quarter opaque has next to nothing left to darken.
+    ASSERT_EQ(TestSupport::Run(
+                  "convert", {"-size", "1200x900", "-seed", "1", "plasma:fractal", Photo("c.png")}),
+              0);
     Ref<DialogPrevWindow> w = OpenPhotos();
     CropItem();
     w->ListPreview->SetListIndex(2);
@@ -508,6 +513,7 @@ TEST_F(Preview, ScreenshotDuringACrop) {
         return sum / (r.width() * r.height());
     };
     const QRect outside(40, 20, 40, 40), inside(230, 130, 40, 40);
+    ASSERT_GT(mean(plain, outside), 100) << "light enough to show the veil";
     EXPECT_LT(mean(shown, outside.translated(corner)), mean(plain, outside) * 0.9);
     EXPECT_NEAR(mean(shown, inside.translated(corner)), mean(plain, inside), 8);
     TestSupport::SaveScreenshot(*w, "browser-during-crop");
