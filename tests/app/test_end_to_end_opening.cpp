@@ -164,8 +164,13 @@ bool LogHas(const QString &log, const QByteArray &line) {
 // make every step some times slower.
 #if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
 constexpr int kSlower = 3;
+// They slow the longest turn of the main loop more than the rest of the
+// work; five times its bound is still well below a walk of the siblings in
+// one turn.
+constexpr int kSlowerTurn = 5;
 #else
 constexpr int kSlower = 1;
+constexpr int kSlowerTurn = 1;
 #endif
 
 // The inner half of the test below, on the private bus where the stand-in
@@ -255,7 +260,7 @@ TEST(EndToEnd, DISABLED_OpensAmongChangingSiblingsInsideTheSession) {
                 static_cast<long long>(readAt), static_cast<long long>(read / 1000),
                 static_cast<long long>(spent / 1000), static_cast<long long>(longest / 1000));
     EXPECT_LT(spent, 3000000 * kSlower) << "read and walked in " << spent << " us";
-    EXPECT_LT(longest, 40000 * kSlower) << "a turn of the main loop took " << longest << " us";
+    EXPECT_LT(longest, 40000 * kSlowerTurn) << "a turn of the main loop took " << longest << " us";
     vignora.terminate();
     vignora.waitForFinished(30000);
 }
