@@ -116,21 +116,21 @@ qint64 MonotonicNs() {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The longest turn of the program's main loop that ended between from and
-// to (CLOCK_MONOTONIC), in microseconds of the main thread's time, as the
-// loop stand-in logged it; 0 when none was logged.
-qint64 LongestTurnUs(const QString &log, qint64 from, qint64 to) {
+// The longest turn of the main loop of the program pid that ended between
+// from and to (CLOCK_MONOTONIC), in microseconds of the main thread's time,
+// as the loop stand-in logged it; 0 when none was logged.
+qint64 LongestTurnUs(const QString &log, qint64 pid, qint64 from, qint64 to) {
     QFile file(log);
     qint64 longest = 0;
     if (!file.open(QIODevice::ReadOnly))
         return longest;
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() != 2)
+        if (fields.size() != 3 || fields[0].toLongLong() != pid)
             continue;
-        const qint64 at = fields[0].toLongLong();
+        const qint64 at = fields[1].toLongLong();
         if (from <= at && at <= to)
-            longest = std::max(longest, fields[1].toLongLong());
+            longest = std::max(longest, fields[2].toLongLong());
     }
     return longest;
 }
@@ -254,7 +254,7 @@ TEST(EndToEnd, DISABLED_OpensAmongChangingSiblingsInsideTheSession) {
     const qint64 quiet = TimeWhenQuiet(pid);
     ASSERT_GE(quiet, 0) << "the program was still at work a minute after the folder was read";
     const qint64 spent = quiet - before;
-    const qint64 longest = LongestTurnUs(turns, from, MonotonicNs());
+    const qint64 longest = LongestTurnUs(turns, pid, from, MonotonicNs());
     std::printf("folder read after %lld ms on the clock and %lld ms of the program's time, "
                 "quiet after %lld ms of its time; the longest turn of its loop took %lld ms\n",
                 static_cast<long long>(readAt), static_cast<long long>(read / 1000),

@@ -6,8 +6,10 @@
  * longest turn whatever the load.
  *   VG_LOOP_LOG          the file that gets one line for each turn that took
  *                        at least VG_LOOP_AT_LEAST_US microseconds (1000 when
- *                        unset): "<CLOCK_MONOTONIC at its end, in ns> <its
- *                        length, in microseconds of the thread's time>"
+ *                        unset): "<process id> <CLOCK_MONOTONIC at its end, in
+ *                        ns> <its length, in microseconds of the thread's
+ *                        time>"; a program the first one starts inherits the
+ *                        setting and writes lines of its own
  * Other threads, and a program without VG_LOOP_LOG, pass through untouched. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -60,8 +62,9 @@ static void turn_ends(void) {
     const long long spent = now_ns(CLOCK_THREAD_CPUTIME_ID) - turnStart;
     if (spent < atLeastNs)
         return;
-    char line[64];
-    const int n = snprintf(line, sizeof line, "%lld %lld\n", now_ns(CLOCK_MONOTONIC), spent / 1000);
+    char line[96];
+    const int n = snprintf(line, sizeof line, "%d %lld %lld\n", (int)getpid(),
+                           now_ns(CLOCK_MONOTONIC), spent / 1000);
     if (n > 0 && write(logFd, line, (size_t)n) < 0) {
         /* A lost line only makes the log shorter. */
     }
