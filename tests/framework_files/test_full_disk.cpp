@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -85,7 +86,11 @@ const std::vector<Writer> &Writers() {
          }},
         {"copy",
          [](const QString &path, const QByteArray &content) {
-             const QString source = QDir::tempPath() + QStringLiteral("/vg-full-disk-source");
+             // A folder of this run's own, away from the full disk: a name
+             // fixed in the shared temporary folder is written over and
+             // removed meanwhile by another run of the same test.
+             QTemporaryDir own;
+             const QString source = own.filePath(QStringLiteral("source"));
              QFile f(source);
              f.open(QIODevice::WriteOnly);
              f.write(content);
