@@ -112,8 +112,8 @@ Ref<MyImageItemType> StoredItem(ResourceFork &fork, int i) {
     if (!item->Chemin || !item->Chemin->Exists())
         return nullptr;
     try {
+        // Shared by every picture of its kind, and masked already.
         item->icon = fileicon(item->Chemin, 16);
-        item->icon->Transparent = 1;
     } catch (RuntimeException &) {
         item->icon = nullptr; // a row without its icon still lists the picture
     }

@@ -34,6 +34,14 @@ void Guarded(const QString &nilText, const char *code, const std::function<void(
     ZuvuroErreurs::Guard(QString::fromLatin1(code), work, nilText);
 }
 
+// The same for a step of a command that stops the whole command at a full
+// disk: the command says so once, before it starts anything that would meet
+// the same disk again.
+void GuardedUpToAFullDisk(const char *code, const std::function<void()> &work) {
+    ZuvuroErreurs::Guard(QString::fromLatin1(code), work,
+                         {.NilText = ZuvuroErreurs::ErreurNil(), .PassDiskFull = true});
+}
+
 // The files folder of the output folder, created when missing.
 Ref<FolderItem> FilesFolder(const Ref<FolderItem> &outputFolder) {
     Ref<FolderItem> files = FolderToUse(ZuvuroFichiers::FilesFolderName, outputFolder);
@@ -121,7 +129,7 @@ QString FileInTheWayText(const Ref<FolderItem> &file) {
 } // namespace
 
 void CreateBanner(const Ref<FolderItem> &outputFolder) {
-    Guarded(ZuvuroErreurs::ErreurNil(), "CREBAN", [&] {
+    GuardedUpToAFullDisk("CREBAN", [&] {
         Ref<FolderItem> selected = ZuvuroFichiers::SelectedFolder;
         const QString title = selected && selected->AbsolutePath() == outputFolder->AbsolutePath()
                                   ? ZuvuroStrings::PageTitle

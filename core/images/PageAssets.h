@@ -11,7 +11,8 @@ namespace ZuvuroFichiers {
 
 // Draws the page title (or, for a folder other than the open source folder,
 // the folder's name) into Banner and writes it as "banner.png" into the
-// output folder's files folder, created when missing. Alerts "CREBAN".
+// output folder's files folder, created when missing. Alerts "CREBAN"; a
+// full disk is passed on (DiskFullException) to the command, which stops.
 void CreateBanner(const Ref<FolderItem> &outputFolder);
 
 // Writes the badge as "support.jpg" into the output folder's files folder

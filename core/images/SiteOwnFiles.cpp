@@ -47,11 +47,13 @@ bool SameFileContents(const Ref<FolderItem> &a, const Ref<FolderItem> &b) {
 
 bool IsSiteOwnFile(const Ref<FolderItem> &file, const Ref<FolderItem> &pictureFolder) {
     try {
-        if (!Exists(file) || file->Directory())
-            return false;
+        // Every listing of a folder asks this of each entry: the files
+        // folder, which most entries do not lie in, is asked about first.
         Ref<FolderItem> files = CalculerDossierSpecial(FilesFolderName, pictureFolder);
+        if (!Exists(files))
+            return false;
         Ref<FolderItem> parent = file->Parent();
-        if (!Exists(files) || !parent || !parent->SameItem(*files))
+        if (!parent || !parent->SameItem(*files) || !Exists(file) || file->Directory())
             return false;
         const QString name = file->Name();
         // Written anew by every command that makes pages; a picture of the

@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTranslator>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,8 @@ struct Catalogue {
     // cached, so every call sees the language in effect at that moment.
     QHash<QString, QHash<QString, QString>> files;
 };
+
+std::atomic<int> languageChanges{0};
 
 Catalogue &TheCatalogue() {
     static Catalogue c;
@@ -145,6 +148,7 @@ void SetLanguage(const QString &code) {
         QMutexLocker locker(&c.lock);
         c.chosenLanguage = code;
     }
+    ++languageChanges;
     FollowLanguageInToolkit();
 }
 
@@ -193,6 +197,11 @@ void SetTextsFolder(const QString &folder) {
     QMutexLocker locker(&c.lock);
     c.textsFolder = folder;
     c.files.clear();
+    ++languageChanges;
+}
+
+int LanguageChanges() {
+    return languageChanges.load();
 }
 
 } // namespace Localization

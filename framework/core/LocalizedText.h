@@ -40,6 +40,12 @@ QLocale Locale();
 // and by SetLanguage.
 void FollowLanguageInToolkit();
 
+// Counts the calls that may have changed the language or its texts
+// (SetLanguage, SetTextsFolder). Finding out the language reads the texts
+// folder, so a text made often in it (a count shown once per picture) is
+// kept with this number and made anew only when the number has moved.
+int LanguageChanges();
+
 // Languages that have a file in the texts folder.
 QStringList ShippedLanguages();
 

@@ -24,8 +24,18 @@
 
 namespace {
 
-// How long rows added in a row wait before the view is told of them.
+// How long rows added in a row wait before the view is told of them. The
+// view lays out all its rows again for each batch, so a batch waits longer
+// the more rows the view holds (a millisecond more for each 25, up to a
+// quarter of a second): filling a long list then costs each row the same,
+// however many came before it.
 constexpr int kBatchMs = 30;
+constexpr int kHeldRowsPerMs = 25;
+constexpr int kLongestBatchMs = 250;
+
+int BatchWait(int heldRows) {
+    return std::min(kLongestBatchMs, kBatchMs + heldRows / kHeldRowsPerMs);
+}
 
 enum Roles {
     CheckValueRole = Qt::UserRole + 1, // the check of a cell, kept whatever its type
@@ -306,7 +316,6 @@ ListBox::ListBox(Window *window, const QString &name, int index) : Control(windo
     columnTypes_.assign(1, TypeNormal);
     flushTimer_ = new QTimer(t);
     flushTimer_->setSingleShot(true);
-    flushTimer_->setInterval(kBatchMs);
     QObject::connect(flushTimer_, &QTimer::timeout, t, [this] { flushPending(); });
 
     QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] {
@@ -462,7 +471,7 @@ void ListBox::addItem(QTreeWidgetItem *it) {
             rows_.push_back(it);
         lastIndex_ = int(rows().size()) - 1;
         if (!flushTimer_->isActive())
-            flushTimer_->start();
+            flushTimer_->start(BatchWait(tree()->topLevelItemCount()));
     }
 }
 
@@ -641,18 +650,41 @@ void ListBox::SetRowPicture(int row, const Ref<Picture> &picture) {
         it->setIcon(0, QIcon());
         return;
     }
-    const QImage image = picture->Composited();
     QTreeWidget *t = tree();
+    const QSize size(picture->Width(), picture->Height());
     const bool grows =
-        image.width() > t->iconSize().width() || image.height() > t->iconSize().height();
+        size.width() > t->iconSize().width() || size.height() > t->iconSize().height();
     if (grows)
-        t->setIconSize(t->iconSize().expandedTo(image.size()));
-    it->setIcon(0, QIcon(ScreenPixmap(image, t->devicePixelRatioF())));
+        t->setIconSize(t->iconSize().expandedTo(size));
+    it->setIcon(0, rowIcon(*picture, t->devicePixelRatioF()));
     // The first picture, or a larger one, may need a wider first column.
     if (grows || !rowPictures_) {
         rowPictures_ = true;
         applyColumnWidths();
     }
+}
+
+QIcon ListBox::rowIcon(const Picture &picture, qreal scale) {
+    // A picture is known by its pixels' and its mask's keys, which change
+    // with every drawing on them, so a picture drawn on since is shown anew.
+    const Ref<Picture> mask = picture.ExistingMask();
+    const RowIcon key{picture.Image().cacheKey(), mask ? mask->Image().cacheKey() : 0,
+                      picture.Transparent, scale, QIcon()};
+    const auto same = [&key](const RowIcon &r) {
+        return r.image == key.image && r.mask == key.mask && r.transparent == key.transparent &&
+               r.scale == key.scale;
+    };
+    if (auto found = std::find_if(rowIcons_.begin(), rowIcons_.end(), same);
+        found != rowIcons_.end()) {
+        std::rotate(rowIcons_.begin(), found, found + 1);
+        return rowIcons_.front().icon;
+    }
+    RowIcon made = key;
+    made.icon = QIcon(ScreenPixmap(picture.Composited(), scale));
+    if (rowIcons_.size() >= kRowIconsKept)
+        rowIcons_.pop_back();
+    rowIcons_.insert(rowIcons_.begin(), made);
+    return made.icon;
 }
 
 QVariant ListBox::RowTag(int row) const {

@@ -2,6 +2,7 @@
 #include "framework/core/Ref.h"
 #include "framework/ui/Control.h"
 
+#include <QIcon>
 #include <QModelIndex>
 #include <QVariant>
 #include <vector>
@@ -228,4 +229,16 @@ class ListBox : public Control {
     int expandingEnd_ = -1;
     std::vector<QTreeWidgetItem *> pending_;
     QTimer *flushTimer_ = nullptr;
+    // The icons of the row pictures shown last, the latest first: the rows
+    // that show one picture (every file of a kind shows its kind's) share
+    // its icon rather than each holding pixels of its own.
+    struct RowIcon {
+        qint64 image, mask;
+        int transparent;
+        qreal scale;
+        QIcon icon;
+    };
+    static constexpr size_t kRowIconsKept = 8;
+    std::vector<RowIcon> rowIcons_;
+    QIcon rowIcon(const Picture &picture, qreal scale);
 };

@@ -9,6 +9,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,22 @@ class FramedBar : public QProgressBar {
         }
     }
 
+    // The value of every change, at once, with its signal. Within a frame
+    // nothing is drawn, and the bar would still measure its words at each
+    // value to learn whether a drawing is due: the measure is left out then.
+    void Take(int value) {
+        const bool held = !updatesEnabled();
+        taking_ = held;
+        setValue(value);
+        taking_ = false;
+    }
+
+    void initStyleOption(QStyleOptionProgressBar *option) const override {
+        QProgressBar::initStyleOption(option);
+        if (taking_)
+            option->textVisible = false;
+    }
+
   protected:
     void paintEvent(QPaintEvent *) override {
         const qreal ratio = devicePixelRatioF();
@@ -70,7 +87,10 @@ class FramedBar : public QProgressBar {
         {
             QPainter painter(&drawing_);
             QStyleOptionProgressBar option;
+            // A drawing asked for while a value is taken shows the words too.
+            const bool taking = std::exchange(taking_, false);
             initStyleOption(&option);
+            taking_ = taking;
             style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
         }
         QPainter(this).drawPixmap(0, 0, drawing_);
@@ -89,6 +109,7 @@ class FramedBar : public QProgressBar {
     QPixmap drawing_;
     QElapsedTimer drawn_;
     QTimer redraw_;
+    bool taking_ = false;
 };
 
 } // namespace
@@ -123,7 +144,7 @@ void ProgressBar::SetValue(int v) {
     // The words first: the value's repaint then shows both.
     showCount();
     if (bar())
-        bar()->setValue(maximum_ > 0 ? std::clamp(v, 0, maximum_) : 0);
+        static_cast<FramedBar *>(bar())->Take(maximum_ > 0 ? std::clamp(v, 0, maximum_) : 0);
 }
 
 QString ProgressBar::Text() const {
@@ -135,10 +156,15 @@ void ProgressBar::showCount() {
         return;
     bar()->setTextVisible(maximum_ > 0);
     // Written out here rather than left to the bar's own "%v" and "%m", which
-    // follow the locale the bar was made in rather than the language's.
-    const QLocale locale = Localization::Locale();
+    // follow the locale the bar was made in rather than the language's. The
+    // words and the locale are those of the language in effect; a worker
+    // counts once per picture, so they are looked up when it changes.
+    if (const int changes = Localization::LanguageChanges(); wordsLanguage_ != changes) {
+        wordsLanguage_ = changes;
+        locale_ = Localization::Locale();
+        words_ = Localization::GetLocalizedString(QStringLiteral("ProgressBar.Count"),
+                                                  QStringLiteral("%1 of %2"));
+    }
     bar()->setFormat(
-        Localization::GetLocalizedString(QStringLiteral("ProgressBar.Count"),
-                                         QStringLiteral("%1 of %2"))
-            .arg(locale.toString(std::clamp(value_, 0, maximum_)), locale.toString(maximum_)));
+        words_.arg(locale_.toString(std::clamp(value_, 0, maximum_)), locale_.toString(maximum_)));
 }

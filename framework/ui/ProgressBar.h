@@ -1,6 +1,9 @@
 #pragma once
 #include "framework/ui/Control.h"
 
+#include <QLocale>
+#include <QString>
+
 class QProgressBar;
 
 // A progress bar from 0 to Maximum; a Maximum of 0 shows work of unknown
@@ -22,4 +25,9 @@ class ProgressBar : public Control {
     void showCount();
     int maximum_ = 100;
     int value_ = 0;
+    // The words of the count and the locale of its numbers, and the
+    // Localization::LanguageChanges() they were looked up at.
+    int wordsLanguage_ = -1;
+    QLocale locale_;
+    QString words_;
 };

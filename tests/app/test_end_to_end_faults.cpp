@@ -148,7 +148,7 @@ TEST_P(EndToEndFullDisk, NothingIsLostAndTheRunStopsWithOneAlert) {
 
     // One alert, naming the disk; and no success is posted.
     const QStringList alerts = s.Alerts();
-    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n');
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n') << r.trace;
     EXPECT_TRUE(alerts[0].contains("is full")) << alerts[0];
     EXPECT_TRUE(alerts[0].contains('"' + QStorageInfo(photos).rootPath() + '"')) << alerts[0];
     const QStringList notices = s.Notifications();
@@ -340,7 +340,7 @@ TEST_P(EndToEndDescriptionsNotAFile, TheFolderOpensAndEveryCommandWorksOnItsPict
     EXPECT_EQ(renamed.size(), pictures.size()) << E2E::FilesUnder(photos).join(' ');
     // Named once, for what it is, however often the folder is read.
     const QStringList alerts = s.Alerts();
-    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n');
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n') << r.trace;
     EXPECT_TRUE(alerts[0].contains("(READOR)")) << alerts[0];
     EXPECT_TRUE(alerts[0].contains(c.cause)) << alerts[0];
     EXPECT_TRUE(alerts[0].contains(photos + "/descriptions")) << alerts[0];
@@ -656,7 +656,7 @@ TEST_P(EndToEndIndexPage, AHandWrittenIndexPageIsKeptAndNamed) {
     EXPECT_EQ(Said(r.out, "DONE"), "0") << "no success claimed: " << r.trace;
     EXPECT_EQ(Sha256Of(s.Root() + "/hand.html"), digest);
     const QStringList alerts = s.Alerts();
-    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n');
+    ASSERT_EQ(alerts.size(), 1) << alerts.join('\n') << r.trace;
     EXPECT_TRUE(
         alerts[0].contains("Make pages: \"" + index + "\" is not a page this program wrote"))
         << alerts[0];

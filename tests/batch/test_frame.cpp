@@ -418,8 +418,7 @@ TEST_P(PlaceSwappedForALink, NothingIsWrittenWhereItLeadsAndTheLinkIsNamed) {
     const QString place = photos + "/" + c.place;
     const QString target = file ? outside + "/theirs.txt" : outside;
     const auto swap = [&] {
-        ASSERT_TRUE(QFile::rename(place, place + ".aside"));
-        ASSERT_TRUE(QFile::link(target, place));
+        ASSERT_EQ(TestSupport::SwapForLink(place, target, place + ".aside"), "");
     };
     const QStringList outsideBefore = FilesUnder(outside);
     TestSupport::TestHost &host = TestSupport::TheTestHost();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -85,14 +86,16 @@ const std::vector<Writer> &Writers() {
          }},
         {"copy",
          [](const QString &path, const QByteArray &content) {
-             const QString source = QDir::tempPath() + QStringLiteral("/vg-full-disk-source");
+             // A folder of the case's own, off the full disk: the cases run
+             // side by side, and one's source must not be another's.
+             const QTemporaryDir apart;
+             const QString source = apart.filePath(QStringLiteral("source"));
              QFile f(source);
-             f.open(QIODevice::WriteOnly);
-             f.write(content);
+             if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.flush())
+                 return Outcome::Failed;
              f.close();
              FolderItem from(source);
              const bool ok = from.CopyFileTo(MakeRef<FolderItem>(path), true);
-             QFile::remove(source);
              return ok ? Outcome::Written
                        : (from.LastErrorCode == FileError::DiskFull ? Outcome::DiskFull
                                                                     : Outcome::Failed);

@@ -111,6 +111,43 @@ TEST(ListBox, ChangeFromCodeButCellActionOnlyFromTheUser) {
     w->Close();
 }
 
+// Rows that show one picture share one icon, however many rows there are;
+// a picture drawn on since a row took it is shown as it now is, and the rows
+// that took it before keep what they showed.
+TEST(ListBox, RowsOfOnePictureShareItsIconUntilItIsDrawnOn) {
+    auto w = Shown();
+    auto *list = w->NewControl<ListBox>(QStringLiteral("List"));
+    const Ref<Picture> sheet = NewPicture(16, 16);
+    const Ref<Picture> red = NewPicture(16, 16);
+    red->Graphics().ForeColor = Color(200, 40, 40);
+    red->Graphics().FillRect(0, 0, 16, 16);
+    for (int r = 0; r < 5; ++r) {
+        list->AddRow(QStringLiteral("row %1").arg(r));
+        list->SetRowPicture(r, r == 2 ? red : sheet);
+    }
+    QTreeWidget *tree = list->Tree();
+    auto icon = [&](int r) { return tree->topLevelItem(r)->icon(0); };
+    auto shown = [&](int r) { return icon(r).pixmap(16, 16).toImage().pixelColor(8, 8); };
+    for (int r : {1, 3, 4})
+        EXPECT_EQ(icon(r).cacheKey(), icon(0).cacheKey()) << r;
+    EXPECT_NE(icon(2).cacheKey(), icon(0).cacheKey());
+    EXPECT_EQ(shown(0), QColor(Qt::white));
+    EXPECT_EQ(shown(2), QColor(200, 40, 40));
+
+    sheet->Graphics().ForeColor = Color(40, 40, 200);
+    sheet->Graphics().FillRect(0, 0, 16, 16);
+    list->SetRowPicture(4, sheet);
+    EXPECT_EQ(shown(4), QColor(40, 40, 200));
+    EXPECT_EQ(shown(0), QColor(Qt::white));
+    // Its mask drawn on: the row shows the picture's new edge.
+    sheet->Mask()->Graphics().ForeColor = Color(255, 255, 255);
+    sheet->Mask()->Graphics().FillRect(0, 0, 16, 16);
+    list->SetRowPicture(3, sheet);
+    EXPECT_EQ(icon(3).pixmap(16, 16).toImage().pixelColor(8, 8).alpha(), 0);
+    EXPECT_EQ(shown(4), QColor(40, 40, 200));
+    w->Close();
+}
+
 TEST(ListBox, RowsAndCellsOutOfRangeFail) {
     auto w = Shown();
     auto *list = w->NewControl<ListBox>(QStringLiteral("List"));

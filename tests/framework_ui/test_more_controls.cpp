@@ -1,3 +1,4 @@
+#include "framework/core/LocalizedText.h"
 #include "framework/graphics/Picture.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/Canvas.h"
@@ -34,6 +35,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
 #include <sanitizer/lsan_interface.h>
@@ -334,6 +336,47 @@ TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
         bar->SetValue(v);
     EXPECT_GT(drawings.count, unanswered);
     bar->Widget()->setStyle(nullptr);
+    w->Close();
+}
+
+// The count speaks the texts in effect when it last changed: another texts
+// folder or another language shows at the next value, though the words are
+// not looked up again for every value.
+TEST(ProgressBar, CountsInTheTextsInEffectWhenTheCountChanges) {
+    QTemporaryDir texts;
+    ASSERT_TRUE(texts.isValid());
+    const struct {
+        const char *language, *json;
+    } files[] = {{"en", R"({"ProgressBar.Count": "%1 / %2"})"},
+                 {"fr", R"({"ProgressBar.Count": "%1 sur %2"})"}};
+    for (const auto &f : files) {
+        QFile file(texts.filePath(QString::fromLatin1(f.language) + ".json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.json);
+    }
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *bar = w->NewControl<ProgressBar>(QStringLiteral("ProgressAvanc"));
+    bar->SetMaximum(1200);
+    Localization::SetLanguage(QStringLiteral("en"));
+    struct Step {
+        std::function<void()> change;
+        int value;
+        const char *said;
+    } steps[] = {
+        {[] {}, 12, "12 of 1,200"},
+        {[] {}, 13, "13 of 1,200"},
+        {[&] { Localization::SetTextsFolder(texts.path()); }, 14, "14 / 1,200"},
+        {[] { Localization::SetLanguage(QStringLiteral("fr")); }, 15, "15 sur 1\u202f200"},
+        {[] { Localization::SetTextsFolder({}); }, 16, "16 sur 1\u202f200"},
+        {[] { Localization::SetLanguage(QStringLiteral("en")); }, 17, "17 of 1,200"},
+    };
+    for (const Step &s : steps) {
+        s.change();
+        bar->SetValue(s.value);
+        EXPECT_EQ(bar->Text(), QString::fromUtf8(s.said)) << s.value;
+    }
+    Localization::SetLanguage({});
     w->Close();
 }
 

@@ -323,19 +323,7 @@ TEST_P(MakePagesPlaceSwapped, NothingIsWrittenWhereTheLinkLeads) {
         TestSupport::OnFirstRename lands(
             photos,
             [&](const QString &to) { return swap.lands(QDir(photos).relativeFilePath(to)); },
-            [&] {
-                // One exchange, then the folder aside: the run's pool works
-                // beside its fibers, and whoever looks meanwhile finds the
-                // place or the link, never neither (a place that is simply
-                // gone is told as gone).
-                const QString link = box.Root() + "/swapped-in";
-                ASSERT_TRUE(QFile::link(target, link));
-                ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(link).constData(), AT_FDCWD,
-                                      QFile::encodeName(place).constData(), RENAME_EXCHANGE),
-                          0)
-                    << std::strerror(errno);
-                ASSERT_TRUE(QFile::rename(link, place + ".aside"));
-            });
+            [&] { ASSERT_EQ(TestSupport::SwapForLink(place, target, place + ".aside"), ""); });
         ZuvuroInterface::MakePages(GetFolderItem(photos), false);
         ASSERT_TRUE(WaitForAllWorkers());
         EXPECT_TRUE(lands.Fired()) << "the step was never reached";

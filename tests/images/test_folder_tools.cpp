@@ -2,6 +2,7 @@
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/BundlePaths.h"
 #include "core/images/Descriptions.h"
+#include "core/images/FileIcons.h"
 #include "core/images/Filters.h"
 #include "core/images/PictureExport.h"
 #include "core/images/SpecialFolders.h"
@@ -10,6 +11,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Picture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -182,6 +184,27 @@ TEST_F(FolderTools, OnlyRegularFilesArePictures) {
     EXPECT_TRUE(Filtrer(Item(Path("linked.jpg"))));
     for (const char *name : {"pipe.jpg", "dangling.jpg", "loop.jpg", "device.jpg"})
         EXPECT_FALSE(Filtrer(Item(Path(name)))) << name;
+}
+
+// Every file of a kind shows its kind's icon: a folder of thousands of
+// photographs holds one picture of it, not one for each row; a folder shows
+// another.
+TEST_F(FolderTools, FilesOfOneKindShareTheirIconsPicture) {
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        MakePicture(Path(name));
+    QDir(dir.path()).mkpath("folder");
+    const Ref<Picture> first = fileicon(Item(Path("a.jpg")), 16);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Width(), 16);
+    EXPECT_EQ(first->Height(), 16);
+    for (const char *name : {"b.jpg", "c.jpg"})
+        EXPECT_EQ(fileicon(Item(Path(name)), 16).raw(), first.raw()) << name;
+    const Ref<Picture> folder = fileicon(Item(Path("folder")), 16);
+    ASSERT_TRUE(folder);
+    EXPECT_NE(folder.raw(), first.raw());
+    EXPECT_NE(folder->Composited(), first->Composited()) << "the folder's icon is its own";
+    const Ref<Picture> larger = fileicon(Item(Path("a.jpg")), 32);
+    EXPECT_EQ(larger->Width(), 32);
 }
 
 TEST_F(FolderTools, FolderBrowserHidesTheProgramsFolders) {

@@ -8,6 +8,11 @@
 #include <atomic>
 #include <functional>
 
+// The disk under folder takes bytes more (shared by all its files), then
+// fails writes with ENOSPC; closeFails fails every close of a file written
+// there too. vg_disk_clear gives the disk its room back.
+extern "C" void vg_disk_fill(const char *folder, long long bytes, int closeFails);
+extern "C" void vg_disk_clear(void);
 extern "C" void vg_disk_on_rename(const char *folder,
                                   void (*hook)(const char *from, const char *to, void *data),
                                   void *data);

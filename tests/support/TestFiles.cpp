@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 
 namespace TestSupport {
 
@@ -91,6 +95,20 @@ bool MakeSiblingFolders(const QString &parent, int count) {
         if (!QDir().mkpath(parent + QStringLiteral("/s%1").arg(i, 4, 10, QLatin1Char('0'))))
             return false;
     return true;
+}
+
+QString SwapForLink(const QString &place, const QString &target, const QString &aside) {
+    // The link is made beside aside, so that both renames stay within one
+    // file system.
+    const QString link = aside + QStringLiteral(".link");
+    if (!QFile::link(target, link))
+        return QStringLiteral("no link could be made at ") + link;
+    if (::renameat2(AT_FDCWD, QFile::encodeName(link).constData(), AT_FDCWD,
+                    QFile::encodeName(place).constData(), RENAME_EXCHANGE) != 0)
+        return QStringLiteral("exchange: ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (!QFile::rename(link, aside))
+        return QStringLiteral("the place could not be moved to ") + aside;
+    return {};
 }
 
 qint64 ThreadTimeMs() {

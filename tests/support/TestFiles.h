@@ -70,6 +70,13 @@ std::unique_ptr<QTemporaryDir> ManyFoldersScratch();
 // one could not be made.
 bool MakeSiblingFolders(const QString &parent, int count);
 
+// Puts a link to target where place is and moves place to aside, in one
+// exchange: the program's workers run beside the test, and whoever looks
+// meanwhile finds the place or the link, never neither (a place that is
+// simply gone is rightly told as gone). Answers an error text, empty when
+// the swap was made.
+QString SwapForLink(const QString &place, const QString &target, const QString &aside);
+
 // The calling thread's own time, which a busy machine does not stretch as it
 // stretches the clock: the measure of every wait of the suite.
 qint64 ThreadTimeMs();

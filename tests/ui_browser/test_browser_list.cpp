@@ -82,10 +82,10 @@ TEST_F(PictureList, RowsShowTheImageListAndFilesGoneAreDropped) {
 }
 
 // The check column shows its box and the row's picture whole; the name
-// keeps room for a camera's twelve characters and the description takes the
-// rest, less than its heading in the layout's narrow list. Where the list has
-// the room, the name and the description share it five to three, laid out
-// as if a scroll bar showed (its width goes to the description meanwhile).
+// keeps room for a camera's twelve characters and, in the layout's list, the
+// description for twenty beside it. Where the list has more room, the name
+// and the description share it five to three, laid out as if a scroll bar
+// showed (its width goes to the description meanwhile).
 TEST_F(PictureList, TheCheckColumnHoldsItsBoxAndPicture) {
     QTreeWidget *tree = list->Tree();
     ASSERT_FALSE(list->RowPicture(0).IsNil());
@@ -93,14 +93,17 @@ TEST_F(PictureList, TheCheckColumnHoldsItsBoxAndPicture) {
     EXPECT_GE(tree->columnWidth(0), box + tree->iconSize().width() + 4);
     EXPECT_EQ(tree->columnWidth(0) + tree->columnWidth(1) + tree->columnWidth(2),
               tree->viewport()->width());
-    const QString name = list->Cell(0, 1);
+    const QString name = list->Cell(0, 1), description = list->Cell(0, 2);
     list->SetCell(0, 1, QStringLiteral("DSCN0417.JPG"));
+    list->SetCell(0, 2, QStringLiteral("Summer in Paris 1998"));
     EXPECT_TRUE(TestSupport::CellShowsWhole(tree, tree->topLevelItem(0), 1));
+    EXPECT_TRUE(TestSupport::CellShowsWhole(tree, tree->topLevelItem(0), 2));
     list->SetCell(0, 1, name);
-    EXPECT_LT(tree->columnWidth(2), tree->header()->sectionSizeHint(2))
-        << "the description gives way to the name";
-    list->SetWidth(500);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return tree->viewport()->width() > 400; }));
+    list->SetCell(0, 2, description);
+    EXPECT_GE(tree->columnWidth(2), tree->header()->sectionSizeHint(2))
+        << "the description's heading is whole beside the name";
+    list->SetWidth(600);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return tree->viewport()->width() > 500; }));
     ASSERT_FALSE(tree->verticalScrollBar()->isVisible());
     const int room = tree->viewport()->width() - tree->verticalScrollBar()->sizeHint().width();
     EXPECT_NEAR(tree->columnWidth(1), (room - tree->columnWidth(0)) * 5 / 8.0, 1.0);
@@ -430,7 +433,11 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     const int interval = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(20);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, name);
-    EXPECT_FALSE(TestSupport::WaitUntil([&] { return OpenEditor() || !warnings.isEmpty(); }, 300));
+    // Only the list's own warning tells of a failed edit: the platform may
+    // say something of its own meanwhile.
+    const auto failed = [] { return warnings.join("\n").contains("editing failed"); };
+    EXPECT_FALSE(TestSupport::WaitUntil([&] { return OpenEditor() || failed(); }, 300))
+        << warnings.join("\n").toStdString();
     QApplication::setDoubleClickInterval(interval);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, name);
     ASSERT_TRUE(OpenEditor()) << "the name is being edited";
@@ -451,8 +458,7 @@ TEST_F(PictureList, ADoubleClickOrF2StartsTheRename) {
     EXPECT_TRUE(QFile::exists(Photo("d.jpg")));
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
     qInstallMessageHandler(former);
-    EXPECT_FALSE(warnings.join("\n").contains("editing failed"))
-        << warnings.join("\n").toStdString();
+    EXPECT_FALSE(failed()) << warnings.join("\n").toStdString();
 }
 
 // A double click on a description edits the description: what is typed

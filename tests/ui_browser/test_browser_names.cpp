@@ -1,8 +1,13 @@
-// The picture list's names read whole: its share of the window as the window
-// grows, the user's own share, the help tag of a name too long for it, and
-// the cell the keyboard's F2 edits.
+// The picture list's names and descriptions read whole: its share of the
+// window as the window grows, the user's own share, the help tag of a name
+// too long for it, the cell the keyboard's F2 edits and a description typed
+// there.
 #include "BrowserTestSupport.h"
+#include "core/images/ImageList.h"
+#include "core/settings/SettingsRegistry.h"
+#include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroInterface.h"
+#include "framework/core/LocalizedText.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/ListCellChecks.h"
 #include "tests/support/TestFiles.h"
@@ -17,6 +22,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -27,6 +33,8 @@ namespace {
 // cameras name them, and one named by hand at length.
 constexpr int kPictures = 64;
 const QString kLongName = QStringLiteral("Holidays in Brittany, the beach at dawn.jpg");
+// What a photographer writes of a picture: twenty characters.
+const QString kDescription = QStringLiteral("Summer in Paris 1998");
 
 QString CameraName(int i) {
     static const char *const patterns[] = {"IMG_%1.JPG", "DSCN%1.JPG", "DSC_%1.JPG",
@@ -39,13 +47,36 @@ class ListNames : public BrowserTest::Fixture {
   protected:
     void SetUp() override {
         BrowserTest::Fixture::SetUp();
-        const QString folder = Home() + "/Camera/";
-        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(Camera()));
         for (int i = 0; i < kPictures - 1; ++i)
-            TestSupport::MakePicture(folder + CameraName(i));
-        TestSupport::MakePicture(folder + kLongName);
+            TestSupport::MakePicture(Camera() + CameraName(i));
+        TestSupport::MakePicture(Camera() + kLongName);
+        QByteArray descriptions;
+        for (int i = 0; i < kPictures; ++i)
+            descriptions += kDescription.toUtf8() + '\n';
+        TestSupport::WriteFile(Camera() + "descriptions", descriptions);
+        OpenIn("en");
+    }
+    void TearDown() override {
+        Localization::SetLanguage("en");
+        BrowserTest::Fixture::TearDown();
+    }
+    QString Camera() const { return Home() + "/Camera/"; }
+
+    // The window opened anew on the camera's folder, its words in language;
+    // at a first start nothing of its frame is stored.
+    void OpenIn(const char *language, bool firstStart = false) {
+        if (w)
+            ASSERT_TRUE(w->Close()) << questions.join("\n").toStdString();
+        if (firstStart)
+            for (const char *frame : {"Top", "Left", "Width", "Height"}) {
+                const auto &stored = SettingsRegistry::Named(
+                    QStringLiteral("ZuvuroInterface.DialogPrev%1").arg(frame));
+                SettingsRegistry::AssignQuietly(stored, SettingsRegistry::DefaultOf(stored));
+            }
+        Localization::SetLanguage(QString::fromLatin1(language));
         w = DialogPrev();
-        w->ListBoxFolder->Go2Folder(folder, true);
+        w->ListBoxFolder->Go2Folder(Camera(), true);
         ASSERT_TRUE(WaitForList(kPictures));
         list = w->ListPreview;
         tree = list->Tree();
@@ -86,6 +117,14 @@ class ListNames : public BrowserTest::Fixture {
                 cut << list->Cell(r, 1);
         return cut;
     }
+    // Every row says the same of its picture: a few rows tell for all.
+    QStringList DescriptionsCut() const {
+        QStringList cut;
+        for (int r : {0, kPictures / 2, kPictures - 1})
+            if (list->Cell(r, 2) != kDescription || !Whole(r, 2))
+                cut << QStringLiteral("row %1 \"%2\"").arg(r).arg(list->Cell(r, 2));
+        return cut;
+    }
 
     Ref<DialogPrevWindow> w;
     ListBox *list = nullptr;
@@ -110,72 +149,80 @@ void ExpectSplitterRules(const DialogPrevWindow &w) {
 
 } // namespace
 
-// At 1024 x 700 and larger the list holds every camera's name, the
-// description's heading and a scroll bar; it takes a share of the window's
-// growth, and the window at the layout's own size has the layout's places
-// again.
+// From the window's least width, the size a first start opens at, to a
+// maximised window, in either language, the list holds every camera's name,
+// a description of twenty characters, the headings and a scroll bar; it
+// takes a share of the window's growth, and the window at the layout's own
+// size has the layout's places again.
 TEST_F(ListNames, ReadWholeAsTheWindowGrows) {
     struct Case {
         const char *what;
         QSize size; // empty: maximised
     } cases[] = {
-        {"1024x700", {1024, 700}},
-        {"1280x800", {1280, 800}},
-        {"1920x1080", {1920, 1080}},
-        {"maximised", {}},
+        {"700x640", {700, 640}},     {"1024x700", {1024, 700}}, {"1280x800", {1280, 800}},
+        {"1920x1080", {1920, 1080}}, {"maximised", {}},
     };
-    int lastWidth = 0, lastListWidth = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.size.isEmpty()) {
-            ResizeTo(QSize(912, 640));
-            w->NativeWindow()->showMaximized();
-            ASSERT_TRUE(TestSupport::WaitUntil([&] {
-                const int native = w->NativeWindow()->width();
-                return native > 1280 && w->Width() == native - chrome.width() - Reserved();
-            }));
-            TestSupport::ProcessEvents(20);
-        } else {
-            ResizeTo(c.size);
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        OpenIn(language);
+        const QString shot = QStringLiteral("DialogPrev-names-%1-").arg(language);
+        int lastWidth = 0, lastListWidth = 0;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.size.isEmpty()) {
+                ResizeTo(QSize(912, 640));
+                w->NativeWindow()->showMaximized();
+                ASSERT_TRUE(TestSupport::WaitUntil([&] {
+                    const int native = w->NativeWindow()->width();
+                    return native > 1280 && w->Width() == native - chrome.width() - Reserved();
+                }));
+                TestSupport::ProcessEvents(20);
+            } else {
+                ResizeTo(c.size);
+            }
+            // A list just filled lays its rows out a moment later.
+            ASSERT_TRUE(
+                TestSupport::WaitUntil([&] { return tree->verticalScrollBar()->isVisible(); }));
+            EXPECT_EQ(NamesCut().join(", ").toStdString(), "");
+            EXPECT_EQ(DescriptionsCut().join(", ").toStdString(), "");
+            for (int column : {1, 2})
+                EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column))
+                    << "the heading of column " << column << " is whole";
+            EXPECT_GE(list->Width(), list->LeastWidth());
+            ExpectSplitterRules(*w);
+            if (w->Width() > lastWidth) {
+                EXPECT_GE(list->Width(), lastListWidth)
+                    << "a wider window, a list as wide at least";
+            }
+            lastWidth = w->Width();
+            lastListWidth = list->Width();
+            tree->scrollToTop();
+            EXPECT_FALSE(TestSupport::SaveScreenshot(*w, shot + c.what).isEmpty());
         }
-        ASSERT_TRUE(tree->verticalScrollBar()->isVisible());
+        // The drawer lies over the maximised window's edge; hidden, it gives
+        // the window its whole width.
+        ASSERT_GT(Reserved(), 0) << "the folder's settings show the drawer";
+        Ref<FloatSettingsWindow> drawer = ExistingSingleWindow<FloatSettingsWindow>();
+        ASSERT_TRUE(drawer);
+        drawer->Hide();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            return Reserved() == 0 && w->Width() == w->NativeWindow()->width() - chrome.width();
+        }));
+        TestSupport::ProcessEvents(20);
+        EXPECT_GT(list->Width(), list->LeastWidth())
+            << "maximised, the list has more than it needs";
         EXPECT_EQ(NamesCut().join(", ").toStdString(), "");
-        EXPECT_GE(tree->columnWidth(2), tree->header()->sectionSizeHint(2))
-            << "the description's heading is whole";
-        EXPECT_GE(list->Width(), list->LeastWidth());
         ExpectSplitterRules(*w);
-        if (w->Width() > lastWidth) {
-            EXPECT_GE(list->Width(), lastListWidth) << "a wider window, a list as wide at least";
-        }
-        lastWidth = w->Width();
-        lastListWidth = list->Width();
-        tree->scrollToTop();
-        EXPECT_FALSE(TestSupport::SaveScreenshot(*w, QStringLiteral("DialogPrev-names-") + c.what)
-                         .isEmpty());
-    }
-    // The drawer lies over the maximised window's edge; hidden, it gives
-    // the window its whole width.
-    ASSERT_GT(Reserved(), 0) << "the folder's settings show the drawer";
-    Ref<FloatSettingsWindow> drawer = ExistingSingleWindow<FloatSettingsWindow>();
-    ASSERT_TRUE(drawer);
-    drawer->Hide();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] {
-        return Reserved() == 0 && w->Width() == w->NativeWindow()->width() - chrome.width();
-    }));
-    TestSupport::ProcessEvents(20);
-    EXPECT_GT(list->Width(), list->LeastWidth()) << "maximised, the list has more than it needs";
-    EXPECT_EQ(NamesCut().join(", ").toStdString(), "");
-    ExpectSplitterRules(*w);
 
-    w->NativeWindow()->showNormal();
-    ResizeTo(QSize(912, 640));
-    EXPECT_EQ(w->CanvasSplitter->Left(), 370);
-    EXPECT_EQ(w->CvPreview->Width(), 520);
-    EXPECT_EQ(list->Width(), 171);
-    // The layout's narrow list keeps the names whole; the description gives
-    // way.
-    EXPECT_EQ(NamesCut().join(", ").toStdString(), "");
-    ExpectSplitterRules(*w);
+        w->NativeWindow()->showNormal();
+        ResizeTo(QSize(912, 640));
+        EXPECT_EQ(w->CanvasSplitter->Left(), 529);
+        EXPECT_EQ(w->CvPreview->Width(), 361);
+        EXPECT_EQ(list->Width(), 330);
+        EXPECT_EQ(NamesCut().join(", ").toStdString(), "");
+        EXPECT_EQ(DescriptionsCut().join(", ").toStdString(), "");
+        ExpectSplitterRules(*w);
+    }
 }
 
 // A list the user narrowed stays the user's: a resize does not widen it to
@@ -185,7 +232,14 @@ TEST_F(ListNames, TheUsersDragDecides) {
     ResizeTo(QSize(1280, 800));
     const int least = list->LeastWidth();
     ASSERT_GE(list->Width(), least);
-    TestSupport::DragMouse(w->CanvasSplitter->Widget(), {{-20, 0}, {-40, 0}});
+    // A hand's drag, in steps, that leaves the list 60 pixels short of its
+    // columns.
+    const int dx = least - list->Width() - 60;
+    std::vector<QPoint> steps;
+    for (int x = -20; x > dx; x -= 20)
+        steps.emplace_back(x, 0);
+    steps.emplace_back(dx, 0);
+    TestSupport::DragMouse(w->CanvasSplitter->Widget(), steps);
     TestSupport::ProcessEvents();
     const int narrowed = w->CanvasSplitter->Left();
     ASSERT_LT(list->Width(), least);
@@ -266,6 +320,69 @@ TEST_F(ListNames, F2EditsTheFramedCell) {
         }
         EXPECT_TRUE(editorIn(s.framed)) << "F2 edits the framed cell";
         EXPECT_EQ(list->ListIndex(), 2);
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
+// At the size a first start opens at, in either language, a description
+// typed into its cell shows whole while it is typed: the editor covers the
+// description's column and holds the text in its font without scrolling it.
+TEST_F(ListNames, ADescriptionTypedAtTheFirstStartsSizeShowsWhole) {
+    const QString typed = QStringLiteral("Summer in Paris");
+    constexpr int row = 2;
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        OpenIn(language, true);
+        ASSERT_EQ(w->Width(), w->MinWidth()) << "a first start opens at the least width";
+        ASSERT_EQ(w->Height(), w->MinHeight());
+        w->NativeWindow()->activateWindow();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->NativeWindow()->isActiveWindow(); }));
+        tree->setFocus();
+        list->SetListIndex(row);
+        TestSupport::ProcessEvents(20);
+        QTest::keyClick(tree, Qt::Key_Right);
+        QTest::keyClick(tree, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            return editor != nullptr;
+        })) << "F2 edits the description";
+        const QRect cell = TestSupport::CellRect(tree, tree->topLevelItem(row), 2);
+        const QRect place = editor->geometry();
+        EXPECT_TRUE(cell.contains(place)) << "the editor lies on its cell";
+        EXPECT_GE(place.width(),
+                  cell.width() -
+                      2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree))
+            << "the editor is as wide as its column: " << place.width() << " of " << cell.width();
+
+        QTest::keyClicks(editor, typed);
+        ASSERT_EQ(editor->text(), typed);
+        const int advance = QFontMetrics(editor->font()).horizontalAdvance(typed);
+        EXPECT_GT(editor->width(), advance);
+        // A text longer than the editor scrolls, so that its end shows beside
+        // the cursor and its start is gone: whole, it starts where it did.
+        const auto cursor = [editor] {
+            return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        };
+        QTest::keyClick(editor, Qt::Key_Home);
+        const int start = cursor().center().x();
+        QTest::keyClick(editor, Qt::Key_End);
+        const int end = cursor().center().x();
+        EXPECT_NEAR(end - start, advance, 1) << "the typed text shows from its start to its end";
+        EXPECT_LE(cursor().right(), editor->rect().right());
+        EXPECT_FALSE(TestSupport::SaveScreenshot(
+                         *w, QStringLiteral("DialogPrev-description-typed-%1").arg(language))
+                         .isEmpty());
+
+        QTest::keyClick(editor, Qt::Key_Return);
+        TestSupport::ProcessEvents(20);
+        EXPECT_EQ(ZuvuroFichiers::MyImageFiles(row)->Description, typed);
+        EXPECT_TRUE(Whole(row, 2)) << "the cell shows the description whole";
+        // The description made the document modified: closing asks, and the
+        // document is not kept.
+        answers = {0};
     }
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }

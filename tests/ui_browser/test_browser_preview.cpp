@@ -32,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtTest/QTest>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -99,11 +101,21 @@ class Preview : public BrowserTest::Fixture {
         Magnifier::Close();
         BrowserTest::Fixture::TearDown();
     }
+    // The cases were measured on a canvas of 520 x 615 pixels: the list
+    // gives that room up to the preview, as a drag of the pane bar would.
+    Ref<DialogPrevWindow> OpenOnTheMeasuredCanvas() {
+        Ref<DialogPrevWindow> w = OpenPhotos();
+        SmartSplitter *bar = w->CanvasSplitter;
+        bar->setPosition(bar->Left() + w->CvPreview->Width() - 520);
+        TestSupport::ProcessEvents();
+        EXPECT_EQ(w->CvPreview->Width(), 520);
+        return w;
+    }
     // c.png, the third row, replaced by a pattern of width x height before
     // the folder is opened; the window showing it.
     Ref<DialogPrevWindow> ShowPattern(int width, int height) {
         EXPECT_TRUE(Pattern(width, height).save(Photo("c.png")));
-        Ref<DialogPrevWindow> w = OpenPhotos();
+        Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
         CropItem();
         w->ListPreview->SetListIndex(2);
         EXPECT_EQ(ZuvuroStrings::LastIndex, 2);
@@ -126,6 +138,19 @@ class Preview : public BrowserTest::Fixture {
         return crop && crop->isChecked();
     }
     QWidget *Canvas(const Ref<DialogPrevWindow> &w) { return w->CvPreview->Widget(); }
+    // The canvas shows a crop selection: where the shown picture lies it
+    // paints other pixels than the picture's own (the veil outside the
+    // selection, its outline).
+    static bool SelectionShown(const Ref<DialogPrevWindow> &w) {
+        const Ref<Picture> plain = w->Preview.PictureSrc;
+        const PreviewFit::Fit &fit = w->Preview.Fit;
+        if (!plain || plain->Width() != fit.ww || plain->Height() != fit.hh)
+            return false;
+        const QImage shown = w->CvPreview->Render()
+                                 .copy(fit.l, fit.t, fit.ww, fit.hh)
+                                 .convertToFormat(QImage::Format_RGB32);
+        return shown != plain->Image().convertToFormat(QImage::Format_RGB32);
+    }
     // Makes a movie or a sound with ffmpeg; false when it could not.
     static bool Ffmpeg(const QString &source, const QStringList &output) {
         return TestSupport::Run("ffmpeg",
@@ -135,11 +160,11 @@ class Preview : public BrowserTest::Fixture {
     QList<int> viewerOpenedAt;
 };
 
-// A 3000 x 2000 picture in the designed 520 x 615 canvas: shown at 520 x 346
+// A 3000 x 2000 picture in a 520 x 615 canvas: shown at 520 x 346
 // from (0, 134), the caption naming it, its place, sizes and scale.
 TEST_F(Preview, ABigPictureIsFittedAndCaptioned) {
     TestSupport::MakePicture(Photo("a.jpg"), 3000, 2000);
-    Ref<DialogPrevWindow> w = OpenPhotos();
+    Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
     ASSERT_EQ(w->CvPreview->Width(), 520);
     ASSERT_EQ(w->CvPreview->Height(), 615);
     w->ListPreview->SetListIndex(0);
@@ -210,7 +235,7 @@ TEST_P(CropDrag, MapsTheSelectionToPicturePixels) {
     QTest::mousePress(Canvas(w), Qt::LeftButton, {}, corner + c.from);
     QTest::mouseMove(Canvas(w), corner + (c.from + c.to) / 2);
     QTest::mouseMove(Canvas(w), corner + c.to);
-    EXPECT_TRUE(w->CvPreview->HasDrawingOver()) << "the selection is drawn over the canvas";
+    EXPECT_TRUE(SelectionShown(w)) << "the selection is drawn over the picture";
     EXPECT_FALSE(ZuvuroStrings::Dirty) << "a selection is no change of the picture";
     TestSupport::SaveScreenshot(*w, QString("browser-crop-") + c.name);
     QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, corner + c.to);
@@ -223,7 +248,7 @@ TEST_P(CropDrag, MapsTheSelectionToPicturePixels) {
               before.copy(c.pixels).convertToFormat(QImage::Format_RGB32))
         << "copied from the picture, without the preview's outline";
     EXPECT_TRUE(ZuvuroStrings::Dirty);
-    EXPECT_FALSE(w->CvPreview->HasDrawingOver()) << "shown again without the selection";
+    EXPECT_FALSE(SelectionShown(w)) << "shown again without the selection";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,10 +316,10 @@ TEST_P(CropKeys, TheKeysMoveTheSelectionAndReturnCrops) {
     const QImage before = ZuvuroStrings::PicPreview->Image().copy();
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return w->CvPreview->HasFocus(); }))
         << "the canvas takes the keyboard";
-    EXPECT_TRUE(w->CvPreview->HasDrawingOver()) << "the whole picture is selected, drawn";
+    EXPECT_TRUE(SelectionShown(w)) << "the whole picture is selected, drawn";
     for (const KeyCropCase::Keys &k : c.keys)
         Press(w, k);
-    EXPECT_TRUE(w->CvPreview->HasDrawingOver());
+    EXPECT_TRUE(SelectionShown(w));
     EXPECT_FALSE(ZuvuroStrings::Dirty) << "a selection is no change of the picture";
     TestSupport::SaveScreenshot(*w, QString("browser-crop-keys-") + c.name);
     QTest::keyClick(Canvas(w), Qt::Key_Return);
@@ -350,11 +375,11 @@ TEST_F(Preview, TheKeyboardOnTheCanvasStartsTheSelectionAsTheWholePicture) {
     ASSERT_FALSE(Keyboard::LastPressWasKey());
     w->ListPreview->SetFocus();
     ASSERT_TRUE(w->RunEditItem("crop"));
-    EXPECT_FALSE(w->CvPreview->HasDrawingOver()) << "nothing selected yet";
+    EXPECT_FALSE(SelectionShown(w)) << "nothing selected yet";
     EXPECT_FALSE(w->CvPreview->HasFocus());
     w->CvPreview->SetFocus();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->CvPreview->HasFocus(); }));
-    EXPECT_TRUE(w->CvPreview->HasDrawingOver()) << "the whole picture selected";
+    EXPECT_TRUE(SelectionShown(w)) << "the whole picture selected";
     // The selection shows as a mouse selection does: veiled outside, clear
     // inside.
     const QImage whole = w->CvPreview->Render();
@@ -392,7 +417,7 @@ TEST_F(Preview, TheKeysCropNothingOutsideCropMode) {
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Down, Qt::Key_Return})
         QTest::keyClick(Canvas(w), key);
     EXPECT_EQ(ZuvuroStrings::PicPreview, before);
-    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+    EXPECT_FALSE(SelectionShown(w));
     EXPECT_FALSE(ZuvuroStrings::Dirty);
 }
 
@@ -405,7 +430,7 @@ TEST_F(Preview, CropWithoutASelectionLeavesThePictureAsItWas) {
     QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l - 1, fit.t + 10));
     QTest::mouseMove(Canvas(w), QPoint(fit.l + 50, fit.t + 50));
     QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l + 50, fit.t + 50));
-    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+    EXPECT_FALSE(SelectionShown(w));
     ASSERT_TRUE(w->RunEditItem("crop"));
     EXPECT_EQ(ZuvuroStrings::PicPreview, before);
     EXPECT_FALSE(ZuvuroStrings::Dirty);
@@ -413,7 +438,7 @@ TEST_F(Preview, CropWithoutASelectionLeavesThePictureAsItWas) {
     QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l + 5, fit.t + 5));
     QTest::mouseMove(Canvas(w), QPoint(fit.l + 50, fit.t + 50));
     QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, QPoint(fit.l + 50, fit.t + 50));
-    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+    EXPECT_FALSE(SelectionShown(w));
     EXPECT_TRUE(viewerOpenedAt.isEmpty()) << "a first click is no double click";
 }
 
@@ -465,8 +490,13 @@ TEST_F(Preview, DoubleClickIsCountedInTicks) {
 
 // What the user sees while dragging a selection over a photograph.
 TEST_F(Preview, ScreenshotDuringACrop) {
-    ASSERT_TRUE(TestSupport::MakeImage(Photo("c.png"), 1200, 900, "plasma:fractal"));
-    Ref<DialogPrevWindow> w = OpenPhotos();
+    // The same plasma each run, light where the veil is measured: a plasma
+    // of its own each time is dark there now and then, where a veil a
+    // quarter opaque has next to nothing left to darken.
+    ASSERT_EQ(TestSupport::Run(
+                  "convert", {"-size", "1200x900", "-seed", "1", "plasma:fractal", Photo("c.png")}),
+              0);
+    Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
     CropItem();
     w->ListPreview->SetListIndex(2);
     EXPECT_FALSE(CropSelected());
@@ -493,6 +523,7 @@ TEST_F(Preview, ScreenshotDuringACrop) {
         return sum / (r.width() * r.height());
     };
     const QRect outside(40, 20, 40, 40), inside(230, 130, 40, 40);
+    ASSERT_GT(mean(plain, outside), 100) << "light enough to show the veil";
     EXPECT_LT(mean(shown, outside.translated(corner)), mean(plain, outside) * 0.9);
     EXPECT_NEAR(mean(shown, inside.translated(corner)), mean(plain, inside), 8);
     TestSupport::SaveScreenshot(*w, "browser-during-crop");
@@ -505,7 +536,39 @@ TEST_F(Preview, ScreenshotDuringACrop) {
     QTest::mousePress(Canvas(w), Qt::LeftButton, {}, QPoint(250, 300));
     QTest::mouseMove(Canvas(w), QPoint(300, 350));
     QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, QPoint(300, 350));
-    EXPECT_FALSE(w->CvPreview->HasDrawingOver());
+    EXPECT_FALSE(SelectionShown(w));
+}
+
+// A repaint for another cause while a selection is shown (the image list's
+// notice that the shown item changed, a refit of the preview, the canvas's
+// own) paints the selection with the picture again: what the user sees
+// stays what the crop takes.
+TEST_F(Preview, ARepaintKeepsTheSelectionShown) {
+    Ref<DialogPrevWindow> w = ShowPattern(1300, 1000); // 520 x 400, 2.5 pixels a canvas pixel
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    const QPoint corner(w->Preview.Fit.l, w->Preview.Fit.t);
+    QTest::mousePress(Canvas(w), Qt::LeftButton, {}, corner + QPoint(10, 20));
+    QTest::mouseMove(Canvas(w), corner + QPoint(60, 40));
+    QTest::mouseMove(Canvas(w), corner + QPoint(110, 60));
+    QTest::mouseRelease(Canvas(w), Qt::LeftButton, {}, corner + QPoint(110, 60));
+    TestSupport::ProcessEvents();
+    ASSERT_TRUE(SelectionShown(w));
+    const QImage selected = w->CvPreview->Render();
+    const std::pair<const char *, std::function<void()>> repaints[] = {
+        {"the item changed",
+         [] { ZuvuroFichiers::MyImageFiles.Changed(*ZuvuroFichiers::MyImageFiles(2)); }},
+        {"a refit", [&] { w->Preview.FitPreviewToCanvas(); }},
+        {"the canvas's own", [&] { w->CvPreview->Refresh(); }},
+    };
+    for (const auto &[cause, repaint] : repaints) {
+        repaint();
+        TestSupport::ProcessEvents();
+        EXPECT_EQ(w->CvPreview->Render(), selected) << cause;
+    }
+    const QImage before = ZuvuroStrings::PicPreview->Image().copy();
+    ASSERT_TRUE(w->RunEditItem("crop"));
+    EXPECT_EQ(ZuvuroStrings::PicPreview->Image().convertToFormat(QImage::Format_RGB32),
+              before.copy(25, 50, 250, 100).convertToFormat(QImage::Format_RGB32));
 }
 
 // While the magnifier is shown, the preview feeds it the picture point under
@@ -558,7 +621,7 @@ TEST_F(Preview, MoviesAndSoundsPlayBesideThePictures) {
     ASSERT_TRUE(
         Ffmpeg("testsrc=duration=1:size=1040x400:rate=5", {"-c:v", "mjpeg", Photo("e.mov")}));
     ASSERT_TRUE(Ffmpeg("sine=duration=0.5", {Photo("d.wav")}));
-    Ref<DialogPrevWindow> w = OpenPhotos();
+    Ref<DialogPrevWindow> w = OpenOnTheMeasuredCanvas();
     {
 #if defined(VIGNORA_SANITIZE) && VIGNORA_SANITIZE
         // Qt's FFmpeg media plug-in never frees the codec options it opens a

@@ -61,27 +61,27 @@ TEST_F(PaneSplitters, ADragMovesTheColumnsAndKeepsTheBarsApart) {
         // clang-format off
         // The pane bar to 400: the folder bar may go up to 300, the pane bar
         // down to 300 and up to 100 pixels short of the canvas's right edge.
-        {"pane to 400",        true,   30, false, 186, 400, {100, 300, 300, 807},
+        {"pane to 400",        true, -129, false, 186, 400, {100, 300, 300, 807},
          QRect(201, 9, 201, 615), QRect(417, 9, 490, 615)},
-        // The folder bar to 250: it may go up to 270, the pane bar down to 364.
-        {"folders to 250",     false,  64, false, 250, 370, {100, 270, 364, 807},
-         QRect(265, 9, 107, 615), QRect(387, 9, 520, 615)},
+        // The folder bar to 250: it may go up to 429, the pane bar down to 364.
+        {"folders to 250",     false,  64, false, 250, 529, {100, 429, 364, 807},
+         QRect(265, 9, 266, 615), QRect(546, 9, 361, 615)},
         // Before either moved, the layout's limits hold, whatever the
         // distance between the bars: the folder bar stops at 280, the pane
-        // bar at 300 and 500. (A drag's first step is its first move: the
+        // bar at 300 and 595. (A drag's first step is its first move: the
         // steps after it meet the limits that step wrote.)
-        {"folders beyond 280", false, 200, true,  280, 370, {100, 270, 394, 807},
-         QRect(295, 9, 77, 615),  QRect(387, 9, 520, 615)},
-        {"pane below 300",     true, -200, true,  186, 300, {100, 200, 300, 807},
+        {"folders beyond 280", false, 200, true,  280, 529, {100, 429, 394, 807},
+         QRect(295, 9, 236, 615), QRect(546, 9, 361, 615)},
+        {"pane below 300",     true, -300, true,  186, 300, {100, 200, 300, 807},
          QRect(201, 9, 101, 615), QRect(317, 9, 590, 615)},
-        {"pane beyond 500",    true,  300, true,  186, 500, {100, 400, 300, 807},
-         QRect(201, 9, 301, 615), QRect(517, 9, 390, 615)},
+        {"pane beyond 595",    true,  200, true,  186, 595, {100, 495, 300, 807},
+         QRect(201, 9, 396, 615), QRect(612, 9, 295, 615)},
         // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Ref<DialogPrevWindow> w = DialogPrev();
-        ASSERT_EQ(LimitsOf(*w), (Limits{100, 280, 300, 500})) << "the layout's limits at first";
+        ASSERT_EQ(LimitsOf(*w), (Limits{100, 280, 300, 595})) << "the layout's limits at first";
         DragBy(c.pane ? w->CanvasSplitter : w->CanvasSplitterFolders, c.dx, c.jump);
         EXPECT_EQ(w->CanvasSplitterFolders->Left(), c.foldersLeft);
         EXPECT_EQ(w->CanvasSplitter->Left(), c.paneLeft);
@@ -97,32 +97,33 @@ TEST_F(PaneSplitters, ADragMovesTheColumnsAndKeepsTheBarsApart) {
 // Once moved, the pane bar's highest place follows the canvas as the window
 // grows, and the list keeps the share of the room the drag gave it; the
 // folder bar keeps its place. A new window opens with the layout's share,
-// which gives the list at that width the room its columns need.
+// which gives the list at that width more than its columns need.
 TEST_F(PaneSplitters, TheLimitsFollowTheWindowOnceABarMoved) {
     Ref<DialogPrevWindow> w = DialogPrev();
     // The user's resizes: the window's frame is 912 x 640 inside.
     const QSize chrome = w->NativeWindow()->size() - QSize(912, 640);
     w->NativeWindow()->resize(QSize(912, 700) + chrome);
     TestSupport::ProcessEvents(20);
-    EXPECT_EQ(LimitsOf(*w), (Limits{100, 280, 300, 500})) << "a resize is no move of a bar";
+    EXPECT_EQ(LimitsOf(*w), (Limits{100, 280, 300, 595})) << "a resize is no move of a bar";
     EXPECT_EQ(w->CanvasSplitter->Height(), 675);
 
     DragBy(w->CanvasSplitter, 40);
-    ASSERT_EQ(w->CanvasSplitter->Left(), 410);
+    ASSERT_EQ(w->CanvasSplitter->Left(), 569);
     w->NativeWindow()->resize(QSize(1012, 700) + chrome);
     TestSupport::ProcessEvents(20);
     // The room from the list's left edge less the bar (187) to the canvas's
-    // right edge: 223 of 720 pixels before, 254 of 820 now.
-    EXPECT_EQ(w->CanvasSplitter->Left(), 441);
-    EXPECT_EQ(Place(w->CvPreview), QRect(458, 9, 549, 675));
-    EXPECT_EQ(LimitsOf(*w), (Limits{100, 341, 300, 907}));
-    EXPECT_EQ(ZuvuroInterface::DialogPrevFilesSlider, 441);
+    // right edge: 382 of 720 pixels before, 435 of 820 now.
+    EXPECT_EQ(w->CanvasSplitter->Left(), 622);
+    EXPECT_EQ(Place(w->CvPreview), QRect(639, 9, 368, 675));
+    EXPECT_EQ(LimitsOf(*w), (Limits{100, 522, 300, 907}));
+    EXPECT_EQ(ZuvuroInterface::DialogPrevFilesSlider, 622);
     w->Close();
 
+    // The layout's share: 342 of 720 pixels, 390 of 820.
     w = DialogPrev();
     ASSERT_EQ(w->Width(), 1012);
-    EXPECT_EQ(w->CanvasSplitter->Left(), 370 + w->ListPreview->LeastWidth() - 171);
-    EXPECT_EQ(w->ListPreview->Width(), w->ListPreview->LeastWidth());
+    EXPECT_EQ(w->CanvasSplitter->Left(), 577);
+    EXPECT_GE(w->ListPreview->Width(), w->ListPreview->LeastWidth());
     EXPECT_EQ(w->CanvasSplitterFolders->Left(), 186);
 }
 
@@ -147,5 +148,33 @@ TEST_F(PaneSplitters, ThePreferencesKeepTheirPlaces) {
                           ConfigHome() + "/Vignora preferences 4.0.plist"},
                          &out, &err);
     ASSERT_EQ(rc, 0) << err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(out).trimmed(), "226 430");
+    EXPECT_EQ(QString::fromUtf8(out).trimmed(), "226 589");
+}
+
+// At the window's least width the list keeps its room and the pane bar
+// still moves both ways: up to 100 pixels short of the canvas's right edge,
+// where the layout's highest place also lies, and back.
+TEST_F(PaneSplitters, AtTheLeastWidthTheBarStillMovesBothWays) {
+    ZuvuroInterface::DialogPrevWidth = 700;
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ASSERT_EQ(w->Width(), w->MinWidth());
+    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 330, 615));
+    EXPECT_EQ(Place(w->CvPreview), QRect(546, 9, 149, 615));
+    struct Step {
+        int dx, paneLeft;
+        QRect canvas;
+    } steps[] = {
+        {120, 595, QRect(612, 9, 83, 615)},
+        {-200, 395, QRect(412, 9, 283, 615)},
+        {134, 529, QRect(546, 9, 149, 615)},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.dx);
+        DragBy(w->CanvasSplitter, s.dx);
+        EXPECT_EQ(w->CanvasSplitter->Left(), s.paneLeft);
+        EXPECT_EQ(w->CanvasSplitter->MaxLimit, 595);
+        EXPECT_EQ(w->ListPreview->Left() + w->ListPreview->Width(), s.paneLeft + 2);
+        EXPECT_EQ(Place(w->CvPreview), s.canvas);
+    }
+    w->Close();
 }

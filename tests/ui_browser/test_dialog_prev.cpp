@@ -144,15 +144,18 @@ TEST_F(BrowserWindow, NeverSmallerThanItsLeastSizeAndThePanesGrowWithIt) {
     TestSupport::ProcessEvents(20);
     EXPECT_EQ(w->Width(), 700);
     EXPECT_EQ(w->Height(), 640);
+    // At its least width the list keeps its room; the preview gives way.
+    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 330, 615));
+    EXPECT_EQ(Place(w->CvPreview), QRect(546, 9, 149, 615));
     w->SetSize(912, 740);
     TestSupport::ProcessEvents(20);
     ASSERT_EQ(w->Height(), 740);
     EXPECT_EQ(Place(w->TabPanelFilesFavorites), QRect(5, 2, 179, 730));
     EXPECT_EQ(Place(w->ListBoxFolder), QRect(13, 38, 167, 685));
     EXPECT_EQ(Place(w->ListBoxFavorites), QRect(13, 38, 167, 685));
-    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 171, 715));
-    EXPECT_EQ(Place(w->CvPreview), QRect(387, 9, 520, 715));
-    EXPECT_EQ(Place(w->WavePlayerPreview), QRect(416, 727, 470, 16));
+    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 330, 715));
+    EXPECT_EQ(Place(w->CvPreview), QRect(546, 9, 361, 715));
+    EXPECT_EQ(Place(w->WavePlayerPreview), QRect(575, 727, 311, 16));
     EXPECT_EQ(Place(w->ProgressAvanc), QRect(6, 726, 901, 13));
     // The frame follows into the preferences.
     EXPECT_EQ(ZuvuroInterface::DialogPrevHeight, 740);

@@ -28,6 +28,8 @@
 #include "ui/viewer/PictureSheets.h"
 #include "ui/viewer/ZoomWindow.h"
 
+#include <optional>
+
 namespace {
 
 const QString kSaveCode = QStringLiteral("SAVPRV");
@@ -383,6 +385,8 @@ void BrowserEditSession::EndCropMode() {
         return;
     cropping_ = false;
     w_.Tools.ShowStates();
+    // The selection is shown no more.
+    w_.CvPreview->Refresh();
 }
 
 void BrowserEditSession::ZoomItem() {
@@ -441,6 +445,8 @@ bool BrowserEditSession::PressCrop(int x, int y) {
     StartX = LastX = x;
     StartY = LastY = y;
     DrawMask();
+    // A new selection starts: the one shown before goes.
+    ShowSelection();
     return true;
 }
 
@@ -450,7 +456,7 @@ void BrowserEditSession::DragCrop(int x, int y) {
     const QPoint corner = PreviewFit::OnPicture(w_.Preview.Fit, x, y);
     LastX = corner.x();
     LastY = corner.y();
-    DrawSelectionOver();
+    ShowSelection();
 }
 
 bool BrowserEditSession::KeyCrop(const QString &key) {
@@ -503,28 +509,41 @@ void BrowserEditSession::Select(const QRect &selection) {
     const PreviewFit::Fit &fit = w_.Preview.Fit;
     if (!PictureMask || PictureMask->Width() != fit.ww || PictureMask->Height() != fit.hh)
         DrawMask();
-    DrawSelectionOver();
+    ShowSelection();
 }
 
-void BrowserEditSession::DrawSelectionOver() {
-    // Drawn over the canvas, not painted: the next repaint shows the picture
-    // without the selection, which lives on in StartX ... LastY. Drawing a
-    // selection changes no pixel of the picture, so it leaves the modified
-    // state alone; the crop itself marks the edit.
-    w_.CvPreview->DrawOver([this](Graphics &g) {
-        w_.Preview.DrawShownPicture(g);
-        DrawCropSelection(g);
-    });
+void BrowserEditSession::ShowSelection() {
+    // The canvas paints the selection with the picture, each time it
+    // paints: a repaint for any other cause (a refit, the list's notice, the
+    // window's own) shows it as well, so what the crop will take is always
+    // what the user sees. Drawing a selection changes no pixel of the
+    // picture, so it leaves the modified state alone; the crop itself marks
+    // the edit.
+    w_.CvPreview->Refresh();
 }
 
-void BrowserEditSession::DrawCropSelection(Graphics &g) {
-    const std::optional<QRect> drawn =
+void BrowserEditSession::DrawSelection(Graphics &g) {
+    if (!cropping_)
+        return;
+    std::optional<QRect> drawn =
         PreviewFit::DrawnSelection(QPoint(StartX, StartY), QPoint(LastX, LastY));
     if (!drawn)
         return;
+    // Only as far as it lies on the picture: after a turn or a refit the
+    // crop takes no more than that.
+    const PreviewFit::Fit &fit = w_.Preview.Fit;
+    drawn = drawn->intersected(PreviewFit::WholePicture(fit));
+    if (drawn->isEmpty())
+        return;
+    if (!PictureMask || PictureMask->Width() != fit.ww || PictureMask->Height() != fit.hh)
+        DrawMask();
+    DrawCropSelection(g, *drawn);
+}
+
+void BrowserEditSession::DrawCropSelection(Graphics &g, const QRect &drawn) {
     const PreviewFit::Fit &fit = w_.Preview.Fit;
     const Ref<Picture> &shown = w_.Preview.PictureSrc;
-    const int rx = drawn->x(), ry = drawn->y(), rw = drawn->width(), rh = drawn->height();
+    const int rx = drawn.x(), ry = drawn.y(), rw = drawn.width(), rh = drawn.height();
     if (PictureMask)
         g.DrawPicture(*PictureMask, fit.l, fit.t);
     // The shown copy's pixels per canvas pixel.

@@ -66,6 +66,9 @@ class BrowserEditSession {
     // The keyboard came to the canvas: in crop mode, with nothing selected,
     // the selection starts as the whole picture.
     void CanvasFocused();
+    // In crop mode, the selection over the shown picture, as far as it lies
+    // on it: part of every paint of the canvas.
+    void DrawSelection(Graphics &g);
 
   private:
     // Saves at once (automatic saving) or marks the picture modified.
@@ -77,10 +80,11 @@ class BrowserEditSession {
     // not make one leaves the picture as it was and says so.
     void TakeEditedPicture(const Ref<Picture> &picture);
     void DrawMask();
-    void DrawCropSelection(Graphics &g);
-    // The picture with the selection over it, drawn onto the canvas as it
-    // shows now.
-    void DrawSelectionOver();
+    // The veil, the picture inside drawn (canvas pixels, on the picture) and
+    // its outline.
+    void DrawCropSelection(Graphics &g, const QRect &drawn);
+    // The canvas paints the selection as it is now.
+    void ShowSelection();
     // Nothing is selected while the corner is on the anchor.
     bool HasSelection() const { return StartX != LastX || StartY != LastY; }
     // The selection from its top-left corner (the anchor) to its

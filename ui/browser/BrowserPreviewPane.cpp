@@ -445,6 +445,7 @@ void BrowserPreviewPane::CvPreview_Paint(Graphics &g) {
     // The caption is a label of its own over the canvas.
     try {
         DrawShownPicture(g);
+        Edits.DrawSelection(g);
     } catch (const std::exception &) {
         // A paint that fails shows what it drew so far; the next paint tries
         // again, and an alert from inside a paint would come back with it.

@@ -66,7 +66,7 @@ FormTable DialogPrevWindow::Table() {
     form.Rows = {
         {.Name = "WavePlayerPreview",
          .Kind = Kind<MoviePlayer>(),
-         .Place = {416, 627, 470, 16},
+         .Place = {575, 627, 311, 16},
          .Locks = {.Left = true, .Right = true, .Bottom = true},
          .TabIndex = 1,
          .Visible = false,
@@ -125,7 +125,7 @@ FormTable DialogPrevWindow::Table() {
          .Setup = folderList(false)},
         {.Name = "CvPreview",
          .Kind = Kind<CvDblClk>(),
-         .Place = {387, 9, 520, 615},
+         .Place = {546, 9, 361, 615},
          .Locks = {.Left = true, .Top = true, .Right = true, .Bottom = true},
          .TabIndex = 0,
          .Visible = false,
@@ -143,7 +143,7 @@ FormTable DialogPrevWindow::Table() {
          })},
         {.Name = "ListPreview",
          .Kind = Kind<ListBox>(),
-         .Place = {201, 9, 171, 615},
+         .Place = {201, 9, 330, 615},
          .Locks = {.Top = true, .Bottom = true},
          .TabIndex = 3,
          .Handlers = {OnPart<Pictures>(&ListBox::KeyDown, &P::ListPreview_KeyDown),
@@ -160,12 +160,16 @@ FormTable DialogPrevWindow::Table() {
          .Member = Member(&W::ListPreview),
          // The publish check, the file name and the description; the
          // column types and headings are set when the list opens. A
-         // camera's names (twelve characters) read whole before the
-         // description takes the rest.
+         // camera's names (twelve characters) read whole, and beside them
+         // what is typed of a picture, about twenty characters, before the
+         // columns share the rest. The layout gives the list that room from
+         // the window's least width on: the preview gives way, not the
+         // description.
          .Setup = Forms::Setup<ListBox>([](ListBox &list) {
              list.SetColumnCount(3);
              list.SetColumnWidths(QStringLiteral("2*,5*,3*"));
              list.SetColumnRoom(P::NameColumn, 12);
+             list.SetColumnRoom(P::DescriptionColumn, 20);
              list.SetHasHeading(true);
              list.SetEnableDragReorder(true);
          })},
@@ -178,13 +182,16 @@ FormTable DialogPrevWindow::Table() {
          .Setup = player},
         {.Name = "CanvasSplitter",
          .Kind = Kind<SmartSplitter>(),
-         .Place = {370, 9, 14, 615},
+         .Place = {529, 9, 14, 615},
          .Locks = {.Top = true, .Bottom = true},
          .TabIndex = 29,
          .Handlers = {On(&::Control::Open, &W::CanvasSplitter_Open),
                       On(&SmartSplitter::Moved, &W::CanvasSplitter_Moved)},
          .Member = Member(&W::CanvasSplitter),
-         .Setup = splitter(300, 500)},
+         // Its highest place lies 100 pixels short of the canvas's right
+         // edge at the window's least width, as the limits written once a
+         // bar moved keep it.
+         .Setup = splitter(300, 595)},
         {.Name = "CanvasSplitterFolders",
          .Kind = Kind<SmartSplitter>(),
          .Place = {186, 9, 14, 615},
