@@ -45,29 +45,64 @@ class Display:
     def __init__(self, width, height):
         self.width, self.height = width, height
         read, write = os.pipe()
+        # Neither server keeps the test's output open: one left behind by a
+        # failed start would hold the test until its time is up.
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         os.close(write)
-        with os.fdopen(read) as f:
-            self.name = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("the window manager",
-                 lambda: "window id" in self.run(["xprop", "-root",
-                                                  "_NET_SUPPORTING_WM_CHECK"]))
+        self.wm = None
+        self.home = tempfile.mkdtemp(prefix="vg-openbox-")
+        try:
+            with os.fdopen(read) as f:
+                self.name = ":" + f.readline().strip()
+            if self.name == ":":
+                raise AssertionError(f"the X server ended ({self.server.wait()}) before it "
+                                     "named its display")
+            self.env = dict(os.environ, DISPLAY=self.name)
+            # Its log and state in a home of its own: the user's is shared by
+            # every test running beside this one.
+            self.wm = subprocess.Popen(
+                ["openbox", "--sm-disable"],
+                env=dict(self.env, HOME=self.home, XDG_CONFIG_HOME=f"{self.home}/.config",
+                         XDG_CACHE_HOME=f"{self.home}/.cache"),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for("the window manager", self.managed)
+        except BaseException:
+            self.close()
+            raise
+
+    def managed(self):
+        """True once the window manager runs the screen; a window manager or
+        a server that ended fails at once, with what openbox said."""
+        for what, process in (("the X server", self.server), ("openbox", self.wm)):
+            if process.poll() is not None:
+                raise AssertionError(f"{what} ended ({process.returncode}) before the window "
+                                     f"manager ran the screen; openbox said: {self.wm_said()}")
+        return "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+
+    def wm_said(self):
+        try:
+            with open(f"{self.home}/.cache/openbox/openbox.log") as f:
+                return f.read().strip() or "nothing"
+        except OSError:
+            return "nothing"
 
     def run(self, command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
 
     def close(self):
         for p in (self.wm, self.server):
+            if p is None:
+                continue
             p.terminate()
             try:
                 p.wait(5)
             except subprocess.TimeoutExpired:
                 p.kill()
+                p.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 class SessionBus:

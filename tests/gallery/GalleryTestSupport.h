@@ -2,6 +2,7 @@
 #include "framework/core/Ref.h"
 #include "gallery/MakeAllHTML.h"
 #include "tests/support/KeptSettings.h"
+#include "tests/support/TestFiles.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -12,13 +13,6 @@
 #include <vector>
 
 class FolderItem;
-
-inline std::ostream &operator<<(std::ostream &os, const QString &s) {
-    return os << s.toStdString();
-}
-inline std::ostream &operator<<(std::ostream &os, const QStringList &l) {
-    return os << l.join(QStringLiteral(" | ")).toStdString();
-}
 
 namespace GalleryTest {
 

@@ -1,6 +1,7 @@
 #include "tests/support/GuiHarness.h"
 
 #include "framework/ui/Window.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -216,10 +217,12 @@ std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutM
 }
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
+    // The loop never sleeps, so it spends its own time as long as it waits on
+    // a quiet machine; on a loaded one the clock runs away from what the
+    // program was given to do meanwhile, and the thread's time does not.
+    const qint64 start = ThreadTimeMs();
     while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
+        if (ThreadTimeMs() - start > timeoutMs)
             return condition();
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }

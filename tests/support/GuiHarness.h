@@ -59,8 +59,9 @@ std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutM
 // clear what it would ask about or arm an answer.
 bool CloseAllWindows();
 
-// Processes events until condition holds or the time is up; answers the
-// condition's last value.
+// Processes events until condition holds or the calling thread has spent
+// timeoutMs of its own time (on a quiet machine, as long on the clock);
+// answers the condition's last value.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // Processes pending events, for ms milliseconds at least.
 void ProcessEvents(int ms = 0);

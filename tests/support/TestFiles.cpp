@@ -111,17 +111,11 @@ QString SwapForLink(const QString &place, const QString &target, const QString &
     return {};
 }
 
-namespace {
-
-// The calling thread's own time, which a busy machine does not stretch as it
-// stretches the clock.
 qint64 ThreadTimeMs() {
     timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
-
-} // namespace
 
 bool RunUntil(const std::function<bool()> &done, int timeoutMs) {
     // The loop never sleeps, so a run that is stuck spends the time as

@@ -77,6 +77,10 @@ bool MakeSiblingFolders(const QString &parent, int count);
 // the swap was made.
 QString SwapForLink(const QString &place, const QString &target, const QString &aside);
 
+// The calling thread's own time, which a busy machine does not stretch as it
+// stretches the clock: the measure of every wait of the suite.
+qint64 ThreadTimeMs();
+
 // Runs the event loop and the cooperative threads until done() holds or the
 // calling thread has spent timeoutMs of its own time (on a quiet machine, as
 // long on the clock); answers done().
