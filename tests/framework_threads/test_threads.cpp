@@ -48,18 +48,27 @@ class RecordingApp : public Application {
   public:
     QStringList failures;
     int nilObjects = 0;
-    int alertMs = 0; // when set, each report holds a modal loop that long
-    std::function<void()> onFailure;
+    // When set, each report holds a modal loop, as an alert a person reads
+    // would: at most alertMs, or until alertDone holds.
+    int alertMs = 0;
+    std::function<bool()> alertDone;
+    bool alertOpen = false;
 
   protected:
     bool Event_UnhandledException(std::exception_ptr error) override {
         failures << DescribeException(error);
-        if (onFailure)
-            onFailure();
         if (alertMs > 0) {
             QEventLoop alert;
             QTimer::singleShot(alertMs, &alert, &QEventLoop::quit);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &alert, [&] {
+                if (alertDone && alertDone())
+                    alert.quit();
+            });
+            poll.start(5);
+            alertOpen = true;
             alert.exec();
+            alertOpen = false;
         }
         try {
             std::rethrow_exception(error);
@@ -215,24 +224,25 @@ TEST_F(ThreadsTest, FailureInAWorkerGoesToTheHookAndTheProgramGoesOn) {
 }
 
 TEST_F(ThreadsTest, TheAlertForAFailedWorkerDoesNotHoldTheOthers) {
+    // The alert stays open until the other fiber has done its work: if that
+    // work waited for the alert, it would end only once the alert had been
+    // held its whole time. No clock decides: a loaded machine only makes
+    // both slower.
     RecordingApp app;
-    app.alertMs = 400;
-    QElapsedTimer clock;
-    qint64 alertOpenedAt = -1, otherEndedAt = -1;
-    app.onFailure = [&] { alertOpenedAt = clock.elapsed(); };
+    app.alertMs = 20000;
+    bool done = false, doneWhileTheAlertWasOpen = false;
+    app.alertDone = [&] { return done; };
     auto failing = Start([] { throw FormatException("bad plist"); });
     auto other = Start([&] {
         while (app.failures.isEmpty())
             Yield();
-        // The alert is open now; this fiber keeps running meanwhile.
         for (int i = 0; i < 5; ++i)
             Yield();
-        otherEndedAt = clock.elapsed();
+        doneWhileTheAlertWasOpen = app.alertOpen;
+        done = true;
     });
-    clock.start();
-    ASSERT_TRUE(PumpUntil([&] { return other->HasEnded(); }));
-    EXPECT_LT(otherEndedAt - alertOpenedAt, 300) << "the other fiber waited for the alert";
-    PumpFor(450);
+    ASSERT_TRUE(PumpUntil([&] { return other->HasEnded() && !app.alertOpen; }));
+    EXPECT_TRUE(doneWhileTheAlertWasOpen) << "the other fiber waited for the alert";
     EXPECT_EQ(app.failures.size(), 1);
 }
 
