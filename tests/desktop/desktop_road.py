@@ -126,6 +126,22 @@ class Road:
             self.display.run(["xdotool", "click", "5"])
         raise AssertionError(f"no {role} {name!r} in the {where['role']}")
 
+    def widen_to_screen(self):
+        """Makes the browser window as wide as the screen, by a double click
+        on its title bar, as a person would."""
+        _, (fx, fy, fw, _) = self.program.window("DialogPrev")
+        self.click({"rect": [fx + fw // 3, fy + 2, 1, 10]}, double=True)
+
+    def add_to_toolbar(self, item):
+        """Adds item to the toolbar through the customizer (a double click
+        adds it after the first item), and closes the customizer."""
+        self.toolbar("Customize")
+        allowed = min(self.find_all("list", within="dialog:"), key=lambda e: e["rect"][0])
+        self.click(self.scroll_to(allowed, "list item", item), double=True)
+        self.find("push button", item, within="tool bar:")
+        self.click(self.find("push button", "Done"))
+        wait_for("the customizer to close", lambda: not self.find_all("push button", "Done"))
+
     def toolbar(self, item):
         """Clicks the toolbar's item, through the menu of the items that do
         not fit when it is one of them."""
@@ -382,19 +398,11 @@ def mouse_road(road, folder, faults):
     road.shot("pages-made")
     check_pages(folder, faults)
 
-    # Crop is not among the toolbar's first items: the customizer adds it
-    # (a double click adds it after the first item).
-    road.toolbar("Customize")
-    allowed = min(road.find_all("list", within="dialog:"), key=lambda e: e["rect"][0])
-    road.click(road.scroll_to(allowed, "list item", "Crop"), double=True)
-    road.find("push button", "Crop", within="tool bar:")
-    road.click(road.find("push button", "Done"))
-    wait_for("the customizer to close", lambda: not road.find_all("push button", "Done"))
+    # Crop is not among the toolbar's first items: the customizer adds it.
+    road.add_to_toolbar("Crop")
 
-    # The window made as wide as the screen (a double click on its title
-    # bar) shows every item of the toolbar.
-    wid, (fx, fy, fw, fh) = road.program.window("DialogPrev")
-    road.click({"rect": [fx + fw // 3, fy + 2, 1, 10]}, double=True)
+    # The window made as wide as the screen shows every item of the toolbar.
+    road.widen_to_screen()
     road.find("push button", "Rotate 90°", within="tool bar:")
     check_names_whole(road, faults, "the window as wide as the screen")
 

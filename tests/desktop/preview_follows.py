@@ -75,16 +75,10 @@ def road_of_the_rewritten_picture(road, home, photos, faults):
 
     # Crop comes into the toolbar through the customizer; a rectangle over
     # the picture's middle, cropped and saved, is cut from the 512 pixels.
-    road.toolbar("Customize")
-    allowed = min(road.find_all("list", within="dialog:"), key=lambda e: e["rect"][0])
-    road.click(road.scroll_to(allowed, "list item", "Crop"), double=True)
-    road.find("push button", "Crop", within="tool bar:")
-    road.click(road.find("push button", "Done"))
-    wait_for("the customizer to close", lambda: not road.find_all("push button", "Done"))
-    # As wide as the screen (a double click on its title bar), the window
-    # shows every item of the toolbar, Save among them.
-    wid, (fx, fy, fw, fh) = road.program.window("DialogPrev")
-    road.click({"rect": [fx + fw // 3, fy + 2, 1, 10]}, double=True)
+    road.add_to_toolbar("Crop")
+    # As wide as the screen, the window shows every item of the toolbar,
+    # Save among them.
+    road.widen_to_screen()
     road.find("push button", "Rotate 90°", within="tool bar:")
     road.toolbar("Crop")
     x, y, w, h = road.canvas()["rect"]

@@ -49,10 +49,9 @@ def walk(binary, shots, faults, python):
         wait_for("the browser window", lambda: program.window("DialogPrev"), 30)
         run.road = road = Road(display, program, bus, python, shots, "toolbar")
         wait_for("the three pictures in the list", lambda: len(road.row_names()) == 3, 30)
-        # As wide as the screen (a double click on its title bar), the
-        # window shows the items that follow the picture.
-        _, (fx, fy, fw, _) = program.window("DialogPrev")
-        road.click({"rect": [fx + fw // 3, fy + 2, 1, 10]}, double=True)
+        # As wide as the screen, the window shows the items that follow
+        # the picture.
+        road.widen_to_screen()
         road.find("push button", "Restore", within="tool bar:")
         road.click(road.row_of("p0.jpg")[1])
         wait_for("Make pages enabled", lambda: item_enabled(road, "Make pages"))
