@@ -7,6 +7,7 @@
 #include "batch/BatchWorkers.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/CommandRun.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/Filters.h"
 #include "core/images/OpenFolder.h"
@@ -142,57 +143,54 @@ const QStringList &FramePieces() {
 
 void MakePages(const Ref<FolderItem> &folder, bool isMetaFolder) {
     const QString code = QStringLiteral("MAKPAG");
-    ZuvuroErreurs::Guard(code,
-                         [&] {
-                             if (RefusedForNothingToPublish(folder, code) ||
-                                 RefusedForPages(folder, code) ||
-                                 RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
-                                 return;
-                             // The command's places, taken once and now that its start has
-                             // checked them: the banner drawn here and every worker it starts
-                             // write through them, and see them go.
-                             const Files::FolderIdentity places(folder->NativePath());
-                             ZuvuroFichiers::HoldRunPlaces(places, folder);
-                             const RunContext::Scope taken(places.Places());
-                             // The make-all run makes the thumbnails in the one pass that reads
-                             // every picture: each is read once for its thumbnail, its reduction
-                             // and the check that it can be read, and no picture is replaced by
-                             // its JPEG while another worker still reads it. The thumbnails known
-                             // to be there are those of the open folder: another folder gets its
-                             // own.
-                             const bool thumbnails = !isMetaFolder && ZuvuroStrings::CreaMin &&
-                                                     (!ZuvuroStrings::ThumbsAvailable ||
-                                                      !ZuvuroFichiers::IsOpenFolder(folder));
-                             if (thumbnails)
-                                 MarkModified();
-                             if (ZuvuroStrings::TitleAsBanner)
-                                 ZuvuroFichiers::CreateBanner(folder);
-                             // Names stored by another language's none text count as none too:
-                             // a document keeps the text of the language it was saved in.
-                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
-                                 for (const QString &piece : FramePieces())
-                                     CopyCadre(piece, folder);
-                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName)) {
-                                 StartWorker<CopyBckPlane>(folder);
-                             }
-                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName)) {
-                                 StartWorker<CopyNextPrevious>(folder, [](CopyNextPrevious &w) {
-                                     w.nam = QStringLiteral("next");
-                                 });
-                                 StartWorker<CopyNextPrevious>(folder, [](CopyNextPrevious &w) {
-                                     w.nam = QStringLiteral("previous");
-                                 });
-                             }
-                             if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
-                                 StartWorker<CopyHome>(folder);
-                             }
-                             StartWorker<MakeAllHTML>(folder, [=](MakeAllHTML &w) {
-                                 w.IsMetaFolder = isMetaFolder;
-                                 w.MakesThumbnails = thumbnails;
-                             });
-                             MarkModified();
-                         },
-                         {.AfterFailure = FixNullProgress});
+    ZuvuroErreurs::Guard(
+        code,
+        [&] {
+            if (RefusedForNothingToPublish(folder, code) || RefusedForPages(folder, code) ||
+                RefusedForThumbnails(folder, code, ZuvuroStrings::CreaMin))
+                return;
+            // The command's places, taken once and now that its start has
+            // checked them: the banner drawn here and every worker it starts
+            // write through them, and see them go.
+            const ZuvuroFichiers::PlacesHold places(folder,
+                                                    ZuvuroFichiers::PlacesHold::Take::AsItIs);
+            // The make-all run makes the thumbnails in the one pass that reads
+            // every picture: each is read once for its thumbnail, its reduction
+            // and the check that it can be read, and no picture is replaced by
+            // its JPEG while another worker still reads it. The thumbnails known
+            // to be there are those of the open folder: another folder gets its
+            // own.
+            const bool thumbnails =
+                !isMetaFolder && ZuvuroStrings::CreaMin &&
+                (!ZuvuroStrings::ThumbsAvailable || !ZuvuroFichiers::IsOpenFolder(folder));
+            if (thumbnails)
+                MarkModified();
+            if (ZuvuroStrings::TitleAsBanner)
+                ZuvuroFichiers::CreateBanner(folder);
+            // Names stored by another language's none text count as none too:
+            // a document keeps the text of the language it was saved in.
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::CadreName))
+                for (const QString &piece : FramePieces())
+                    CopyCadre(piece, folder);
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::BackPlaneName)) {
+                StartWorker<CopyBckPlane>(folder);
+            }
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::NextPreviousName)) {
+                StartWorker<CopyNextPrevious>(
+                    folder, [](CopyNextPrevious &w) { w.nam = QStringLiteral("next"); });
+                StartWorker<CopyNextPrevious>(
+                    folder, [](CopyNextPrevious &w) { w.nam = QStringLiteral("previous"); });
+            }
+            if (!ZuvuroStrings::IsNoneName(ZuvuroFichiers::HomeName)) {
+                StartWorker<CopyHome>(folder);
+            }
+            StartWorker<MakeAllHTML>(folder, [=](MakeAllHTML &w) {
+                w.IsMetaFolder = isMetaFolder;
+                w.MakesThumbnails = thumbnails;
+            });
+            MarkModified();
+        },
+        {.AfterFailure = FixNullProgress});
 }
 
 void MakeThumbs(const Ref<FolderItem> &folder) {

@@ -87,117 +87,72 @@ bool BatchWorker::IsSelectedFolder() const {
 }
 
 void BatchWorker::GiveWay() {
-    ::GiveWay();
-    CheckFolderStays();
+    run_->GiveWay();
 }
 
 void BatchWorker::CheckFolderStays() const {
-    folder_.ThrowIfGone();
+    run_->CheckFolderStays();
 }
 
 std::vector<Ref<FolderItem>> BatchWorker::GatherWorkList() {
-    std::vector<Ref<FolderItem>> list;
-    Walk([&](const Ref<FolderItem> &file) { list.push_back(file); }, true);
-    return list;
-}
-
-void BatchWorker::SinglePass(const std::function<void(const Ref<FolderItem> &file)> &work) {
-    Walk(work, false);
-}
-
-void BatchWorker::Walk(const std::function<void(const Ref<FolderItem> &file)> &work,
-                       bool gathering) {
     // Pictures that a rename stopped part-way left on their way are put in
     // place before anyone counts the folder.
     ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
     // A name the system's encoding cannot give back is out of reach: said so.
     for (const QString &name : Files::UndecodableNames(MyImagesFolder->NativePath()))
-        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
+        Notes().Unreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurNameNotUTF8());
     // So is a file left out for being empty, which the user took for a picture.
     for (const QString &name : ZuvuroFichiers::EmptyPictureNames(MyImagesFolder))
-        NoteUnreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
+        Notes().Unreadable(MyImagesFolder->Child(name), ZuvuroErreurs::ErreurFileEmpty());
     if (ZuvuroFichiers::ListStandsFor(MyImagesFolder, [this] { GiveWay(); })) {
         // The list's pictures are taken in one go, before the first yield;
         // whatever the user does to the list afterwards, the run works on
         // these. An item without a file is a missing object.
-        const std::vector<ZuvuroFichiers::TakenPicture> pictures =
-            ZuvuroFichiers::TakeListedPictures([](const Ref<MyImageItemType> &item) {
+        const std::vector<Ref<FolderItem>> list =
+            Work().TakeListed([](const Ref<MyImageItemType> &item) {
                 if (!item->Checked)
                     return false;
                 item->Chemin.get();
                 return true;
             });
-        const int count = int(pictures.size());
-        walked_ = count;
-        ZuvuroInterface::FixMaxProgress(count);
-        for (int j = 0; j < count; ++j) {
+        walked_ = int(list.size());
+        ZuvuroInterface::FixMaxProgress(walked_);
+        for (int j = 0; j < walked_; ++j) {
             ZuvuroInterface::FixValueProgress(j);
-            const Ref<FolderItem> &file = pictures[size_t(j)].File;
-            taken_.insert(file->AbsolutePath(), pictures[size_t(j)]);
-            if (gathering || !Departed(file))
-                work(file);
             GiveWay();
         }
-        return;
+        return list;
     }
     // The entries as they are when the pass begins (a special folder made at
     // the start among them), whatever the work does to the folder meanwhile.
     const QString base = MyImagesFolder->NativePath();
     const QStringList names = MyImagesFolder->EntryNames();
-    const int c = int(names.size());
-    walked_ = c;
-    ZuvuroInterface::FixMaxProgress(c);
-    int accepted = 0;
-    for (int k = 1; k <= c; ++k) {
-        ZuvuroInterface::FixValueProgress(gathering ? accepted - 1 : k - 1);
-        Ref<FolderItem> entry = MakeRef<FolderItem>(base + QLatin1Char('/') + names[k - 1]);
+    walked_ = int(names.size());
+    ZuvuroInterface::FixMaxProgress(walked_);
+    std::vector<Ref<FolderItem>> list;
+    for (const QString &name : names) {
+        ZuvuroInterface::FixValueProgress(int(list.size()) - 1);
+        Ref<FolderItem> entry = MakeRef<FolderItem>(base + QLatin1Char('/') + name);
         if (ZuvuroFichiers::IsListedPicture(entry, MyImagesFolder)) {
-            ++accepted;
-            taken_.insert(entry->AbsolutePath(), ZuvuroFichiers::TakePicture(entry));
-            if (gathering || !Departed(entry))
-                work(entry);
+            Work().TakeEntry(entry);
+            list.push_back(entry);
         }
         GiveWay();
     }
-}
-
-bool BatchWorker::Departed(const Ref<FolderItem> &file) {
-    return noteDeparture(file, false);
-}
-
-bool BatchWorker::LeftMeanwhile(const Ref<FolderItem> &file) {
-    return noteDeparture(file, true);
-}
-
-bool BatchWorker::noteDeparture(const Ref<FolderItem> &file, bool knownOnly) {
-    const ZuvuroFichiers::TakenPicture *taken = Taken(file);
-    if (!taken)
-        return false;
-    Ref<FolderItem> now;
-    const ZuvuroFichiers::Whereabouts where = ZuvuroFichiers::WhereIs(*taken, MyImagesFolder, &now);
-    if (where == ZuvuroFichiers::Whereabouts::InPlace ||
-        (knownOnly && !ZuvuroFichiers::WentSomewhereKnown(where)))
-        return false;
-    const QString line =
-        file->NativePath() + QStringLiteral(": ") + ZuvuroFichiers::WhereaboutsText(where, now);
-    if (!departed_.contains(line))
-        departed_ << line;
-    return true;
+    return list;
 }
 
 const ZuvuroFichiers::TakenPicture *BatchWorker::Taken(const Ref<FolderItem> &file) const {
-    if (!file)
-        return nullptr;
-    const auto it = taken_.constFind(file->AbsolutePath());
-    return it == taken_.constEnd() ? nullptr : &it.value();
+    return run_->Work().Taken(file);
 }
 
 void BatchWorker::FollowFile(const Ref<FolderItem> &file, const Ref<FolderItem> &now) {
     const ZuvuroFichiers::TakenPicture *taken = Taken(file);
-    if (!taken || !taken->Item || ZuvuroFichiers::MyImageFiles.IndexOf(*taken->Item) < 0)
+    const Ref<MyImageItemType> item = taken ? taken->Item : Ref<MyImageItemType>();
+    Work().Follow(file, now);
+    if (!item || ZuvuroFichiers::MyImageFiles.IndexOf(*item) < 0)
         return;
     // An item the user pointed elsewhere meanwhile keeps what it names.
-    const Ref<MyImageItemType> item = taken->Item;
     if (!item->Chemin || item->Chemin->AbsolutePath() != file->AbsolutePath())
         return;
     item->Chemin = now;
@@ -215,44 +170,23 @@ void BatchWorker::EndOfRun(const EndOptions &options, const QString &notificatio
         ZuvuroErreurs::Message(AlertLevel::Stop,
                                ZuvuroFichiers::DescriptionsNotWrittenText(
                                    MyImagesFolder->Child(ZuvuroFichiers::kDescriptionsFileName)),
-                               placeCode_);
+                               run_->Settings().Code);
     if (options.Refresh || options.Reload)
         BatchTools::RefreshDialogPrev(MyImagesFolder, options.Refresh, options.Reload);
     if (options.MarkModified) {
         ZuvuroStrings::DirtyDoc = true;
         ZuvuroInterface::SetTheDocWindowModified(true);
     }
-    // The descriptions were the last to be written: a folder or a link put
-    // in place meanwhile is told instead of the notice.
-    CheckFolderStays();
-    if (options.Notify && !HasLeftAlone())
-        ZuvuroErreurs::StartNotify(notification, title, description);
-    // After the notice: the alert waits for the user, the notice must not.
-    ReportProblems(placeCode_);
+    run_->End({notification, title, description}, options.Notify);
 }
 
 void BatchWorker::RunGuarded(const char *workerName, const QString &placeCode,
                              const std::function<void()> &body) {
-    placeCode_ = placeCode;
-    command_ = ZuvuroErreurs::CommandName(QString::fromLatin1(workerName));
-    // The run looks up many files of few folders, and changes them itself.
-    const Files::ListingScope keptListings;
-    const auto run = [&] {
-        // A command waits its turn behind the others on its folder, which
-        // may have gone meanwhile.
-        if (MyImagesFolder) {
-            folder_ = Files::FolderIdentity::Required(MyImagesFolder->NativePath());
-            ZuvuroFichiers::HoldRunPlaces(folder_, MyImagesFolder);
-        }
-        // Every file the run writes is reached from the places it holds.
-        const RunContext::Scope places(folder_.Places());
-        body();
-    };
-    if (!ZuvuroErreurs::Guard(placeCode, run,
-                              {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::Report,
-                               .Command = command_,
-                               .Folder = &folder_}))
-        ZuvuroInterface::FixNullProgress();
+    run_ = std::make_unique<ZuvuroFichiers::CommandRun>(
+        MyImagesFolder, ZuvuroFichiers::CommandRun::Options{.Code = placeCode,
+                                                            .Command = ZuvuroErreurs::CommandName(
+                                                                QString::fromLatin1(workerName))});
+    run_->Run(body);
 }
 
 size_t BatchWorker::PicturesAmong(const std::vector<Ref<FolderItem>> &work) {
@@ -265,35 +199,23 @@ bool BatchWorker::NothingToDo(size_t pictures) {
     if (pictures > 0)
         return false;
     ZuvuroInterface::FixNullProgress();
-    ZuvuroErreurs::NothingToDoMessage(command_, MyImagesFolder->NativePath(), placeCode_);
+    ZuvuroErreurs::NothingToDoMessage(run_->Settings().Command, MyImagesFolder->NativePath(),
+                                      run_->Settings().Code);
     return true;
 }
 
 void BatchWorker::MakeFolder(const Ref<FolderItem> &folder) const {
-    folder_.MakeFolder(folder.raw());
-}
-
-void BatchWorker::NoteUnreadable(const Ref<FolderItem> &file, const QString &reason) {
-    QString line = file ? file->NativePath() : QString();
-    if (!reason.isEmpty())
-        line += QStringLiteral(" (") + reason + QStringLiteral(")");
-    // Named once, however many passes of the run met it.
-    if (!unreadable_.contains(line))
-        unreadable_ << line;
-}
-
-void BatchWorker::NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason) {
-    leftAlone_ << (file ? file->NativePath() : QString()) + QStringLiteral(": ") + reason;
+    run_->MakeFolder(folder);
 }
 
 void BatchWorker::NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<FolderItem> &file,
                               const QString &reason) {
     switch (outcome) {
     case ZuvuroFichiers::WriteOutcome::Unreadable:
-        NoteUnreadable(file, reason);
+        Notes().Unreadable(file, reason);
         break;
     case ZuvuroFichiers::WriteOutcome::NameTaken:
-        NoteLeftAlone(file, NameTakenText(reason));
+        Notes().LeftAlone(file, NameTakenText(reason));
         break;
     default:
         break;
@@ -322,33 +244,4 @@ QString BatchWorker::ChangedMeanwhileText() {
 
 QString BatchWorker::NameTakenText(const QString &name) {
     return ZuvuroErreurs::ErreurJPEGNameTaken() + QStringLiteral(" ") + name;
-}
-
-void BatchWorker::ReportProblems(const QString &placeCode) {
-    // One alert for the whole run: a folder of broken files must not hold
-    // the worker with one alert per file.
-    QStringList parts;
-    if (!unreadable_.isEmpty())
-        parts << ZuvuroErreurs::ErreurUnreadablePictures() + QStringLiteral("\n") +
-                     unreadable_.join(QLatin1Char('\n'));
-    if (!leftAlone_.isEmpty()) {
-        // How much of the work is done, before what is not.
-        const int all = done_ + int(leftAlone_.size()) + int(unreadable_.size());
-        parts.prepend(ZuvuroErreurs::ErreurPicturesDone().arg(done_).arg(all));
-        parts << ZuvuroErreurs::ErreurPicturesLeftAlone() + QStringLiteral("\n") +
-                     leftAlone_.join(QLatin1Char('\n'));
-    }
-    if (!departed_.isEmpty())
-        parts << Localization::GetLocalizedString(
-                     QStringLiteral("ZuvuroErreurs.ErreurPicturesLeftFolder"),
-                     QStringLiteral("These pictures left their place while the command worked, "
-                                    "and were skipped:")) +
-                     QStringLiteral("\n") + departed_.join(QLatin1Char('\n'));
-    unreadable_.clear();
-    leftAlone_.clear();
-    departed_.clear();
-    done_ = 0;
-    if (!parts.isEmpty())
-        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop, parts.join(QStringLiteral("\n\n")),
-                                             placeCode);
 }

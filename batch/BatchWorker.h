@@ -1,14 +1,15 @@
 #pragma once
+#include "core/images/CommandRun.h"
 #include "core/images/PicturePipeline.h"
 #include "core/images/WorkList.h"
 #include "framework/core/Ref.h"
 #include "framework/files/FileAccess.h"
 #include "framework/threads/Thread.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FolderItem;
@@ -46,40 +47,33 @@ class BatchWorker : public Thread {
     // list, taken in one go when the walk begins (the user goes on editing
     // the list, and may open another folder, while the run works on what it
     // took), or the folder's accepted entries as they are when the pass
-    // begins; each with its file's identity. One progress value and one
-    // yield per position.
+    // begins; each with its file's identity (Work()). One progress value and
+    // one yield per position.
     std::vector<Ref<FolderItem>> GatherWorkList();
-    // The same walk, doing work on each accepted entry at once, unless it
-    // left (Departed); the progress value is the entry's position in the
-    // walk.
-    void SinglePass(const std::function<void(const Ref<FolderItem> &file)> &work);
-    // True when file, of the work list, is no longer where the run took it
-    // (moved to the Trash, renamed, unchecked, gone): the run skips it, and
-    // its one alert names it once with what became of it. Asked right
-    // before the work on the file, with no yield in between.
-    bool Departed(const Ref<FolderItem> &file);
-    // file, of the work list, was found changed as its new version was to
-    // be written: true when it left meanwhile for a place the program can
-    // name (WentSomewhereKnown: the user renamed, trashed or unchecked it),
-    // which the one alert then names as Departed does; false for any other
-    // change, the worker's to tell (ChangedMeanwhileText).
-    bool LeftMeanwhile(const Ref<FolderItem> &file);
+    // The number of positions the last gathering walk went through.
+    int WalkedPositions() const { return walked_; }
     // The picture of the work list at file, as the run took it; nullptr
     // for a file the run did not take.
     const ZuvuroFichiers::TakenPicture *Taken(const Ref<FolderItem> &file) const;
     // The run put now in the place of file, of the work list (a PNG
-    // replaced by its JPEG): the image list's item that still names file
-    // names now, changed through the list so that the windows follow.
+    // replaced by its JPEG): the work list follows it there, and the image
+    // list's item that still names file names now, changed through the list
+    // so that the windows follow.
     void FollowFile(const Ref<FolderItem> &file, const Ref<FolderItem> &now);
-    // The number of positions the last gathering walk went through.
-    int WalkedPositions() const { return walked_; }
+
+    // The run: its work list (asked at each picture by EachPicture and
+    // EachPrepared), its notes (the one alert at its end), its places.
+    ZuvuroFichiers::CommandRun &TheRun() { return *run_; }
+    ZuvuroFichiers::WorkList &Work() { return run_->Work(); }
+    ZuvuroFichiers::RunNotes &Notes() { return run_->Notes(); }
 
     // The end of a run that did not fail: the progress bar reset and hidden,
-    // the browser window refreshed (when asked: reload reads the folder again;
-    // refresh needs nothing more, as the windows follow the image list), the document
-    // marked modified (when asked), the notification (none when a picture was
-    // left alone for a failure), and then the one alert of the files the run
-    // left alone (ReportProblems).
+    // the descriptions kept with the pictures the run wrote anew, the browser
+    // window refreshed (when asked: reload reads the folder again; refresh
+    // needs nothing more, as the windows follow the image list), the
+    // document marked modified (when asked), and the run's end
+    // (CommandRun::End: the notice, unless a picture was left alone for a
+    // failure, and the one alert).
     struct EndOptions {
         bool Refresh = false;
         bool Reload = false;
@@ -89,13 +83,9 @@ class BatchWorker : public Thread {
     void EndOfRun(const EndOptions &options, const QString &notification, const QString &title,
                   const QString &description);
 
-    // The one handler of a run: a missing object or an index out of range
-    // gives the alert with the place code, a full disk the alert that names
-    // it, a folder that went away the alert that names it and the command
-    // (the worker's WorkerName gives the command's name); any failure then
-    // resets and hides the progress bar and ends the run (without its
-    // notification). Nothing is passed on. The folder is taken as the run
-    // finds it: one that is no longer there stops the run before it begins.
+    // Runs body as the worker's run (CommandRun::Run): the worker's
+    // WorkerName gives the command's name, placeCode its alerts' code. A
+    // folder that is no longer there stops the run before it begins.
     void RunGuarded(const char *workerName, const QString &placeCode,
                     const std::function<void()> &body);
 
@@ -111,18 +101,9 @@ class BatchWorker : public Thread {
     // place the run found there).
     void MakeFolder(const Ref<FolderItem> &folder) const;
 
-    // Files that could not be read as pictures were left as they are; the
-    // run tells the user once, at its end, which ones (ReportUnreadable).
-    void NoteUnreadable(const Ref<FolderItem> &file, const QString &reason = {});
-    // Files that were passed over for another reason (a backup that could
-    // not be made, a name that belongs to another picture): the run failed
-    // them, so it posts no notice of success.
-    void NoteLeftAlone(const Ref<FolderItem> &file, const QString &reason);
-    // A picture the run did what it does to (or found done already): the
-    // alert of a run that left some alone says how many were done.
-    void NoteDone() { ++done_; }
-    // The reasons for NoteLeftAlone that several workers give: no backup copy
-    // could be made; the JPEG's name (given) belongs to another file.
+    // The reasons for RunNotes::LeftAlone that several workers give: no
+    // backup copy could be made; the JPEG's name (given) belongs to another
+    // file.
     static QString BackupFailedText();
     // Its name is the name of another picture's backup (at backupPath).
     static QString BackupOfAnotherText(const QString &backupPath);
@@ -137,13 +118,6 @@ class BatchWorker : public Thread {
     void NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<FolderItem> &file,
                      const QString &reason);
     static QString NameTakenText(const QString &name);
-    void ReportProblems(const QString &placeCode);
-    const QStringList &UnreadableFiles() const { return unreadable_; }
-    // Some file was noted as left alone or unreadable. (A picture that left
-    // the folder meanwhile is none: the user took it away.)
-    bool HasProblems() const { return !unreadable_.isEmpty() || !leftAlone_.isEmpty(); }
-    // Some picture was left alone for a failure.
-    bool HasLeftAlone() const { return !leftAlone_.isEmpty(); }
 
     // The background-task yield of every pass; then the run's folder must
     // still be where the run found it (FolderGoneException).
@@ -155,21 +129,8 @@ class BatchWorker : public Thread {
     void CheckFolderStays() const;
 
   private:
-    // Departed, for any departure or (knownOnly) for those of LeftMeanwhile.
-    bool noteDeparture(const Ref<FolderItem> &file, bool knownOnly);
-    // The walk of both passes; gathering shows the count gathered so far,
-    // the single pass the position.
-    void Walk(const std::function<void(const Ref<FolderItem> &file)> &work, bool gathering);
+    std::unique_ptr<ZuvuroFichiers::CommandRun> run_;
     int walked_ = 0;
-    // The work list's pictures as the run took them, by absolute path.
-    QHash<QString, ZuvuroFichiers::TakenPicture> taken_;
-    Files::FolderIdentity folder_; // as the run found it
-    QString placeCode_;            // of the run, for its alerts
-    QString command_;              // the command's name, for its alerts
-    QStringList unreadable_;
-    QStringList leftAlone_;
-    QStringList departed_;
-    int done_ = 0;
 };
 
 namespace BatchTools {

@@ -88,7 +88,8 @@ void ChangeNameImages::Event_Run() {
                 held.push_back(*taken);
         ZuvuroFichiers::PictureHold hold(ZuvuroErreurs::CommandName(WorkerName), held);
         // Those that left while the list was walked are not numbered.
-        std::erase_if(MyFiles, [this](const Ref<FolderItem> &f) { return Departed(f); });
+        Work().CheckAll();
+        std::erase_if(MyFiles, [this](const Ref<FolderItem> &f) { return Work().HasLeft(f); });
         SeriesFirst();
 
         // The new names, then those that cannot be taken: a name held by a
@@ -110,7 +111,7 @@ void ChangeNameImages::Event_Run() {
                 if (moving[j] && ExistsAt(targets[j]) && !leaving.contains(targets[j])) {
                     moving[j] = false;
                     changed = true;
-                    NoteLeftAlone(MyFiles[j], NotRenamedText());
+                    Notes().LeftAlone(MyFiles[j], NotRenamedText());
                 }
         }
         std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
@@ -123,12 +124,12 @@ void ChangeNameImages::Event_Run() {
                 movers.push_back(MyFiles[j]);
                 hold.Follow(targets[j]);
             } else if (targets[j] == MyFiles[j]->NativePath()) {
-                NoteDone(); // named so already
+                Notes().Done(); // named so already
             }
 
         if (!moves.empty())
             RenameThroughRecord(moves, movers);
-        EndOfRun({.Refresh = true, .Reload = true, .Notify = !HasProblems()},
+        EndOfRun({.Refresh = true, .Reload = true, .Notify = !Notes().HasProblems()},
                  Notifications::ImagesRenamed, EventTitle(), EventDescription());
     });
 }
@@ -144,21 +145,18 @@ void ChangeNameImages::RenameThroughRecord(
     auto journal = ZuvuroFichiers::RenameJournal::Begin(MyImagesFolder, moves);
     if (!journal) {
         for (const Ref<FolderItem> &f : movers)
-            NoteLeftAlone(f, NotRenamedText());
+            Notes().LeftAlone(f, NotRenamedText());
         return;
     }
     std::vector<bool> onTheWay(moves.size());
     try {
-        for (size_t i = 0; i < moves.size(); ++i) {
-            ZuvuroInterface::FixValueProgress(int(i));
-            // A picture that left meanwhile is named for where it went.
-            if (!Departed(movers[i]))
-                onTheWay[i] = OnePicture(movers[i], [&] { return journal->Leave(i); });
-            GiveWay();
-        }
+        // A picture that left meanwhile is named for where it went.
+        TheRun().EachPicture(movers, [&](size_t i, const Ref<FolderItem> &file) {
+            onTheWay[i] = OnePicture(file, [&] { return journal->Leave(i); });
+        });
         for (size_t i = 0; i < moves.size(); ++i) {
             if (onTheWay[i] && OnePicture(movers[i], [&] { return journal->Arrive(i); }))
-                NoteDone();
+                Notes().Done();
             GiveWay();
         }
     } catch (...) {
@@ -199,8 +197,8 @@ bool ChangeNameImages::OnePicture(const Ref<FolderItem> &file, const std::functi
             throw;
         cause = QString::fromLocal8Bit(e.what());
     }
-    NoteLeftAlone(file, cause.isEmpty() ? NotRenamedText()
-                                        : NotRenamedText() + QStringLiteral(" (") + cause +
-                                              QStringLiteral(")"));
+    Notes().LeftAlone(file, cause.isEmpty() ? NotRenamedText()
+                                            : NotRenamedText() + QStringLiteral(" (") + cause +
+                                                  QStringLiteral(")"));
     return false;
 }

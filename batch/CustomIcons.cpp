@@ -7,7 +7,9 @@
 #include "core/images/Filters.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
+#include "framework/files/MacMetadata.h"
 #include "framework/files/ResourceFork.h"
 #include "framework/graphics/Picture.h"
 #include "framework/threads/PixelWork.h"
@@ -197,29 +199,37 @@ QString EraseIcons::EventDescription() {
     return Localization::GetLocalizedString(QStringLiteral("EraseIcons.EventDescription"));
 }
 
+namespace {
+
+// The icon a run gave a picture that another program then moved away (the
+// program's own moves carry the companion with the file) stays behind in
+// the companion at the picture's former name, the icon of no picture: it
+// goes. One where a file lies again is that file's.
+bool DropLoneIcon(const QString &path) {
+    if (Files::IdentityOf(path).Known)
+        return true;
+    const QString companion = MacMetadata::CompanionPath(path);
+    return !Files::IdentityOf(companion).Known || Files::RemoveFile(companion);
+}
+
+} // namespace
+
 void MakeIconsNew::Event_Run() {
     RunGuarded(WorkerName, QStringLiteral("MKICNW"), [this] {
         // A movie opens as no picture: it gets no icon.
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
         if (NothingToDo(PicturesAmong(work)))
             return;
-        for (size_t p = 0; p < work.size(); ++p) {
-            ZuvuroInterface::FixValueProgress(int(p));
-            Ref<FolderItem> file = work[p];
+        TheRun().EachPicture(work, [&](size_t p, const Ref<FolderItem> &file) {
             file.get();
-            if (Departed(file)) {
-                GiveWay();
-                continue;
-            }
             // The picture is read first: a file that does not open keeps
             // the icon it had (a movie opens as no picture: it has none).
             QString reason;
             Ref<Picture> pic = BatchTools::OpenBatchPicture(file, false, &reason);
             if (!pic) {
                 if (!ZuvuroFichiers::FiltrerMovie(file))
-                    NoteUnreadable(file, reason);
-                GiveWay();
-                continue;
+                    Notes().Unreadable(file, reason);
+                return;
             }
             BatchTools::RemoveCustomIconFromFile(file);
             const QByteArray family =
@@ -229,13 +239,15 @@ void MakeIconsNew::Event_Run() {
             // the folder's going, told once.
             if (result != 0)
                 CheckFolderStays();
-            if (result != 0)
+            if (result != 0) {
                 ZuvuroErreurs::Message(
                     AlertLevel::Stop,
                     QStringLiteral("error %1 while creating custom icon%2").arg(result).arg(int(p)),
                     QStringLiteral("MKICNW"));
-            GiveWay();
-        }
+                return;
+            }
+            Work().Produced(file, [path = file->NativePath()] { return DropLoneIcon(path); });
+        });
         EndOfRun({.Refresh = false, .Reload = true}, Notifications::AllIconsCreated, EventTitle(),
                  EventDescription());
     });
@@ -246,13 +258,9 @@ void EraseIcons::Event_Run() {
         const std::vector<Ref<FolderItem>> work = GatherWorkList();
         if (NothingToDo(work.size()))
             return;
-        for (size_t p = 0; p < work.size(); ++p) {
-            ZuvuroInterface::FixValueProgress(int(p));
-            Ref<FolderItem> file = work[p];
-            if (!Departed(file))
-                BatchTools::RemoveCustomIconFromFile(file);
-            GiveWay();
-        }
+        TheRun().EachPicture(work, [](size_t, const Ref<FolderItem> &file) {
+            BatchTools::RemoveCustomIconFromFile(file);
+        });
         EndOfRun({.Refresh = false, .Reload = true}, Notifications::AllIconsCleared, EventTitle(),
                  EventDescription());
     });

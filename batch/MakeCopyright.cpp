@@ -152,22 +152,19 @@ void MakeCopyright::Event_Run() {
         });
         PixelWriteBehind writes;
         Pass pass{kept, writes, originals, backups, {}};
-        for (size_t i = 0; i < work.size(); ++i) {
-            ZuvuroInterface::FixValueProgress(int(i) + 1);
-            const Stamped made = stamped.Next();
-            if (!Departed(work[i]))
-                WriteStamped(pass, work[i], made);
-            GiveWay();
-            kept.SaveNowAndThen();
-        }
+        TheRun().EachPrepared(stamped, work,
+                              [&](size_t, const Ref<FolderItem> &entry, const Stamped &made) {
+                                  WriteStamped(pass, entry, made);
+                                  kept.SaveNowAndThen();
+                              });
         writes.Finish();
         for (const auto &[entry, state] : pass.handed) {
             if (state->Succeeded())
-                NoteDone();
+                Notes().Done();
             else if (!state->Changed)
-                NoteLeftAlone(entry, NotWrittenText(state->Why));
-            else if (!LeftMeanwhile(entry))
-                NoteLeftAlone(entry, ChangedMeanwhileText());
+                Notes().LeftAlone(entry, NotWrittenText(state->Why));
+            else if (!Work().LeftMeanwhile(entry))
+                Notes().LeftAlone(entry, ChangedMeanwhileText());
         }
         kept.Save();
         EndOfRun({.Refresh = true, .Reload = false, .MarkModified = true},
@@ -199,7 +196,7 @@ void MakeCopyright::SetPNGAside(Pass &pass, const Ref<FolderItem> &place) {
 void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const Stamped &stamped) {
     using ZuvuroFichiers::BackupBond;
     if (!stamped.opened) {
-        NoteUnreadable(entry, stamped.why);
+        Notes().Unreadable(entry, stamped.why);
         return;
     }
     // The stamped picture is written where the entry lies, whatever becomes
@@ -207,28 +204,28 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
     Ref<FolderItem> place = MakeRef<FolderItem>(entry->NativePath());
     if (stamped.marked) {
         SetPNGAside(pass, place);
-        NoteDone();
+        Notes().Done();
         return;
     }
     if (ZuvuroFichiers::ExportNameTaken(place, place)) {
-        NoteLeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
+        Notes().LeftAlone(entry, NameTakenText(ZuvuroFichiers::ExportTarget(place)->Name()));
         return;
     }
     if (!(ZuvuroFichiers::IdentityOf(place->NativePath()) == stamped.read)) {
-        NoteLeftAlone(entry, ChangedMeanwhileText());
+        Notes().LeftAlone(entry, ChangedMeanwhileText());
         return;
     }
     // Another picture's backup under its name leaves no place for a copy
     // of its own: it is not changed.
     if (pass.backups && stamped.bond == BackupBond::Stranger) {
-        NoteLeftAlone(entry,
-                      BackupOfAnotherText(pass.originals->Child(stamped.backup)->NativePath()));
+        Notes().LeftAlone(entry,
+                          BackupOfAnotherText(pass.originals->Child(stamped.backup)->NativePath()));
         return;
     }
     if (stamped.jpeg.isEmpty()) {
-        NoteLeftAlone(entry,
-                      NotWrittenText(stamped.why.isEmpty() ? ZuvuroErreurs::ErreurUnableCreateFile()
-                                                           : stamped.why));
+        Notes().LeftAlone(entry, NotWrittenText(stamped.why.isEmpty()
+                                                    ? ZuvuroErreurs::ErreurUnableCreateFile()
+                                                    : stamped.why));
         return;
     }
     bool backedUp = false;
@@ -238,7 +235,7 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
         const ZuvuroFichiers::BackupState backup =
             ZuvuroFichiers::BackUpPicture(entry, pass.originals);
         if (backup == ZuvuroFichiers::BackupState::Failed) {
-            NoteLeftAlone(entry, BackupFailedText());
+            Notes().LeftAlone(entry, BackupFailedText());
             return;
         }
         backedUp = backup == ZuvuroFichiers::BackupState::Made;
@@ -277,9 +274,9 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
             return ZuvuroFichiers::WritePictureOver(path, data, over, *state);
         })) {
         if (!state->Changed)
-            NoteLeftAlone(entry, NotWrittenText(state->Why));
-        else if (!LeftMeanwhile(entry))
-            NoteLeftAlone(entry, ChangedMeanwhileText());
+            Notes().LeftAlone(entry, NotWrittenText(state->Why));
+        else if (!Work().LeftMeanwhile(entry))
+            Notes().LeftAlone(entry, ChangedMeanwhileText());
         return;
     }
     ZuvuroFichiers::MarkExportedJPEG(target);
@@ -290,5 +287,5 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
         pass.kept.Note(target->Name(), place->Name(), state->State, true);
         FollowFile(entry, target);
     }
-    NoteDone();
+    Notes().Done();
 }

@@ -41,23 +41,24 @@ void MakeMini::Event_Run() {
             };
         });
         PixelWriteBehind writes;
-        for (size_t i = 0; i < work.size(); ++i) {
-            ZuvuroInterface::FixValueProgress(int(i));
-            const Ref<FolderItem> &e = work[i];
-            const ZuvuroFichiers::PreparedPicture picture = prepared.Next();
-            // The thumbnails folder is needed from the first entry on: one
-            // that cannot be resolved is a missing object here.
-            const QString name = ZuvuroFichiers::TheMiniName(e);
-            if (!name.isEmpty() && !Departed(e)) {
+        TheRun().EachPrepared(
+            prepared, work,
+            [&](size_t, const Ref<FolderItem> &e, const ZuvuroFichiers::PreparedPicture &picture) {
+                // The thumbnails folder is needed from the first entry on:
+                // one that cannot be resolved is a missing object here.
+                const QString name = ZuvuroFichiers::TheMiniName(e);
+                if (name.isEmpty())
+                    return;
                 QString reason;
-                const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
-                    writes, minis->Child(name), e, picture, 0, &reason);
-                if (outcome == ZuvuroFichiers::WriteOutcome::Written)
-                    NoteDone();
+                const Ref<FolderItem> mini = minis->Child(name);
+                const ZuvuroFichiers::WriteOutcome outcome =
+                    ZuvuroFichiers::WritePreparedJPEG(writes, mini, e, picture, 0, &reason);
+                if (outcome == ZuvuroFichiers::WriteOutcome::Written) {
+                    Notes().Done();
+                    Work().Produced(e, ZuvuroFichiers::ThumbnailTakeBack(mini, e));
+                }
                 NoteOutcome(outcome, e, reason);
-            }
-            GiveWay();
-        }
+            });
         writes.Finish();
         // A folder that went meanwhile keeps no thumbnails to announce.
         CheckFolderStays();
@@ -65,10 +66,8 @@ void MakeMini::Event_Run() {
 
         if (IsSelectedFolder())
             ZuvuroFichiers::RecordThumbnails();
-        // A thumbnail left unmade for a failure is no success to announce.
-        if (!HasLeftAlone())
-            ZuvuroErreurs::StartNotify(Notifications::ThumbsCreated, EventTitle(),
-                                       EventDescription());
-        ReportProblems(QStringLiteral("MAKMIN"));
+        // A thumbnail left unmade for a failure is no success to announce;
+        // the thumbnail of a picture that left meanwhile goes with it.
+        TheRun().End({Notifications::ThumbsCreated, EventTitle(), EventDescription()});
     });
 }

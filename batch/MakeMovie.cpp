@@ -100,9 +100,9 @@ void MakeMovie::Event_Run() {
         if (W <= 0 || H <= 0) {
             // Nothing to show: no movie is made.
             for (const Ref<FolderItem> &e : work)
-                NoteUnreadable(e);
+                Notes().Unreadable(e);
             ZuvuroInterface::FixNullProgress();
-            ReportProblems(QStringLiteral("MAKMOV"));
+            Notes().Report(QStringLiteral("MAKMOV"));
             return;
         }
 
@@ -128,72 +128,67 @@ void MakeMovie::Event_Run() {
                     throw IOException(error);
                 GiveWay();
             };
-            auto startCanvas = [&](size_t j) {
-                const QString path = work[j]->NativePath();
-                const bool movie = isMovie[j];
-                return StartPixelWork(
-                    [path, movie, W, H] { return MakeCanvas(path, movie, W, H); });
-            };
+            // Each canvas is prepared on the pool while the one before is
+            // being written. A file that does not open is left out.
+            OrderedPixelWork<Canvas> canvases(
+                work.size(),
+                [&](size_t j) {
+                    const QString path = work[j]->NativePath();
+                    const bool movie = isMovie[j];
+                    return [path, movie, W, H] { return MakeCanvas(path, movie, W, H); };
+                },
+                1);
             // A picture of the movie and its cross-fade weigh some bytes a
             // pixel each: at most so many are made at once.
             const qint64 frameBytes = qint64(W) * H * 8;
             const int inFlight = int(std::clamp<qint64>(
                 (qint64(1) << 30) / std::max<qint64>(frameBytes, 1), 2, qint64(PixelWindow())));
-            // Each canvas is prepared on the pool while the one before is
-            // being written. A file that does not open is left out.
             QImage previous;
-            PixelTask<Canvas> next = startCanvas(0);
-            for (size_t j = 0; j < work.size(); ++j) {
-                ZuvuroInterface::FixValueProgress(int(j));
-                Canvas current = next.Await();
-                if (j + 1 < work.size())
-                    next = startCanvas(j + 1);
-                if (Departed(work[j])) {
-                    GiveWay();
-                    continue;
-                }
-                if (current.image.isNull()) {
-                    NoteUnreadable(work[j], current.why);
-                    GiveWay();
-                    continue;
-                }
-                // The cross-fade from the picture before and then the still,
-                // blended and encoded on the pool ahead of their writing, in
-                // order; the still is encoded once and written D times.
-                struct Pending {
-                    PixelTask<MovieFrame> frame;
-                    int times;
-                };
-                std::deque<Pending> pending;
-                const QImage a = previous, b = current.image;
-                int f = previous.isNull() ? N + 1 : 1;
-                bool still = false;
-                auto fill = [&] {
-                    while (int(pending.size()) < inFlight && !still) {
-                        if (f <= N) {
-                            const double t = double(f++) / (N + 1);
-                            pending.push_back({StartPixelWork([writer, a, b, t] {
-                                                   return writer->Prepare(CrossFade(a, b, t));
-                                               }),
-                                               1});
-                        } else {
-                            pending.push_back(
-                                {StartPixelWork([writer, b] { return writer->Prepare(b); }), D});
-                            still = true;
-                        }
+            TheRun().EachPrepared(
+                canvases, work, [&](size_t, const Ref<FolderItem> &entry, const Canvas &current) {
+                    if (current.image.isNull()) {
+                        Notes().Unreadable(entry, current.why);
+                        return;
                     }
-                };
-                fill();
-                while (!pending.empty()) {
-                    Pending p = std::move(pending.front());
-                    pending.pop_front();
-                    const MovieFrame frame = p.frame.Await();
+                    // The cross-fade from the picture before and then the still,
+                    // blended and encoded on the pool ahead of their writing, in
+                    // order; the still is encoded once and written D times.
+                    struct Pending {
+                        PixelTask<MovieFrame> frame;
+                        int times;
+                    };
+                    std::deque<Pending> pending;
+                    const QImage a = previous, b = current.image;
+                    int f = previous.isNull() ? N + 1 : 1;
+                    bool still = false;
+                    auto fill = [&] {
+                        while (int(pending.size()) < inFlight && !still) {
+                            if (f <= N) {
+                                const double t = double(f++) / (N + 1);
+                                pending.push_back({StartPixelWork([writer, a, b, t] {
+                                                       return writer->Prepare(CrossFade(a, b, t));
+                                                   }),
+                                                   1});
+                            } else {
+                                pending.push_back(
+                                    {StartPixelWork([writer, b] { return writer->Prepare(b); }),
+                                     D});
+                                still = true;
+                            }
+                        }
+                    };
                     fill();
-                    append(frame, p.times);
-                }
-                previous = current.image;
-                GiveWay();
-            }
+                    while (!pending.empty()) {
+                        Pending p = std::move(pending.front());
+                        pending.pop_front();
+                        const MovieFrame frame = p.frame.Await();
+                        fill();
+                        append(frame, p.times);
+                    }
+                    previous = current.image;
+                    // Its frames are in the movie for good.
+                    Work().Produced(entry);
+                });
         }
         // A movie whose folder went meanwhile takes no name there.
         CheckFolderStays();
@@ -202,11 +197,10 @@ void MakeMovie::Event_Run() {
         // Nor is a movie announced whose folder went as it took its name.
         CheckFolderStays();
 
-        // 8. Opened and notified before the progress bar goes.
+        // 8. Opened and notified before the progress bar goes; a movie that
+        // shows a picture that left meanwhile is not announced.
         BatchTools::Launch(file);
-        ZuvuroErreurs::StartNotify(Notifications::QuicktimeMovieCreated, EventTitle(),
-                                   EventDescription());
-        ReportProblems(QStringLiteral("MAKMOV"));
+        TheRun().End({Notifications::QuicktimeMovieCreated, EventTitle(), EventDescription()});
         ZuvuroInterface::FixNullProgress();
     });
 }

@@ -28,14 +28,10 @@ void ModifyCreator::Event_Run() {
             return;
         ZuvuroInterface::FixMaxProgress(WalkedPositions());
         const QString code = StoredCode(MyCreator);
-        for (size_t p = 0; p < work.size(); ++p) {
-            ZuvuroInterface::FixValueProgress(int(p));
-            // Where the file system keeps no extended attributes the code is
-            // simply not kept.
-            if (!Departed(work[p]))
-                work[p]->SetMacCreator(code);
-            GiveWay();
-        }
+        // Where the file system keeps no extended attributes the code is
+        // simply not kept.
+        TheRun().EachPicture(
+            work, [&](size_t, const Ref<FolderItem> &file) { file->SetMacCreator(code); });
         EndOfRun({.Refresh = false, .Reload = true}, Notifications::CreatorsChanged, EventTitle(),
                  EventDescription());
     });

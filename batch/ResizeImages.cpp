@@ -115,73 +115,73 @@ void ResizeImages::Event_Run() {
         });
         PixelWriteBehind writes;
         std::vector<Handed> handed;
-        for (size_t i = 0; i < work.size(); ++i) {
-            ZuvuroInterface::FixValueProgress(int(i));
-            const Ref<FolderItem> &p = work[i];
-            const Prepared made = prepared.Next();
-            GiveWay();
-            kept.SaveNowAndThen();
-            if (ZuvuroFichiers::FiltrerMovie(p) || Departed(p))
-                continue;
-            if (ZuvuroFichiers::ExportNameTaken(p, p)) {
-                NoteLeftAlone(p, NameTakenText(ZuvuroFichiers::ExportTarget(p)->Name()));
-                continue;
-            }
-            // Read first: a file that is no picture gets neither a backup nor
-            // a new version, and stays exactly as it is.
-            if (!made.Picture.Opened()) {
-                NoteUnreadable(p, made.Picture.Why);
-                continue;
-            }
-            if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == made.Read)) {
-                NoteLeftAlone(p, ChangedMeanwhileText());
-                continue;
-            }
-            // Another picture's backup under its name leaves no place for a
-            // copy of its own: it is not changed.
-            if (backups && made.Bond == BackupBond::Stranger) {
-                NoteLeftAlone(p, BackupOfAnotherText(originals->Child(made.Backup)->NativePath()));
-                continue;
-            }
-            // The first backup of a name is never replaced; a picture whose
-            // backup fails is not touched either.
-            if (backups && ZuvuroFichiers::BackUpPicture(p, originals) ==
-                               ZuvuroFichiers::BackupState::Failed) {
-                NoteLeftAlone(p, BackupFailedText());
-                continue;
-            }
-            if (made.Adopted.IsSet())
-                kept.Note(p->Name(), made.Backup, made.Adopted);
-            if (made.Picture.Unchanged) {
-                NoteDone(); // what one run makes of the picture is there already
-                continue;
-            }
-            // The JPEG that takes the picture's place is made of its backup,
-            // the one just made or the one it has.
-            const bool ownBackup = made.Bond == BackupBond::Own || made.Bond == BackupBond::Copy;
-            const bool fromBackup =
-                made.Replaced && (ownBackup || (backups && made.Bond == BackupBond::None));
-            auto state =
-                fromBackup ? kept.Expect(p->Name(), ownBackup ? made.Backup : p->Name(), !ownBackup)
-                           : std::make_shared<ZuvuroFichiers::PendingState>();
-            QString reason;
-            const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
-                writes, p, p, made.Picture, 0, &reason, nullptr, state, &made.Read);
-            if (outcome == ZuvuroFichiers::WriteOutcome::Written)
-                handed.push_back({p, state});
-            else if (outcome == ZuvuroFichiers::WriteOutcome::NotWritten)
-                NoteLeftAlone(p, NotWrittenText(ZuvuroErreurs::ErreurUnableCreateFile()));
-            else
-                NoteOutcome(outcome, p, reason);
-        }
+        TheRun().EachPrepared(
+            prepared, work, [&](size_t, const Ref<FolderItem> &p, const Prepared &made) {
+                kept.SaveNowAndThen();
+                if (ZuvuroFichiers::FiltrerMovie(p))
+                    return;
+                if (ZuvuroFichiers::ExportNameTaken(p, p)) {
+                    Notes().LeftAlone(p, NameTakenText(ZuvuroFichiers::ExportTarget(p)->Name()));
+                    return;
+                }
+                // Read first: a file that is no picture gets neither a backup nor
+                // a new version, and stays exactly as it is.
+                if (!made.Picture.Opened()) {
+                    Notes().Unreadable(p, made.Picture.Why);
+                    return;
+                }
+                if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == made.Read)) {
+                    Notes().LeftAlone(p, ChangedMeanwhileText());
+                    return;
+                }
+                // Another picture's backup under its name leaves no place for a
+                // copy of its own: it is not changed.
+                if (backups && made.Bond == BackupBond::Stranger) {
+                    Notes().LeftAlone(
+                        p, BackupOfAnotherText(originals->Child(made.Backup)->NativePath()));
+                    return;
+                }
+                // The first backup of a name is never replaced; a picture whose
+                // backup fails is not touched either.
+                if (backups && ZuvuroFichiers::BackUpPicture(p, originals) ==
+                                   ZuvuroFichiers::BackupState::Failed) {
+                    Notes().LeftAlone(p, BackupFailedText());
+                    return;
+                }
+                if (made.Adopted.IsSet())
+                    kept.Note(p->Name(), made.Backup, made.Adopted);
+                if (made.Picture.Unchanged) {
+                    Notes().Done(); // what one run makes of the picture is there already
+                    return;
+                }
+                // The JPEG that takes the picture's place is made of its backup,
+                // the one just made or the one it has.
+                const bool ownBackup =
+                    made.Bond == BackupBond::Own || made.Bond == BackupBond::Copy;
+                const bool fromBackup =
+                    made.Replaced && (ownBackup || (backups && made.Bond == BackupBond::None));
+                auto state =
+                    fromBackup
+                        ? kept.Expect(p->Name(), ownBackup ? made.Backup : p->Name(), !ownBackup)
+                        : std::make_shared<ZuvuroFichiers::PendingState>();
+                QString reason;
+                const ZuvuroFichiers::WriteOutcome outcome = ZuvuroFichiers::WritePreparedJPEG(
+                    writes, p, p, made.Picture, 0, &reason, nullptr, state, &made.Read);
+                if (outcome == ZuvuroFichiers::WriteOutcome::Written)
+                    handed.push_back({p, state});
+                else if (outcome == ZuvuroFichiers::WriteOutcome::NotWritten)
+                    Notes().LeftAlone(p, NotWrittenText(ZuvuroErreurs::ErreurUnableCreateFile()));
+                else
+                    NoteOutcome(outcome, p, reason);
+            });
         writes.Finish();
         for (const Handed &h : handed) {
             if (h.State->Succeeded())
-                NoteDone();
+                Notes().Done();
             else if (!h.State->Changed)
-                NoteLeftAlone(h.Picture, NotWrittenText(h.State->Why));
-            else if (!LeftMeanwhile(h.Picture))
-                NoteLeftAlone(h.Picture, ChangedMeanwhileText());
+                Notes().LeftAlone(h.Picture, NotWrittenText(h.State->Why));
+            else if (!Work().LeftMeanwhile(h.Picture))
+                Notes().LeftAlone(h.Picture, ChangedMeanwhileText());
         }
         kept.Save();
         EndOfRun({.Refresh = true, .Reload = true, .MarkModified = true},

@@ -116,23 +116,23 @@ void RestoreAllImages::RestoreOne(const Ref<FolderItem> &p, const Ref<FolderItem
     case ZuvuroFichiers::BackupBond::None:
         return; // no file that a backup can be
     case ZuvuroFichiers::BackupBond::Stranger:
-        NoteLeftAlone(p, NotMadeFromBackupText(b->NativePath()));
+        Notes().LeftAlone(p, NotMadeFromBackupText(b->NativePath()));
         return;
     default:
         break;
     }
     // The answer took a while: it holds only for the file it was asked of.
     if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {
-        NoteLeftAlone(p, ChangedMeanwhileText());
+        Notes().LeftAlone(p, ChangedMeanwhileText());
         return;
     }
     errno = 0;
     if (!BatchTools::ReplaceWithBackup(p, b)) {
-        NoteLeftAlone(p, NotWrittenText(SystemWords()));
+        Notes().LeftAlone(p, NotWrittenText(SystemWords()));
         return;
     }
     kept.Forget(p->Name());
-    NoteDone();
+    Notes().Done();
 }
 
 // The resize step of make pages and the watermark write photo.png as
@@ -155,16 +155,16 @@ void RestoreAllImages::BringBackOtherKind(const Ref<FolderItem> &p,
         return;
     const ZuvuroFichiers::FileIdentity asked = ZuvuroFichiers::IdentityOf(p->NativePath());
     if (kept.Bond(p, backup) != ZuvuroFichiers::BackupBond::Own) {
-        NoteLeftAlone(p, NotMadeFromBackupText(backup->NativePath()));
+        Notes().LeftAlone(p, NotMadeFromBackupText(backup->NativePath()));
         return;
     }
     if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {
-        NoteLeftAlone(p, ChangedMeanwhileText());
+        Notes().LeftAlone(p, ChangedMeanwhileText());
         return;
     }
     errno = 0;
     if (!backup->MoveFileTo(folder)) {
-        NoteLeftAlone(p, NotWrittenText(SystemWords()));
+        Notes().LeftAlone(p, NotWrittenText(SystemWords()));
         return;
     }
     const QString jpeg = p->Name();
@@ -172,7 +172,7 @@ void RestoreAllImages::BringBackOtherKind(const Ref<FolderItem> &p,
         ZuvuroFichiers::KeepDescriptionsWithRenamed(folder, {qMakePair(jpeg, name)});
         kept.Forget(jpeg);
     }
-    NoteDone();
+    Notes().Done();
 }
 
 void RestoreAllImages::Event_Run() {
@@ -181,14 +181,13 @@ void RestoreAllImages::Event_Run() {
         // What goes back is forgotten, also when the run stops part-way.
         ZuvuroFichiers::BackupKeeper kept(MyImagesFolder);
 
-        size_t visited = 0;
-        SinglePass([&](const Ref<FolderItem> &p) {
-            ++visited;
+        const std::vector<Ref<FolderItem>> work = GatherWorkList();
+        if (NothingToDo(work.size()))
+            return;
+        TheRun().EachPicture(work, [&](size_t, const Ref<FolderItem> &p) {
             RestoreOne(p, originals, kept);
             kept.SaveNowAndThen();
         });
-        if (NothingToDo(visited))
-            return;
         kept.Save();
 
         if (originals->Exists() && originals->Directory() &&

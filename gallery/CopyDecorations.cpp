@@ -8,6 +8,7 @@
 // tell is a copy of the decoration: identical to it, or lying in a files
 // folder of its own.
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/CommandRun.h"
 #include "core/images/DecorationLibrary.h"
 #include "core/images/OutputFolders.h"
 #include "core/images/SiteOwnFiles.h"
@@ -71,18 +72,12 @@ Ref<FolderItem> FilesFolder(const Ref<FolderItem> &pictureFolder,
 // the make-all run of the same command tells the user, once.
 void Guarded(const QString &code, const Ref<FolderItem> &pictureFolder,
              const std::function<void(const Files::FolderIdentity &)> &work) {
-    Files::FolderIdentity asFound;
-    ZuvuroErreurs::Guard(
-        code,
-        [&] {
-            if (pictureFolder) {
-                asFound = Files::FolderIdentity::Required(pictureFolder->NativePath());
-                ZuvuroFichiers::HoldRunPlaces(asFound, pictureFolder);
-            }
-            const RunContext::Scope places(asFound.Places());
-            work(asFound);
-        },
-        {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::EndQuietly, .Folder = &asFound});
+    ZuvuroFichiers::CommandRun run(
+        pictureFolder, {.Code = code,
+                        .OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::EndQuietly,
+                        // The progress bar is the make-all run's.
+                        .AfterFailure = [] {}});
+    run.Run([&] { work(run.Identity()); });
 }
 
 // Frame pieces and buttons: the source is found in the chosen set and the

@@ -74,7 +74,10 @@ void MakeAllHTML::MakeIndexPages() {
                 // than being overwritten; one of the user's put there since the
                 // run began stops it (the run's start stopped at one that was
                 // there). A link is not taken away (CreatePageFile names it).
-                if (!page.PageFile->IsLink() && page.PageFile->Exists()) {
+                // (One this run wrote, before a picture left, is simply written
+                // again.)
+                if (!page.PageFile->IsLink() && page.PageFile->Exists() &&
+                    !sitePages_.contains(page.PageFile->NativePath())) {
                     StopAtPageNotOurs(page.PageFile);
                     if (ZuvuroFichiers::MoveFileToTrash(page.PageFile))
                         page.PageFile = MyIndexFolder->Child(name);
@@ -94,7 +97,7 @@ void MakeAllHTML::MakeIndexPages() {
                 GiveWay();
             }
         },
-        {.PassDiskFull = true, .Folder = &folder_});
+        {.PassDiskFull = true, .Folder = RunFolder()});
     // After a failure: the page stays as far as it got.
     ZuvuroInterface::FixNullProgress();
     CloseAfterFailure(page.PageStream);

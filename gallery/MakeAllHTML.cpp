@@ -14,6 +14,7 @@
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LocalizedText.h"
@@ -131,16 +132,26 @@ QString MakeAllHTML::EventDescriptionResize() {
 }
 
 void MakeAllHTML::GiveWay() {
-    ::GiveWay();
-    CheckFolderStays();
+    if (run_)
+        run_->GiveWay();
+    else
+        ::GiveWay();
 }
 
 void MakeAllHTML::CheckFolderStays() const {
-    folder_.ThrowIfGone();
+    if (run_)
+        run_->CheckFolderStays();
 }
 
 void MakeAllHTML::MakeFolder(const Ref<FolderItem> &folder) const {
-    folder_.MakeFolder(folder.raw());
+    if (run_)
+        run_->MakeFolder(folder);
+    else
+        Files::FolderIdentity().MakeFolder(folder.raw());
+}
+
+const Files::FolderIdentity *MakeAllHTML::RunFolder() const {
+    return run_ ? &run_->Identity() : nullptr;
 }
 
 bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
@@ -148,99 +159,160 @@ bool MakeAllHTML::IsOpenFolder(const Ref<FolderItem> &folder) const {
 }
 
 void MakeAllHTML::Event_Run() {
-    // Every page looks up files of the same few folders, which the run itself
-    // fills: what it learns of them serves it to the end.
-    const Files::ListingScope keptListings;
     const QString command = ZuvuroErreurs::CommandName(QString::fromLatin1(WorkerName));
-    const auto undo = ZuvuroInterface::FixNullProgress;
-    ZuvuroErreurs::Guard(QStringLiteral("MKALHT"),
-                         [&] {
-                             // The folder as the run finds it (the command may have waited for
-                             // its turn behind others on the folder); each step then checks that
-                             // it is still there.
-                             if (MyImagesFolder) {
-                                 folder_ =
-                                     Files::FolderIdentity::Required(MyImagesFolder->NativePath());
-                                 ZuvuroFichiers::HoldRunPlaces(folder_, MyImagesFolder);
-                             }
-                             // Every file of the site is reached from the places the run holds.
-                             const RunContext::Scope places(folder_.Places());
-                             // 1-3. The entries are taken once: the counts and the walk of another
-                             // folder agree even when files come and go meanwhile. Pictures that
-                             // a rename run stopped part-way left on their way get there first.
-                             ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
-                             const QStringList entries = MyImagesFolder->EntryNames();
-                             maxi = int(entries.size()) - 1;
-                             ZuvuroInterface::FixNullProgress();
-                             ZuvuroInterface::FixMaxProgress(maxi + 1);
+    run_ = std::make_unique<ZuvuroFichiers::CommandRun>(
+        MyImagesFolder,
+        ZuvuroFichiers::CommandRun::Options{.Code = QStringLiteral("MKALHT"),
+                                            .Command = command,
+                                            .Wording = ZuvuroFichiers::RunNotes::GalleryWording(),
+                                            .FailuresWithholdSuccess = false});
+    // Every page looks up files of the same few folders, which the run itself
+    // fills: what it learns of them serves it to the end (the run keeps the
+    // listings); every file of the site is reached from the places it holds.
+    run_->Run([&] {
+        // 1-3. The entries are taken once: the counts and the walk of another
+        // folder agree even when files come and go meanwhile. Pictures that a
+        // rename run stopped part-way left on their way get there first.
+        ZuvuroFichiers::RenameJournal::CompleteUnfinished(MyImagesFolder);
+        const QStringList entries = MyImagesFolder->EntryNames();
+        maxi = int(entries.size()) - 1;
+        ZuvuroInterface::FixNullProgress();
+        ZuvuroInterface::FixMaxProgress(maxi + 1);
 
-                             // 4-5. Nothing is made for a folder with nothing to publish.
-                             GatherItems(entries);
-                             if (z < 0) {
-                                 EndWithNothingToDo(command);
-                                 return;
-                             }
-                             MeasureItems();
-                             DropDeparted();
-                             if (z < 0) {
-                                 ZuvuroInterface::FixNullProgress();
-                                 ReportUnreadable();
-                                 return;
-                             }
+        // 4-5. Nothing is made for a folder with nothing to publish.
+        GatherItems(entries);
+        if (z < 0) {
+            EndWithNothingToDo(command);
+            return;
+        }
+        MeasureItems();
+        DropDeparted();
+        if (z < 0) {
+            ZuvuroInterface::FixNullProgress();
+            run_->Notes().Report(run_->Settings().Code);
+            return;
+        }
 
-                             // 6-8. No page of the user's is replaced: the run stops at one
-                             // before it writes anything of the site.
-                             SetUpSiteFolders();
-                             StopAtPagesNotOurs();
-                             ZuvuroInterface::FixNullProgress();
+        // 6-8. No page of the user's is replaced: the run stops at one before
+        // it writes anything of the site.
+        SetUpSiteFolders();
+        StopAtPagesNotOurs();
+        ZuvuroInterface::FixNullProgress();
 
-                             // 9. One pass reads every picture once, on the pixel pool: the
-                             // resize step when it is on, the thumbnails that the command handed
-                             // the run, and the check that each picture can be read, since one
-                             // that cannot (empty, cut short, impossibly large) gets no page.
-                             // Then the pages are counted, and named after the names it leaves.
-                             // No gallery is made of pictures none of which could be read.
-                             ResizeAllImages();
-                             DropUnreadable();
-                             LeaveOutDeparted();
-                             if (z < 0) {
-                                 ZuvuroInterface::FixNullProgress();
-                                 ReportUnreadable();
-                                 return;
-                             }
-                             CountPages();
-                             AssignPageNames();
+        // 9. One pass reads every picture once, on the pixel pool: the resize
+        // step when it is on, the thumbnails that the command handed the run,
+        // and the check that each picture can be read, since one that cannot
+        // (empty, cut short, impossibly large) gets no page. No gallery is
+        // made of pictures none of which could be read.
+        ResizeAllImages();
+        DropUnreadable();
+        LeaveOutDeparted();
+        if (z < 0) {
+            ZuvuroInterface::FixNullProgress();
+            run_->Notes().Report(run_->Settings().Code);
+            return;
+        }
 
-                             // 10. Each writer reports its own failures; the run goes on, while
-                             // its folder is there.
-                             CheckFolderStays();
-                             MakeImagesPages();
-                             CheckFolderStays();
-                             MakeSlideShowFiles();
-                             CheckFolderStays();
-                             MakeIndexPages();
+        // 10. The pages, written until they name only pictures that are still
+        // there. Each writer reports its own failures; the run goes on, while
+        // its folder is there.
+        bool matches = WriteSiteMatchingFolder();
 
-                             // 11-14. Only a site whose folder is still there is announced.
-                             CheckFolderStays();
-                             PageNum = FirstPageNumber();
-                             Ref<FolderItem> first =
-                                 MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
-                             ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
-                             if (IsOpenFolder(MyImagesFolder)) {
-                                 ZuvuroFichiers::index = first;
-                                 // The pictures' sizes and thumbnails may be new.
-                                 ZuvuroInterface::RefreshHTMLPreview();
-                             }
-                             CheckFolderStays();
-                             ZuvuroErreurs::StartNotify(Notifications::MakeAllCompleted,
-                                                        EventTitle(), EventDescription());
-                             // Named once, after the notice of what did work.
-                             ReportUnreadable();
-                         },
-                         {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::Report,
-                          .Command = command,
-                          .Folder = &folder_,
-                          .AfterFailure = undo});
+        // 11-14. Only a site whose folder is still there is announced.
+        CheckFolderStays();
+        PageNum = FirstPageNumber();
+        ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
+        if (IsOpenFolder(MyImagesFolder)) {
+            ZuvuroFichiers::index = MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
+            // The pictures' sizes and thumbnails may be new.
+            ZuvuroInterface::RefreshHTMLPreview();
+            // The preview may have given way: a picture that left meanwhile
+            // is taken out of the pages once more.
+            if (matches && !LeaveOutDeparted().empty()) {
+                matches = z >= 0 && WriteSiteMatchingFolder();
+                if (z < 0)
+                    RemovePagesNoLongerWritten();
+                PageNum = FirstPageNumber();
+            }
+        }
+        ZuvuroInterface::FixNullProgress();
+        // From the site's last look at the pictures to the notice nothing
+        // gives way: the notice speaks of a site that matches the folder.
+        if (z >= 0)
+            run_->End({Notifications::MakeAllCompleted, EventTitle(), EventDescription()}, matches);
+        else
+            run_->Notes().Report(run_->Settings().Code);
+    });
+}
+
+void MakeAllHTML::WriteSite() {
+    CountPages();
+    AssignPageNames();
+    CheckFolderStays();
+    MakeImagesPages();
+    CheckFolderStays();
+    MakeSlideShowFiles();
+    CheckFolderStays();
+    MakeIndexPages();
+    CheckFolderStays();
+}
+
+bool MakeAllHTML::WriteSiteMatchingFolder() {
+    // Each round writes every page again: the index pages, the neighbours'
+    // links and the slideshow's numbering all move when a picture goes, and
+    // the pages cost little beside the pass over the pictures.
+    constexpr int kRounds = 4;
+    for (int round = 1;; ++round) {
+        WriteSite();
+        // The pages of the former round that this one did not write again
+        // (the page of a picture that left, the last slideshow and index
+        // pages) go.
+        RemovePagesNoLongerWritten();
+        // No yield from here on: what is found now is what the pages say.
+        const std::vector<Ref<FolderItem>> left = LeaveOutDeparted();
+        if (left.empty())
+            return true;
+        if (z < 0) {
+            // Nothing left to publish: no page names a picture that is gone.
+            RemovePagesNoLongerWritten();
+            return false;
+        }
+        if (round == kRounds) {
+            // Pictures kept leaving: the pages still name the last of them,
+            // and the run says so rather than announce the gallery.
+            for (const Ref<FolderItem> &file : left)
+                run_->Work().Produced(file);
+            return false;
+        }
+    }
+}
+
+QStringList MakeAllHTML::SitePages() const {
+    QStringList pages;
+    if (ZuvuroHTML::ImagesInHTML == IndexLayout::HTMLPages)
+        for (int i = 0; i <= z; ++i)
+            if (const Ref<FolderItem> page = MyHTMLFolder->Child(PicturePageName(i)))
+                pages << page->NativePath();
+    if (ZuvuroStrings::MakeSlideshow)
+        for (int i = 0; i <= z; ++i)
+            if (const Ref<FolderItem> page =
+                    MyHTMLFolder->Child(ZuvuroHTML::NewNameSlideshowHTML(i, z)))
+                pages << page->NativePath();
+    for (int k = 1; k <= NumberPages; ++k) {
+        const QString number =
+            NumberPages > 1 ? ZuvuroHTML::NumeroIndex(NumberPages, k) : QString();
+        if (const Ref<FolderItem> page = MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(number)))
+            pages << page->NativePath();
+    }
+    return pages;
+}
+
+void MakeAllHTML::RemovePagesNoLongerWritten() {
+    const QStringList now = z >= 0 ? SitePages() : QStringList();
+    for (const QString &path : sitePages_)
+        if (!now.contains(path) && ZuvuroFichiers::IsOwnPage(path))
+            Files::RemoveFile(path);
+    sitePages_ = now;
 }
 
 void MakeAllHTML::EndWithNothingToDo(const QString &command) {
@@ -249,38 +321,15 @@ void MakeAllHTML::EndWithNothingToDo(const QString &command) {
                                       QStringLiteral("MKALHT"));
 }
 
-void MakeAllHTML::ReportUnreadable() {
-    QStringList parts;
-    if (!unreadable_.isEmpty())
-        parts << ZuvuroErreurs::ErreurUnreadableNotPublished() + QStringLiteral("\n") +
-                     unreadable_.join(QLatin1Char('\n'));
-    if (!departed_.isEmpty())
-        parts << Localization::GetLocalizedString(
-                     QStringLiteral("MakeAllHTML.PicturesLeftFolder"),
-                     QStringLiteral("These pictures left their place while the pages were made, "
-                                    "and are not in the gallery:")) +
-                     QStringLiteral("\n") + departed_.join(QLatin1Char('\n'));
-    if (!parts.isEmpty())
-        ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop, parts.join(QStringLiteral("\n\n")),
-                                             QStringLiteral("MKALHT"));
-}
-
 void MakeAllHTML::NoteUnreadable(const Ref<FolderItem> &file, const QString &why) {
-    const QString path = file->AbsolutePath();
-    if (unreadablePaths_.contains(path))
-        return;
-    unreadablePaths_.insert(path);
-    unreadable_ << (why.isEmpty()
-                        ? file->NativePath()
-                        : file->NativePath() + QStringLiteral(" (") + why + QStringLiteral(")"));
+    run_->Notes().Unreadable(file, why);
+    run_->Work().Drop(file);
 }
 
 void MakeAllHTML::DropUnreadable() {
-    if (unreadablePaths_.isEmpty())
-        return;
     ImageItemList kept;
     for (int i = 0; i <= z; ++i)
-        if (!unreadablePaths_.contains(MyImgFiles(i)->Chemin->AbsolutePath()))
+        if (!run_->Notes().IsUnreadable(MyImgFiles(i)->Chemin))
             kept.Append(MyImgFiles(i));
     MyImgFiles = kept;
     z = MyImgFiles.Count() - 1;
@@ -298,15 +347,12 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
         // Taken in one go, before the first yield. The command's own
         // decoration copies are no pictures of the gallery, also where they
         // lie among the pictures.
-        const std::vector<ZuvuroFichiers::TakenPicture> pictures =
-            ZuvuroFichiers::TakeListedPictures([this](const Ref<MyImageItemType> &item) {
+        const std::vector<Ref<FolderItem>> pictures =
+            run_->Work().TakeListed([this](const Ref<MyImageItemType> &item) {
                 return ZuvuroFichiers::IsGalleryItem(item, MyImagesFolder);
             });
-        for (const ZuvuroFichiers::TakenPicture &picture : pictures) {
-            auto own = MakeRef<MyImageItemType>(*picture.Item);
-            taken_.insert(own.raw(), picture);
-            MyImgFiles.Append(own);
-        }
+        for (const Ref<FolderItem> &picture : pictures)
+            MyImgFiles.Append(MakeRef<MyImageItemType>(*run_->Work().Taken(picture)->Item));
         ZuvuroInterface::FixMaxProgress(MyImgFiles.Count());
         for (int i = 0; i < MyImgFiles.Count(); ++i) {
             ZuvuroInterface::FixValueProgress(i);
@@ -327,7 +373,7 @@ void MakeAllHTML::GatherItems(const QStringList &names) {
                 item->Chemin = entry;
                 if (QString line; descriptions.LineFor(entry, false, nextLine++, line))
                     item->Description = line;
-                taken_.insert(item.raw(), ZuvuroFichiers::TakePicture(entry));
+                run_->Work().TakeEntry(entry);
                 MyImgFiles.Append(item);
             }
             GiveWay();
@@ -352,41 +398,40 @@ void MeasureItem(MyImageItemType &item) {
 }
 
 void MakeAllHTML::MeasureItems() {
-    for (int i = 0; i <= z; ++i) {
-        Ref<MyImageItemType> item = MyImgFiles(i);
-        if (!Departed(i)) {
-            MeasureItem(*item);
-            MaxWidth = std::max(MaxWidth, item->Width);
-            MaxHeight = std::max(MaxHeight, item->Height);
-            // Seen in the image list as before the run took its own.
-            if (Ref<MyImageItemType> listed = ListedItem(*item)) {
-                listed->Width = item->Width;
-                listed->Height = item->Height;
-                listed->WidthMini = item->WidthMini;
-                listed->HeightMini = item->HeightMini;
-                listed->Size = item->Size;
-            }
+    std::vector<Ref<FolderItem>> pictures;
+    for (int i = 0; i <= z; ++i)
+        pictures.push_back(MyImgFiles(i)->Chemin);
+    ZuvuroInterface::FixMaxProgress(z + 1);
+    run_->EachPicture(pictures, [this](size_t i, const Ref<FolderItem> &) {
+        Ref<MyImageItemType> item = MyImgFiles(int(i));
+        MeasureItem(*item);
+        MaxWidth = std::max(MaxWidth, item->Width);
+        MaxHeight = std::max(MaxHeight, item->Height);
+        // Seen in the image list as before the run took its own.
+        if (Ref<MyImageItemType> listed = ListedItem(*item)) {
+            listed->Width = item->Width;
+            listed->Height = item->Height;
+            listed->WidthMini = item->WidthMini;
+            listed->HeightMini = item->HeightMini;
+            listed->Size = item->Size;
         }
-        GiveWay();
-    }
+    });
 }
 
 Ref<MyImageItemType> MakeAllHTML::ListedItem(const MyImageItemType &own) const {
-    const auto it = taken_.constFind(&own);
-    if (it == taken_.constEnd() || !it->Item || ZuvuroFichiers::MyImageFiles.IndexOf(*it->Item) < 0)
+    const ZuvuroFichiers::TakenPicture *taken = run_ ? run_->Work().Taken(own.Chemin) : nullptr;
+    if (!taken || !taken->Item || ZuvuroFichiers::MyImageFiles.IndexOf(*taken->Item) < 0)
         return nullptr;
-    return it->Item;
+    return taken->Item;
 }
 
 void MakeAllHTML::FollowFile(MyImageItemType &own, const Ref<FolderItem> &file) {
+    const Ref<MyImageItemType> listed = ListedItem(own);
     const Ref<FolderItem> former = own.Chemin;
     own.Chemin = file;
-    const auto it = taken_.find(&own);
-    if (it != taken_.end())
-        *it = ZuvuroFichiers::TakePicture(file, it->Item);
+    run_->Work().Follow(former, file);
     // The open folder's list names the JPEG (a picture of another folder is
     // in no list the windows show).
-    const Ref<MyImageItemType> listed = ListedItem(own);
     if (listed && listed->Chemin && former &&
         listed->Chemin->AbsolutePath() == former->AbsolutePath()) {
         listed->Chemin = file;
@@ -395,56 +440,32 @@ void MakeAllHTML::FollowFile(MyImageItemType &own, const Ref<FolderItem> &file) 
 }
 
 bool MakeAllHTML::Departed(int i) {
-    return noteDeparture(MyImgFiles(i).raw(), false);
+    return run_->Work().Departed(MyImgFiles(i)->Chemin);
 }
 
 bool MakeAllHTML::LeftMeanwhile(const MyImageItemType *item) {
-    return noteDeparture(item, true);
-}
-
-bool MakeAllHTML::noteDeparture(const MyImageItemType *item, bool knownOnly) {
-    if (departedItems_.contains(item))
-        return true;
-    const auto it = taken_.constFind(item);
-    if (it == taken_.constEnd())
-        return false;
-    Ref<FolderItem> now;
-    const ZuvuroFichiers::Whereabouts where = ZuvuroFichiers::WhereIs(*it, MyImagesFolder, &now);
-    if (where == ZuvuroFichiers::Whereabouts::InPlace ||
-        (knownOnly && !ZuvuroFichiers::WentSomewhereKnown(where)))
-        return false;
-    departedItems_.insert(item);
-    departed_ << it->File->NativePath() + QStringLiteral(": ") +
-                     ZuvuroFichiers::WhereaboutsText(where, now);
-    return true;
+    return run_->Work().LeftMeanwhile(item->Chemin);
 }
 
 void MakeAllHTML::DropDeparted() {
-    if (departedItems_.isEmpty())
-        return;
     ImageItemList kept;
     for (int i = 0; i <= z; ++i)
-        if (!departedItems_.contains(MyImgFiles(i).raw()))
+        if (!run_->Work().HasLeft(MyImgFiles(i)->Chemin))
             kept.Append(MyImgFiles(i));
     MyImgFiles = kept;
     z = MyImgFiles.Count() - 1;
 }
 
-void MakeAllHTML::LeaveOutDeparted() {
-    for (int i = 0; i <= z; ++i)
-        Departed(i);
-    DropDeparted();
+std::vector<Ref<FolderItem>> MakeAllHTML::LeaveOutDeparted() {
+    const std::vector<Ref<FolderItem>> left = run_->Work().CheckAll();
+    if (!left.empty())
+        DropDeparted();
+    return left;
 }
 
 void MakeAllHTML::RetakeWritten() {
-    for (int i = 0; i <= z; ++i) {
-        const auto it = taken_.find(MyImgFiles(i).raw());
-        if (it == taken_.end() || departedItems_.contains(it.key()))
-            continue;
-        const ZuvuroFichiers::FileIdentity now = ZuvuroFichiers::IdentityOf(it->File->NativePath());
-        if (now.Known)
-            it->Identity = now;
-    }
+    for (int i = 0; i <= z; ++i)
+        run_->Work().Retake(MyImgFiles(i)->Chemin);
 }
 
 void MakeAllHTML::SetUpSiteFolders() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/images/CommandRun.h"
 #include "core/images/ImageList.h"
 #include "core/images/WorkList.h"
 #include "core/settings/SettingsModes.h"
@@ -147,7 +148,31 @@ class MakeAllHTML : public Thread {
     // A folder of the site, made when missing, only while the picture folder
     // is still where the run found it (it is never made anew).
     void MakeFolder(const Ref<FolderItem> &folder) const;
-    Files::FolderIdentity folder_;
+    // The run (nil outside one): its places, its work list, its notes.
+    std::unique_ptr<ZuvuroFichiers::CommandRun> run_;
+    // The folder as the run found it, for the handlers of its steps; nil
+    // outside a run.
+    const Files::FolderIdentity *RunFolder() const;
+
+    // --- the site as a whole
+    // Writes every page of the site from the run's items: the picture pages
+    // (or the server page), the slideshow pages and the index pages.
+    void WriteSite();
+    // Writes the site until it names no picture that left: a picture that
+    // leaves while the pages are written (moved to the Trash, unchecked,
+    // renamed, removed by another program) is left out of every page, the
+    // pages that named it written again, its own pages and thumbnail
+    // removed. False when pictures kept leaving through every round: the
+    // site may still name one of them (the run then announces nothing).
+    bool WriteSiteMatchingFolder();
+    // The pages the site has now, as its items are (their files' paths).
+    QStringList SitePages() const;
+    // Removes the pages the run wrote that the site no longer has (the page
+    // of a picture that left, the last slideshow pages, the last index
+    // pages), when they are still this program's pages; then the site's
+    // pages are those it has now.
+    void RemovePagesNoLongerWritten();
+    QStringList sitePages_;
 
     // --- steps of the run
     // True when folder is the folder open in the browser window.
@@ -224,14 +249,11 @@ class MakeAllHTML : public Thread {
     void RemeasureItems();
 
     // Pictures that cannot be read are left out of the gallery and named
-    // once, in the alert at the end of the run; so are those that left their
-    // place meanwhile (moved to the Trash, renamed, unchecked), with what
-    // became of them.
+    // once, in the run's alert at its end (the run's notes); so are those
+    // that left their place meanwhile (moved to the Trash, renamed,
+    // unchecked, gone), with what became of them.
     void NoteUnreadable(const Ref<FolderItem> &file, const QString &why);
     void DropUnreadable();
-    void ReportUnreadable();
-    QStringList unreadable_;
-    QSet<QString> unreadablePaths_;
     // True when item i is no longer where the run took it: noted, and left
     // out at the next DropDeparted. Asked right before the run uses the
     // picture's file.
@@ -240,22 +262,17 @@ class MakeAllHTML : public Thread {
     // written, when it left meanwhile for a place the program can name
     // (WentSomewhereKnown); any other change is the step's to tell.
     bool LeftMeanwhile(const MyImageItemType *item);
-    bool noteDeparture(const MyImageItemType *item, bool knownOnly);
     void DropDeparted();
-    // Every item is asked once more, and those that left are left out.
-    void LeaveOutDeparted();
+    // Every item is asked once more, and those that left are left out;
+    // answers their files.
+    std::vector<Ref<FolderItem>> LeaveOutDeparted();
     // The pictures the run itself wrote anew have new files (whose former
     // inodes the disk may give to other files): those are the pictures from
     // now on.
     void RetakeWritten();
-    // The run's items as it took them, and the image list's item each was
-    // copied from (nil for another folder's entry).
-    QHash<const MyImageItemType *, ZuvuroFichiers::TakenPicture> taken_;
     // The items came from the image list, in the order the user gave them,
     // whatever folder the window shows by now.
     bool fromList_ = false;
-    QSet<const MyImageItemType *> departedItems_;
-    QStringList departed_;
     // The image list's item that the run's item own was taken from, while
     // the list still holds it; nil otherwise.
     Ref<MyImageItemType> ListedItem(const MyImageItemType &own) const;

@@ -41,7 +41,7 @@ void MakeAllHTML::WriteItemPages(const QString &placeCode,
                                      GiveWay();
                                  }
                              },
-                             {.PassDiskFull = true, .Folder = &folder_}))
+                             {.PassDiskFull = true, .Folder = RunFolder()}))
         return;
     ZuvuroInterface::FixNullProgress();
     // The page being written stays as far as it got.
@@ -56,7 +56,7 @@ void MakeAllHTML::EcrireHEAD(Ref<TextOutputStream> &stream, const QString &headT
                                  [&](const QString &line) { stream->WriteLine(line); }, headTitle,
                                  withScript, refreshURL, refreshDelay, true);
                          },
-                         {.PassDiskFull = true, .Folder = &folder_});
+                         {.PassDiskFull = true, .Folder = RunFolder()});
 }
 
 void MakeAllHTML::EcrireTitle(const Ref<FolderItem> &imagesFolder, Ref<TextOutputStream> &stream,

@@ -214,7 +214,7 @@ void MakeAllHTML::MakeImagesPages() {
     const IndexLayout layout = ZuvuroHTML::ImagesInHTML;
     if (layout == IndexLayout::PHPPage || layout == IndexLayout::ASPPage) {
         if (!ZuvuroErreurs::Guard(QStringLiteral("MKALIM"), [&] { WriteServerPage(); },
-                                  {.PassDiskFull = true, .Folder = &folder_}))
+                                  {.PassDiskFull = true, .Folder = RunFolder()}))
             ZuvuroInterface::FixNullProgress();
         return;
     }

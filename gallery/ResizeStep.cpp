@@ -92,10 +92,16 @@ struct MakeAllHTML::ResizePass {
     // them.
     QHash<QString, QString> future;
     QList<QPair<QString, QString>> renamed;
-    // The pictures to resize that were resized (or found so), and those
-    // left as they were, each with why.
-    int done = 0;
-    QStringList leftAlone;
+    // The pictures to resize that were resized (or found so) and those left
+    // as they were, each with why, go into the run's notes; the step counts
+    // the latter for its own notice.
+    ZuvuroFichiers::RunNotes *notes = nullptr;
+    int leftAlone = 0;
+    void Done() { notes->Done(); }
+    void LeaveAlone(const Ref<FolderItem> &picture, const QString &reason) {
+        notes->LeftAlone(picture, reason);
+        ++leftAlone;
+    }
     ZuvuroFichiers::WriteFailures thumbnailFailures;
     // What the step writes from backups; it outlives the writes.
     std::unique_ptr<ZuvuroFichiers::BackupKeeper> kept;
@@ -118,22 +124,15 @@ struct MakeAllHTML::PassPicture {
     ZuvuroFichiers::WrittenState Adopted;
 };
 
-namespace {
-
-QString LeftAloneLine(const Ref<FolderItem> &picture, const QString &reason) {
-    return picture->NativePath() + QStringLiteral(": ") + reason;
-}
-
-} // namespace
-
 void MakeAllHTML::ResizeAllImages() {
     ResizePass pass;
     pass.resize = ZuvuroStrings::ResizeImagesWhileAll;
     pass.thumbnails = MakesThumbnails;
+    pass.notes = &run_->Notes();
     pass.code = pass.resize ? QStringLiteral("RSZIMG") : QStringLiteral("MKALHT");
     ZuvuroErreurs::Guard(pass.code, [&] { RunResizePass(pass); },
                          {.PassDiskFull = true,
-                          .Folder = &folder_,
+                          .Folder = RunFolder(),
                           .AfterFailure = ZuvuroInterface::FixNullProgress});
 }
 
@@ -145,12 +144,15 @@ void MakeAllHTML::RunResizePass(ResizePass &pass) {
     OrderedPixelWork<PassPicture> prepared(pass.plans.size(),
                                            [&](size_t i) { return PreparationOf(pass, i); });
     ZuvuroInterface::FixMaxProgress(int(pass.plans.size()));
-    for (size_t i = 0; i < pass.plans.size(); ++i) {
-        ZuvuroInterface::FixValueProgress(int(i));
-        TakePrepared(pass, i, prepared.Next());
-        GiveWay();
-        pass.kept->SaveNowAndThen();
-    }
+    std::vector<Ref<FolderItem>> pictures;
+    for (int i = 0; i <= z; ++i)
+        pictures.push_back(MyImgFiles(i)->Chemin);
+    // No backup, new version nor thumbnail of a picture that left.
+    run_->EachPrepared(prepared, pictures,
+                       [&](size_t i, const Ref<FolderItem> &, const PassPicture &made) {
+                           TakePrepared(pass, i, made);
+                           pass.kept->SaveNowAndThen();
+                       });
     pass.writes.Finish();
     pass.kept->Save();
     RetakeWritten();
@@ -259,8 +261,6 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
     const Ref<MyImageItemType> item = MyImgFiles(int(i));
     const Ref<FolderItem> picture = item->Chemin;
     pass.future.remove(picture->Name());
-    if (Departed(int(i)))
-        return; // no backup, new version nor thumbnail of a picture that left
     if (plan.check && !made.Opened()) {
         NoteUnreadable(picture, made.Why);
         return;
@@ -270,32 +270,35 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
         if (prepared.Adopted.IsSet())
             pass.kept->Note(picture->Name(), prepared.Backup, prepared.Adopted);
         if (made.Unchanged) {
-            ++pass.done;
+            pass.Done();
         } else if (!(ZuvuroFichiers::IdentityOf(picture->NativePath()) == prepared.Read)) {
-            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
+            pass.LeaveAlone(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
         } else if (pass.backups && prepared.Bond == ZuvuroFichiers::BackupBond::Stranger) {
             // Another picture's backup under its name leaves no place for
             // a copy of its own: it is published as it is.
-            pass.leftAlone << LeftAloneLine(
-                picture, ZuvuroErreurs::ErreurBackupOfAnother().arg(
-                             pass.originals->Child(prepared.Backup)->NativePath()));
+            pass.LeaveAlone(picture, ZuvuroErreurs::ErreurBackupOfAnother().arg(
+                                         pass.originals->Child(prepared.Backup)->NativePath()));
         } else if (jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
             if (IsJPEG(picture))
                 ReplaceJPEGBehind(pass, i, prepared, made.JPEGs[jpeg].Data);
             else
                 ReplaceByJPEG(pass, *item, prepared, made.JPEGs[jpeg].Data);
         } else {
-            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurNotWritten().arg(
-                                                         ZuvuroErreurs::ErreurUnableCreateFile()));
+            pass.LeaveAlone(picture, ZuvuroErreurs::ErreurNotWritten().arg(
+                                         ZuvuroErreurs::ErreurUnableCreateFile()));
         }
     }
     if (plan.thumbnail) {
         const Ref<FolderItem> now = item->Chemin;
         const QString name = ZuvuroFichiers::TheMiniNameAfter(now, pass.future);
         // The thumbnails folder is needed from the first entry on.
-        if (!name.isEmpty())
-            ZuvuroFichiers::WritePreparedJPEG(pass.writes, pass.minis->Child(name), now, made, 0,
-                                              nullptr, &pass.thumbnailFailures);
+        if (!name.isEmpty()) {
+            const Ref<FolderItem> mini = pass.minis->Child(name);
+            if (ZuvuroFichiers::WritePreparedJPEG(pass.writes, mini, now, made, 0, nullptr,
+                                                  &pass.thumbnailFailures) ==
+                ZuvuroFichiers::WriteOutcome::Written)
+                run_->Work().Produced(now, ZuvuroFichiers::ThumbnailTakeBack(mini, now));
+        }
     }
 }
 
@@ -335,7 +338,7 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPictur
         },
         [this, &pass, i, picture, state, noBackup](bool written) {
             if (written) {
-                ++pass.done;
+                pass.Done();
                 // The windows that show the picture hear that its file holds
                 // another picture now.
                 if (const Ref<MyImageItemType> listed = ListedItem(*MyImgFiles(int(i))))
@@ -349,14 +352,13 @@ void MakeAllHTML::ReplaceJPEGBehind(ResizePass &pass, size_t i, const PassPictur
             if (state->Changed ? LeftMeanwhile(MyImgFiles(int(i)).raw()) : Departed(int(i)))
                 return;
             if (state->Changed)
-                pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
+                pass.LeaveAlone(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
             else if (*noBackup)
-                pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurBackupFailed() +
-                                                             QStringLiteral(" (") + state->Why +
-                                                             QStringLiteral(")"));
+                pass.LeaveAlone(picture, ZuvuroErreurs::ErreurBackupFailed() +
+                                             QStringLiteral(" (") + state->Why +
+                                             QStringLiteral(")"));
             else
-                pass.leftAlone << LeftAloneLine(picture,
-                                                ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
+                pass.LeaveAlone(picture, ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
         });
 }
 
@@ -367,9 +369,8 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const P
                                      : ZuvuroFichiers::BackupState::Kept;
     if (backup == ZuvuroFichiers::BackupState::Failed ||
         backup == ZuvuroFichiers::BackupState::Itself) {
-        pass.leftAlone << LeftAloneLine(picture,
-                                        ZuvuroErreurs::ErreurBackupFailed() + QStringLiteral(" (") +
-                                            pass.originals->NativePath() + QStringLiteral(")"));
+        pass.LeaveAlone(picture, ZuvuroErreurs::ErreurBackupFailed() + QStringLiteral(" (") +
+                                     pass.originals->NativePath() + QStringLiteral(")"));
         return;
     }
     // Another file's name: the picture stays as it is, as the step says.
@@ -386,14 +387,13 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const P
             return ZuvuroFichiers::WritePictureOver(path, data, over, *state);
         })) {
         if (!state->Changed)
-            pass.leftAlone << LeftAloneLine(picture,
-                                            ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
+            pass.LeaveAlone(picture, ZuvuroErreurs::ErreurNotWritten().arg(state->Why));
         else if (!LeftMeanwhile(&item))
-            pass.leftAlone << LeftAloneLine(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
+            pass.LeaveAlone(picture, ZuvuroErreurs::ErreurChangedMeanwhile());
         return;
     }
     ZuvuroFichiers::MarkExportedJPEG(target);
-    ++pass.done;
+    pass.Done();
     // The picture its JPEG replaces goes, not another one put under its
     // name while the JPEG was written.
     if (!target->SameItem(*picture) &&
@@ -442,16 +442,9 @@ void MakeAllHTML::EndResizePass(ResizePass &pass) {
     ZuvuroInterface::SetTheDocWindowModified(true);
     // The pages announce the pictures as they now are.
     RemeasureItems();
-    if (!pass.leftAlone.isEmpty()) {
-        const int all = pass.done + int(pass.leftAlone.size());
-        ZuvuroErreurs::Message(AlertLevel::Stop,
-                               ZuvuroErreurs::ErreurPicturesDone().arg(pass.done).arg(all) +
-                                   QStringLiteral("\n\n") +
-                                   ZuvuroErreurs::ErreurPicturesLeftAlone() + QStringLiteral("\n") +
-                                   pass.leftAlone.join(QLatin1Char('\n')),
-                               pass.code);
+    // The pictures it left alone are named in the run's one alert.
+    if (pass.leftAlone > 0)
         return;
-    }
     ZuvuroErreurs::StartNotify(Notifications::AllImagesResized, EventTitleResize(),
                                EventDescriptionResize());
 }

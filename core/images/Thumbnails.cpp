@@ -14,6 +14,7 @@
 #include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Strings.h"
+#include "framework/files/FileAccess.h"
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
@@ -211,6 +212,17 @@ Ref<Picture> ReduireImage(const Ref<Picture> &pic, int width, int height) {
         reduced = made;
     });
     return reduced;
+}
+
+std::function<bool()> ThumbnailTakeBack(const Ref<FolderItem> &mini,
+                                        const Ref<FolderItem> &picture) {
+    if (!mini || !picture)
+        return [] { return true; };
+    return [minis = mini->NativePath(), place = picture->NativePath()] {
+        if (minis == place || Files::IdentityOf(place).Known)
+            return true;
+        return !Files::IdentityOf(minis).Known || Files::RemoveFile(minis);
+    };
 }
 
 } // namespace ZuvuroFichiers

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class FolderItem;
 class Picture;
@@ -35,6 +36,14 @@ Ref<FolderItem> TheMini(const Ref<FolderItem> &picture);
 // thumbnails are available, and every checked item of the image list knows
 // its thumbnail file (TheMini). Gives way once per item.
 void RecordThumbnails();
+
+// The way a run takes back the thumbnail mini it made of the picture at
+// picture, once that picture has left meanwhile: the thumbnail of a picture
+// that is gone goes too, so no listing of the thumbnails names it. One whose
+// picture's place holds a file again is that file's thumbnail by its name,
+// and stays. True once no thumbnail of the gone picture is left.
+std::function<bool()> ThumbnailTakeBack(const Ref<FolderItem> &mini,
+                                        const Ref<FolderItem> &picture);
 
 // The size a W x H picture gets for size S in a sizing mode: width S,
 // height S, longer side S (never enlarged), S percent; any other number

@@ -1,6 +1,7 @@
 #include "core/images/WorkList.h"
 
 #include "core/images/ImageList.h"
+#include "core/images/RunNotes.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "framework/core/LocalizedText.h"
@@ -169,6 +170,147 @@ QString WhereaboutsText(Whereabouts whereabouts, const Ref<FolderItem> &now) {
 void NoteOwnMove(const QString &from, const QString &to, const FileIdentity &identity) {
     OwnMoves().push_back({++LastSerial(), FolderItem(from).AbsolutePath(),
                           to.isEmpty() ? QString() : FolderItem(to).AbsolutePath(), identity});
+}
+
+struct WorkList::Picture {
+    TakenPicture Taken;
+    bool Left = false;
+    bool Dropped = false;
+    // What the run made of it, each with the way to take it back.
+    std::vector<std::function<bool()>> TakeBacks;
+    bool ShownForGood = false; // made into something that cannot be taken back
+    QString Line;              // what became of it, once it left
+};
+
+WorkList::WorkList(RunNotes &notes, Ref<FolderItem> folder)
+    : notes_(notes), folder_(std::move(folder)) {}
+
+WorkList::~WorkList() = default;
+
+std::vector<Ref<FolderItem>>
+WorkList::TakeListed(const std::function<bool(const Ref<MyImageItemType> &item)> &wanted) {
+    std::vector<Ref<FolderItem>> files;
+    for (const TakenPicture &taken : TakeListedPictures(wanted)) {
+        if (!taken.File)
+            continue;
+        auto picture = std::make_unique<Picture>();
+        picture->Taken = taken;
+        byPath_.insert(taken.File->AbsolutePath(), picture.get());
+        pictures_.push_back(std::move(picture));
+        files.push_back(taken.File);
+    }
+    return files;
+}
+
+void WorkList::TakeEntry(const Ref<FolderItem> &file, const Ref<MyImageItemType> &item) {
+    auto picture = std::make_unique<Picture>();
+    picture->Taken = TakePicture(file, item);
+    byPath_.insert(file->AbsolutePath(), picture.get());
+    pictures_.push_back(std::move(picture));
+}
+
+WorkList::Picture *WorkList::Find(const Ref<FolderItem> &file) const {
+    return file ? byPath_.value(file->AbsolutePath(), nullptr) : nullptr;
+}
+
+const TakenPicture *WorkList::Taken(const Ref<FolderItem> &file) const {
+    const Picture *picture = Find(file);
+    return picture ? &picture->Taken : nullptr;
+}
+
+bool WorkList::Departed(const Ref<FolderItem> &file) {
+    Picture *picture = Find(file);
+    return picture && Ask(*picture, false);
+}
+
+bool WorkList::LeftMeanwhile(const Ref<FolderItem> &file) {
+    Picture *picture = Find(file);
+    return picture && Ask(*picture, true);
+}
+
+bool WorkList::HasLeft(const Ref<FolderItem> &file) const {
+    const Picture *picture = Find(file);
+    return picture && picture->Left;
+}
+
+std::vector<Ref<FolderItem>> WorkList::CheckAll() {
+    std::vector<Ref<FolderItem>> left;
+    for (const auto &picture : pictures_)
+        if (!picture->Left && !picture->Dropped && Ask(*picture, false))
+            left.push_back(picture->Taken.File);
+    return left;
+}
+
+bool WorkList::IsShown(const Picture &picture) {
+    return picture.ShownForGood || !picture.TakeBacks.empty();
+}
+
+void WorkList::CheckShown() {
+    for (const auto &picture : pictures_)
+        if (!picture->Left && !picture->Dropped && IsShown(*picture))
+            Ask(*picture, false);
+}
+
+void WorkList::Drop(const Ref<FolderItem> &file) {
+    if (Picture *picture = Find(file))
+        picture->Dropped = true;
+}
+
+bool WorkList::Ask(Picture &picture, bool knownOnly) {
+    if (picture.Left)
+        return true;
+    Ref<FolderItem> now;
+    const Whereabouts where = WhereIs(picture.Taken, folder_, &now);
+    if (where == Whereabouts::InPlace || (knownOnly && !WentSomewhereKnown(where)))
+        return false;
+    Leave(picture, where, now);
+    return true;
+}
+
+void WorkList::Leave(Picture &picture, Whereabouts where, const Ref<FolderItem> &now) {
+    picture.Left = true;
+    // What the run made of a picture that is gone goes too, where it can.
+    bool shown = picture.ShownForGood;
+    for (const std::function<bool()> &takeBack : picture.TakeBacks)
+        if (!takeBack())
+            shown = true;
+    picture.TakeBacks.clear();
+    picture.Line = WhereaboutsText(where, now);
+    notes_.Departed(picture.Taken.File->NativePath(), picture.Line, shown);
+}
+
+void WorkList::Produced(const Ref<FolderItem> &file, std::function<bool()> takeBack) {
+    Picture *picture = Find(file);
+    if (!picture)
+        return;
+    if (picture->Left) {
+        // It left before what was made of it landed: taken back at once.
+        if (!takeBack || !takeBack())
+            notes_.Departed(picture->Taken.File->NativePath(), picture->Line, true);
+        return;
+    }
+    if (takeBack)
+        picture->TakeBacks.push_back(std::move(takeBack));
+    else
+        picture->ShownForGood = true;
+}
+
+void WorkList::Retake(const Ref<FolderItem> &file) {
+    Picture *picture = Find(file);
+    if (!picture || picture->Left)
+        return;
+    const FileIdentity now = IdentityOf(picture->Taken.File->NativePath());
+    if (now.Known)
+        picture->Taken.Identity = now;
+}
+
+void WorkList::Follow(const Ref<FolderItem> &file, const Ref<FolderItem> &now) {
+    Picture *picture = Find(file);
+    if (!picture || !now)
+        return;
+    byPath_.remove(file->AbsolutePath());
+    picture->Taken = TakePicture(now, picture->Taken.Item);
+    byPath_.insert(now->AbsolutePath(), picture);
 }
 
 // The paths held by the running commands, each with the command's name.

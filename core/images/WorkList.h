@@ -2,8 +2,10 @@
 #include "core/images/DescriptionRecord.h"
 #include "framework/core/Ref.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FolderItem;
@@ -69,6 +71,81 @@ QString WhereaboutsText(Whereabouts whereabouts, const Ref<FolderItem> &now = {}
 // anew meanwhile (a new file, which the disk knows by another identity).
 // identity is the file's before the move.
 void NoteOwnMove(const QString &from, const QString &to, const FileIdentity &identity);
+
+// A command's own list of the pictures it works on, taken when it starts,
+// and what it knows of each from then to its end. The run asks it at each
+// picture (Departed, right before the work on the picture, with no yield in
+// between) and at each step's end (CheckAll), so a picture that left at any
+// moment is skipped, its traces taken back, and named once in the run's
+// notes for what became of it.
+//
+// What the run makes that names a picture (a thumbnail, a page, an icon, a
+// frame of a movie) is told here (Produced), with the way to take it back
+// when the picture leaves before the run ends; what cannot be taken back
+// withholds the run's notice of success (RunNotes::WithholdsSuccess).
+//
+// Pictures are known by their files' absolute paths as the run took them;
+// a picture the run itself put under another name (a PNG replaced by its
+// JPEG) is followed there (Follow).
+class RunNotes;
+class WorkList {
+  public:
+    WorkList(RunNotes &notes, Ref<FolderItem> folder);
+    ~WorkList();
+    WorkList(const WorkList &) = delete;
+    WorkList &operator=(const WorkList &) = delete;
+
+    // The items of the image list that wanted accepts, taken in one go
+    // (TakeListedPictures); their files, in the list's order.
+    std::vector<Ref<FolderItem>>
+    TakeListed(const std::function<bool(const Ref<MyImageItemType> &item)> &wanted);
+    // An entry of the folder, as it is now.
+    void TakeEntry(const Ref<FolderItem> &file, const Ref<MyImageItemType> &item = {});
+    // The picture at file as the run took it; nullptr for one it did not.
+    const TakenPicture *Taken(const Ref<FolderItem> &file) const;
+
+    // True when file is no longer where the run took it (moved to the
+    // Trash, renamed, unchecked, gone): noted once, with what became of it.
+    bool Departed(const Ref<FolderItem> &file);
+    // The same for a picture found changed as its new version was to be
+    // written: true only when it left for a place the program can name
+    // (WentSomewhereKnown); any other change is the step's to tell.
+    bool LeftMeanwhile(const Ref<FolderItem> &file);
+    // The picture is known to have left (noted by one of the above).
+    bool HasLeft(const Ref<FolderItem> &file) const;
+    // Every picture still counted is asked once more; answers the files of
+    // those that left since the last asking, noted as Departed notes them.
+    std::vector<Ref<FolderItem>> CheckAll();
+    // The same for the pictures that something the run made shows
+    // (Produced): those whose work is done and went with them are not the
+    // run's to name.
+    void CheckShown();
+    // The run gives up on file (it could not be read): it is asked no more.
+    void Drop(const Ref<FolderItem> &file);
+
+    // What the run made names the picture at file. takeBack, when given,
+    // removes it again (true once it is gone); it runs when the picture is
+    // found to have left. Without one, or when it fails, the picture is
+    // noted as shown by what the run made.
+    void Produced(const Ref<FolderItem> &file, std::function<bool()> takeBack = {});
+
+    // The run wrote the picture at file anew: the new file is the picture
+    // from now on (the disk may give its former inode to another file).
+    void Retake(const Ref<FolderItem> &file);
+    // The run put now in the place of file: the picture is known there.
+    void Follow(const Ref<FolderItem> &file, const Ref<FolderItem> &now);
+
+  private:
+    struct Picture;
+    Picture *Find(const Ref<FolderItem> &file) const;
+    bool Ask(Picture &picture, bool knownOnly);
+    static bool IsShown(const Picture &picture);
+    void Leave(Picture &picture, Whereabouts where, const Ref<FolderItem> &now);
+    RunNotes &notes_;
+    Ref<FolderItem> folder_;
+    std::vector<std::unique_ptr<Picture>> pictures_;
+    QHash<QString, Picture *> byPath_;
+};
 
 // What a running command holds. A command that must find its pictures where
 // it leaves them (the rename command moves each through a hidden folder)

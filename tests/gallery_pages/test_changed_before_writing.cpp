@@ -60,7 +60,7 @@ const Command kCommands[] = {
          LoadFrame(QStringLiteral("WhiteMat"));
          return RunMakeAll(GetFolderItem(photos));
      },
-     "RSZIMG", "All images resized"},
+     "MKALHT", "All images resized"},
     {"ResizeImages",
      [](const QString &photos) {
          auto w = std::make_shared<ResizeImages>();
@@ -130,8 +130,9 @@ class ChangedBeforeWriting : public ::testing::TestWithParam<Case> {};
 } // namespace
 
 // The picture found changed is left as it is (nothing made at a name the
-// user emptied, the new photo whole), named once in the run's one alert,
-// and the run posts no success; the other pictures are done.
+// user emptied, the new photo whole), named once in the run's one alert
+// (as changed, or for where it went when it left the folder), and the run
+// posts no success; the other pictures are done.
 TEST_P(ChangedBeforeWriting, ThePictureThereNowIsLeftAlone) {
     if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("identify"))
         GTEST_SKIP() << "needs ImageMagick";
@@ -183,10 +184,13 @@ TEST_P(ChangedBeforeWriting, ThePictureThereNowIsLeftAlone) {
     for (const Alert &a : box.alerts) {
         said << a.heading + "|" + a.explanation;
         if (a.heading.contains(c.command->code))
-            named += int(a.explanation.count(picture + ": it changed while the command "
-                                                       "worked on it"));
+            named += int(a.explanation.count(picture + ": "));
     }
     EXPECT_EQ(named, 1) << said.join("\n").toStdString();
+    const QString all = said.join("\n");
+    EXPECT_TRUE(all.contains(picture + ": it changed while the command worked on it") ||
+                (!c.change->anotherPhoto && all.contains(picture + ": no longer in the folder")))
+        << all.toStdString();
     EXPECT_FALSE(box.notifications.contains(c.command->success)) << box.notifications.join(", ");
     for (const QString &left : QDir(photos).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(left.contains(".vgnew-")) << left.toStdString();

@@ -108,7 +108,8 @@ TEST_P(ResizeBackups, NoPictureIsChangedWithoutItsBackup) {
         EXPECT_FALSE(QFileInfo(photos + "/originals/big.jpg").isFile());
     bool reported = false;
     for (const Alert &a : box.alerts)
-        reported = reported || a.heading.contains("RSZIMG");
+        reported = reported || (a.heading.contains("MKALHT") &&
+                                a.explanation.contains("These pictures were left as they are"));
     EXPECT_EQ(reported, c.alert);
     // The pages are written whatever became of the resize, with the sizes
     // the picture now has.
@@ -525,7 +526,8 @@ TEST(ResizeStep, APictureLeftAloneMeansNoNoticeOfTheStep) {
     EXPECT_FALSE(box.notifications.contains("All images resized")) << box.notifications;
     EXPECT_TRUE(box.notifications.contains("Make all completed")) << box.notifications;
     ASSERT_EQ(box.alerts.size(), 1u);
-    EXPECT_TRUE(box.alerts[0].heading.contains("RSZIMG"));
+    // In the run's one alert.
+    EXPECT_TRUE(box.alerts[0].heading.contains("MKALHT"));
     EXPECT_TRUE(box.alerts[0].explanation.contains("1 of 2 pictures were done"))
         << box.alerts[0].explanation;
     EXPECT_TRUE(box.alerts[0].explanation.contains(photos + "/b.jpg: no backup copy"))
