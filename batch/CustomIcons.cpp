@@ -235,18 +235,21 @@ void MakeIconsNew::Event_Run() {
             const QByteArray family =
                 AwaitPixelWork([pic] { return BatchTools::MakeIconFamily(*pic); });
             const int result = BatchTools::AddCustomIcon(file, family);
-            // An icon that could not be attached because the folder went is
-            // the folder's going, told once.
-            if (result != 0)
-                CheckFolderStays();
-            if (result != 0) {
-                ZuvuroErreurs::Message(
-                    AlertLevel::Stop,
-                    QStringLiteral("error %1 while creating custom icon%2").arg(result).arg(int(p)),
-                    QStringLiteral("MKICNW"));
-                return;
-            }
+            // The icon names the picture: it goes again should the picture
+            // leave before the run ends.
             Work().Produced(file, [path = file->NativePath()] { return DropLoneIcon(path); });
+            if (result == 0)
+                return;
+            // An icon that could not be attached because the folder went is
+            // the folder's going, told once; because the picture left, the
+            // picture's going.
+            CheckFolderStays();
+            if (Work().Departed(file))
+                return;
+            ZuvuroErreurs::Message(
+                AlertLevel::Stop,
+                QStringLiteral("error %1 while creating custom icon%2").arg(result).arg(int(p)),
+                QStringLiteral("MKICNW"));
         });
         EndOfRun({.Refresh = false, .Reload = true}, Notifications::AllIconsCreated, EventTitle(),
                  EventDescription());
