@@ -37,23 +37,6 @@ namespace {
 constexpr int kPresses = 30;
 constexpr int kGapMs = 50;
 
-// A photograph's worth of detail: smooth shades under fine grain, so that
-// the file and its decoding cost about what a camera's do.
-QString MakePhoto(const QString &path, int width, int height, quint32 seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < height; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int grain = int(random.bounded(48u));
-            line[x] = qRgb((x * 255 / width + grain) & 255, (y * 255 / height + grain) & 255,
-                           ((x + y) / 16 + grain) & 255);
-        }
-    }
-    image.save(path, "JPEG", 92);
-    return path;
-}
-
 void Wait(int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -74,9 +57,10 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     QStringList samples;
     for (int k = 0; k < 3; ++k) {
-        samples << MakePhoto(home.filePath(QStringLiteral("wide%1.jpg").arg(k)), 5120, 2880, k);
-        samples << MakePhoto(home.filePath(QStringLiteral("large%1.jpg").arg(k)), 5640, 3172,
-                             10 + k);
+        samples << Bench::MakePhoto(home.filePath(QStringLiteral("wide%1.jpg").arg(k)), 5120, 2880,
+                                    k);
+        samples << Bench::MakePhoto(home.filePath(QStringLiteral("large%1.jpg").arg(k)), 5640, 3172,
+                                    10 + k);
     }
     qint64 bytes = 0;
     for (const QString &sample : samples)
@@ -105,22 +89,9 @@ int main(int argc, char **argv) {
     while (!Bench::Idle()) {
     }
 
-    // Every gap between two turns of the loop, as a timer that asks for
-    // one every millisecond sees it.
+    const Bench::StallMeter stalls;
     QElapsedTimer clock;
     clock.start();
-    qint64 last = clock.nsecsElapsed(), longest = 0, over = 0;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        const qint64 gap = now - last;
-        longest = std::max(longest, gap);
-        if (gap > 100'000'000)
-            over += gap;
-        last = now;
-    });
-    beat.start(1);
     // The presses come as a keyboard's do: one due every 50 ms, and those
     // due while the loop was held up all at once when it turns again.
     int pressed = 0;
@@ -158,13 +129,12 @@ int main(int argc, char **argv) {
     while (!w->Preview.PictureSrc || ZuvuroStrings::LastIndex != rowAfter)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 shown = clock.nsecsElapsed();
-    beat.stop();
 
     std::printf("%d photographs, %d presses due %d ms apart, taken in %.0f ms:\n", count, kPresses,
                 kGapMs, (lastPress - start) / 1e6);
     std::printf("  longest main-loop stall %.0f ms; %.0f ms in stalls over 100 ms; the longest "
                 "press took %.0f ms to handle\n",
-                longest / 1e6, over / 1e6, longestPress / 1e6);
+                stalls.LongestMs(), stalls.OverMs(), longestPress / 1e6);
     std::printf("  when the last press was due the selection had taken %d of them (row %d); it "
                 "ends on row %d\n",
                 takenWhenDue, takenWhenDue + 1, rowAfter + 1);
@@ -173,5 +143,5 @@ int main(int argc, char **argv) {
     KillAllThreads();
     ZuvuroStrings::DirtyDoc = false;
     w->Close(true);
-    return longest > 100'000'000 || takenWhenDue < kPresses - 1 || rowAfter != kPresses ? 1 : 0;
+    return stalls.LongestMs() > 100 || takenWhenDue < kPresses - 1 || rowAfter != kPresses ? 1 : 0;
 }

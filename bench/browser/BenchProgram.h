@@ -12,8 +12,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QList>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +54,55 @@ inline bool Idle() {
     }
     return !ZuvuroFichiers::ListRebuildRunning();
 }
+
+// A photograph's worth of detail: smooth shades under fine grain, so that
+// the file and its decoding cost about what a camera's do.
+inline QString MakePhoto(const QString &path, int width, int height, quint32 seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(48u));
+            line[x] = qRgb((x * 255 / width + grain) & 255, (y * 255 / height + grain) & 255,
+                           ((x + y) / 16 + grain) & 255);
+        }
+    }
+    image.save(path, "JPEG", 92);
+    return path;
+}
+
+// Every gap between two turns of the main loop while it lives, as a timer
+// that asks for one every millisecond sees it: what a key press or a call on
+// the command bus arriving meanwhile would have waited.
+class StallMeter {
+  public:
+    StallMeter() {
+        clock_.start();
+        last_ = clock_.nsecsElapsed();
+        beat_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&beat_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            const qint64 gap = now - last_;
+            longest_ = std::max(longest_, gap);
+            if (gap > 100'000'000) {
+                over_ += gap;
+                ++stalls_;
+            }
+            last_ = now;
+        });
+        beat_.start(1);
+    }
+    double LongestMs() const { return longest_ / 1e6; }
+    double OverMs() const { return over_ / 1e6; } // in stalls over 100 ms
+    int Stalls() const { return stalls_; }        // over 100 ms
+
+  private:
+    QElapsedTimer clock_;
+    QTimer beat_;
+    qint64 last_ = 0, longest_ = 0, over_ = 0;
+    int stalls_ = 0;
+};
 
 // The counts named on the command line, or the defaults.
 inline QList<int> Counts(int argc, char **argv, const QList<int> &defaults) {

@@ -17,9 +17,10 @@ namespace Files {
 // of the change too, so that they tell the program's own changes from a
 // folder going.
 //
-// Only short changes (a few system calls) go inside: the kept listings stay
-// locked meanwhile. A change made inside another on the same thread joins
-// the outer one.
+// Only short changes (a few system calls) go inside. The kept listings are
+// not locked across them: a lookup on another thread meanwhile finds the
+// folder's time stamps moved and reads it again. A change made inside
+// another on the same thread joins the outer one.
 class EntryChange {
   public:
     EntryChange(std::initializer_list<QString> paths);

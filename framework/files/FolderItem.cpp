@@ -473,7 +473,10 @@ struct KeptListings {
 std::atomic<int> g_scopes{0};
 
 // The change being made on this thread: its paths and the folders whose
-// kept listings were current when it began.
+// kept listings were current when it began. The kept listings are locked
+// only while they are read or brought up to date, never across the change's
+// own system calls: a rename on a busy disk may take a while, and the main
+// thread's lookups must not wait for it.
 thread_local int t_changeDepth = 0;
 thread_local QStringList t_touched;
 thread_local QSet<QString> t_folders;
@@ -487,8 +490,7 @@ KeptListings &kept() {
 // folder's time stamps moved since.
 std::shared_ptr<const FolderListing> keptListing(const QString &path) {
     KeptListings &k = kept();
-    // A change under way on this thread holds the lock already.
-    QMutexLocker lock(t_changeDepth > 0 ? nullptr : &k.mutex);
+    QMutexLocker lock(&k.mutex);
     struct stat st {};
     if (!statPath(path, st) || !S_ISDIR(st.st_mode)) {
         k.folders.remove(path);
@@ -531,7 +533,6 @@ EntryChange::EntryChange(std::initializer_list<QString> paths) {
     active_ = true;
     outer_ = t_changeDepth++ == 0;
     if (outer_) {
-        kept().mutex.lock();
         t_touched.clear();
         t_folders.clear();
     }
@@ -552,6 +553,7 @@ void EntryChange::Touch(const QString &path) {
     t_folders.insert(folder);
     // A kept listing that was not current before the change stays no
     // longer: applying the change to it would hide the other one.
+    QMutexLocker lock(&kept().mutex);
     auto &folders = kept().folders;
     const auto it = folders.find(folder);
     struct stat st {};
@@ -570,6 +572,10 @@ EntryChange::~EntryChange() {
     } note{*this};
     if (!active_ || --t_changeDepth > 0)
         return;
+    // Another thread that read a folder meanwhile found it changed and read
+    // it again, with this change in it: adding and removing names again is
+    // harmless.
+    QMutexLocker lock(&kept().mutex);
     auto &folders = kept().folders;
     for (const QString &path : std::as_const(t_touched)) {
         // A folder renamed or removed takes what was kept of it and of the
@@ -601,7 +607,6 @@ EntryChange::~EntryChange() {
     }
     t_touched.clear();
     t_folders.clear();
-    kept().mutex.unlock();
 }
 
 } // namespace Files
