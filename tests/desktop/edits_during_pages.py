@@ -328,8 +328,8 @@ def main():
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--moments", default=",".join(MOMENTS))
     args = parser.parse_args()
-    if missing_tool(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "convert", "import",
-                     "dbus-daemon", "dbus-send"]):
+    if missing_tool(["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "convert", "mogrify",
+                     "xargs", "import", "dbus-daemon", "dbus-send"]):
         return 77
     python = screen_reader_python()
     if not python:
