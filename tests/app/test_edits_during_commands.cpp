@@ -10,7 +10,14 @@
 // A moment is the k-th step of the command: a progress value it shows or a
 // file it puts in place in the folder (the disk stand-in's hook). The steps
 // of an undisturbed run of the same command on the same folder give the
-// early, middle and late moments.
+// early, middle and late moments. Make pages has two more, in the phases
+// that write the gallery: just after its first picture page is put in
+// place, and just after its first index page (of three). After every run of
+// make pages the gallery is checked as a visitor finds it
+// (tests/support/gallery_links.py): no page leads to a file that is not
+// there, no page or thumbnail is left behind, every picture of the folder
+// is in it, and the picture that left is named for what became of it or,
+// renamed by the program, published whole under its new name.
 #include "BrowserTestSupport.h"
 #include "app/CommandQueue.h"
 #include "app/VignoraApp.h"
@@ -28,6 +35,7 @@
 #include "framework/ui/ListBox.h"
 #include "persistence/DocumentCommands.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/KeptSettings.h"
 #include "tests/support/ListGestures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
@@ -59,13 +67,17 @@ namespace {
 // comes in between two steps of the run.
 class MomentHost : public HostServices {
   public:
-    MomentHost(HostServices &inner, const QString &folder) : inner_(inner) {
+    MomentHost(HostServices &inner, const QString &folder)
+        : inner_(inner), folder_(QDir::cleanPath(folder)) {
         vg_disk_on_rename(QFile::encodeName(folder).constData(), &MomentHost::Landed, this);
     }
     ~MomentHost() override { vg_disk_on_rename(nullptr, nullptr, nullptr); }
 
     std::atomic<int> steps{0};
     int moment = -1; // none: an undisturbed run, counted
+    // Or the moment is the first file the run puts in place that this takes
+    // (its path under the folder), on whichever thread puts it there.
+    std::function<bool(const QString &path)> lands;
     std::function<void()> gesture;
     std::atomic<bool> gesturing{false};
     // Each progress value the command shows, on its fiber, before the step
@@ -84,7 +96,8 @@ class MomentHost : public HostServices {
     }
     // The gesture comes in now, before the run shows anything more.
     void Post() {
-        posted = true;
+        if (posted.exchange(true))
+            return;
         QMetaObject::invokeMethod(
             &context_,
             [this] {
@@ -120,10 +133,16 @@ class MomentHost : public HostServices {
 
   private:
     // On whichever thread puts the file in place: the program's or the pool's.
-    static void Landed(const char *, const char *, void *data) {
+    static void Landed(const char *, const char *to, void *data) {
         auto *self = static_cast<MomentHost *>(data);
-        if (!self->gesturing)
-            self->Step();
+        if (self->gesturing)
+            return;
+        self->Step();
+        if (self->lands && self->lands(self->Under(QString::fromLocal8Bit(to))))
+            self->Post();
+    }
+    QString Under(const QString &path) const {
+        return path.startsWith(folder_ + QLatin1Char('/')) ? path.mid(folder_.size() + 1) : path;
     }
     void Step() {
         if (++steps == moment && gesture)
@@ -141,6 +160,7 @@ class MomentHost : public HostServices {
     std::atomic<bool> posted{false};
     std::atomic<bool> done{false};
     HostServices &inner_;
+    const QString folder_;
     // A gesture still queued when the host goes is dropped with it.
     QObject context_;
 };
@@ -172,13 +192,35 @@ struct Change {
     bool movesAFile; // a rename run refuses it for its pictures
     // A line the descriptions file holds afterwards.
     const char *kept = nullptr;
+    // The name the program gave the picture, which a gallery may show it by.
+    const char *newName = nullptr;
 };
 
 struct Moment {
     const char *name;
     int sixths; // of the undisturbed run's steps; 0: the first step
+    // The run has taken its pictures by then, so that one that leaves is
+    // the run's to name (make pages' first step is the banner its start puts
+    // in place before the run takes them).
+    bool taken = true;
+    // Make pages' phases: the moment is the first file the run puts in
+    // place that lands takes (its path under the folder); the phase has
+    // still to put last in place then.
+    bool (*lands)(const QString &path) = nullptr;
+    const char *last = nullptr;
 };
-const Moment kMoments[] = {{"early", 0}, {"middle", 3}, {"late", 5}};
+const Moment kMoments[] = {{"early", 0, false}, {"middle", 3}, {"late", 5}};
+
+bool FirstPicturePage(const QString &path) {
+    return path.startsWith("html/") && path.endsWith(".html") && !path.contains("Slideshow");
+}
+bool FirstIndexPage(const QString &path) {
+    return path == "index.html";
+}
+// With four pictures an index page, the run writes two more after the first.
+constexpr int kPerIndexPage = 4;
+const Moment kPageMoments[] = {{"pages", -1, true, FirstPicturePage, "html/p11.html"},
+                               {"index", -1, true, FirstIndexPage, "index3.html"}};
 
 struct Case {
     std::string name;
@@ -203,7 +245,7 @@ class EditsDuringCommands : public BrowserTest::Fixture,
         BrowserTest::Fixture::SetUp();
         if (::testing::Test::IsSkipped())
             return;
-        for (const char *tool : {"sha256sum", "find"})
+        for (const char *tool : {"sha256sum", "find", "python3"})
             if (!TestSupport::HasTool(QString::fromLatin1(tool)))
                 GTEST_SKIP() << tool << " is not installed";
         ZuvuroErreurs::SetNotificationSink(
@@ -309,6 +351,45 @@ class EditsDuringCommands : public BrowserTest::Fixture,
         return sums;
     }
 
+    // The gallery make pages left, as a visitor finds it: no page leads to a
+    // file that is not there, no page or thumbnail is left behind, and every
+    // picture of the folder is in it, but the one that left, which the run's
+    // own alert names for what became of it (when the run had taken it) or,
+    // renamed by the program, the gallery shows whole under its new name.
+    void CheckGallery(const Change &change, const QString &picture, const QStringList &own,
+                      bool taken = true) {
+        const bool named =
+            change.named && own.size() == 1 && own[0].contains(picture + ": " + change.named);
+        QStringList mayLack;
+        if (named && change.newName)
+            mayLack << change.newName;
+        const QString faults = GalleryFaults(mayLack);
+        EXPECT_TRUE(faults.isEmpty()) << "the gallery:\n" << faults.toStdString();
+        if (change.named && !named && taken) {
+            const bool published = change.newName && QFileInfo::exists(Photo(change.newName)) &&
+                                   !faults.contains(change.newName);
+            EXPECT_TRUE(published)
+                << picture.toStdString() << " is not named \"" << change.named
+                << "\" in the run's alert, nor published under a new name; the alerts:\n"
+                << alerts.join("\n").toStdString();
+        }
+    }
+    // What tests/support/gallery_links.py finds in the gallery of the
+    // folder, one fault a line; mayLack are pictures of the folder the
+    // gallery may leave out.
+    QString GalleryFaults(const QStringList &mayLack) {
+        QStringList args{TestSupport::SourceDir() + "/tests/support/gallery_links.py", Photos()};
+        for (const QString &name : mayLack)
+            args << "--may-lack" << name;
+        QByteArray out, err;
+        const int code = TestSupport::Run("python3", args, &out, &err);
+        if (code != 0 && out.isEmpty())
+            return QStringLiteral("the check did not run (%1): %2")
+                .arg(code)
+                .arg(QString::fromUtf8(err));
+        return QString::fromUtf8(out);
+    }
+
   public:
     ListBox *List() { return DialogPrev()->ListPreview; }
     void Select(int row) { List()->SetListIndex(row); }
@@ -327,7 +408,7 @@ const Change kChanges[] = {
      },
      "moved to the Trash", true},
     {"rename", [](auto &t) { TestSupport::TypeInCell(*t.List(), kRow, 1, "renamed.jpg"); },
-     "renamed \"renamed.jpg\"", true},
+     "renamed \"renamed.jpg\"", true, nullptr, "renamed.jpg"},
     {"reorder",
      [](auto &t) {
          t.Select(kRow);
@@ -352,13 +433,23 @@ const Change kChanges[] = {
      nullptr, false},
 };
 
+bool MakesPages(const Command &command) {
+    return QByteArray(command.code) == "MKPG";
+}
+
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const Command &command : kCommands)
-        for (const Change &change : kChanges)
+        for (const Change &change : kChanges) {
             for (const Moment &moment : kMoments)
                 cases.push_back({std::string(command.name) + "_" + change.name + "_" + moment.name,
                                  &command, &change, &moment});
+            if (MakesPages(command))
+                for (const Moment &moment : kPageMoments)
+                    cases.push_back(
+                        {std::string(command.name) + "_" + change.name + "_" + moment.name,
+                         &command, &change, &moment});
+        }
     return cases;
 }
 
@@ -367,13 +458,20 @@ TEST_P(EditsDuringCommands, TheCommandEndsTrulyAndEveryPictureStaysWhole) {
     const Case &c = GetParam();
     const Command &command = *c.command;
 
-    // An undisturbed run gives the moments.
-    ASSERT_NO_FATAL_FAILURE(MakeFolder());
-    ASSERT_NO_FATAL_FAILURE(OpenPhotos());
-    const int steps = RunCommand(command, -1, nullptr);
-    ASSERT_GE(steps, 6) << "too short a run to come in between";
-    ASSERT_TRUE(notices.contains(command.notice)) << notices.join(",").toStdString();
-    const int moment = c.moment->sixths == 0 ? 1 : steps * c.moment->sixths / 6;
+    const Moment &at = *c.moment;
+    const TestSupport::KeptSettings kept;
+
+    // An undisturbed run gives the moments counted in steps.
+    int moment = -1;
+    int steps = 0;
+    if (!at.lands) {
+        ASSERT_NO_FATAL_FAILURE(MakeFolder());
+        ASSERT_NO_FATAL_FAILURE(OpenPhotos());
+        steps = RunCommand(command, -1, nullptr);
+        ASSERT_GE(steps, 6) << "too short a run to come in between";
+        ASSERT_TRUE(notices.contains(command.notice)) << notices.join(",").toStdString();
+        moment = at.sixths == 0 ? 1 : steps * at.sixths / 6;
+    }
 
     // The same folder again, and the edit at that moment.
     ASSERT_NO_FATAL_FAILURE(MakeFolder());
@@ -383,9 +481,27 @@ TEST_P(EditsDuringCommands, TheCommandEndsTrulyAndEveryPictureStaysWhole) {
     const QString picture = Photo(ZuvuroFichiers::MyImageFiles(kRow)->Chemin->Name());
     alerts.clear();
     notices.clear();
-    RunCommand(command, moment, [&] { c.change->make(*this); });
-    ASSERT_TRUE(landedWhileRunning)
-        << "the edit came after the run, at step " << moment << " of " << steps;
+    // Set once the folder is read, which gives the settings their defaults.
+    if (at.lands) {
+        ZuvuroStrings::LimitImagePage = true;
+        ZuvuroStrings::NumberImagePage = kPerIndexPage;
+    }
+    bool phaseOpen = false;
+    RunCommand(
+        command, moment,
+        [&] {
+            phaseOpen = at.last && !QFileInfo::exists(Photo(at.last));
+            c.change->make(*this);
+        },
+        [&](MomentHost &host) { host.lands = at.lands; });
+    if (at.lands) {
+        ASSERT_TRUE(landedWhileRunning)
+            << "the run put no file in place for the " << at.name << " moment before it ended";
+        ASSERT_TRUE(phaseOpen) << "the edit came after the run had put " << at.last << " in place";
+    } else {
+        ASSERT_TRUE(landedWhileRunning)
+            << "the edit came after the run, at step " << moment << " of " << steps;
+    }
 
     // Its notice, once; its one alert at most, naming only the picture that
     // left, for what became of it.
@@ -427,6 +543,9 @@ TEST_P(EditsDuringCommands, TheCommandEndsTrulyAndEveryPictureStaysWhole) {
             EXPECT_TRUE(item->Chemin->Exists()) << item->Chemin->NativePath().toStdString();
         }
     EXPECT_EQ(ListNames(), ItemNames());
+
+    if (MakesPages(command))
+        CheckGallery(*c.change, picture, own, at.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditsDuringCommands, ::testing::ValuesIn(AllCases()),
@@ -528,6 +647,7 @@ TEST_P(EditsDuringHandOver, APictureMovedBeforeItsBackupIsNamedForWhereItWent) {
     EXPECT_FALSE(QFileInfo::exists(Photo("originals/" + name)));
     EXPECT_TRUE((Sums(Photos()) + Sums(DataHome() + "/Trash")).contains(before.value(name)));
     EXPECT_FALSE(QFileInfo::exists(Photo(name))) << "a file was made under the name it left";
+    CheckGallery(change, Photo(name), alerts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditsDuringHandOver, ::testing::ValuesIn(HandOverCases()),
