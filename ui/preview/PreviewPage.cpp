@@ -194,11 +194,15 @@ void PreviewPage::EcrireTitle(const Ref<FolderItem> &folder) {
 void PreviewPage::EcrireSupport() {
     if (!ZuvuroHTML::Support)
         return;
-    // Written afresh into this run's private folder, never a shared one; the
-    // gallery writer's badge size is its own.
+    // Written once into this run's private folder, never a shared one, and
+    // kept there for the next rebuilds: the preview is rebuilt at every edit
+    // of the list (make pages changes many), and a file written and synced
+    // to a busy disk each time held the window. The gallery writer's badge
+    // size is its own.
     const Ref<Picture> badge = InterfacePictures::madewithvignora();
     const Ref<FolderItem> dest = BadgeFile();
-    ZuvuroFichiers::ExportJPEG(dest, badge, ZuvuroFichiers::ImageQualitySave);
+    if (!dest->Exists())
+        ZuvuroFichiers::ExportJPEG(dest, badge, ZuvuroFichiers::ImageQualitySave);
     Line(PageLines::BadgeLine(Address(dest), badge->Width(), badge->Height()));
 }
 
