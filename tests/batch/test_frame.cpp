@@ -271,7 +271,7 @@ TEST_P(FolderGone, TheRunStopsWithOneAlertAndMakesNothingAnew) {
         const auto gone = [&] {
             switch (stop.way) {
             case Way::Removed:
-                ASSERT_EQ(TestSupport::Run("rm", {"-rf", photos}), 0);
+                ASSERT_TRUE(TestSupport::RemoveTreeWhileWritten(photos));
                 break;
             case Way::Moved:
                 ASSERT_TRUE(QDir().rename(photos, moved));

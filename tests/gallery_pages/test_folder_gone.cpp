@@ -194,7 +194,7 @@ TEST_P(MakePagesFolderGone, TheCommandStopsWithOneAlertAndMakesNothingAnew) {
     const auto gone = [&] {
         switch (step.way) {
         case Way::Removed:
-            ASSERT_EQ(TestSupport::Run("rm", {"-rf", photos}), 0);
+            ASSERT_TRUE(TestSupport::RemoveTreeWhileWritten(photos));
             break;
         case Way::Moved:
             ASSERT_TRUE(QDir().rename(photos, moved));

@@ -24,6 +24,12 @@ QString Fixture(const QString &relative) {
     return SourceDir() + QStringLiteral("/tests/fixtures/") + relative;
 }
 
+bool RemoveTreeWhileWritten(const QString &path) {
+    for (int tries = 0; tries < 100 && QFileInfo::exists(path); ++tries)
+        Run(QStringLiteral("rm"), {QStringLiteral("-rf"), path});
+    return !QFileInfo::exists(path);
+}
+
 int Run(const QString &program, const QStringList &args, QByteArray *out, QByteArray *err,
         const QByteArray &input) {
     QProcess p;

@@ -27,6 +27,12 @@ QString Fixture(const QString &relative);
 int Run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
         QByteArray *err = nullptr, const QByteArray &input = {});
 
+// Removes the folder at path as a user does with rm -rf while the program
+// writes into it: rm does not wait for the program's writers, and one that
+// puts a file into a folder it emptied already stops it ("Directory not
+// empty"), so it is run again until the folder is gone. False when it stays.
+bool RemoveTreeWhileWritten(const QString &path);
+
 // Writes the picture at tagged upright by ImageMagick, as its EXIF
 // orientation says it is to be held, without a tag: the reference a reader
 // of turned photos is checked against. ImageMagick's -auto-orient does not
