@@ -46,8 +46,8 @@ void MakeAllHTML::MakeIndexPages() {
 
             for (page.PageIndex = 0; page.PageIndex < NumberPages; ++page.PageIndex) {
                 const int p = page.PageIndex;
-                const int perPage = ZuvuroStrings::NumberImagePage;
-                if (ZuvuroStrings::LimitImagePage && perPage > 0) {
+                const int perPage = PerPage;
+                if (LimitPages && perPage > 0) {
                     page.PageFirstItem = p * perPage;
                     page.PageLastItem = (p + 1) * perPage - 1;
                     if (p == NumberPages - 1)
@@ -58,7 +58,7 @@ void MakeAllHTML::MakeIndexPages() {
                 }
                 page.PreviousPageURL.clear();
                 page.NextPageURL.clear();
-                if (ZuvuroStrings::LimitImagePage && NumberPages >= 2) {
+                if (LimitPages && NumberPages >= 2) {
                     PageNum = ZuvuroHTML::NumeroIndex(NumberPages, p + 1);
                     if (p > 0)
                         page.PreviousPageURL = ZuvuroHTML::OSize(

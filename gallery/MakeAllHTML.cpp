@@ -12,6 +12,7 @@
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
@@ -55,6 +56,16 @@ bool SameFolderElement(const QStringList &a, const QStringList &b, int count) {
     FolderItem fa(QLatin1Char('/') + QStringList(a.mid(0, count)).join(QLatin1Char('/')));
     FolderItem fb(QLatin1Char('/') + QStringList(b.mid(0, count)).join(QLatin1Char('/')));
     return fa.Exists() && fb.Exists() && fa.SameItem(fb);
+}
+
+// The gallery's settings as they are now, in one text: two texts differ when
+// one of them changed.
+QString GallerySettingsNow() {
+    QString all;
+    for (const SettingsRegistry::Row &row : SettingsRegistry::Rows())
+        if (row.defaults == SettingsRegistry::Defaults::Gallery)
+            all += SettingsRegistry::StoredText(SettingsRegistry::Current(row)) + QLatin1Char('\n');
+    return all;
 }
 
 } // namespace
@@ -213,35 +224,35 @@ void MakeAllHTML::Event_Run() {
             return;
         }
 
-        // 10. The pages, written until they name only pictures that are still
-        // there. Each writer reports its own failures; the run goes on, while
-        // its folder is there.
-        bool matches = WriteSiteMatchingFolder();
-
-        // 11-14. Only a site whose folder is still there is announced.
-        CheckFolderStays();
-        PageNum = FirstPageNumber();
-        ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
-        if (IsOpenFolder(MyImagesFolder)) {
-            ZuvuroFichiers::index = MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
-            // The pictures' sizes and thumbnails may be new.
-            ZuvuroInterface::RefreshHTMLPreview();
-            // The preview may have given way: a picture that left meanwhile
-            // is taken out of the pages once more.
-            if (matches && !LeaveOutDeparted().empty()) {
-                matches = z >= 0 && WriteSiteMatchingFolder();
-                if (z < 0)
-                    RemovePagesNoLongerWritten();
-                PageNum = FirstPageNumber();
+        // 10-14. The pages, written until they name only pictures that are
+        // still there; each writer reports its own failures, and the run goes
+        // on while its folder is there. Then the step that opens them, the
+        // first index page recorded and the preview, and the progress bar
+        // emptied: what gives way meanwhile may let a picture leave, whose
+        // pages are then written again.
+        bool matches = true;
+        do {
+            matches = WriteSiteMatchingFolder();
+            CheckFolderStays();
+            PageNum = FirstPageNumber();
+            ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
+            if (IsOpenFolder(MyImagesFolder)) {
+                ZuvuroFichiers::index = MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
+                // The pictures' sizes and thumbnails may be new.
+                ZuvuroInterface::RefreshHTMLPreview();
             }
-        }
-        ZuvuroInterface::FixNullProgress();
-        // From the site's last look at the pictures to the notice nothing
-        // gives way: the notice speaks of a site that matches the folder.
-        if (z >= 0)
-            run_->End({Notifications::MakeAllCompleted, EventTitle(), EventDescription()}, matches);
-        else
+            ZuvuroInterface::FixNullProgress();
+        } while (matches && z >= 0 && !LeaveOutDeparted().empty());
+        if (z < 0) {
+            // Every picture left: no page of the run names one of them.
+            RemovePagesNoLongerWritten();
             run_->Notes().Report(run_->Settings().Code);
+            return;
+        }
+        // Only a site whose folder is still there, and that names no picture
+        // that left, is announced: from the site's last look at the pictures
+        // to the notice nothing gives way.
+        run_->End({Notifications::MakeAllCompleted, EventTitle(), EventDescription()}, matches);
     });
 }
 
@@ -263,14 +274,19 @@ bool MakeAllHTML::WriteSiteMatchingFolder() {
     // the pages cost little beside the pass over the pictures.
     constexpr int kRounds = 4;
     for (int round = 1;; ++round) {
+        // The settings are read as the pages are written: a change meanwhile
+        // (another folder opened, File > New) has the site written again
+        // with them, so that no page follows other settings than the rest.
+        const QString settings = GallerySettingsNow();
         WriteSite();
+        const bool settingsChanged = GallerySettingsNow() != settings;
         // The pages of the former round that this one did not write again
         // (the page of a picture that left, the last slideshow and index
         // pages) go.
         RemovePagesNoLongerWritten();
         // No yield from here on: what is found now is what the pages say.
         const std::vector<Ref<FolderItem>> left = LeaveOutDeparted();
-        if (left.empty())
+        if (left.empty() && (!settingsChanged || round == kRounds))
             return true;
         if (z < 0) {
             // Nothing left to publish: no page names a picture that is gone.
@@ -458,8 +474,8 @@ void MakeAllHTML::DropDeparted() {
 
 std::vector<Ref<FolderItem>> MakeAllHTML::LeaveOutDeparted() {
     const std::vector<Ref<FolderItem>> left = run_->Work().CheckAll();
-    if (!left.empty())
-        DropDeparted();
+    // With those a step found gone at its own turn.
+    DropDeparted();
     return left;
 }
 
@@ -489,8 +505,9 @@ void MakeAllHTML::SetUpSiteFolders() {
 }
 
 void MakeAllHTML::CountPages() {
-    NumberPages =
-        IndexPageCount(z + 1, ZuvuroStrings::LimitImagePage, ZuvuroStrings::NumberImagePage);
+    LimitPages = ZuvuroStrings::LimitImagePage;
+    PerPage = ZuvuroStrings::NumberImagePage;
+    NumberPages = IndexPageCount(z + 1, LimitPages, PerPage);
 }
 
 QString MakeAllHTML::FirstPageNumber() const {

@@ -52,6 +52,10 @@ class MakeAllHTML : public Thread {
     Ref<FolderItem> MyHTMLFolder;
     Ref<FolderItem> MyOriginalsFolder;
     int NumberPages = 0;
+    // The page limit the site is being written with, fixed as its pages are
+    // counted: every page of one writing of the site agrees on it.
+    bool LimitPages = false;
+    int PerPage = 0;
     // The make-pages command hands the run the folder's thumbnails: they are
     // made in the resize step's pass, from the same reading of each picture,
     // and the run posts "Thumbs created" as the thumbnail worker would.

@@ -223,10 +223,14 @@ void MakeAllHTML::MakeImagesPages() {
     WriteItemPages(
         QStringLiteral("MKALIM"), [&](int i) { return PicturePageName(i); },
         [&](int i, const QString &pageName, Ref<TextOutputStream> &stream) {
-            const int perPage = ZuvuroStrings::NumberImagePage;
-            if (ZuvuroStrings::LimitImagePage && perPage > 0 && NumberPages > 1)
+            // The index page that shows it: each writing of the site says
+            // anew which, whatever the last one said.
+            const int perPage = PerPage;
+            if (LimitPages && perPage > 0 && NumberPages > 1)
                 PageNum = ZuvuroHTML::NumeroIndex(
                     NumberPages, static_cast<int>(std::ceil(double(i + 1) / perPage)));
+            else
+                PageNum = FirstPageNumber();
             const Neighbours links = PictureNeighbours(i);
             EcrireHEAD(stream, pageName, false, QString(), 0);
             stream->WriteLine(ZuvuroHTML::EcrireCouleurs(Dif_HTMLF_PictF));

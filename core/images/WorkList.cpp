@@ -233,11 +233,27 @@ bool WorkList::HasLeft(const Ref<FolderItem> &file) const {
     return picture && picture->Left;
 }
 
+void WorkList::SettleLeft() {
+    for (const auto &picture : pictures_) {
+        if (!picture->Left || picture->TakeBacks.empty())
+            continue;
+        bool shown = false;
+        for (const std::function<bool()> &takeBack : picture->TakeBacks)
+            if (!takeBack())
+                shown = true;
+        picture->TakeBacks.clear();
+        if (shown)
+            notes_.Departed(picture->Taken.File->NativePath(), picture->Line, true);
+    }
+}
+
 std::vector<Ref<FolderItem>> WorkList::CheckAll() {
+    SettleLeft();
     std::vector<Ref<FolderItem>> left;
     for (const auto &picture : pictures_)
         if (!picture->Left && !picture->Dropped && Ask(*picture, false))
             left.push_back(picture->Taken.File);
+    SettleLeft();
     return left;
 }
 
@@ -249,6 +265,7 @@ void WorkList::CheckShown() {
     for (const auto &picture : pictures_)
         if (!picture->Left && !picture->Dropped && IsShown(*picture))
             Ask(*picture, false);
+    SettleLeft();
 }
 
 void WorkList::Drop(const Ref<FolderItem> &file) {
@@ -269,28 +286,21 @@ bool WorkList::Ask(Picture &picture, bool knownOnly) {
 
 void WorkList::Leave(Picture &picture, Whereabouts where, const Ref<FolderItem> &now) {
     picture.Left = true;
-    // What the run made of a picture that is gone goes too, where it can.
-    bool shown = picture.ShownForGood;
-    for (const std::function<bool()> &takeBack : picture.TakeBacks)
-        if (!takeBack())
-            shown = true;
-    picture.TakeBacks.clear();
     picture.Line = WhereaboutsText(where, now);
-    notes_.Departed(picture.Taken.File->NativePath(), picture.Line, shown);
+    // What the run made of it is taken back once the run's writes have
+    // landed (SettleLeft): one may still be on its way.
+    notes_.Departed(picture.Taken.File->NativePath(), picture.Line, picture.ShownForGood);
 }
 
 void WorkList::Produced(const Ref<FolderItem> &file, std::function<bool()> takeBack) {
     Picture *picture = Find(file);
     if (!picture)
         return;
-    if (picture->Left) {
-        // It left before what was made of it landed: taken back at once.
-        if (!takeBack || !takeBack())
-            notes_.Departed(picture->Taken.File->NativePath(), picture->Line, true);
-        return;
-    }
     if (takeBack)
         picture->TakeBacks.push_back(std::move(takeBack));
+    else if (picture->Left)
+        // It left before what was made of it could show it: shown for good.
+        notes_.Departed(picture->Taken.File->NativePath(), picture->Line, true);
     else
         picture->ShownForGood = true;
 }

@@ -115,6 +115,8 @@ class WorkList {
     bool HasLeft(const Ref<FolderItem> &file) const;
     // Every picture still counted is asked once more; answers the files of
     // those that left since the last asking, noted as Departed notes them.
+    // What the run made of every picture that left is taken back then: the
+    // run asks once its writes have landed.
     std::vector<Ref<FolderItem>> CheckAll();
     // The same for the pictures that something the run made shows
     // (Produced): those whose work is done and went with them are not the
@@ -123,10 +125,11 @@ class WorkList {
     // The run gives up on file (it could not be read): it is asked no more.
     void Drop(const Ref<FolderItem> &file);
 
-    // What the run made names the picture at file. takeBack, when given,
-    // removes it again (true once it is gone); it runs when the picture is
-    // found to have left. Without one, or when it fails, the picture is
-    // noted as shown by what the run made.
+    // What the run made names the picture at file (told when it is handed
+    // over to be written). takeBack, when given, removes it again (true once
+    // it is gone); it runs at the first CheckAll or CheckShown that finds the
+    // picture gone. Without one, or when it fails, the picture is noted as
+    // shown by what the run made.
     void Produced(const Ref<FolderItem> &file, std::function<bool()> takeBack = {});
 
     // The run wrote the picture at file anew: the new file is the picture
@@ -140,6 +143,8 @@ class WorkList {
     Picture *Find(const Ref<FolderItem> &file) const;
     bool Ask(Picture &picture, bool knownOnly);
     static bool IsShown(const Picture &picture);
+    // Takes back what the run made of the pictures that left.
+    void SettleLeft();
     void Leave(Picture &picture, Whereabouts where, const Ref<FolderItem> &now);
     RunNotes &notes_;
     Ref<FolderItem> folder_;

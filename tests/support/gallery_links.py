@@ -20,7 +20,9 @@ anything:
       the run did not write anew are left behind too);
   not in the gallery: PICTURE (no page shows it)
       a picture of the folder that no page shows or links to, unless named
-      with --may-lack (a picture the program said it left out).
+      with --may-lack (a picture the program said it left out; its own
+      thumbnail, a picture of another folder of the gallery whose name begins
+      with the body of its name, may stay beside it).
 """
 import argparse
 import html.parser
@@ -107,13 +109,19 @@ def check(folder, index_folder, may_lack):
     # Every page of the folders the gallery uses is read too, reached or not:
     # one left behind says what it still points at.
     used = {os.path.dirname(p) for p in reached}
+    bodies = tuple(name.split(".")[0] for name in may_lack)
+
+    def thumbnail_of_left_out(where, name):
+        return where != folder and bodies and name.startswith(bodies)
+
     for where in sorted(used):
         for name in sorted(os.listdir(where)):
             path = os.path.join(where, name)
             if not os.path.isfile(path) or path in reached:
                 continue
             if name.lower().endswith(PAGES) or (name.lower().endswith(PICTURES)
-                                                and where != folder):
+                                                and where != folder
+                                                and not thumbnail_of_left_out(where, name)):
                 faults.append(f"left behind: {shown(path)} (no page leads to it)")
             if name.lower().endswith(PAGES):
                 for tag, attribute, address in links_of(path):
