@@ -308,7 +308,7 @@ FolderDescriptions::FolderDescriptions(const Ref<FolderItem> &folder, const Desc
     // did not end, the rename record gives each picture its line.
     bool described = false;
     if (how.ThroughRenameRecord &&
-        RenameJournal::ThroughRecord(folder, described, lines_, &renameRecordTooLarge_)) {
+        RenameJournal::ThroughRecord(folder, described, lines_, &renameRecordTrouble_)) {
         outcome_ = described ? DescriptionsRead::Read : DescriptionsRead::Missing;
         settled_ = fromRenameRecord_ = true;
         return;
@@ -533,15 +533,25 @@ QString FolderDescriptions::Finish() {
 
 QStringList FolderDescriptions::TooLargeWords() {
     QStringList words;
-    if (renameRecordTooLarge_) {
+    if (renameRecordTrouble_ == RenameJournal::Trouble::TooLarge)
         words << Localization::GetLocalizedString(
             QStringLiteral("ZuvuroFichiers.RenameRecordTooLarge"),
             QStringLiteral("The record of a renaming of this folder's pictures that did not end "
                            "(.vignora-renaming/record) is far larger than the folder could need, "
                            "and is not used: what lies in .vignora-renaming stays there as it "
                            "is."));
-        renameRecordTooLarge_ = false;
-    }
+    if (renameRecordTrouble_ == RenameJournal::Trouble::Unmatched &&
+        RenameJournal::FirstTimeUnmatched(folder_))
+        words << Localization::GetLocalizedString(
+            QStringLiteral("ZuvuroFichiers.RenameRecordUnmatched"),
+            QStringLiteral("A renaming of this folder's pictures did not end, and its record "
+                           "(.vignora-renaming/record) names pictures that are not found here as "
+                           "it knew them: the folder was copied or changed since. Nothing was "
+                           "moved and the descriptions file is left as it is; any picture that "
+                           "was on its way is still in .vignora-renaming. Move such pictures "
+                           "back into the folder and remove .vignora-renaming to rename "
+                           "again."));
+    renameRecordTrouble_ = RenameJournal::Trouble::None;
     if (recordTooLarge_) {
         words << Localization::GetLocalizedString(
             QStringLiteral("ZuvuroFichiers.DescriptionRecordTooLarge"),
