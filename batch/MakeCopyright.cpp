@@ -238,7 +238,8 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
         const ZuvuroFichiers::BackupState backup =
             ZuvuroFichiers::BackUpPicture(entry, pass.originals);
         if (backup == ZuvuroFichiers::BackupState::Failed) {
-            NoteLeftAlone(entry, BackupFailedText());
+            NoteLeftAlone(entry,
+                          BackupFailedText(pass.originals->Child(entry->Name())->NativePath()));
             return;
         }
         backedUp = backup == ZuvuroFichiers::BackupState::Made;

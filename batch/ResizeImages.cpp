@@ -147,7 +147,7 @@ void ResizeImages::Event_Run() {
             // backup fails is not touched either.
             if (backups && ZuvuroFichiers::BackUpPicture(p, originals) ==
                                ZuvuroFichiers::BackupState::Failed) {
-                NoteLeftAlone(p, BackupFailedText());
+                NoteLeftAlone(p, BackupFailedText(originals->Child(p->Name())->NativePath()));
                 continue;
             }
             if (made.Adopted.IsSet())

@@ -1,6 +1,7 @@
 #include "batch/RestoreAllImages.h"
 
 #include "core/host/NotificationNames.h"
+#include "core/images/BackupFiles.h"
 #include "core/images/BackupRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/PictureExport.h"
@@ -50,6 +51,11 @@ bool Exists(const QString &path) {
 bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup) {
     const QString target = picture->NativePath();
     const QString source = backup->NativePath();
+    // A link is never put in the picture's place (BackupFiles.h).
+    if (ZuvuroFichiers::IsLinkEntry(source)) {
+        errno = ELOOP;
+        return false;
+    }
     const QString targetCompanion = MacMetadata::CompanionPath(target);
     const QString sourceCompanion = MacMetadata::CompanionPath(source);
 

@@ -1,5 +1,6 @@
 #include "core/images/BackupRecord.h"
 
+#include "core/images/BackupFiles.h"
 #include "core/images/StateRecords.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
@@ -32,7 +33,9 @@ constexpr qint64 kSaveEveryMs = 2000;
 
 class Reader {
   public:
-    explicit Reader(const QString &path) : fd_(Files::OpenRegularFile(path)) {}
+    // A backup is read as the file it is (BackupFiles.h): followLink false.
+    explicit Reader(const QString &path, bool followLink = true)
+        : fd_(followLink ? Files::OpenRegularFile(path) : Files::OpenRegularFileNoLink(path)) {}
     ~Reader() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -78,11 +81,12 @@ QByteArray Sha256OfFile(const QString &path) {
     return hash.result().toHex();
 }
 
+// The picture at a holds the bytes of the backup at b.
 bool SameBytes(const QString &a, const QString &b) {
     const QFileInfo ia(a), ib(b);
     if (!ia.isFile() || !ib.isFile() || ia.size() != ib.size())
         return false;
-    Reader ra(a), rb(b);
+    Reader ra(a), rb(b, false);
     if (!ra.IsOpen() || !rb.IsOpen())
         return false;
     std::vector<char> ba(1 << 16), bb(1 << 16);
@@ -150,7 +154,14 @@ WrittenState StateOfFile(const QString &path) {
 
 BackupBond BondOf(const QString &picturePath, const QString &backupPath,
                   const std::optional<MadeFromBackup> &known) {
-    if (backupPath.isEmpty() || !Files::IsRegularFile(backupPath))
+    if (backupPath.isEmpty())
+        return BackupBond::None;
+    // A link in the backup's place is no backup of the picture's, and what
+    // it leads to is not read: the picture is left as it is, and no backup
+    // is made over the link.
+    if (IsLinkEntry(backupPath))
+        return BackupBond::Stranger;
+    if (!Files::IsRegularFile(backupPath))
         return BackupBond::None;
     // Nothing recorded against the name (a backup of an older version, or
     // put there by hand): the name tells, as it always did.
