@@ -154,7 +154,7 @@ class FolderDescriptions {
     DescriptionsRead outcome_ = DescriptionsRead::Missing;
     QString why_;
     QStringList lines_;
-    bool recordTooLarge_ = false;
+    DescriptionRecord::Unusable recordUnusable_ = DescriptionRecord::Unusable::None;
     RenameJournal::Trouble renameRecordTrouble_ = RenameJournal::Trouble::None;
     std::vector<Orphan> orphans_;
     std::vector<bool> owned_; // per recorded picture: a picture of now took it

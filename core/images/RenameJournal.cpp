@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
@@ -484,19 +483,6 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
     // When the descriptions cannot be written now, the record stays for the
     // next reading; the lines above are right all the same.
     j->Finish();
-    return true;
-}
-
-bool RenameJournal::FirstTimeUnmatched(const Ref<FolderItem> &folder) {
-    static QSet<QString> told;
-    const QString record =
-        folder->NativePath() + QLatin1Char('/') + kWayName + QLatin1Char('/') + kRecordName;
-    const FileIdentity id = IdentityOf(record);
-    const QString key = record + QLatin1Char('\n') + QString::number(id.Size) + QLatin1Char(':') +
-                        QString::number(id.ModifiedNs);
-    if (told.contains(key))
-        return false;
-    told.insert(key);
     return true;
 }
 

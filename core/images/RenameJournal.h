@@ -114,9 +114,6 @@ class RenameJournal {
                               Trouble *trouble = nullptr);
     // Completes a record that a run of an earlier program left in folder.
     static void CompleteUnfinished(const Ref<FolderItem> &folder);
-    // True the first time in this run of the program that the record lying
-    // in folder is found Unmatched: the user is told once.
-    static bool FirstTimeUnmatched(const Ref<FolderItem> &folder);
 
     struct Picture; // a picture of the folder with its line
 
