@@ -13,6 +13,7 @@
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
+#include "core/images/StateRecords.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -342,6 +343,10 @@ void BatchWorker::ReportProblems(const QString &placeCode) {
         parts << ZuvuroErreurs::ErreurPicturesLeftAlone() + QStringLiteral("\n") +
                      leftAlone_.join(QLatin1Char('\n'));
     }
+    // What the run could not keep of the folder for the next one.
+    if (const QString unwritten = ZuvuroFichiers::TakeUnwrittenRecordsText(MyImagesFolder);
+        !unwritten.isEmpty())
+        parts << unwritten;
     if (!departed_.isEmpty())
         parts << Localization::GetLocalizedString(
                      QStringLiteral("ZuvuroErreurs.ErreurPicturesLeftFolder"),

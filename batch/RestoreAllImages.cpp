@@ -122,7 +122,7 @@ void RestoreAllImages::RestoreOne(const Ref<FolderItem> &p, const Ref<FolderItem
     case ZuvuroFichiers::BackupBond::None:
         return; // no file that a backup can be
     case ZuvuroFichiers::BackupBond::Stranger:
-        NoteLeftAlone(p, NotMadeFromBackupText(b->NativePath()));
+        NoteLeftAlone(p, kept.NotOwnText(b->NativePath(), NotMadeFromBackupText(b->NativePath())));
         return;
     default:
         break;
@@ -161,7 +161,8 @@ void RestoreAllImages::BringBackOtherKind(const Ref<FolderItem> &p,
         return;
     const ZuvuroFichiers::FileIdentity asked = ZuvuroFichiers::IdentityOf(p->NativePath());
     if (kept.Bond(p, backup) != ZuvuroFichiers::BackupBond::Own) {
-        NoteLeftAlone(p, NotMadeFromBackupText(backup->NativePath()));
+        NoteLeftAlone(
+            p, kept.NotOwnText(backup->NativePath(), NotMadeFromBackupText(backup->NativePath())));
         return;
     }
     if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {

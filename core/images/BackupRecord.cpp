@@ -2,6 +2,7 @@
 
 #include "core/images/BackupFiles.h"
 #include "core/images/StateRecords.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/PixelWork.h"
@@ -278,6 +279,15 @@ BackupBond BackupKeeper::Bond(const Ref<FolderItem> &picture, const Ref<FolderIt
     const QString backupPath = backup->NativePath();
     const std::optional<MadeFromBackup> known = Known(picture->Name());
     return AwaitPixelWork([path, backupPath, known] { return BondOf(path, backupPath, known); });
+}
+
+QString BackupKeeper::NotOwnText(const QString &backupPath, const QString &otherwise) const {
+    if (IsLinkEntry(backupPath))
+        return BackupLinkText(backupPath);
+    const QString record = StateRecordPath(kKind, RecordKeyOf(folder_));
+    if (const QString why = WhyStale(record); !why.isEmpty())
+        return ZuvuroErreurs::ErreurBackupRecordStale().arg(backupPath, record, why);
+    return otherwise;
 }
 
 std::shared_ptr<PendingState> BackupKeeper::Expect(const QString &name, const QString &backup,

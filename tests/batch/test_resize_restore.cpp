@@ -455,6 +455,44 @@ TEST_P(ReusedName, BothPhotosStayWhole) {
 INSTANTIATE_TEST_SUITE_P(Commands, ReusedName, ::testing::ValuesIn(kReuseCases),
                          TestSupport::NameOfCase());
 
+// The state folder takes nothing after a resize (made read-only): the
+// watermark that follows cannot write what it made of the pictures, and
+// says so, naming the record; the restore then leaves the pictures as they
+// are (it cannot tell them from other photos of their names) and says that
+// this is why, not that they are other pictures.
+TEST_F(BackedUpCommands, ARecordThatCannotBeWrittenIsNamedAndTheRestoreSaysWhy) {
+    if (TestSupport::RanAsOrdinaryUser())
+        return;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        ASSERT_TRUE(MakeImage(Path(name), 320, 240, "gradient:red-blue"));
+    ASSERT_TRUE(Run(Command::Resize));
+    ASSERT_TRUE(record.alerts.isEmpty()) << record.alerts;
+    const QString records = qEnvironmentVariable("XDG_STATE_HOME") + "/vignora/backups";
+    const QStringList written = QDir(records).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
+    const QString backups = records + "/" + written.first();
+    ASSERT_EQ(::chmod(QFile::encodeName(records).constData(), 0500), 0);
+    struct Writable {
+        QString folder;
+        ~Writable() { ::chmod(QFile::encodeName(folder).constData(), 0700); }
+    } writableAgain{records};
+
+    ASSERT_TRUE(Run(Command::Watermark));
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains("could not be written")) << record.alerts[0];
+    EXPECT_TRUE(record.alerts[0].contains(backups)) << record.alerts[0];
+
+    const QByteArray stamped = Sha256(Path("a.jpg"));
+    ASSERT_TRUE(Run(Command::Restore));
+    EXPECT_EQ(Sha256(Path("a.jpg")), stamped);
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    const QString &alert = record.alerts[0];
+    EXPECT_TRUE(alert.contains("0 of 3 pictures were done")) << alert;
+    EXPECT_EQ(alert.count("could not write its record of what it made of it (" + backups), 3)
+        << alert;
+    EXPECT_FALSE(alert.contains("it is not the picture that was made")) << alert;
+}
+
 namespace {
 
 // A backup in the originals folder that is a link to a file outside the
