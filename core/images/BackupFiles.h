@@ -2,8 +2,9 @@
 #include <QString>
 
 // A backup in the originals folder is a picture's first state only as the
-// file it is there. A link in its place (put there by hand, or by a tool
-// that saves room) may lead anywhere: followed, a file outside the picture
+// file it is there (and a picture left out in the skipped folder comes back
+// among the pictures only as the file it is, PublishPicture). A link in its place (put there by
+// hand, or by a tool that saves room) may lead anywhere: followed, a file outside the picture
 // folder would be compared with the picture, resized or stamped in its
 // stead, put back into the picture folder in the picture's place (the link
 // itself, renamed over it) and then published. So every reader of a backup
