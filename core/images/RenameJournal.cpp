@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -437,6 +438,16 @@ bool RenameJournal::PlaceByInodes() const {
     return true;
 }
 
+bool RenameJournal::KeepsEveryLine(const std::vector<Ref<FolderItem>> &order) const {
+    std::set<const Picture *> found;
+    for (const Ref<FolderItem> &p : order)
+        if (const std::shared_ptr<Picture> picture = Whose(p))
+            found.insert(picture.get());
+    return std::all_of(pictures_.cbegin(), pictures_.cend(), [&](const auto &picture) {
+        return !picture->Matters() || found.count(picture.get()) > 0;
+    });
+}
+
 bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described,
                                   QStringList &lines, Trouble *trouble) {
     if (trouble)
@@ -478,6 +489,13 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
     // Each picture still on its way goes on to its new name.
     for (size_t i = 0; i < j->moves_.size(); ++i)
         j->Arrive(i);
+    // One that could reach neither name, or that the folder does not list,
+    // keeps the record and the descriptions file as they are.
+    if (!j->KeepsEveryLine(PicturesInReaderOrder(folder))) {
+        if (trouble)
+            *trouble = Trouble::Unmatched;
+        return false;
+    }
     described = j->hadDescriptions_;
     lines = j->CurrentLines();
     // When the descriptions cannot be written now, the record stays for the

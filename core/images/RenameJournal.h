@@ -129,6 +129,9 @@ class RenameJournal {
     bool PlaceByInodes() const;
     // The picture of the record that the file p is now.
     std::shared_ptr<Picture> Whose(const Ref<FolderItem> &p) const;
+    // Every picture with a description is one of order (the folder's
+    // pictures): the descriptions written for them lose no line.
+    bool KeepsEveryLine(const std::vector<Ref<FolderItem>> &order) const;
     // The lines for the pictures as they stand now, and those pictures.
     QStringList CurrentLines(std::vector<Ref<FolderItem>> *pictures = nullptr) const;
     bool Write() const;
