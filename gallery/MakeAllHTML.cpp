@@ -12,6 +12,7 @@
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
+#include "core/images/StateRecords.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -260,6 +261,10 @@ void MakeAllHTML::ReportUnreadable() {
                      QStringLiteral("These pictures left their place while the pages were made, "
                                     "and are not in the gallery:")) +
                      QStringLiteral("\n") + departed_.join(QLatin1Char('\n'));
+    // What the run could not keep of the folder for the next one.
+    if (const QString unwritten = ZuvuroFichiers::TakeUnwrittenRecordsText(MyImagesFolder);
+        !unwritten.isEmpty())
+        parts << unwritten;
     if (!parts.isEmpty())
         ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Stop, parts.join(QStringLiteral("\n\n")),
                                              QStringLiteral("MKALHT"));
