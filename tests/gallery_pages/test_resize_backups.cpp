@@ -1,6 +1,7 @@
 // The resize step of a make-all run and the backups it relies on, checked
 // with ImageMagick on the files themselves.
 #include "GalleryTestSupport.h"
+#include "GuiHarness.h"
 #include "TestSupport.h"
 #include "app/CommandStarters.h"
 #include "core/images/ImageList.h"
@@ -556,6 +557,8 @@ TEST(ResizeStep, ARecordThatCannotBeWrittenIsNamed) {
     ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     ZuvuroInterface::MakePages(GetFolderItem(photos), false);
     Settle();
+    // Said once the notice is posted, without holding the run's end.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !box.alerts.empty(); }, 10000));
     EXPECT_EQ(Identify(photos + "/a.jpg"), QSize(400, 300));
     EXPECT_TRUE(box.notifications.contains("Make all completed")) << box.notifications;
     ASSERT_EQ(box.alerts.size(), 1u);
