@@ -61,7 +61,8 @@ bool AppleEvent::Send(QString *why) const {
         return Refuse(why, QStringLiteral("%1 is not part of this program").arg(ID));
     if (!QCoreApplication::instance() || !VignoraApp::Exists())
         return Refuse(why, QStringLiteral("the program is not running"));
-    const AppleEvent copy = *this;
+    AppleEvent copy = *this;
+    copy.Taken = true;
     // Delivered by the event loop: the sender goes on first, as it would
     // with an event sent to the program itself. What a starter does not
     // catch goes to the unhandled-exception event, as for any other event of

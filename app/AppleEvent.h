@@ -21,6 +21,9 @@ class AppleEvent {
     // Sent by an outside script over the session bus: nobody is there to
     // answer what the command's start would ask.
     bool SentByScript = false;
+    // Taken by Send (its sender heard it was): it ends with a word, also
+    // when it can no longer start once its turn comes.
+    bool Taken = false;
 
     void SetStringParam(const QString &key, const QString &value) { Params.insert(key, value); }
     // The empty text for a parameter the event does not carry.

@@ -252,13 +252,39 @@ bool VignoraApp::HandleAppleEvent(const AppleEvent &event) {
     return Event_HandleAppleEvent(event, event.Class, event.ID);
 }
 
+namespace {
+// A command on a folder was taken when it was sent (its folder was there);
+// one whose folder went while it waited for its turn ends with a word too,
+// naming the command and the folder, as every taken command does.
+void ToldFolderWentBeforeStart(const CommandTable::Command &command, const QString &path) {
+    if (!command.TakesFolder())
+        return;
+    const ZuvuroFichiers::FolderCheck check = ZuvuroFichiers::CheckSourceFolder(path);
+    if (check.Problem == ZuvuroFichiers::FolderProblem::None ||
+        check.Problem == ZuvuroFichiers::FolderProblem::Unreadable)
+        return; // refused for another reason, which the sender was told
+    ZuvuroErreurs::MessageWithoutWaiting(
+        AlertLevel::Stop,
+        ZuvuroErreurs::NamingCommand(CommandTable::NameOf(command),
+                                     ZuvuroErreurs::ErreurFolderGoneBeforeStart().arg(
+                                         ZuvuroFichiers::PathForDisplay(path),
+                                         ZuvuroFichiers::FolderProblemCause(path, check))),
+        QStringLiteral("APHAEV"));
+}
+} // namespace
+
 bool VignoraApp::Event_HandleAppleEvent(const AppleEvent &event, const QString &eventClass,
                                         const QString &eventID) {
     // The senders checked the event; it is checked again here, the one place
     // every command passes, so that nothing starts on a bad parameter.
     const CommandTable::Command *command = CommandTable::Find(eventClass, eventID);
-    if (!command || !CheckCommandEvent(event) || !CommandAvailable(eventClass, eventID))
+    if (!command || !CommandAvailable(eventClass, eventID))
         return false;
+    if (!CheckCommandEvent(event)) {
+        if (event.Taken)
+            ToldFolderWentBeforeStart(*command, event.StringParam(QStringLiteral("----")));
+        return false;
+    }
     // The row's starter; the preferences request shows the window, modal,
     // and counts as handled once it is closed.
     Ref<FolderItem> folder;

@@ -2,6 +2,7 @@
 
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/BackupFiles.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
 #include "core/images/FolderLoader.h"
@@ -12,6 +13,7 @@
 #include "core/images/RenameJournal.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
+#include "core/images/StateRecords.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -222,16 +224,19 @@ void BatchWorker::NoteOutcome(ZuvuroFichiers::WriteOutcome outcome, const Ref<Fo
     }
 }
 
-QString BatchWorker::BackupFailedText() {
-    return ZuvuroErreurs::ErreurBackupFailed();
+// A link in a backup's place is named for what it is (BackupFiles.h).
+QString BatchWorker::BackupFailedText(const QString &backupPath) {
+    return ZuvuroFichiers::BackupNotOwnText(backupPath, ZuvuroErreurs::ErreurBackupFailed());
 }
 
 QString BatchWorker::BackupOfAnotherText(const QString &backupPath) {
-    return ZuvuroErreurs::ErreurBackupOfAnother().arg(backupPath);
+    return ZuvuroFichiers::BackupNotOwnText(backupPath,
+                                            ZuvuroErreurs::ErreurBackupOfAnother().arg(backupPath));
 }
 
 QString BatchWorker::NotMadeFromBackupText(const QString &backupPath) {
-    return ZuvuroErreurs::ErreurNotMadeFromBackup().arg(backupPath);
+    return ZuvuroFichiers::BackupNotOwnText(
+        backupPath, ZuvuroErreurs::ErreurNotMadeFromBackup().arg(backupPath));
 }
 
 QString BatchWorker::NotWrittenText(const QString &why) {

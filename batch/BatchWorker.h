@@ -104,7 +104,8 @@ class BatchWorker : public Thread {
     // The reasons for RunNotes::LeftAlone that several workers give: no
     // backup copy could be made; the JPEG's name (given) belongs to another
     // file.
-    static QString BackupFailedText();
+    // backupPath: where the backup was to be made.
+    static QString BackupFailedText(const QString &backupPath = {});
     // Its name is the name of another picture's backup (at backupPath).
     static QString BackupOfAnotherText(const QString &backupPath);
     // It was not made from its namesake backup (at backupPath).

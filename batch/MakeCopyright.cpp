@@ -235,7 +235,8 @@ void MakeCopyright::WriteStamped(Pass &pass, const Ref<FolderItem> &entry, const
         const ZuvuroFichiers::BackupState backup =
             ZuvuroFichiers::BackUpPicture(entry, pass.originals);
         if (backup == ZuvuroFichiers::BackupState::Failed) {
-            Notes().LeftAlone(entry, BackupFailedText());
+            Notes().LeftAlone(entry,
+                              BackupFailedText(pass.originals->Child(entry->Name())->NativePath()));
             return;
         }
         backedUp = backup == ZuvuroFichiers::BackupState::Made;

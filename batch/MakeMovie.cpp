@@ -102,7 +102,7 @@ void MakeMovie::Event_Run() {
             for (const Ref<FolderItem> &e : work)
                 Notes().Unreadable(e);
             ZuvuroInterface::FixNullProgress();
-            Notes().Report(QStringLiteral("MAKMOV"));
+            TheRun().Report();
             return;
         }
 

@@ -145,7 +145,8 @@ void ResizeImages::Event_Run() {
                 // backup fails is not touched either.
                 if (backups && ZuvuroFichiers::BackUpPicture(p, originals) ==
                                    ZuvuroFichiers::BackupState::Failed) {
-                    Notes().LeftAlone(p, BackupFailedText());
+                    Notes().LeftAlone(p,
+                                      BackupFailedText(originals->Child(p->Name())->NativePath()));
                     return;
                 }
                 if (made.Adopted.IsSet())

@@ -1,6 +1,7 @@
 #include "batch/RestoreAllImages.h"
 
 #include "core/host/NotificationNames.h"
+#include "core/images/BackupFiles.h"
 #include "core/images/BackupRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/PictureExport.h"
@@ -50,6 +51,11 @@ bool Exists(const QString &path) {
 bool ReplaceWithBackup(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup) {
     const QString target = picture->NativePath();
     const QString source = backup->NativePath();
+    // A link is never put in the picture's place (BackupFiles.h).
+    if (ZuvuroFichiers::IsLinkEntry(source)) {
+        errno = ELOOP;
+        return false;
+    }
     const QString targetCompanion = MacMetadata::CompanionPath(target);
     const QString sourceCompanion = MacMetadata::CompanionPath(source);
 
@@ -116,7 +122,8 @@ void RestoreAllImages::RestoreOne(const Ref<FolderItem> &p, const Ref<FolderItem
     case ZuvuroFichiers::BackupBond::None:
         return; // no file that a backup can be
     case ZuvuroFichiers::BackupBond::Stranger:
-        Notes().LeftAlone(p, NotMadeFromBackupText(b->NativePath()));
+        Notes().LeftAlone(p,
+                          kept.NotOwnText(b->NativePath(), NotMadeFromBackupText(b->NativePath())));
         return;
     default:
         break;
@@ -155,7 +162,8 @@ void RestoreAllImages::BringBackOtherKind(const Ref<FolderItem> &p,
         return;
     const ZuvuroFichiers::FileIdentity asked = ZuvuroFichiers::IdentityOf(p->NativePath());
     if (kept.Bond(p, backup) != ZuvuroFichiers::BackupBond::Own) {
-        Notes().LeftAlone(p, NotMadeFromBackupText(backup->NativePath()));
+        Notes().LeftAlone(
+            p, kept.NotOwnText(backup->NativePath(), NotMadeFromBackupText(backup->NativePath())));
         return;
     }
     if (!(ZuvuroFichiers::IdentityOf(p->NativePath()) == asked)) {

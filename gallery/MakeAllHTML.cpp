@@ -200,7 +200,7 @@ void MakeAllHTML::Event_Run() {
         DropDeparted();
         if (z < 0) {
             ZuvuroInterface::FixNullProgress();
-            run_->Notes().Report(run_->Settings().Code);
+            run_->Report();
             return;
         }
 
@@ -220,7 +220,7 @@ void MakeAllHTML::Event_Run() {
         LeaveOutDeparted();
         if (z < 0) {
             ZuvuroInterface::FixNullProgress();
-            run_->Notes().Report(run_->Settings().Code);
+            run_->Report();
             return;
         }
 
@@ -246,7 +246,7 @@ void MakeAllHTML::Event_Run() {
         if (z < 0) {
             // Every picture left: no page of the run names one of them.
             RemovePagesNoLongerWritten();
-            run_->Notes().Report(run_->Settings().Code);
+            run_->Report();
             return;
         }
         // Only a site whose folder is still there, and that names no picture

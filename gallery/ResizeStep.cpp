@@ -21,6 +21,7 @@
 #include "core/host/NotificationNames.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/BackupFiles.h"
 #include "core/images/BackupRecord.h"
 #include "core/images/Descriptions.h"
 #include "core/images/Filters.h"
@@ -276,8 +277,10 @@ void MakeAllHTML::TakePrepared(ResizePass &pass, size_t i, const PassPicture &pr
         } else if (pass.backups && prepared.Bond == ZuvuroFichiers::BackupBond::Stranger) {
             // Another picture's backup under its name leaves no place for
             // a copy of its own: it is published as it is.
-            pass.LeaveAlone(picture, ZuvuroErreurs::ErreurBackupOfAnother().arg(
-                                         pass.originals->Child(prepared.Backup)->NativePath()));
+            const QString backup = pass.originals->Child(prepared.Backup)->NativePath();
+            pass.LeaveAlone(picture,
+                            ZuvuroFichiers::BackupNotOwnText(
+                                backup, ZuvuroErreurs::ErreurBackupOfAnother().arg(backup)));
         } else if (jpeg < made.JPEGs.size() && !made.JPEGs[jpeg].Data.isEmpty()) {
             if (IsJPEG(picture))
                 ReplaceJPEGBehind(pass, i, prepared, made.JPEGs[jpeg].Data);
@@ -369,8 +372,10 @@ void MakeAllHTML::ReplaceByJPEG(ResizePass &pass, MyImageItemType &item, const P
                                      : ZuvuroFichiers::BackupState::Kept;
     if (backup == ZuvuroFichiers::BackupState::Failed ||
         backup == ZuvuroFichiers::BackupState::Itself) {
-        pass.LeaveAlone(picture, ZuvuroErreurs::ErreurBackupFailed() + QStringLiteral(" (") +
-                                     pass.originals->NativePath() + QStringLiteral(")"));
+        pass.LeaveAlone(picture, ZuvuroFichiers::BackupNotOwnText(
+                                     pass.originals->Child(picture->Name())->NativePath(),
+                                     ZuvuroErreurs::ErreurBackupFailed() + QStringLiteral(" (") +
+                                         pass.originals->NativePath() + QStringLiteral(")")));
         return;
     }
     // Another file's name: the picture stays as it is, as the step says.

@@ -4,6 +4,7 @@ namespace PlaceCodes {
 
 const std::vector<Place> &All() {
     static const std::vector<Place> places = {
+        {"APHAEV", "VignoraApp::Event_HandleAppleEvent", {"app/VignoraApp.cpp"}},
         {"APOPDO", "VignoraApp::Event_OpenDocument", {"app/VignoraApp.cpp"}},
         {"BVLRMV", "TrashPicture", {"core/images/PictureEdits.cpp"}},
         {"CHNMIM", "ChangeNameImages::Event_Run", {"batch/ChangeNameImages.cpp"}},

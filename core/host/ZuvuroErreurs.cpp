@@ -199,9 +199,14 @@ bool Guard(const QString &code, const std::function<void()> &work, const GuardRu
             failed();
             throw;
         case GuardRules::FolderGone::Report:
-            Message(AlertLevel::Stop,
-                    NamingCommand(rules.Command, ErreurLinkSwappedIn().arg(e.Path(), e.Target())),
-                    code);
+            // A link that went again before it could be read leaves no
+            // target to name: it is told as such, not as a link to "".
+            Message(
+                AlertLevel::Stop,
+                NamingCommand(rules.Command, e.Target().isEmpty()
+                                                 ? ErreurLinkSwappedInUnread().arg(e.Path())
+                                                 : ErreurLinkSwappedIn().arg(e.Path(), e.Target())),
+                code);
             break;
         case GuardRules::FolderGone::EndQuietly:
             break;

@@ -1,6 +1,8 @@
 #include "core/images/BackupRecord.h"
 
+#include "core/images/BackupFiles.h"
 #include "core/images/StateRecords.h"
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/PixelWork.h"
@@ -32,7 +34,9 @@ constexpr qint64 kSaveEveryMs = 2000;
 
 class Reader {
   public:
-    explicit Reader(const QString &path) : fd_(Files::OpenRegularFile(path)) {}
+    // A backup is read as the file it is (BackupFiles.h): followLink false.
+    explicit Reader(const QString &path, bool followLink = true)
+        : fd_(followLink ? Files::OpenRegularFile(path) : Files::OpenRegularFileNoLink(path)) {}
     ~Reader() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -78,11 +82,12 @@ QByteArray Sha256OfFile(const QString &path) {
     return hash.result().toHex();
 }
 
+// The picture at a holds the bytes of the backup at b.
 bool SameBytes(const QString &a, const QString &b) {
     const QFileInfo ia(a), ib(b);
     if (!ia.isFile() || !ib.isFile() || ia.size() != ib.size())
         return false;
-    Reader ra(a), rb(b);
+    Reader ra(a), rb(b, false);
     if (!ra.IsOpen() || !rb.IsOpen())
         return false;
     std::vector<char> ba(1 << 16), bb(1 << 16);
@@ -150,7 +155,14 @@ WrittenState StateOfFile(const QString &path) {
 
 BackupBond BondOf(const QString &picturePath, const QString &backupPath,
                   const std::optional<MadeFromBackup> &known) {
-    if (backupPath.isEmpty() || !Files::IsRegularFile(backupPath))
+    if (backupPath.isEmpty())
+        return BackupBond::None;
+    // A link in the backup's place is no backup of the picture's, and what
+    // it leads to is not read: the picture is left as it is, and no backup
+    // is made over the link.
+    if (IsLinkEntry(backupPath))
+        return BackupBond::Stranger;
+    if (!Files::IsRegularFile(backupPath))
         return BackupBond::None;
     // Nothing recorded against the name (a backup of an older version, or
     // put there by hand): the name tells, as it always did.
@@ -267,6 +279,15 @@ BackupBond BackupKeeper::Bond(const Ref<FolderItem> &picture, const Ref<FolderIt
     const QString backupPath = backup->NativePath();
     const std::optional<MadeFromBackup> known = Known(picture->Name());
     return AwaitPixelWork([path, backupPath, known] { return BondOf(path, backupPath, known); });
+}
+
+QString BackupKeeper::NotOwnText(const QString &backupPath, const QString &otherwise) const {
+    if (IsLinkEntry(backupPath))
+        return BackupLinkText(backupPath);
+    const QString record = StateRecordPath(kKind, RecordKeyOf(folder_));
+    if (const QString why = WhyStale(record); !why.isEmpty())
+        return ZuvuroErreurs::ErreurBackupRecordStale().arg(backupPath, record, why);
+    return otherwise;
 }
 
 std::shared_ptr<PendingState> BackupKeeper::Expect(const QString &name, const QString &backup,

@@ -129,6 +129,12 @@ class BackupKeeper {
     // The bond of picture with backup (nil: none); the files are read on
     // the pool while a fiber gives way.
     BackupBond Bond(const Ref<FolderItem> &picture, const Ref<FolderItem> &backup) const;
+    // Why a picture whose backup at backupPath is a Stranger to it is left
+    // alone: the link, when the backup is one (BackupFiles.h); the record
+    // that could not be kept up to date, when it could not (what the
+    // program last wrote into the picture is then not known); else
+    // otherwise.
+    QString NotOwnText(const QString &backupPath, const QString &otherwise) const;
 
     // name is about to be written from backup (fresh: made just now); the
     // writer's job fills the state in once the file holds it.

@@ -2,6 +2,7 @@
 
 #include "core/host/ProgressHelpers.h"
 #include "core/images/OutputFolders.h"
+#include "core/images/StateRecords.h"
 #include "framework/files/FolderAnchor.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
@@ -85,6 +86,11 @@ void CommandRun::End(const Notice &notice, bool notify) {
     if (notify && !withheld)
         ZuvuroErreurs::StartNotify(notice.Name, notice.Title, notice.Description);
     // After the notice: the alert waits for the user, the notice must not.
+    Report();
+}
+
+void CommandRun::Report() {
+    notes_.Unkept(TakeUnwrittenRecordsText(folder_));
     notes_.Report(options_.Code);
 }
 

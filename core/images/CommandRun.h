@@ -128,6 +128,10 @@ class CommandRun {
         QString Description;
     };
     void End(const Notice &notice, bool notify = true);
+    // The run's one alert of what it has to tell (RunNotes::Report), with
+    // the state records it could not write for the folder; for a run that
+    // ends without End.
+    void Report();
 
   private:
     static void ShowPosition(size_t i);

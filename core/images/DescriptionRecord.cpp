@@ -222,19 +222,30 @@ ReadRecordWithin(const std::function<bool(QByteArray &bytes, qint64 maxBytes)> &
     return QJsonDocument::fromJson(bytes).object();
 }
 
+QString DescriptionRecord::PathOf(const Ref<FolderItem> &folder) {
+    return RecordPath(RecordKeyOf(folder));
+}
+
 std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &folder,
-                                                         bool *tooLarge) {
-    if (tooLarge)
-        *tooLarge = false;
+                                                         Unusable *why) {
+    Unusable unused = Unusable::None;
+    if (!why)
+        why = &unused;
+    *why = Unusable::None;
     if (!folder)
         return std::nullopt;
     const QString key = RecordKeyOf(folder);
     const QString path = RecordPath(key);
+    bool largeRecord = false;
     const std::optional<QJsonObject> read = ReadRecordWithin(
         [&path](QByteArray &bytes, qint64 maxBytes) {
             return ReadStateRecord(path, bytes, maxBytes);
         },
-        folder, 0, tooLarge);
+        folder, 0, &largeRecord);
+    if (largeRecord)
+        *why = Unusable::TooLarge;
+    else if (!read && errno != ENOENT)
+        *why = Unusable::Damaged;
     if (!read)
         return std::nullopt;
     const QJsonObject &o = *read;
@@ -244,25 +255,26 @@ std::optional<DescriptionRecord> DescriptionRecord::Load(const Ref<FolderItem> &
             limits = DescriptionLimits::Of(folder);
         return *limits;
     };
-    const auto refuse = [&] {
-        if (tooLarge)
-            *tooLarge = true;
+    const auto refuse = [&](Unusable because) {
+        *why = because;
         return std::nullopt;
     };
     // The name of the record is a digest of the folder's path: the path
     // inside says it is this folder's, and the folder's inode that the
     // folder at that path is still the one it was made for, not another
     // put in its place.
-    if (o.value("folder").toString() != key || !o.value("digest").isString())
-        return std::nullopt;
+    if (!o.value("folder").isString() || !o.value("digest").isString())
+        return refuse(Unusable::Damaged);
+    if (o.value("folder").toString() != key)
+        return refuse(Unusable::Foreign);
     const FileIdentity here = IdentityOf(key);
     if (!here.Known || o.value("folderDev").toString() != QString::number(here.Device) ||
         o.value("folderIno").toString() != QString::number(here.Inode))
-        return std::nullopt;
+        return refuse(Unusable::Foreign);
     const QJsonArray pictures = o.value("pictures").toArray();
     if (pictures.size() > DescriptionLimits::Always().RecordPictures &&
         pictures.size() > limitsOfFolder().RecordPictures)
-        return refuse();
+        return refuse(Unusable::TooLarge);
     DescriptionRecord record;
     record.Digest = o.value("digest").toString().toLatin1();
     record.Told = o.value("told").toString().toLatin1();

@@ -116,12 +116,19 @@ struct DescriptionRecord {
     static QByteArray DigestOf(const QStringList &lines);
     static QByteArray DigestOf(const std::vector<RecordedPicture> &pictures);
 
-    // The record of folder; none when there is none, it cannot be read, or
-    // it was made for another folder at the same path. One far larger than
-    // the folder (DescriptionLimits) is neither read whole nor used, and sets
-    // tooLarge.
+    // Why a record that is there is not used.
+    enum class Unusable {
+        None,
+        TooLarge, // far larger than the folder (DescriptionLimits): not read whole
+        Damaged,  // it cannot be read, or is no record
+        Foreign,  // made for another folder at the same path
+    };
+    // The record of folder; none when there is none, and when it cannot be
+    // used, which sets why.
     static std::optional<DescriptionRecord> Load(const Ref<FolderItem> &folder,
-                                                 bool *tooLarge = nullptr);
+                                                 Unusable *why = nullptr);
+    // Where the record of folder is kept.
+    static QString PathOf(const Ref<FolderItem> &folder);
     // Writes it for the file's lines, the digests of the described pictures'
     // contents made where the record had none for their files. False when it
     // could not be written; the former record is then gone, so that nothing

@@ -308,7 +308,7 @@ FolderDescriptions::FolderDescriptions(const Ref<FolderItem> &folder, const Desc
     // did not end, the rename record gives each picture its line.
     bool described = false;
     if (how.ThroughRenameRecord &&
-        RenameJournal::ThroughRecord(folder, described, lines_, &renameRecordTooLarge_)) {
+        RenameJournal::ThroughRecord(folder, described, lines_, &renameRecordTrouble_)) {
         outcome_ = described ? DescriptionsRead::Read : DescriptionsRead::Missing;
         settled_ = fromRenameRecord_ = true;
         return;
@@ -318,7 +318,7 @@ FolderDescriptions::FolderDescriptions(const Ref<FolderItem> &folder, const Desc
         settled_ = true;
         return;
     }
-    record_ = DescriptionRecord::Load(folder, &recordTooLarge_);
+    record_ = DescriptionRecord::Load(folder, &recordUnusable_);
     // A file changed since the record was made (by hand, by another
     // program) is read as it now stands, by position.
     if (record_ && record_->Digest != DescriptionRecord::DigestOf(lines_))
@@ -533,24 +533,63 @@ QString FolderDescriptions::Finish() {
 
 QStringList FolderDescriptions::TooLargeWords() {
     QStringList words;
-    if (renameRecordTooLarge_) {
+    if (renameRecordTrouble_ == RenameJournal::Trouble::TooLarge)
         words << Localization::GetLocalizedString(
             QStringLiteral("ZuvuroFichiers.RenameRecordTooLarge"),
             QStringLiteral("The record of a renaming of this folder's pictures that did not end "
                            "(.vignora-renaming/record) is far larger than the folder could need, "
                            "and is not used: what lies in .vignora-renaming stays there as it "
                            "is."));
-        renameRecordTooLarge_ = false;
-    }
-    if (recordTooLarge_) {
+    if (renameRecordTrouble_ == RenameJournal::Trouble::Unmatched &&
+        FirstTimeUnreadable(folder_->Child(QStringLiteral(".vignora-renaming")),
+                            QStringLiteral("unmatched")))
+        words << Localization::GetLocalizedString(
+            QStringLiteral("ZuvuroFichiers.RenameRecordUnmatched"),
+            QStringLiteral("A renaming of this folder's pictures did not end, and its record "
+                           "(.vignora-renaming/record) names pictures that are not found here as "
+                           "it knew them: the folder was copied or changed since. Nothing was "
+                           "moved and the descriptions file is left as it is; any picture that "
+                           "was on its way is still in .vignora-renaming. Move such pictures "
+                           "back into the folder and remove .vignora-renaming to rename "
+                           "again."));
+    renameRecordTrouble_ = RenameJournal::Trouble::None;
+    using Unusable = DescriptionRecord::Unusable;
+    if (recordUnusable_ == Unusable::TooLarge)
         words << Localization::GetLocalizedString(
             QStringLiteral("ZuvuroFichiers.DescriptionRecordTooLarge"),
             QStringLiteral("The record this program keeps of which line of the descriptions file "
                            "belongs to which picture of this folder is far larger than the folder "
                            "could need, and is not used: the lines go by their place in the "
                            "file, and a new record is made."));
-        recordTooLarge_ = false;
-    }
+    // A record that could not be used sends the lines by their place: said
+    // once, for a picture another program renamed since may have taken its
+    // neighbour's line.
+    const bool byPlace = !record_ && outcome_ == DescriptionsRead::Read;
+    const QString record = DescriptionRecord::PathOf(folder_);
+    if (byPlace && recordUnusable_ == Unusable::Damaged &&
+        FirstTimeUnreadable(MakeRef<FolderItem>(record), QStringLiteral("damaged")))
+        words << Localization::GetLocalizedString(
+                     QStringLiteral("ZuvuroFichiers.DescriptionRecordDamaged"),
+                     QStringLiteral("The record this program keeps of which line of the "
+                                    "descriptions file belongs to which picture of this folder "
+                                    "is damaged, and is not used: the lines go by their place in "
+                                    "the file, so a picture that another program added, removed "
+                                    "or renamed since may have taken its neighbour's line. A new "
+                                    "record is made (%1)."))
+                     .arg(record);
+    if (byPlace && recordUnusable_ == Unusable::Foreign &&
+        FirstTimeUnreadable(MakeRef<FolderItem>(record), QStringLiteral("foreign")))
+        words << Localization::GetLocalizedString(
+                     QStringLiteral("ZuvuroFichiers.DescriptionRecordForeign"),
+                     QStringLiteral("The record this program keeps of which line of the "
+                                    "descriptions file belongs to which picture of this folder "
+                                    "was made for another folder at this place (this one was "
+                                    "moved or copied here), and is not used: the lines go by "
+                                    "their place in the file, so a picture that another program "
+                                    "added, removed or renamed since may have taken its "
+                                    "neighbour's line. A new record is made (%1)."))
+                     .arg(record);
+    recordUnusable_ = Unusable::None;
     return words;
 }
 

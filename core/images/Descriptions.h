@@ -1,5 +1,6 @@
 #pragma once
 #include "core/images/DescriptionRecord.h"
+#include "core/images/RenameJournal.h"
 #include "framework/core/Ref.h"
 
 #include <QByteArray>
@@ -143,7 +144,8 @@ class FolderDescriptions {
     void NoteLinesBeyond(int pictures);
     bool RecordedLine(const QString &key, QString &line) const;
     QString NoteFor(const std::vector<RecordedPicture> &now);
-    // The words for the records found far larger than the folder, once.
+    // The words for the records that could not be used (far larger than the
+    // folder, a rename's that does not match the pictures), once.
     QStringList TooLargeWords();
     QString OrphansText() const;
 
@@ -152,8 +154,8 @@ class FolderDescriptions {
     DescriptionsRead outcome_ = DescriptionsRead::Missing;
     QString why_;
     QStringList lines_;
-    bool recordTooLarge_ = false;
-    bool renameRecordTooLarge_ = false;
+    DescriptionRecord::Unusable recordUnusable_ = DescriptionRecord::Unusable::None;
+    RenameJournal::Trouble renameRecordTrouble_ = RenameJournal::Trouble::None;
     std::vector<Orphan> orphans_;
     std::vector<bool> owned_; // per recorded picture: a picture of now took it
     // The record that fits the file, the renames applied; none by position.

@@ -73,6 +73,16 @@ const KeptPlace kOriginalsPlace = {"ZuvuroFichiers.OriginalsFolderName",
 const KeptPlace kSkippedPlace = {"ZuvuroFichiers.SkippedFolderName",
                                  "ZuvuroInterface.TextSkippedFolder", "Skipped Images"};
 
+// The folders of what make pages writes beside the pictures. ":" names the
+// picture folder for what it is, and the writers and the folder reader then
+// tell those files from the pictures; reached by another name (its path, a
+// link to it), the picture folder would take them for pictures of its own.
+const KeptPlace kWrittenPlaces[] = {
+    {"ZuvuroStrings.minidir", "ZuvuroStrings.StaticSettingsThumbnails", "Thumbnails"},
+    {"ZuvuroStrings.htmldir", "ZuvuroStrings.subdir", "Html files"},
+    {"ZuvuroFichiers.FilesFolderName", "ZuvuroInterface.TextPictsFolder", "Pictures"},
+};
+
 bool Present(const QString &path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
@@ -187,6 +197,20 @@ QString WhyNotApart(const KeptPlace &place, const KeptPlace &other, const Ref<Fo
     }
     return cause.isEmpty() ? QString()
                            : ZuvuroErreurs::ErreurPlaceNotApart().arg(path, LabelOf(place), cause);
+}
+
+// Why place, one of kWrittenPlaces, is the picture folder by another name
+// than ":"; empty when it is not.
+QString WhyPictureFolderByAnotherName(const KeptPlace &place, const Ref<FolderItem> &base) {
+    const QString setting = SettingValue(place.setting);
+    if (setting == QLatin1String(":"))
+        return {};
+    const Ref<FolderItem> folder = CalculerDossierSpecial(setting, base);
+    if (!folder || Resolved(folder->NativePath()) != Resolved(base->NativePath()))
+        return {};
+    return ZuvuroErreurs::ErreurPlaceNotApart().arg(
+        folder->NativePath(), LabelOf(place),
+        ZuvuroErreurs::ErreurCauseIsPictureFolderByAnotherName().arg(base->NativePath()));
 }
 
 } // namespace
@@ -469,12 +493,26 @@ bool RefusedAsNotApart(const Ref<FolderItem> &base, const QString &code, const U
     return true;
 }
 
+// A command that writes beside the pictures: none of those folders is the
+// picture folder by another name than ":".
+bool RefusedAsPictureFolder(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
+    if (&uses.folders != &kFolderSettings)
+        return false;
+    for (const KeptPlace &place : kWrittenPlaces)
+        if (const QString why = WhyPictureFolderByAnotherName(place, base); !why.isEmpty()) {
+            Refuse(why, code);
+            return true;
+        }
+    return false;
+}
+
 bool FoldersAllowed(const Ref<FolderItem> &base, const QString &code, const Uses &uses) {
     if (!base)
         return true; // the command's own check names the missing folder
     return !RefusedAsHidden(base, code, uses) && !RefusedForNames(code, uses) &&
            !RefusedForLinkLoop(base, code, uses) && !RefusedAsNotApart(base, code, uses) &&
-           !RefusedAsOutside(base, code, uses) && !RefusedAsUnwritable(base, code, uses) &&
+           !RefusedAsPictureFolder(base, code, uses) && !RefusedAsOutside(base, code, uses) &&
+           !RefusedAsUnwritable(base, code, uses) &&
            !(uses.pages && RefusedForIndexPage(base, code));
 }
 

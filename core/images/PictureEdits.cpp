@@ -2,6 +2,7 @@
 
 #include "core/host/ProgressHelpers.h"
 #include "core/host/ZuvuroErreurs.h"
+#include "core/images/BackupFiles.h"
 #include "core/images/Descriptions.h"
 #include "core/images/ImageList.h"
 #include "core/images/OutputFolders.h"
@@ -16,6 +17,8 @@
 #include "framework/files/FileNames.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
+
+#include <QFileInfo>
 
 namespace ZuvuroFichiers {
 
@@ -37,6 +40,18 @@ QString NotPublished() {
     return Text("DialogPrev.TextNotPublished",
                 "The picture stays unpublished: it could not be moved back into the source "
                 "folder, which may already hold a file of its name.");
+}
+
+// A picture left out that is a link stays in the skipped folder (BackupFiles.h).
+QString NotPublishedLink(const QString &path) {
+    const QString target = QFileInfo(path).symLinkTarget();
+    return Text(
+               "DialogPrev.TextNotPublishedLink",
+               "The picture stays unpublished: %1 in the skipped folder is a link to \"%2\", and a "
+               "picture left out comes back into the picture folder only as the file it is, never "
+               "as a link, which could lead the pages to publish anything. Put the picture "
+               "itself in the link's place, or remove the link.")
+        .arg(path, target);
 }
 
 QString PictureNotRenamed() {
@@ -126,6 +141,11 @@ bool UnpublishMove(const ImageItemList::Item &item) {
 }
 
 bool PublishMove(const ImageItemList::Item &item) {
+    if (item->Chemin && IsLinkEntry(item->Chemin->NativePath())) {
+        ZuvuroErreurs::Message(AlertLevel::Stop, NotPublishedLink(item->Chemin->NativePath()),
+                               kPlace);
+        return false;
+    }
     if (!MoveInto(item, SelectedFolder, NotPublished()))
         return false;
     item->Checked = true;

@@ -95,8 +95,11 @@ QString WriteFailures::Text() const {
 
 PreparedPicture PrepareFromBackup(const QString &path, const QString &backup, const QString &target,
                                   const std::vector<Reduction> &reductions, std::size_t again) {
-    if (!backup.isEmpty() && again < reductions.size()) {
-        PreparedPicture first = PreparePicture(backup, false, reductions);
+    // The backup is read as the file it is, never through a link in its
+    // place (BackupFiles.h): held open, it is that very file.
+    const Files::CheckedPath held(backup, false);
+    if (!held.Path().isEmpty() && again < reductions.size()) {
+        PreparedPicture first = PreparePicture(held.Path(), false, reductions);
         if (first.Opened() && !first.JPEGs[again].Data.isEmpty()) {
             QFile file(target);
             const qint64 size = first.JPEGs[again].Data.size();

@@ -2,6 +2,7 @@
 
 #include "core/images/DescriptionRecord.h"
 #include "core/images/Descriptions.h"
+#include "core/images/RecordedPlaces.h"
 #include "core/images/SiteOwnFiles.h"
 #include "core/images/SpecialFolders.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@ namespace {
 
 const QString kWayName = QStringLiteral(".vignora-renaming");
 const QString kRecordName = QStringLiteral("record");
+constexpr int kFormat = 2;
 
 // The runs at work in this program, by folder.
 QHash<QString, RenameJournal *> &AtWork() {
@@ -62,6 +65,15 @@ struct RenameJournal::Picture {
     FileIdentity id;
     QString line;
     bool described = false; // the descriptions file had a line for it
+    // Its name and place when the record was made, and ContentDigestOf its
+    // file then (taken of the pictures that move or have a description):
+    // what still tells it once its inode no longer does.
+    QString name;
+    bool skipped = false;
+    QByteArray digest;
+
+    // Its line holds a description, which must not be lost.
+    bool Matters() const { return described && !DescriptionIn(line, skipped).isEmpty(); }
 };
 
 std::vector<Ref<FolderItem>> PicturesInReaderOrder(const Ref<FolderItem> &folder) {
@@ -103,8 +115,11 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
         auto picture = std::make_shared<Picture>();
         if (!IdentityOf(p->NativePath(), picture->id))
             continue;
-        picture->described =
-            descriptions.LineFor(p, InSkippedFolder(p, folder), position, picture->line);
+        picture->name = p->Name();
+        picture->skipped = InSkippedFolder(p, folder);
+        picture->described = descriptions.LineFor(p, picture->skipped, position, picture->line);
+        if (picture->Matters())
+            picture->digest = ContentDigestOf(p->NativePath());
         ++position;
         j->pictures_.push_back(picture);
         byPath.insert(p->NativePath(), picture);
@@ -123,14 +138,21 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
         if (!planned.picture) { // not among the listed pictures: recorded all the same
             planned.picture = std::make_shared<Picture>();
             planned.picture->id = taken;
+            planned.picture->name = QFileInfo(moves[i].From).fileName();
             if (!taken.Known && !IdentityOf(moves[i].From, planned.picture->id))
                 planned.recorded = false; // gone before the record: it never moves
         }
         j->moves_.push_back(planned);
     }
-    // The pictures go through it: a link there would lead them anywhere.
+    for (const Planned &m : j->moves_)
+        if (m.recorded && m.picture->digest.isEmpty())
+            m.picture->digest = ContentDigestOf(m.move.From);
+    // The pictures go through it: a link there would lead them anywhere. A
+    // record already there is one that could not be used (the reading said
+    // so): it is not written over.
     FolderItem way(j->way_);
-    if (way.IsLink() || (!way.Directory() && !way.CreateAsFolder()))
+    if (way.IsLink() || (!way.Directory() && !way.CreateAsFolder()) ||
+        Exists(j->way_ + QLatin1Char('/') + kRecordName))
         return nullptr;
     if (!j->Write())
         return nullptr;
@@ -140,19 +162,31 @@ std::unique_ptr<RenameJournal> RenameJournal::Begin(const Ref<FolderItem> &folde
 
 bool RenameJournal::Write() const {
     QJsonArray pictures;
-    for (const auto &p : pictures_)
-        pictures.append(QJsonObject{{"dev", QString::number(p->id.Device)},
-                                    {"ino", QString::number(p->id.Inode)},
-                                    {"line", p->described ? QJsonValue(p->line) : QJsonValue()}});
+    QHash<const Picture *, int> listedAt;
+    for (const auto &p : pictures_) {
+        listedAt.insert(p.get(), int(pictures.size()));
+        QJsonObject o{{"name", p->name},
+                      {"skipped", p->skipped},
+                      {"line", p->described ? QJsonValue(p->line) : QJsonValue()}};
+        if (!p->digest.isEmpty())
+            o.insert("digest", QString::fromLatin1(p->digest));
+        pictures.append(o);
+    }
     QJsonArray moves;
     for (const Planned &m : moves_)
-        if (m.recorded)
-            moves.append(QJsonObject{{"dev", QString::number(m.picture->id.Device)},
-                                     {"ino", QString::number(m.picture->id.Inode)},
-                                     {"from", m.move.From},
-                                     {"via", m.via},
-                                     {"to", m.move.To}});
-    const QJsonObject record{{"descriptions", hadDescriptions_},
+        if (m.recorded) {
+            QJsonObject o{{"from", m.move.From},
+                          {"via", m.via},
+                          {"to", m.move.To},
+                          {"digest", QString::fromLatin1(m.picture->digest)}};
+            if (const auto at = listedAt.constFind(m.picture.get()); at != listedAt.constEnd())
+                o.insert("picture", *at);
+            moves.append(o);
+        }
+    // Format 2 knows the pictures by their names and contents; the records
+    // of format 1 (no "format") knew them by their device and inode.
+    const QJsonObject record{{"format", kFormat},
+                             {"descriptions", hadDescriptions_},
                              {"pictures", pictures},
                              {"tail", QJsonArray::fromStringList(tail_)},
                              {"moves", moves}};
@@ -178,10 +212,30 @@ bool RenameJournal::Arrive(size_t i) {
     const Planned &m = moves_.at(i);
     if (!m.recorded || !Exists(m.via))
         return false;
-    if (MoveTo(m.via, m.move.To))
+    const auto placeAt = [&](const QString &path) {
+        if (placed_ && placed_->value(m.via) == m.picture) {
+            placed_->remove(m.via);
+            placed_->insert(path, m.picture);
+        }
+    };
+    if (MoveTo(m.via, m.move.To)) {
+        placeAt(m.move.To);
         return true;
-    MoveTo(m.via, m.move.From);
+    }
+    if (MoveTo(m.via, m.move.From))
+        placeAt(m.move.From);
     return false;
+}
+
+std::shared_ptr<RenameJournal::Picture> RenameJournal::Whose(const Ref<FolderItem> &p) const {
+    if (placed_)
+        return placed_->value(p->NativePath());
+    FileIdentity id;
+    if (IdentityOf(p->NativePath(), id))
+        for (const auto &picture : pictures_)
+            if (picture->id.SameInode(id))
+                return picture;
+    return nullptr;
 }
 
 QStringList RenameJournal::CurrentLines(std::vector<Ref<FolderItem>> *pictures) const {
@@ -193,14 +247,7 @@ QStringList RenameJournal::CurrentLines(std::vector<Ref<FolderItem>> *pictures) 
     if (pictures)
         *pictures = order;
     for (const Ref<FolderItem> &p : order) {
-        FileIdentity id;
-        std::shared_ptr<Picture> found;
-        if (IdentityOf(p->NativePath(), id))
-            for (const auto &picture : pictures_)
-                if (picture->id.SameInode(id)) {
-                    found = picture;
-                    break;
-                }
+        const std::shared_ptr<Picture> found = Whose(p);
         if (found && found->described) {
             lines << found->line;
             kept = int(lines.size());
@@ -274,10 +321,137 @@ bool RenameJournal::TakeLines(const Ref<FolderItem> &folder,
     return true;
 }
 
+std::unique_ptr<RenameJournal> RenameJournal::Read(const Ref<FolderItem> &folder,
+                                                   const QJsonObject &record) {
+    std::unique_ptr<RenameJournal> j(new RenameJournal);
+    j->folder_ = folder;
+    j->key_ = KeyOf(folder);
+    j->way_ = folder->NativePath() + QLatin1Char('/') + kWayName;
+    j->format_ = record.value("format").toInt(1);
+    j->hadDescriptions_ = record.value("descriptions").toBool();
+    const auto inodeOf = [](const QJsonObject &o) {
+        FileIdentity id;
+        id.Device = o.value("dev").toString().toULongLong();
+        id.Inode = o.value("ino").toString().toULongLong();
+        id.Known = true;
+        return id;
+    };
+    for (const QJsonValue &v : record.value("pictures").toArray()) {
+        const QJsonObject o = v.toObject();
+        auto p = std::make_shared<Picture>();
+        if (j->format_ < 2)
+            p->id = inodeOf(o);
+        // A name that is no name of the folder's finds no file.
+        p->name = o.value("name").toString();
+        if (!Files::IsOneComponent(p->name))
+            p->name.clear();
+        p->skipped = o.value("skipped").toBool();
+        p->digest = o.value("digest").toString().toLatin1();
+        p->described = o.value("line").isString();
+        p->line = o.value("line").toString();
+        j->pictures_.push_back(p);
+    }
+    for (const QJsonValue &v : record.value("tail").toArray())
+        j->tail_ << v.toString();
+    for (const QJsonValue &v : record.value("moves").toArray()) {
+        const QJsonObject o = v.toObject();
+        // Only names inside this folder and its record's own folder are
+        // followed, wherever the folder was when the record was written: a
+        // folder moved while a run renamed its pictures takes them along.
+        const QString from = QFileInfo(o.value("from").toString()).fileName();
+        const QString to = QFileInfo(o.value("to").toString()).fileName();
+        const QString via = QFileInfo(o.value("via").toString()).fileName();
+        if (!Files::IsOneComponent(from) || !Files::IsOneComponent(to) ||
+            !Files::IsOneComponent(via) || via == kRecordName)
+            continue;
+        Planned m;
+        m.move = {folder->NativePath() + QLatin1Char('/') + from,
+                  folder->NativePath() + QLatin1Char('/') + to};
+        m.via = j->way_ + QLatin1Char('/') + via;
+        const int listed = o.value("picture").toInt(-1);
+        if (j->format_ >= 2 && listed >= 0 && listed < int(j->pictures_.size())) {
+            m.picture = j->pictures_[size_t(listed)];
+        } else {
+            m.picture = std::make_shared<Picture>();
+            m.picture->id = inodeOf(o);
+            m.picture->name = from;
+            m.picture->digest = o.value("digest").toString().toLatin1();
+        }
+        j->moves_.push_back(m);
+    }
+    return j;
+}
+
+bool RenameJournal::PlaceByNames() {
+    std::vector<std::shared_ptr<Picture>> whose;
+    std::vector<RecordedPlace> places;
+    const auto add = [&](const std::shared_ptr<Picture> &p, const QStringList &at) {
+        whose.push_back(p);
+        places.push_back({at, p->digest, p->line, p->Matters()});
+    };
+    QHash<const Picture *, const Planned *> moveOf;
+    for (const Planned &m : moves_)
+        moveOf.insert(m.picture.get(), &m);
+    const Ref<FolderItem> skipped = CalculerDossierSpecial(SkippedFolderName, folder_);
+    for (const auto &p : pictures_) {
+        if (const Planned *m = moveOf.value(p.get()))
+            add(p, {m->via, m->move.To, m->move.From});
+        else if (p->name.isEmpty() || (p->skipped && !skipped))
+            add(p, {});
+        else
+            add(p, {(p->skipped ? skipped->NativePath() : folder_->NativePath()) +
+                    QLatin1Char('/') + p->name});
+        moveOf.remove(p.get());
+    }
+    for (const Planned &m : moves_)
+        if (moveOf.contains(m.picture.get()))
+            add(m.picture, {m.via, m.move.To, m.move.From});
+    // Only a regular file of the folder's own is a picture there: a link is
+    // not followed to see what it holds.
+    const auto digestAt = [](const QString &path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return QByteArray();
+        return ContentDigestOf(path);
+    };
+    const std::optional<std::vector<QString>> found = FindRecordedPictures(places, digestAt);
+    if (!found)
+        return false;
+    placed_.emplace();
+    for (size_t k = 0; k < whose.size(); ++k)
+        if (!(*found)[k].isEmpty())
+            placed_->insert((*found)[k], whose[k]);
+    return true;
+}
+
+bool RenameJournal::PlaceByInodes() const {
+    QList<FileIdentity> present;
+    for (const Ref<FolderItem> &p : PicturesInReaderOrder(folder_))
+        present << IdentityOf(p->NativePath());
+    for (const Planned &m : moves_)
+        present << IdentityOf(m.via);
+    for (const auto &p : pictures_)
+        if (p->Matters() &&
+            std::none_of(present.cbegin(), present.cend(),
+                         [&](const FileIdentity &id) { return p->id.SameInode(id); }))
+            return false;
+    return true;
+}
+
+bool RenameJournal::KeepsEveryLine(const std::vector<Ref<FolderItem>> &order) const {
+    std::set<const Picture *> found;
+    for (const Ref<FolderItem> &p : order)
+        if (const std::shared_ptr<Picture> picture = Whose(p))
+            found.insert(picture.get());
+    return std::all_of(pictures_.cbegin(), pictures_.cend(), [&](const auto &picture) {
+        return !picture->Matters() || found.count(picture.get()) > 0;
+    });
+}
+
 bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described,
-                                  QStringList &lines, bool *tooLarge) {
-    if (tooLarge)
-        *tooLarge = false;
+                                  QStringList &lines, Trouble *trouble) {
+    if (trouble)
+        *trouble = Trouble::None;
     if (!folder)
         return false;
     auto it = AtWork().constFind(KeyOf(folder));
@@ -294,56 +468,39 @@ bool RenameJournal::ThroughRecord(const Ref<FolderItem> &folder, bool &described
     // It names the folder's pictures, some of them on their way in its own
     // folder: one far larger than they could need is none.
     const QString recordPath = way + QLatin1Char('/') + kRecordName;
+    bool tooLarge = false;
     const std::optional<QJsonObject> read = ReadRecordWithin(
         [&recordPath](QByteArray &bytes, qint64 maxBytes) {
             return Files::ReadRegularFile(recordPath, bytes, maxBytes);
         },
-        folder, wayFolder.Count(), tooLarge);
+        folder, wayFolder.Count(), &tooLarge);
+    if (tooLarge && trouble)
+        *trouble = Trouble::TooLarge;
     if (!read || read->isEmpty())
         return false;
-    const QJsonObject &record = *read;
-    RenameJournal j;
-    j.folder_ = folder;
-    j.key_ = KeyOf(folder);
-    j.way_ = way;
-    j.hadDescriptions_ = record.value("descriptions").toBool();
-    for (const QJsonValue &v : record.value("pictures").toArray()) {
-        const QJsonObject o = v.toObject();
-        auto p = std::make_shared<Picture>();
-        p->id.Device = o.value("dev").toString().toULongLong();
-        p->id.Inode = o.value("ino").toString().toULongLong();
-        p->id.Known = true;
-        p->described = o.value("line").isString();
-        p->line = o.value("line").toString();
-        j.pictures_.push_back(p);
+    const std::unique_ptr<RenameJournal> j = Read(folder, *read);
+    // Told before anything moves: where the record cannot tell which
+    // picture is which, everything stays as it is.
+    if (!(j->format_ >= 2 ? j->PlaceByNames() : j->PlaceByInodes())) {
+        if (trouble)
+            *trouble = Trouble::Unmatched;
+        return false;
     }
-    for (const QJsonValue &v : record.value("tail").toArray())
-        j.tail_ << v.toString();
     // Each picture still on its way goes on to its new name.
-    for (const QJsonValue &v : record.value("moves").toArray()) {
-        const QJsonObject o = v.toObject();
-        // Only names inside this folder and its record's own folder are
-        // followed, wherever the folder was when the record was written: a
-        // folder moved while a run renamed its pictures takes them along.
-        const QString from = QFileInfo(o.value("from").toString()).fileName();
-        const QString to = QFileInfo(o.value("to").toString()).fileName();
-        const QString via = QFileInfo(o.value("via").toString()).fileName();
-        if (!Files::IsOneComponent(from) || !Files::IsOneComponent(to) ||
-            !Files::IsOneComponent(via) || via == kRecordName)
-            continue;
-        Planned m;
-        m.move = {folder->NativePath() + QLatin1Char('/') + from,
-                  folder->NativePath() + QLatin1Char('/') + to};
-        m.via = way + QLatin1Char('/') + via;
-        j.moves_.push_back(m);
+    for (size_t i = 0; i < j->moves_.size(); ++i)
+        j->Arrive(i);
+    // One that could reach neither name, or that the folder does not list,
+    // keeps the record and the descriptions file as they are.
+    if (!j->KeepsEveryLine(PicturesInReaderOrder(folder))) {
+        if (trouble)
+            *trouble = Trouble::Unmatched;
+        return false;
     }
-    for (size_t i = 0; i < j.moves_.size(); ++i)
-        j.Arrive(i);
-    described = j.hadDescriptions_;
-    lines = j.CurrentLines();
+    described = j->hadDescriptions_;
+    lines = j->CurrentLines();
     // When the descriptions cannot be written now, the record stays for the
     // next reading; the lines above are right all the same.
-    j.Finish();
+    j->Finish();
     return true;
 }
 

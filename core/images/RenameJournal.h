@@ -2,9 +2,12 @@
 #include "core/images/DescriptionRecord.h"
 #include "framework/core/Ref.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,18 @@ std::vector<Ref<FolderItem>> PicturesInReaderOrder(const Ref<FolderItem> &folder
 // of the folder: pictures still on their way take their new names (or their
 // former ones when those are taken), the descriptions are rewritten and the
 // record removed.
+//
+// The folder may have been copied, or moved to another disk and back, before
+// that reading: its files then have new inodes, and a new inode may be one
+// that another picture of the record had. So the record also keeps each
+// picture's names (before, after, and on the way) and a digest of its
+// content, and a record left behind is completed by those alone
+// (RecordedPlaces.h). Where they cannot tell which picture is which (a
+// described picture changed or gone since), nothing is moved, the
+// descriptions file stays as it is, and the reading says so. Records of the
+// earlier kind, which knew the pictures by their inodes only, are still
+// completed, though never so as to write the descriptions with fewer lines
+// than they had.
 class RenameJournal {
   public:
     struct Move {
@@ -83,14 +98,20 @@ class RenameJournal {
     static bool TakeLines(const Ref<FolderItem> &folder,
                           const std::vector<std::pair<QString, QString>> &lines);
 
+    // Why a record that lies in a folder was not used.
+    enum class Trouble {
+        None,
+        TooLarge,  // far larger than the folder could need (ReadRecordWithin)
+        Unmatched, // the pictures it names are not all found as it knew them
+    };
     // The descriptions of folder as its pictures now stand, when a record
     // lies in it: a run at work in this program answers from its record; a
     // record an earlier program left is completed first. described tells
     // whether the folder had a descriptions file. False when there is none,
-    // and when the record is far larger than the folder could need
-    // (ReadRecordWithin), which sets tooLarge: it is then left as it is.
+    // and when the record cannot be used (trouble says why): it is then left
+    // as it is, and so are the pictures and the descriptions file.
     static bool ThroughRecord(const Ref<FolderItem> &folder, bool &described, QStringList &lines,
-                              bool *tooLarge = nullptr);
+                              Trouble *trouble = nullptr);
     // Completes a record that a run of an earlier program left in folder.
     static void CompleteUnfinished(const Ref<FolderItem> &folder);
 
@@ -98,6 +119,19 @@ class RenameJournal {
 
   private:
     RenameJournal() = default;
+    // A record that an earlier program left in folder, as it was written.
+    static std::unique_ptr<RenameJournal> Read(const Ref<FolderItem> &folder,
+                                               const QJsonObject &record);
+    // Where the pictures of a record read from the disk are now: by their
+    // names and contents (placed_), or, for a record of the earlier kind, by
+    // their inodes. False when that cannot be told.
+    bool PlaceByNames();
+    bool PlaceByInodes() const;
+    // The picture of the record that the file p is now.
+    std::shared_ptr<Picture> Whose(const Ref<FolderItem> &p) const;
+    // Every picture with a description is one of order (the folder's
+    // pictures): the descriptions written for them lose no line.
+    bool KeepsEveryLine(const std::vector<Ref<FolderItem>> &order) const;
     // The lines for the pictures as they stand now, and those pictures.
     QStringList CurrentLines(std::vector<Ref<FolderItem>> *pictures = nullptr) const;
     bool Write() const;
@@ -116,6 +150,10 @@ class RenameJournal {
     };
     std::vector<Planned> moves_;
     bool concluded_ = false;
+    int format_ = 2; // of a record read from the disk
+    // For a record read from the disk and placed by names: the picture at
+    // each path, kept up as the pictures arrive.
+    std::optional<QHash<QString, std::shared_ptr<Picture>>> placed_;
 };
 
 } // namespace ZuvuroFichiers

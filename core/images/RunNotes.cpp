@@ -76,6 +76,8 @@ QString RunNotes::Text() const {
         parts << Section(wording_.Unreadable, unreadable_);
     if (!leftAlone_.isEmpty())
         parts << Section(ZuvuroErreurs::ErreurPicturesLeftAlone(), Texts(leftAlone_));
+    if (!unkept_.isEmpty())
+        parts << unkept_;
     if (!departed_.isEmpty())
         parts << Section(wording_.Departed, Texts(departed_));
     if (!used_.isEmpty())

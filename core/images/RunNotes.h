@@ -49,6 +49,10 @@ class RunNotes {
     // skipped to the shown.
     void Departed(const QString &path, const QString &what, bool used);
 
+    // What the run could not keep of the folder for the next run (a state
+    // record it could not write), told in its own words.
+    void Unkept(const QString &text) { unkept_ = text; }
+
     // The file was noted unreadable by this run.
     bool IsUnreadable(const Ref<FolderItem> &file) const;
     bool HasProblems() const { return !unreadable_.isEmpty() || !leftAlone_.isEmpty(); }
@@ -57,7 +61,9 @@ class RunNotes {
     bool WithholdsSuccess() const { return !leftAlone_.isEmpty() || ShowsDeparted(); }
     // Some picture that left is shown by what the run made.
     bool ShowsDeparted() const { return !used_.isEmpty(); }
-    bool IsEmpty() const { return !HasProblems() && departed_.isEmpty() && used_.isEmpty(); }
+    bool IsEmpty() const {
+        return !HasProblems() && departed_.isEmpty() && used_.isEmpty() && unkept_.isEmpty();
+    }
 
     // The alert's text; empty when there is nothing to tell.
     QString Text() const;
@@ -79,6 +85,7 @@ class RunNotes {
     QList<Line> leftAlone_;
     QList<Line> departed_;
     QList<Line> used_;
+    QString unkept_;
     int done_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "core/images/SpecialFolders.h"
 
+#include "core/images/BackupFiles.h"
 #include "core/images/FolderRules.h"
 #include "core/images/PictureExport.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -49,7 +50,9 @@ BackupState BackUpPicture(const Ref<FolderItem> &picture, const Ref<FolderItem> 
     if (!copy)
         return BackupState::Failed;
     if (copy->Exists()) {
-        const bool holdsPicture = Files::IsRegularFile(copy->NativePath()) &&
+        // A link there is no backup, nor room for one (BackupFiles.h).
+        const bool holdsPicture = !IsLinkEntry(copy->NativePath()) &&
+                                  Files::IsRegularFile(copy->NativePath()) &&
                                   (copy->Length() > 0 || picture->Length() == 0);
         return holdsPicture ? BackupState::Kept : BackupState::Failed;
     }

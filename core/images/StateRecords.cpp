@@ -1,5 +1,6 @@
 #include "core/images/StateRecords.h"
 
+#include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
 
@@ -7,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -81,15 +84,83 @@ QString StateRecordPath(const QString &kind, const QString &key) {
            QString::fromLatin1(name.toHex()) + QStringLiteral(".json");
 }
 
-bool SaveStateRecord(const QString &path, const QByteArray &bytes) {
+namespace {
+
+struct Unwritten {
+    QString why;
+    bool taken = false; // named in a command's alert already
+};
+
+QHash<QString, Unwritten> &UnwrittenAt() {
+    static QHash<QString, Unwritten> records;
+    return records;
+}
+
+bool Write(const QString &path, const QByteArray &bytes) {
     QString kind, name;
-    if (!Place(path, kind, name))
+    if (!Place(path, kind, name)) {
+        errno = EINVAL;
         return false;
+    }
     const KindFolder folder(kind, true);
     if (folder.Fd() < 0)
         return false;
     Files::ReplacementFile file(folder.Fd(), name);
-    return file.IsOpen() && file.Write(bytes) && file.Commit();
+    if (file.IsOpen() && file.Write(bytes) && file.Commit())
+        return true;
+    errno = file.Error() ? file.Error() : EIO;
+    return false;
+}
+
+} // namespace
+
+bool SaveStateRecord(const QString &path, const QByteArray &bytes) {
+    errno = 0;
+    if (Write(path, bytes)) {
+        UnwrittenAt().remove(path);
+        return true;
+    }
+    const QString why = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+    // Each command that finds it so names it again.
+    UnwrittenAt().insert(path, {why, false});
+    return false;
+}
+
+QString WhyUnwritten(const QString &path) {
+    return UnwrittenAt().value(path).why;
+}
+
+QStringList TakeUnwrittenRecords(const Ref<FolderItem> &folder) {
+    QStringList named;
+    if (!folder)
+        return named;
+    const QString key = RecordKeyOf(folder);
+    for (const QString &kind : {QStringLiteral("descriptions"), QStringLiteral("backups")}) {
+        const QString path = StateRecordPath(kind, key);
+        const auto it = UnwrittenAt().find(path);
+        if (it == UnwrittenAt().end() || it->taken)
+            continue;
+        it->taken = true;
+        named << path + QStringLiteral(" (") + it->why + QStringLiteral(")");
+    }
+    return named;
+}
+
+QString TakeUnwrittenRecordsText(const Ref<FolderItem> &folder) {
+    const QStringList named = TakeUnwrittenRecords(folder);
+    if (named.isEmpty())
+        return {};
+    return ZuvuroErreurs::ErreurRecordsNotWritten() + QStringLiteral("\n") +
+           named.join(QLatin1Char('\n'));
+}
+
+QString WhyStale(const QString &path) {
+    if (const QString why = WhyUnwritten(path); !why.isEmpty())
+        return why;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    if (!QFileInfo::exists(path) || ::access(folder.constData(), W_OK) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno ? errno : EACCES));
 }
 
 bool ReadStateRecord(const QString &path, QByteArray &bytes, qint64 maxBytes) {

@@ -43,4 +43,25 @@ bool ReadStateRecord(const QString &path, QByteArray &bytes, qint64 maxBytes);
 // Removes the record at path (a link there itself, not what it leads to).
 void RemoveStateRecord(const QString &path);
 
+// A record that could not be written (a state folder that takes nothing)
+// leaves the program knowing less of the folder than it did: a command
+// says so, and a later judgement made from the stale record says why. The
+// failures are kept for this run of the program, each until the record is
+// written again.
+//
+// Why the record at path could not be written the last time, in the
+// system's words; empty when it was written, or never tried.
+QString WhyUnwritten(const QString &path);
+// The records of folder (its descriptions', its backups') that could not
+// be written, each "path (why)", that no one took since: what the alert of
+// the command that ends next names.
+QStringList TakeUnwrittenRecords(const Ref<FolderItem> &folder);
+// The words of a command's alert for TakeUnwrittenRecords; empty when none.
+QString TakeUnwrittenRecordsText(const Ref<FolderItem> &folder);
+// Why the record at path, which is there, may be older than what the
+// program last did: it could not be written in this run of the program, or
+// its folder takes nothing now (a state folder made read-only, where the
+// program's earlier runs could not write it either). Empty otherwise.
+QString WhyStale(const QString &path);
+
 } // namespace ZuvuroFichiers

@@ -155,6 +155,10 @@ int OpenRegularFile(const QString &path) {
     return KeepIfRegular(::open(native(path).constData(), kReadFlags));
 }
 
+int OpenRegularFileNoLink(const QString &path) {
+    return KeepIfRegular(::open(native(path).constData(), kReadFlags | O_NOFOLLOW));
+}
+
 bool OpenForReading(QFile &file, const QString &path) {
     const int fd = OpenRegularFile(path);
     if (fd < 0)
@@ -196,7 +200,8 @@ bool ReadRegularFileAt(int at, const QString &name, QByteArray &data, qint64 max
     return ReadAllOf(OpenRegularFileAt(at, name), data, maxBytes);
 }
 
-CheckedPath::CheckedPath(const QString &path) : fd_(OpenRegularFile(path)) {
+CheckedPath::CheckedPath(const QString &path, bool followLink)
+    : fd_(followLink ? OpenRegularFile(path) : OpenRegularFileNoLink(path)) {
     if (fd_ < 0)
         return;
     const QString viaFd = QStringLiteral("/proc/self/fd/%1").arg(fd_);

@@ -29,6 +29,9 @@ bool IsRegularFile(const QString &path);
 // blocks and the type is checked on what was opened. The descriptor blocks
 // as usual afterwards. -1 with errno set (EINVAL for a special file).
 int OpenRegularFile(const QString &path);
+// The same for a file that must be the entry at path itself: a link there
+// is refused (ELOOP), never followed (O_NOFOLLOW).
+int OpenRegularFileNoLink(const QString &path);
 
 // OpenRegularFile for a QFile: file takes the descriptor and closes it.
 // False (errno set) when path is no regular file or cannot be opened.
@@ -58,7 +61,8 @@ bool ReadRegularFileAt(int at, const QString &name, QByteArray &data, qint64 max
 // regular file.
 class CheckedPath {
   public:
-    explicit CheckedPath(const QString &path);
+    // followLink false: a link at path is refused (OpenRegularFileNoLink).
+    explicit CheckedPath(const QString &path, bool followLink = true);
     ~CheckedPath();
     CheckedPath(const CheckedPath &) = delete;
     CheckedPath &operator=(const CheckedPath &) = delete;

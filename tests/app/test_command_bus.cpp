@@ -261,6 +261,37 @@ TEST_F(CommandBusTest, EveryCommandStartsItsOwnWorkerOnTheFolder) {
     }
 }
 
+// A command taken for the folder (the sender hears (true,)) whose folder
+// is moved away before it starts ends with a word all the same: one alert
+// naming the command and the folder, and nothing starts.
+TEST_F(CommandBusTest, ATakenCommandWhoseFolderWentBeforeItStartsSaysSo) {
+    VignoraApp app;
+    ZuvuroFichiers::CopyrightString = QStringLiteral("(c) me");
+    const QString away = dir.path() + "/Away";
+    for (const CommandTable::Command &command : CommandTable::All()) {
+        if (!command.TakesFolder() || !ZuvuroInterface::WorkerAvailable(command.Workers.first()))
+            continue;
+        SCOPED_TRACE(command.ID.toStdString());
+        startedWith.clear();
+        alerts.clear();
+        AppleEvent event(command.Class, command.ID);
+        event.SetStringParam(QStringLiteral("----"), pictures);
+        if (!command.TextKey.isEmpty())
+            event.SetStringParam(command.TextKey, QStringLiteral("Trip"));
+        ASSERT_TRUE(event.Send());
+        ASSERT_TRUE(QDir().rename(pictures, away));
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return !alerts.isEmpty(); }, 3000));
+        KillAllThreads();
+        EXPECT_TRUE(startedWith.isEmpty()) << startedWith.join(", ").toStdString();
+        ASSERT_EQ(alerts.size(), 1) << alerts.join("\n").toStdString();
+        EXPECT_TRUE(alerts[0].contains("(APHAEV)|" + CommandTable::NameOf(command) + ": "))
+            << alerts[0].toStdString();
+        EXPECT_TRUE(alerts[0].contains('"' + pictures + "\" went before the command could start"))
+            << alerts[0].toStdString();
+        ASSERT_TRUE(QDir().rename(away, pictures));
+    }
+}
+
 // A refusal names its own command and its own cause: the index page's name
 // is make pages' concern alone, and a folder with no picture is told as such.
 TEST_F(CommandBusTest, EachRefusalNamesItsCommandAndItsCause) {

@@ -370,27 +370,36 @@ QMap<QString, QString> LinesOfPictures(const QString &folder, const QString &des
     return paired;
 }
 
+// Ten pictures a ... j in photos, each described by its own seed.
+struct TenDescribed {
+    QMap<QByteArray, QString> lineOf; // picture content -> its description
+    QList<QByteArray> contents;
+};
+
+TenDescribed MakeTenDescribed(const QString &photos) {
+    TenDescribed ten;
+    QByteArray descriptions;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QString(QChar('a' + i)) + ".jpg";
+        WritePicture(photos + "/" + name, 7 + i * 13);
+        ten.contents << Read(photos + "/" + name);
+        const QString line = QStringLiteral("picture number %1").arg(i);
+        ten.lineOf.insert(ten.contents.last(), line);
+        descriptions += line.toUtf8() + "\n";
+    }
+    QFile f(photos + "/descriptions");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(descriptions);
+    return ten;
+}
+
 TEST_P(EndToEndRenameKilled, EveryDescriptionStaysWithItsPictureAndASecondRunFinishes) {
     SKIP_WITHOUT_BUS();
     E2E::Session s;
     const QString photos = s.Folder("Photos");
-    // Ten pictures a ... j, each described by its own seed.
-    QMap<QByteArray, QString> lineOf; // picture content -> its description
-    QByteArray descriptions;
-    QList<QByteArray> contents;
-    for (int i = 0; i < 10; ++i) {
-        const QString name = QString(QChar('a' + i)) + ".jpg";
-        WritePicture(photos + "/" + name, 7 + i * 13);
-        contents << Read(photos + "/" + name);
-        const QString line = QStringLiteral("picture number %1").arg(i);
-        lineOf.insert(contents.last(), line);
-        descriptions += line.toUtf8() + "\n";
-    }
-    {
-        QFile f(photos + "/descriptions");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(descriptions);
-    }
+    const TenDescribed ten = MakeTenDescribed(photos);
+    const QMap<QByteArray, QString> &lineOf = ten.lineOf;
+    const QList<QByteArray> &contents = ten.contents;
     const E2E::Session::Result r =
         s.Run("rename_killed.sh",
               {{"PHOTOS", photos}, {"VG_CUT_AFTER_RENAMES", QString::number(GetParam())}});
@@ -426,6 +435,32 @@ TEST_P(EndToEndRenameKilled, EveryDescriptionStaysWithItsPictureAndASecondRunFin
         EXPECT_EQ(finished.value(names[i]), QStringLiteral("picture number %1").arg(i)) << names[i];
     }
     EXPECT_FALSE(QFileInfo::exists(photos + "/.vignora-renaming"));
+    EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
+}
+
+// The folder copied (cp -a: every file a new inode) before any program read
+// it again: the copy is put right where it is, by the names and contents
+// the record kept, each picture with its own line.
+TEST_P(EndToEndRenameKilled, ACopyOfTheFolderIsPutRightByNamesAndContents) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos"), copy = s.Root() + "/Copy";
+    const TenDescribed ten = MakeTenDescribed(photos);
+    const E2E::Session::Result r =
+        s.Run("rename_killed_copied.sh", {{"PHOTOS", photos},
+                                          {"COPY", copy},
+                                          {"VG_CUT_AFTER_RENAMES", QString::number(GetParam())}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_TRUE(r.out.contains("KILLED: 137")) << r.trace;
+    const QString copied = QString::fromUtf8(Read(s.Root() + "/copied.txt"));
+    ASSERT_TRUE(copied.contains(".vignora-renaming")) << copied;
+
+    const QMap<QString, QString> lines = LinesOfPictures(copy, copy + "/descriptions");
+    EXPECT_EQ(lines.size(), 10) << QStringList(lines.keys()).join(' ') << r.trace;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        EXPECT_EQ(it.value(), ten.lineOf.value(Read(copy + "/" + it.key()))) << it.key();
+    EXPECT_FALSE(QFileInfo::exists(copy + "/.vignora-renaming"));
     EXPECT_TRUE(s.Alerts().isEmpty()) << s.Alerts().join('\n');
 }
 

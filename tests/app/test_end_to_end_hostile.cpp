@@ -207,3 +207,41 @@ INSTANTIATE_TEST_SUITE_P(Items, EndToEndOpenOther,
                          });
 
 } // namespace
+
+// A backup in the originals folder that is a link to a file outside: the
+// restore leaves the picture as it is (it renamed the link over it) and
+// names the link, and the make pages that follows publishes nothing of the
+// file the link leads to.
+TEST(EndToEndLinkedBackup, RestoreThenMakePagesNeitherMoveNorPublishIt) {
+    SKIP_WITHOUT_BUS();
+    E2E::Session s;
+    const QString photos = s.Folder("Photos"), outside = s.Folder("Outside");
+    WritePicture(photos + "/a.jpg", 2);
+    WritePicture(photos + "/b.jpg", 3);
+    WritePicture(outside + "/secret.jpg", 5);
+    ASSERT_TRUE(QDir(photos).mkdir("originals"));
+    ASSERT_TRUE(QFile::link(outside + "/secret.jpg", photos + "/originals/a.jpg"));
+    const QByteArray picture = TestSupport::ReadFile(photos + "/a.jpg");
+    const QByteArray secret = TestSupport::ReadFile(outside + "/secret.jpg");
+
+    const E2E::Session::Result r = s.Run("linked_backup.sh", {{"PHOTOS", photos}});
+    ASSERT_EQ(r.exitCode, 0) << r.trace;
+    EXPECT_FALSE(r.out.contains("NO-")) << r.trace;
+    EXPECT_FALSE(QFileInfo(photos + "/a.jpg").isSymLink());
+    EXPECT_EQ(TestSupport::ReadFile(photos + "/a.jpg"), picture);
+    EXPECT_TRUE(QFileInfo(photos + "/originals/a.jpg").isSymLink());
+    for (const QString &file : E2E::FilesUnder(photos))
+        if (!QFileInfo(photos + "/" + file).isSymLink())
+            EXPECT_NE(TestSupport::ReadFile(photos + "/" + file), secret) << file;
+    EXPECT_FALSE(s.Notifications().contains("Originals restored")) << s.Notifications().join(' ');
+    // Each command names the link: the restore, and the resize step of
+    // make pages, which leaves the picture as it is.
+    const QStringList alerts = s.Alerts();
+    ASSERT_EQ(alerts.size(), 2) << alerts.join('\n') << r.trace;
+    EXPECT_TRUE(alerts[0].contains("(RESIMG)")) << alerts[0];
+    EXPECT_TRUE(alerts[1].contains("(RSZIMG)")) << alerts[1];
+    for (const QString &alert : alerts)
+        EXPECT_TRUE(alert.contains(photos + "/originals/a.jpg) is a link to \"" + outside +
+                                   "/secret.jpg\""))
+            << alert;
+}

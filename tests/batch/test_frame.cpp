@@ -7,9 +7,11 @@
 #include "TestHost.h"
 #include "TestSupport.h"
 #include "batch/BatchWorkers.h"
+#include "core/host/ZuvuroErreurs.h"
 #include "core/images/ImageList.h"
 #include "core/images/Trash.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/PixelWork.h"
 
@@ -464,6 +466,24 @@ TEST_P(PlaceSwappedForALink, NothingIsWrittenWhereItLeadsAndTheLinkIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Places, PlaceSwappedForALink, ::testing::ValuesIn(kLinkedPlaces),
                          TestSupport::NameOfCase());
+
+// A link put at a place and taken away again before where it leads could be
+// read leaves no target: the run's alert says so, not that it led to "".
+TEST(PlaceSwappedForALinkThatWent, IsNamedWithoutATarget) {
+    Record record;
+    Reset(&record);
+    const QString place = QStringLiteral("/home/me/Photos/html");
+    ZuvuroErreurs::Guard(QStringLiteral("RSZIMG"),
+                         [&] { throw LinkInTheWayException(place, QString()); },
+                         {.OnFolderGone = ZuvuroErreurs::GuardRules::FolderGone::Report,
+                          .Command = QStringLiteral("Resize images")});
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    const QString &alert = record.alerts[0];
+    EXPECT_TRUE(alert.contains("|Resize images: \"" + place + "\" was replaced by a link while"))
+        << alert;
+    EXPECT_FALSE(alert.contains("\"\"")) << alert;
+    Reset(nullptr);
+}
 
 } // namespace
 

@@ -18,11 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QTemporaryDir>
 #include <functional>
 
 using namespace BatchTest;
+using ZuvuroFichiers::FileIdentity;
 
 namespace {
 
@@ -228,6 +232,67 @@ SixPictures MakeSix(const std::function<QString(const QString &)> &path) {
     return six;
 }
 
+// Every picture of folder, as its descriptions are read, has its own line.
+void CheckEachLine(const Ref<FolderItem> &folder, const SixPictures &six, const QString &when) {
+    QStringList lines;
+    ZuvuroFichiers::ReadDescriptionLines(folder, lines);
+    const std::vector<Ref<FolderItem>> order = ZuvuroFichiers::PicturesInReaderOrder(folder);
+    ASSERT_LE(int(order.size()), int(lines.size())) << when.toStdString();
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(lines[int(i)], six.lineOf.value(Digest(order[i]->NativePath())))
+            << when.toStdString() << ": " << order[i]->Name().toStdString();
+}
+
+// The six pictures renamed to Holiday01 ... Holiday06, the run stopped after
+// stop steps (the six leaves, then the six arrivals): the record stays, as
+// after a kill.
+void StopPartWay(const Ref<FolderItem> &folder, const SixPictures &six, int stop) {
+    const QString at = folder->NativePath() + "/";
+    std::vector<ZuvuroFichiers::RenameJournal::Move> moves;
+    for (int i = 0; i < 6; ++i)
+        moves.push_back({at + six.names[i],
+                         at + QStringLiteral("Holiday%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'))});
+    auto journal = ZuvuroFichiers::RenameJournal::Begin(folder, moves);
+    ASSERT_TRUE(journal);
+    for (int step = 0; step < stop; ++step) {
+        if (step < 6)
+            ASSERT_TRUE(journal->Leave(size_t(step)));
+        else
+            ASSERT_TRUE(journal->Arrive(size_t(step - 6)));
+    }
+}
+
+// The pictures' files in folder and on their way, the record left out.
+QStringList PictureFilesIn(const QString &folder) {
+    QStringList files;
+    for (const QString &name : Entries(folder))
+        if (name.endsWith(".jpg"))
+            files << folder + "/" + name;
+    for (const QString &name : Entries(folder + "/.vignora-renaming"))
+        if (name != "record")
+            files << folder + "/.vignora-renaming/" + name;
+    return files;
+}
+
+// What a disk that gives freed inodes out again leaves of a folder moved to
+// another disk and back: each file keeps its name and content, but its
+// inode is the one another picture had.
+void GiveEachFileAnotherPicturesInode(const QString &folder) {
+    const QStringList files = PictureFilesIn(folder);
+    QList<QByteArray> contents;
+    for (const QString &f : files)
+        contents << ReadFile(f);
+    for (int i = 0; i < files.size(); ++i)
+        ASSERT_TRUE(QFile::rename(files[i], files[i] + ".turn"));
+    for (int i = 0; i < files.size(); ++i)
+        ASSERT_TRUE(QFile::rename(files[i] + ".turn", files[(i + 1) % files.size()]));
+    for (int i = 0; i < files.size(); ++i) {
+        QFile f(files[i]); // the same inode, written over
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contents[i]);
+    }
+}
+
 } // namespace
 
 // Whatever the moment a run stops at -- the record written, some pictures on
@@ -237,13 +302,7 @@ SixPictures MakeSix(const std::function<QString(const QString &)> &path) {
 // order.
 TEST_F(Renaming, EveryDescriptionStaysWithItsPictureAtEveryMoment) {
     auto check = [this](const SixPictures &six, const QString &when) {
-        QStringList lines;
-        ZuvuroFichiers::ReadDescriptionLines(Folder(), lines);
-        const std::vector<Ref<FolderItem>> order = ZuvuroFichiers::PicturesInReaderOrder(Folder());
-        ASSERT_LE(int(order.size()), int(lines.size())) << when.toStdString();
-        for (size_t i = 0; i < order.size(); ++i)
-            EXPECT_EQ(lines[int(i)], six.lineOf.value(Digest(order[i]->NativePath())))
-                << when.toStdString() << ": " << order[i]->Name().toStdString();
+        CheckEachLine(Folder(), six, when);
     };
     for (int stop = 0; stop <= 12; ++stop) {
         SCOPED_TRACE("stopped after " + std::to_string(stop) + " steps");
@@ -281,6 +340,123 @@ TEST_F(Renaming, EveryDescriptionStaysWithItsPictureAtEveryMoment) {
                       QStringLiteral("the %1 one").arg(colours[i]));
         EXPECT_EQ(record.notifications.count("Images renamed"), 1) << record.alerts;
         record.notifications.clear();
+    }
+}
+
+// A run stopped at any moment, and its folder then copied (every file a new
+// inode) or moved to another disk and back (inodes given out again, each
+// file getting one another picture had): the record, read where the folder
+// now is, puts every picture at its name with its own line, by the names
+// and contents it kept. (Known by their inodes, the copy lost every line,
+// and the pictures that came back took each other's.)
+TEST_F(Renaming, ARunStoppedThenCarriedElsewhereEndsByNamesAndContents) {
+    struct Carry {
+        const char *name;
+        std::function<QString(const QString &from, const QString &scratch)> carry;
+    } carries[] = {
+        {"copied",
+         [](const QString &from, const QString &scratch) {
+             const QString to = scratch + "/Copy";
+             EXPECT_EQ(TestSupport::Run("cp", {"-a", from, to}), 0);
+             return to;
+         }},
+        {"inodes given out again",
+         [](const QString &from, const QString &) {
+             GiveEachFileAnotherPicturesInode(from);
+             return from;
+         }},
+    };
+    for (const Carry &c : carries)
+        for (int stop = 0; stop <= 12; ++stop) {
+            SCOPED_TRACE(std::string(c.name) + ", stopped after " + std::to_string(stop));
+            QTemporaryDir scratch;
+            const QString photos = scratch.path() + "/Photos";
+            ASSERT_TRUE(QDir().mkpath(photos));
+            const SixPictures six = MakeSix([&](const QString &n) { return photos + "/" + n; });
+            StopPartWay(Item(photos), six, stop);
+            const QString carried = c.carry(photos, scratch.path());
+            CheckEachLine(Item(carried), six, QStringLiteral("read where it went"));
+            EXPECT_FALSE(QFileInfo::exists(carried + "/.vignora-renaming"));
+            EXPECT_EQ(PictureFilesIn(carried).size(), 6);
+            EXPECT_EQ(ReadFile(carried + "/descriptions").count('\n'), 6);
+        }
+    EXPECT_TRUE(record.alerts.isEmpty()) << record.alerts;
+}
+
+// A picture with a description changed by another program after the stop:
+// the record can no longer tell it, so it moves nothing, leaves the
+// descriptions file as it was, says so once when the folder is read, and
+// no rename writes over it.
+TEST_F(Renaming, ARecordThatCannotTellLeavesEverythingAndSaysSo) {
+    const SixPictures six = MakeSix([this](const QString &n) { return Path(n); });
+    StopPartWay(Folder(), six, 3);
+    ASSERT_TRUE(MakeImage(Path("d.jpg"), 8, 8, QStringLiteral("xc:gray")));
+    const QByteArray descriptions = ReadFile(Path("descriptions"));
+    const QStringList before = TestSupport::DigestsOfTree(dir.path());
+
+    ZuvuroFichiers::FolderDescriptions first(Folder(), {.Remember = true});
+    EXPECT_EQ(first.Outcome(), ZuvuroFichiers::DescriptionsRead::Read);
+    const QString note = first.TakeNote();
+    EXPECT_TRUE(note.contains(".vignora-renaming")) << note.toStdString();
+    EXPECT_TRUE(note.contains(dir.path())) << note.toStdString();
+    EXPECT_TRUE(ZuvuroFichiers::FolderDescriptions(Folder()).TakeNote().isEmpty()) << "said once";
+
+    ASSERT_TRUE(RunWorker(Renamer(Folder(), QStringLiteral("Trip"))));
+    EXPECT_EQ(TestSupport::DigestsOfTree(dir.path()), before);
+    EXPECT_EQ(ReadFile(Path("descriptions")), descriptions);
+    EXPECT_TRUE(record.notifications.isEmpty()) << record.notifications;
+}
+
+// A record of the kind the program wrote before it kept names and contents
+// (each picture by its device and inode alone), left by a run stopped with
+// the first three pictures on their way: it still puts the folder right
+// where the inodes are those it knew. In a copy it cannot tell the pictures
+// apart, and so it neither moves them nor writes the descriptions with
+// fewer lines (a copy read by the inodes lost them all).
+TEST_F(Renaming, ARecordOfTheFormerKindStillEndsAndNeverLosesLines) {
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "copied" : "where it was");
+        QTemporaryDir scratch;
+        const QString photos = scratch.path() + "/Photos", way = photos + "/.vignora-renaming";
+        ASSERT_TRUE(QDir().mkpath(way));
+        const SixPictures six = MakeSix([&](const QString &n) { return photos + "/" + n; });
+        QJsonArray pictures, moves;
+        for (int i = 0; i < 6; ++i) {
+            const QString from = photos + "/" + six.names[i];
+            const FileIdentity id = ZuvuroFichiers::IdentityOf(from);
+            const QJsonObject inode{{"dev", QString::number(id.Device)},
+                                    {"ino", QString::number(id.Inode)}};
+            QJsonObject picture = inode, move = inode;
+            picture.insert("line", six.lineOf.value(Digest(from)));
+            pictures.append(picture);
+            move.insert("from", from);
+            move.insert("via", way + "/" + QString::number(i));
+            move.insert("to", photos + QStringLiteral("/Trip%1.jpg").arg(i));
+            moves.append(move);
+            if (i < 3)
+                ASSERT_TRUE(QFile::rename(from, way + "/" + QString::number(i)));
+        }
+        WriteFile(way + "/record", QJsonDocument(QJsonObject{{"descriptions", true},
+                                                             {"pictures", pictures},
+                                                             {"tail", QJsonArray()},
+                                                             {"moves", moves}})
+                                       .toJson());
+        QString folder = photos;
+        if (copied) {
+            folder = scratch.path() + "/Copy";
+            ASSERT_EQ(TestSupport::Run("cp", {"-a", photos, folder}), 0);
+        }
+        const QByteArray descriptions = ReadFile(folder + "/descriptions");
+        ZuvuroFichiers::RenameJournal::CompleteUnfinished(Item(folder));
+        if (copied) {
+            EXPECT_EQ(ReadFile(folder + "/descriptions"), descriptions);
+            EXPECT_EQ(Entries(folder + "/.vignora-renaming"),
+                      (QStringList{"0", "1", "2", "record"}));
+        } else {
+            CheckEachLine(Item(folder), six, QStringLiteral("after the former record"));
+            EXPECT_EQ(Entries(folder), (QStringList{"Trip0.jpg", "Trip1.jpg", "Trip2.jpg", "d.jpg",
+                                                    "descriptions", "e.jpg", "f.jpg"}));
+        }
     }
 }
 

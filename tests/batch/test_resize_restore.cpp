@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <sys/stat.h>
 
@@ -362,7 +363,9 @@ const ReuseCase kReuseCases[] = {
     {"WatermarkThenWatermark", Command::Watermark, Command::Watermark},
 };
 
-class ReusedName : public BatchFixture, public ::testing::WithParamInterface<ReuseCase> {
+// The commands run with backups on, settings that change every picture, and
+// what each run showed caught anew.
+class BackedUpCommands : public BatchFixture {
   protected:
     void SetUp() override {
         BatchFixture::SetUp();
@@ -384,6 +387,8 @@ class ReusedName : public BatchFixture, public ::testing::WithParamInterface<Reu
     // Only its own notice, or none.
     bool Announced(Command c) const { return record.notifications.contains(NoticeOf(c)); }
 };
+
+class ReusedName : public BackedUpCommands, public ::testing::WithParamInterface<ReuseCase> {};
 
 } // namespace
 
@@ -448,6 +453,104 @@ TEST_P(ReusedName, BothPhotosStayWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReusedName, ::testing::ValuesIn(kReuseCases),
+                         TestSupport::NameOfCase());
+
+// The state folder takes nothing after a resize (made read-only): the
+// watermark that follows cannot write what it made of the pictures, and
+// says so, naming the record; the restore then leaves the pictures as they
+// are (it cannot tell them from other photos of their names) and says that
+// this is why, not that they are other pictures.
+TEST_F(BackedUpCommands, ARecordThatCannotBeWrittenIsNamedAndTheRestoreSaysWhy) {
+    if (TestSupport::RanAsOrdinaryUser())
+        return;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        ASSERT_TRUE(MakeImage(Path(name), 320, 240, "gradient:red-blue"));
+    ASSERT_TRUE(Run(Command::Resize));
+    ASSERT_TRUE(record.alerts.isEmpty()) << record.alerts;
+    const QString records = qEnvironmentVariable("XDG_STATE_HOME") + "/vignora/backups";
+    const QStringList written = QDir(records).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
+    const QString backups = records + "/" + written.first();
+    ASSERT_EQ(::chmod(QFile::encodeName(records).constData(), 0500), 0);
+    struct Writable {
+        QString folder;
+        ~Writable() { ::chmod(QFile::encodeName(folder).constData(), 0700); }
+    } writableAgain{records};
+
+    ASSERT_TRUE(Run(Command::Watermark));
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains("could not be written")) << record.alerts[0];
+    EXPECT_TRUE(record.alerts[0].contains(backups)) << record.alerts[0];
+
+    const QByteArray stamped = Sha256(Path("a.jpg"));
+    ASSERT_TRUE(Run(Command::Restore));
+    EXPECT_EQ(Sha256(Path("a.jpg")), stamped);
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    const QString &alert = record.alerts[0];
+    EXPECT_TRUE(alert.contains("0 of 3 pictures were done")) << alert;
+    EXPECT_EQ(alert.count("could not write its record of what it made of it (" + backups), 3)
+        << alert;
+    EXPECT_FALSE(alert.contains("it is not the picture that was made")) << alert;
+}
+
+namespace {
+
+// A backup in the originals folder that is a link to a file outside the
+// picture folder: for each command, and for a picture that its JPEG
+// replaces in place and one of another kind (a PNG, whose JPEG is written
+// beside it).
+struct LinkedBackupCase {
+    const char *name;
+    Command command;
+    const char *picture;
+};
+
+void PrintTo(const LinkedBackupCase &c, std::ostream *os) {
+    *os << NameOf(c.command) << " of " << c.picture;
+}
+
+const LinkedBackupCase kLinkedBackupCases[] = {
+    {"RestoreJPEG", Command::Restore, "a.jpg"},    {"ResizeJPEG", Command::Resize, "a.jpg"},
+    {"ResizePNG", Command::Resize, "a.png"},       {"WatermarkJPEG", Command::Watermark, "a.jpg"},
+    {"WatermarkPNG", Command::Watermark, "a.png"},
+};
+
+class LinkedBackup : public BackedUpCommands,
+                     public ::testing::WithParamInterface<LinkedBackupCase> {};
+
+} // namespace
+
+// The link is neither read, nor moved into the picture folder (restore
+// renamed it over the picture), nor replaced by a backup; the picture stays
+// as it is, nothing of the outside file lands in the folder, and the alert
+// names the link and where it leads.
+TEST_P(LinkedBackup, IsNeitherReadNorMovedAndIsNamed) {
+    const LinkedBackupCase &c = GetParam();
+    QTemporaryDir outside;
+    const QString secret = outside.path() + "/secret.jpg";
+    ASSERT_TRUE(MakeImage(secret, 320, 240, "gradient:black-white"));
+    ASSERT_TRUE(MakeImage(Path(c.picture), 320, 240, "gradient:red-blue"));
+    ASSERT_TRUE(MakeImage(Path("b.jpg"), 320, 240, "gradient:skyblue-tan"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("originals"));
+    const QString link = Path(QStringLiteral("originals/") + c.picture);
+    ASSERT_TRUE(QFile::link(secret, link));
+    const QByteArray picture = Sha256(Path(c.picture)), outsider = Sha256(secret);
+
+    ASSERT_TRUE(Run(c.command));
+    EXPECT_EQ(Sha256(Path(c.picture)), picture);
+    EXPECT_FALSE(QFileInfo(Path(c.picture)).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), secret);
+    EXPECT_EQ(Sha256(secret), outsider);
+    for (const QString &line : DigestsUnder(dir.path()))
+        EXPECT_FALSE(line.startsWith(outsider)) << line.toStdString();
+    EXPECT_FALSE(Announced(c.command)) << record.notifications;
+    ASSERT_EQ(record.alerts.size(), 1) << record.alerts;
+    EXPECT_TRUE(record.alerts[0].contains(Path(c.picture) + ": ")) << record.alerts[0];
+    EXPECT_TRUE(record.alerts[0].contains(link + ") is a link to \"" + secret + '"'))
+        << record.alerts[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LinkedBackup, ::testing::ValuesIn(kLinkedBackupCases),
                          TestSupport::NameOfCase());
 
 namespace {

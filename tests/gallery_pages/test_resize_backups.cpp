@@ -1,9 +1,11 @@
 // The resize step of a make-all run and the backups it relies on, checked
 // with ImageMagick on the files themselves.
 #include "GalleryTestSupport.h"
+#include "GuiHarness.h"
 #include "TestSupport.h"
 #include "app/CommandStarters.h"
 #include "core/images/ImageList.h"
+#include "core/images/StateRecords.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -533,6 +535,41 @@ TEST(ResizeStep, APictureLeftAloneMeansNoNoticeOfTheStep) {
     EXPECT_TRUE(box.alerts[0].explanation.contains(photos + "/b.jpg: no backup copy"))
         << box.alerts[0].explanation;
     EXPECT_FALSE(box.alerts[0].explanation.contains(photos + "/a.jpg"));
+}
+
+// A state folder where the record of what the resize step wrote into the
+// pictures cannot be written (made read-only): make pages does its work,
+// and its alert names the record and why it could not be written.
+TEST(ResizeStep, ARecordThatCannotBeWrittenIsNamed) {
+    if (!TestSupport::HasTool("convert") || !TestSupport::HasTool("identify"))
+        GTEST_SKIP() << "needs ImageMagick";
+    if (TestSupport::RanAsOrdinaryUser())
+        return;
+    Sandbox box;
+    const QString photos = box.MakeFolder("Photos");
+    ASSERT_TRUE(MakeImage(photos + "/a.jpg", 800, 600));
+    const QString records = qEnvironmentVariable("XDG_STATE_HOME") + "/vignora/backups";
+    ASSERT_TRUE(QDir().mkpath(records));
+    ASSERT_EQ(::chmod(QFile::encodeName(records).constData(), 0500), 0);
+    struct Writable {
+        QString folder;
+        ~Writable() { ::chmod(QFile::encodeName(folder).constData(), 0700); }
+    } writableAgain{records};
+    ZuvuroStrings::TailleAll = 400;
+    ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
+    ZuvuroInterface::MakePages(GetFolderItem(photos), false);
+    Settle();
+    // Said once the notice is posted, without holding the run's end.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !box.alerts.empty(); }, 10000));
+    EXPECT_EQ(Identify(photos + "/a.jpg"), QSize(400, 300));
+    EXPECT_TRUE(box.notifications.contains("Make all completed")) << box.notifications;
+    ASSERT_EQ(box.alerts.size(), 1u);
+    EXPECT_TRUE(box.alerts[0].heading.contains("MKALHT")) << box.alerts[0].heading;
+    const QString record = ZuvuroFichiers::StateRecordPath(
+        "backups", ZuvuroFichiers::RecordKeyOf(GetFolderItem(photos)));
+    EXPECT_TRUE(box.alerts[0].explanation.contains("could not be written"))
+        << box.alerts[0].explanation;
+    EXPECT_TRUE(box.alerts[0].explanation.contains(record + " (")) << box.alerts[0].explanation;
 }
 
 // A camera's counter that starts again between two runs of make pages: the

@@ -140,6 +140,14 @@ class DescriptionRecordTest : public FolderReadTest {
     void Rename(const QString &from, const QString &to) {
         ASSERT_TRUE(QFile::rename(Path(from), Path(to)));
     }
+    // The folder moved away and a copy of it (a folder of another inode)
+    // put at its path, the way a restore from a backup does.
+    void PutACopyInPlace() {
+        const QString away = dir.path() + ".away";
+        ASSERT_TRUE(QDir().rename(dir.path(), away));
+        ASSERT_EQ(TestSupport::Run("cp", {"-a", away, dir.path()}), 0);
+        QDir(away).removeRecursively();
+    }
     void CopyAway(const QString &from, const QString &to) {
         ASSERT_TRUE(QFile::copy(Path(from), Path(to)));
         ASSERT_TRUE(QFile::remove(Path(from)));
@@ -319,6 +327,58 @@ TEST_F(DescriptionRecordTest, APictureMovedAwayWhileOpenKeepsItsLineThroughAnEdi
     Read();
     EXPECT_EQ(ListDescriptions(), (QStringList{"Waves", "Trees", "Dusk"}));
 }
+
+// ---------------------------------------------------------------------------
+// A record that cannot be used, and a picture another program renamed: the
+// lines go by their place in the file, and the reading says so once, naming
+// the folder.
+
+struct UnusableCase {
+    const char *name;
+    std::function<void(DescriptionRecordTest &, const QString &record)> spoil;
+    const char *words; // of the note
+};
+
+void PrintTo(const UnusableCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const UnusableCase kUnusable[] = {
+    {"Garbled", [](DescriptionRecordTest &, const QString &record) { MakeFile(record, "\x01{["); },
+     "is damaged"},
+    {"CutShort",
+     [](DescriptionRecordTest &, const QString &record) {
+         MakeFile(record, TestSupport::ReadFile(record).left(40));
+     },
+     "is damaged"},
+    // The folder moved away and a copy of it put in its place.
+    {"AnotherFolderAtItsPlace",
+     [](DescriptionRecordTest &t, const QString &) { t.PutACopyInPlace(); },
+     "made for another folder at this place"},
+};
+
+class UnusableRecord : public DescriptionRecordTest,
+                       public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableRecord, SendsTheLinesByPlaceAndSaysSoOnce) {
+    MakeThree();
+    const QString record = RecordPath();
+    GetParam().spoil(*this, record);
+    Rename("forest.jpg", "a-forest.jpg");
+    Read();
+    EXPECT_EQ(ListDescriptions(), (QStringList{"Waves", "Trees", "Red sky"}));
+    const QStringList notes = Notes();
+    ASSERT_EQ(notes.size(), 1) << notes.join('\n').toStdString();
+    EXPECT_TRUE(notes[0].contains(GetParam().words)) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(dir.path())) << notes[0].toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(Path("descriptions")), "Waves\nTrees\nRed sky\n");
+    alerts.clear();
+    Read();
+    EXPECT_TRUE(Notes().isEmpty()) << Notes().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, UnusableRecord, ::testing::ValuesIn(kUnusable),
+                         TestSupport::NameOfCase());
 
 // ---------------------------------------------------------------------------
 // Forged records: a record and a descriptions file that someone made a

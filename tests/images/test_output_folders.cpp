@@ -428,3 +428,72 @@ TEST_P(PlacesApart, TheKeptPicturesHaveAFolderOfTheirOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Places, PlacesApart, ::testing::ValuesIn(kApartCases),
                          TestSupport::NameOfCase());
+
+namespace {
+
+// Where make pages would write its thumbnails, pages or the site's files
+// into the picture folder by another name than ":", and the ":" that names
+// it for what it is, which passes.
+struct BesideCase {
+    const char *name;
+    const char *setting;
+    std::function<QString(const QString &photos)> prepare; // the setting's value
+    const char *label; // in the alert; none when the place is allowed
+};
+
+void PrintTo(const BesideCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const BesideCase kBesideCases[] = {
+    {"ThumbnailsLinkedToTheFolder", "ZuvuroStrings.minidir",
+     [](const QString &photos) {
+         QFile::link(".", photos + "/mini");
+         return QString("mini");
+     },
+     "Thumbnails"},
+    {"ThumbnailsByTheFoldersPath", "ZuvuroStrings.minidir",
+     [](const QString &photos) { return photos + "/."; }, "Thumbnails"},
+    {"PagesLinkedToTheFolder", "ZuvuroStrings.htmldir",
+     [](const QString &photos) {
+         QFile::link(photos, photos + "/html");
+         return QString("html");
+     },
+     "Html files"},
+    {"FilesByTheFoldersPath", "ZuvuroFichiers.FilesFolderName",
+     [](const QString &photos) { return photos; }, "Pictures"},
+    {"ThumbnailsNamedForWhatTheyAre", "ZuvuroStrings.minidir",
+     [](const QString &) { return QString(":"); }, nullptr},
+    {"PagesNamedForWhatTheyAre", "ZuvuroStrings.htmldir",
+     [](const QString &) { return QString(":"); }, nullptr},
+};
+
+class WrittenBeside : public OutputFoldersRun, public ::testing::WithParamInterface<BesideCase> {};
+
+} // namespace
+
+// Thumbnails, pages and the site's files that land in the picture folder
+// by another name than ":" would be taken for its pictures: refused with
+// one alert before anything is written, naming the setting.
+TEST_P(WrittenBeside, ThePictureFolderByAnotherNameIsRefused) {
+    const BesideCase &c = GetParam();
+    ZuvuroStrings::small = QStringLiteral("_small");
+    SettingsRegistry::Assign(*SettingsRegistry::Find(c.setting), c.prepare(photos_));
+    const QStringList before = TestSupport::DigestsOfTree(photos_);
+    EXPECT_EQ(Allowed(), c.label == nullptr);
+    EXPECT_EQ(TestSupport::DigestsOfTree(photos_), before);
+    if (!c.label) {
+        EXPECT_TRUE(alerts.empty()) << alerts[0].explanation.toStdString();
+        return;
+    }
+    ASSERT_EQ(alerts.size(), 1u);
+    const QString &alert = alerts[0].explanation;
+    EXPECT_TRUE(alert.contains(QString("(") + c.label + ", on the Folders page"))
+        << alert.toStdString();
+    EXPECT_TRUE(
+        alert.contains("it is the picture folder \"" + photos_ + "\" itself, by another name"))
+        << alert.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, WrittenBeside, ::testing::ValuesIn(kBesideCases),
+                         TestSupport::NameOfCase());

@@ -6,6 +6,7 @@
 #include "core/images/Descriptions.h"
 #include "core/images/FolderLoader.h"
 #include "core/images/ImageList.h"
+#include "core/images/PictureEdits.h"
 #include "core/images/ReadOrigin.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
@@ -266,6 +267,32 @@ TEST_F(FolderReader, ADescriptionsLinkOutOfTheFolderIsNeitherReadNorWrittenThrou
     EXPECT_EQ(FileBytes(Path("descriptions")), "mine\n\n");
     Read(dir.path());
     EXPECT_EQ(ListDescriptions(), (QStringList{"mine", ""}));
+}
+
+// A picture left out in the skipped folder that is a link to a file
+// outside: checking it moves nothing into the picture folder (where the
+// pages would publish what the link leads to); it stays where it is, and
+// the alert names the link and where it leads.
+TEST_F(FolderReader, ALinkLeftOutIsNotPublished) {
+    MakePicture(Path("one.jpg"));
+    QDir(dir.path()).mkpath("skipped");
+    const QString theirs = config.path() + "/theirs.jpg";
+    MakePicture(theirs);
+    ASSERT_TRUE(QFile::link(theirs, Path("skipped/two.jpg")));
+    Read(dir.path());
+    ASSERT_EQ(ListNames(), (QStringList{"one.jpg", "two.jpg"}));
+    alerts.clear();
+
+    EXPECT_FALSE(ZuvuroFichiers::PublishPicture(1, true));
+    EXPECT_FALSE(MyImageFiles(1)->Checked);
+    EXPECT_TRUE(QFileInfo(Path("skipped/two.jpg")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Path("two.jpg")));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].explanation.contains(Path("skipped/two.jpg") +
+                                               " in the skipped folder "
+                                               "is a link to \"" +
+                                               theirs + '"'))
+        << alerts[0].explanation.toStdString();
 }
 
 TEST_F(FolderReader, UnwritableFolderIsReported) {

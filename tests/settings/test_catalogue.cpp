@@ -130,7 +130,7 @@ TEST(SettingsShippedCatalogue, ResourceFolderHoldsTheTexts) {
 
 TEST(SettingsShippedCatalogue, EveryKeyHasAnEnglishAndAFrenchText) {
     const QJsonObject en = ShippedFile("en"), fr = ShippedFile("fr");
-    ASSERT_EQ(TextCatalogue::Keys().size(), 369u);
+    ASSERT_EQ(TextCatalogue::Keys().size(), 376u);
     int withoutBuiltIn = 0;
     for (const auto &k : TextCatalogue::Keys()) {
         EXPECT_TRUE(en.value(k.key).isString()) << k.key.toStdString();
