@@ -234,12 +234,12 @@ TEST(EndToEndLinkedBackup, RestoreThenMakePagesNeitherMoveNorPublishIt) {
         if (!QFileInfo(photos + "/" + file).isSymLink())
             EXPECT_NE(TestSupport::ReadFile(photos + "/" + file), secret) << file;
     EXPECT_FALSE(s.Notifications().contains("Originals restored")) << s.Notifications().join(' ');
-    // Each command names the link: the restore, and the resize step of
-    // make pages, which leaves the picture as it is.
+    // Each command names the link: the restore, and make pages, whose
+    // resize step leaves the picture as it is (in the run's one alert).
     const QStringList alerts = s.Alerts();
     ASSERT_EQ(alerts.size(), 2) << alerts.join('\n') << r.trace;
     EXPECT_TRUE(alerts[0].contains("(RESIMG)")) << alerts[0];
-    EXPECT_TRUE(alerts[1].contains("(RSZIMG)")) << alerts[1];
+    EXPECT_TRUE(alerts[1].contains("(MKALHT)")) << alerts[1];
     for (const QString &alert : alerts)
         EXPECT_TRUE(alert.contains(photos + "/originals/a.jpg) is a link to \"" + outside +
                                    "/secret.jpg\""))
