@@ -319,7 +319,8 @@ void BackupKeeper::Save() {
     if (changes_.empty() || !folder_)
         return;
     // Read again: another writer (a save in the browser window) may have
-    // changed it since.
+    // changed it since; and no other writes it until this one has landed.
+    const RecordTurn turn(StateRecordPath(kKind, RecordKeyOf(folder_)));
     BackupRecord record = BackupRecord::Load(folder_);
     std::vector<Change> waiting;
     bool changed = false;

@@ -3,16 +3,23 @@
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/files/FileAccess.h"
 #include "framework/files/FolderItem.h"
+#include "framework/threads/PixelWork.h"
+#include "framework/threads/Thread.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace ZuvuroFichiers {
 
@@ -96,6 +103,7 @@ QHash<QString, Unwritten> &UnwrittenAt() {
     return records;
 }
 
+// Pure file work: may run on the pool.
 bool Write(const QString &path, const QByteArray &bytes) {
     QString kind, name;
     if (!Place(path, kind, name)) {
@@ -112,11 +120,88 @@ bool Write(const QString &path, const QByteArray &bytes) {
     return false;
 }
 
+// Who holds each record's turn, and its write on the pool while there is one.
+struct Turn {
+    quint64 token = 0; // 0: nobody
+    const void *holder = nullptr;
+    int depth = 0;
+    std::shared_ptr<std::atomic<bool>> landed; // the holder's write, done
+};
+
+QHash<QString, Turn> &Turns() {
+    static QHash<QString, Turn> turns;
+    return turns;
+}
+
+quint64 NextToken() {
+    static quint64 last = 0;
+    return ++last;
+}
+
+// Who asks: the running fiber, or the main context (nullptr).
+const void *Holder() {
+    return OnFiber() ? static_cast<const void *>(Thread::Current()) : nullptr;
+}
+
 } // namespace
 
+RecordTurn::RecordTurn(const QString &path) : path_(path) {
+    for (;;) {
+        Turn &turn = Turns()[path_];
+        if (turn.token == 0 || turn.holder == Holder()) {
+            if (turn.token == 0) {
+                turn.token = NextToken();
+                turn.holder = Holder();
+            }
+            ++turn.depth;
+            token_ = turn.token;
+            return;
+        }
+        if (OnFiber()) {
+            GiveWay();
+            continue;
+        }
+        // The main context runs only while every fiber waits: a fiber that
+        // holds the turn waits for its write to land, and what it does then
+        // is to end its turn. So the main context takes over once it has.
+        if (const auto landed = turn.landed)
+            while (!landed->load(std::memory_order_acquire))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        turn = Turn{NextToken(), nullptr, 1, nullptr};
+        token_ = turn.token;
+        return;
+    }
+}
+
+RecordTurn::~RecordTurn() {
+    const auto it = Turns().find(path_);
+    // A turn the main context took over ends with the main context's.
+    if (it == Turns().end() || it->token != token_)
+        return;
+    if (--it->depth == 0)
+        Turns().erase(it);
+}
+
 bool SaveStateRecord(const QString &path, const QByteArray &bytes) {
+    const RecordTurn turn(path);
     errno = 0;
-    if (Write(path, bytes)) {
+    bool written = false;
+    if (OnFiber()) {
+        auto landed = std::make_shared<std::atomic<bool>>(false);
+        Turns()[path].landed = landed;
+        const auto [ok, error] = AwaitPixelWork([path, bytes, landed] {
+            errno = 0;
+            const bool ok = Write(path, bytes);
+            const int error = errno;
+            landed->store(true, std::memory_order_release);
+            return std::pair{ok, error};
+        });
+        written = ok;
+        errno = error;
+    } else {
+        written = Write(path, bytes);
+    }
+    if (written) {
         UnwrittenAt().remove(path);
         return true;
     }

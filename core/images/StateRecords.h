@@ -33,7 +33,29 @@ QString StateRecordPath(const QString &kind, const QString &key);
 // missing; a link found in place of one of them, or of the record itself,
 // is never written through (a link at the record is replaced). False when
 // nothing could be written; the former record is then as it was.
+// On a fiber the write goes to the pixel pool while the fiber gives way: a
+// file synced to a disk busy with a command's pictures may take a while,
+// and the window must not wait for it. Saves of one record are made one at
+// a time, in the order asked (RecordTurn).
 bool SaveStateRecord(const QString &path, const QByteArray &bytes);
+
+// While one lives, the record at path is its holder's: another turn on it
+// (a fiber's, by giving way; the main context's, by waiting for the
+// holder's write to land) begins only once this one has ended, so that a
+// record read, changed and written back in one turn loses nothing another
+// writer of it adds. Turns of one holder nest. The only yield inside a turn
+// is its write.
+class RecordTurn {
+  public:
+    explicit RecordTurn(const QString &path);
+    ~RecordTurn();
+    RecordTurn(const RecordTurn &) = delete;
+    RecordTurn &operator=(const RecordTurn &) = delete;
+
+  private:
+    QString path_;
+    quint64 token_ = 0;
+};
 
 // The whole record at path, never through a link; false (errno set: EFBIG
 // when it holds more than maxBytes, which are then not read) when it cannot
