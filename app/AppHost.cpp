@@ -36,7 +36,12 @@ class AppHost : public HostServices {
     void FixNullProgress() override {
         auto window = DialogPrev();
         window->ProgressAvanc->SetValue(0);
+        window->ProgressAvanc->SetWork(QString());
         window->ProgressAvanc->SetVisible(false);
+    }
+
+    void FixProgressWork(const QString &work) override {
+        DialogPrev()->ProgressAvanc->SetWork(work);
     }
 
     void FixWindowName(const QString &title) override { DialogPrev()->SetTitle(title); }

@@ -12,6 +12,7 @@ class NoHost : public HostServices {
     void FixMaxProgress(int) override {}
     void FixValueProgress(int) override {}
     void FixNullProgress() override {}
+    void FixProgressWork(const QString &) override {}
     void FixWindowName(const QString &) override {}
     void SetTheDocWindowModified(bool) override {}
     void EnableToolbarItem(const QString &, bool) override {}

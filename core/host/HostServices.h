@@ -38,10 +38,13 @@ class HostServices {
     virtual ~HostServices() = default;
 
     // The browser window's progress bar "ProgressAvanc": its maximum (the bar
-    // shows), its value, and back to 0 and hidden.
+    // shows), its value, and back to 0, without words and hidden. The words
+    // before the count say what it counts ("Make pages in Trip"), empty for
+    // the open folder's work.
     virtual void FixMaxProgress(int maximum) = 0;
     virtual void FixValueProgress(int value) = 0;
     virtual void FixNullProgress() = 0;
+    virtual void FixProgressWork(const QString &work) = 0;
 
     // The browser window's title and modified mark.
     virtual void FixWindowName(const QString &title) = 0;

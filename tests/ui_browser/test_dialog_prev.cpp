@@ -1,6 +1,7 @@
 // The browser window: built from its table, reached through one accessor,
 // placed from the stored frame, laid out as it grows.
 #include "BrowserTestSupport.h"
+#include "app/CommandStarters.h"
 #include "app/VignoraApp.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/ImageList.h"
@@ -10,15 +11,22 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Screen.h"
+#include "framework/threads/Thread.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/browser/BrowserHooks.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QRect>
+#include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 class BrowserWindow : public BrowserTest::Fixture {};
@@ -225,6 +233,72 @@ TEST_F(BrowserWindow, TheProgressBarSaysWhatItCounts) {
     EXPECT_EQ(w->ProgressAvanc->Text(), "");
     ZuvuroInterface::FixNullProgress();
     EXPECT_FALSE(w->ProgressAvanc->Visible());
+    Localization::SetLanguage("en");
+}
+
+// A count goes with the work it counts: once a folder's read or a make pages
+// has ended, the bar's place on the screen shows nothing of it. A command
+// working in a folder other than the open one says on the bar which command
+// counts in which folder, in the user's language; the open folder's work
+// shows its count alone.
+TEST_F(BrowserWindow, TheBarCountsOnlyTheWorkUnderWay) {
+    const QString trip = Home() + "/Trip/";
+    ASSERT_TRUE(QDir().mkpath(trip));
+    for (int i = 0; i < 12; ++i)
+        TestSupport::MakePicture(trip + QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QChar('0')), 64,
+                                 48);
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ProgressBar *bar = w->ProgressAvanc;
+    QWidget *native = w->NativeWindow();
+    // What the screen shows where the bar lies.
+    const auto shown = [&] {
+        const QPoint at = bar->Widget()->mapTo(native, QPoint(0, 0));
+        return native->screen()
+            ->grabWindow(native->winId(), at.x(), at.y(), bar->Width(), bar->Height())
+            .toImage();
+    };
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return native->isVisible(); }));
+    TestSupport::ProcessEvents();
+    const QImage empty = shown();
+    // Every count the bar took, with its words.
+    QStringList said;
+    QObject::connect(static_cast<QProgressBar *>(bar->Widget()), &QProgressBar::valueChanged,
+                     native, [&] { said << bar->Text(); });
+    auto makePages = [&](const QString &folder) {
+        said.clear();
+        ZuvuroInterface::MakePages(GetFolderItem(folder), false);
+        EXPECT_TRUE(TestSupport::RunUntil(
+            [] { return Thread::ActiveCount() == 0 && !ZuvuroFichiers::ListRebuildRunning(); },
+            60000));
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+        EXPECT_FALSE(bar->Visible());
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return shown() == empty; }))
+            << "the count stays on the screen";
+    };
+
+    OpenPhotos();
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return shown() == empty; }))
+        << "the read's count stays on the screen";
+    makePages(Photos());
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_FALSE(said.join('|').contains(':')) << "the open folder's count alone";
+
+    struct Case {
+        const char *language, *words;
+    } cases[] = {{"en", "Make pages in Trip: "}, {"fr", "Créer les pages dans Trip : "}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        Localization::SetLanguage(QString::fromLatin1(c.language));
+        makePages(trip);
+        ASSERT_FALSE(said.isEmpty());
+        const QString words = QString::fromUtf8(c.words);
+        const QStringList counts = said.filter(words);
+        EXPECT_FALSE(counts.isEmpty()) << said.join("|").toStdString();
+        EXPECT_TRUE(counts.filter(QRegularExpression("\\d+ (of|sur) 12$")).size() > 0)
+            << counts.join("|").toStdString();
+        EXPECT_EQ(bar->Work(), "") << "no words are left for the next count";
+    }
     Localization::SetLanguage("en");
 }
 

@@ -51,6 +51,7 @@ void TestHost::Reset() {
     ProgressMaxima.clear();
     ProgressShown = Modified = false;
     Title.clear();
+    ProgressWork.clear();
     SettingsWindowRefreshes = HTMLPreviewRefreshes = PictureRefreshes = 0;
     InitWindows.clear();
     RecentDocuments.clear();
@@ -74,6 +75,7 @@ void TestHost::FixValueProgress(int value) {
 
 void TestHost::FixNullProgress() {
     ProgressValue = 0;
+    ProgressWork.clear();
     ProgressShown = false;
 }
 
