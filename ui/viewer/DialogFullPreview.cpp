@@ -155,6 +155,7 @@ void DialogFullPreviewWindow::Event_Open() {
     list_ = ZuvuroFichiers::MyImageFiles.Listen(
         [this](const ImageItemList::Notice &notice) { ListChanged(notice); });
     Label.PlaceHelp();
+    Label.ShowHelpAsSet();
 }
 
 void DialogFullPreviewWindow::ListChanged(const ImageItemList::Notice &notice) {
@@ -228,7 +229,7 @@ void DialogFullPreviewWindow::SettingChanged(const QString &name) {
         ShowListedItem();
     if (reload || name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
         Label.PlaceHelp();
-        CanvasHelp->Refresh();
+        Label.ShowHelpAsSet();
     }
     if (reload || name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
         name == QLatin1String("ZuvuroInterface.FitIfBigger") ||
