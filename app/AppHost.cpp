@@ -48,11 +48,6 @@ class AppHost : public HostServices {
 
     void SetTheDocWindowModified(bool modified) override { DialogPrev()->SetModified(modified); }
 
-    void EnableToolbarItem(const QString &name, bool enabled) override {
-        if (DialogPrevShown())
-            DialogPrev()->Tools.DocumentSwitch(name, enabled);
-    }
-
     Ref<Window> MainWindow() override { return DialogPrev(); }
 
     void FocusPictureList() override { DialogPrev()->ListPreview->SetFocus(); }

@@ -225,9 +225,8 @@ void MakeAllHTML::Event_Run() {
                              PageNum = FirstPageNumber();
                              Ref<FolderItem> first =
                                  MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
-                             ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
                              if (IsOpenFolder(MyImagesFolder)) {
-                                 ZuvuroFichiers::index = first;
+                                 ZuvuroFichiers::ShowPagesMade(first);
                                  // The pictures' sizes and thumbnails may be new.
                                  ZuvuroInterface::RefreshHTMLPreview();
                              }

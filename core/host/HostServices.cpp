@@ -15,7 +15,6 @@ class NoHost : public HostServices {
     void FixProgressWork(const QString &) override {}
     void FixWindowName(const QString &) override {}
     void SetTheDocWindowModified(bool) override {}
-    void EnableToolbarItem(const QString &, bool) override {}
     Ref<Window> MainWindow() override { throw Missing("browser window"); }
     void FocusPictureList() override {}
     void ResizeThenRefreshPicture() override {}

@@ -79,8 +79,4 @@ void SetTheDocWindowModified(bool modified) {
     Host().SetTheDocWindowModified(modified);
 }
 
-void EnableToolbarItem(const QString &name, bool enabled) {
-    Host().EnableToolbarItem(name, enabled);
-}
-
 } // namespace ZuvuroInterface

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-// The browser window's progress bar, title, modified mark and toolbar, as
-// every worker drives them, through the installed host services (the
+// The browser window's progress bar, title and modified mark, as every
+// worker drives them, through the installed host services (the
 // application's reach the window through its accessor, which creates the
 // window when none exists).
 namespace ZuvuroInterface {
@@ -39,12 +39,5 @@ QString CountedWork();
 
 void FixWindowName(const QString &title);
 void SetTheDocWindowModified(bool modified);
-
-// The document switches' word on the item "<identifier>.maintoolbar.<name>"
-// of the browser window's toolbar: what the open document allows. The
-// window keeps it with the rest of what its items show (the shown picture's
-// edits and backup), so that an item made later, or added again, shows it
-// too.
-void EnableToolbarItem(const QString &name, bool enabled);
 
 } // namespace ZuvuroInterface

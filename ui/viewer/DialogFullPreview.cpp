@@ -161,7 +161,8 @@ void DialogFullPreviewWindow::Event_Open() {
 void DialogFullPreviewWindow::ListChanged(const ImageItemList::Notice &notice) {
     using Notice = ImageItemList::Notice;
     // The browser window's picture and folder are not the viewer's.
-    if (notice.kind == Notice::Current || notice.kind == Notice::Folder)
+    if (notice.kind == Notice::Current || notice.kind == Notice::Folder ||
+        notice.kind == Notice::Pages)
         return;
     // The position goes with the item shown, by the rule the image list
     // keeps its current picture by; a list read anew is looked at once it

@@ -87,15 +87,6 @@ void TestHost::SetTheDocWindowModified(bool modified) {
     Modified = modified;
 }
 
-void TestHost::EnableToolbarItem(const QString &name, bool enabled) {
-    // The item of a toolbar that a test put on the stand-in window, if any.
-    if (!window_)
-        return;
-    const QString id = QStringLiteral("org.vignora.Vignora.maintoolbar.") + name;
-    if (QAction *action = window_->NativeWindow()->findChild<QAction *>(id))
-        action->setEnabled(enabled);
-}
-
 Ref<Window> TestHost::MainWindow() {
     if (!window_ || window_->IsClosed()) {
         window_ = MakeRef<StandInBrowser>();

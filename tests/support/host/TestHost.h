@@ -49,7 +49,6 @@ class TestHost : public HostServices {
     void FixProgressWork(const QString &work) override { ProgressWork = work; }
     void FixWindowName(const QString &title) override;
     void SetTheDocWindowModified(bool modified) override;
-    void EnableToolbarItem(const QString &name, bool enabled) override;
     Ref<Window> MainWindow() override;
     void FocusPictureList() override;
     void ResizeThenRefreshPicture() override;
