@@ -7,7 +7,9 @@ photos. The browser window must open at least at its designed 912 x 640
 photo at least 300 pixels wide (200 on the 1024 x 700 screen), measured
 where the screen reader is told the preview and the picture list lie, less
 what the drawer covers; beside it no description may be squeezed to an
-ellipsis. Each start is photographed into the screenshots folder.
+ellipsis, and once the folder is read no count may be left on the window's
+foot, where the progress bar lay. Each start is photographed into the
+screenshots folder.
 """
 import argparse
 import os
@@ -47,6 +49,26 @@ def shown(entry):
     return entry["rect"] and entry["rect"][2] > 0 and entry["rect"][3] > 0
 
 
+def count_left(shot, seen, others):
+    """What is left where the progress bar lies, below the picture list and
+    the preview up to the first of the other windows over it (the window's
+    own background is one colour there); None when nothing is."""
+    lx, ly, lw, lh = seen["list"]["rect"]
+    px, _, pw, _ = seen["preview"]["rect"]
+    # The bar lies 2 pixels below the list, 13 high, along the window; the
+    # part below the list and the preview has nothing else of the window.
+    top, right = ly + lh + 4, px + pw
+    for x, y, w, h in others:
+        if y <= top + 9 and top <= y + h and x > lx:
+            right = min(right, x)
+    crop = f"{right - lx - 4}x9+{lx + 2}+{top}"
+    colours = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-format", "%k", "info:"],
+                             capture_output=True, text=True).stdout.strip()
+    if colours != "1":
+        return f"{colours} colours where the progress bar lay ({crop}): a count is left"
+    return None
+
+
 def start(binary, width, height, language, shots, faults):
     tag = f"{width}x{height}-{language}"
     home = tempfile.mkdtemp(prefix="vg-first-")
@@ -75,6 +97,10 @@ def start(binary, width, height, language, shots, faults):
 
         seen = wait_for(f"{tag}: the list and the preview", panes, 60)
         screenshot(display, shots, f"desktop-first-start-{tag}")
+        others = [frame for _, role, frame in windows if role != "DialogPrev"]
+        fault = count_left(f"{shots}/desktop-first-start-{tag}.png", seen, others)
+        if fault:
+            faults.append(f"{tag}: {fault}")
         browser = next((frame for _, role, frame in windows if role == "DialogPrev"), None)
         drawer = next((frame for _, role, frame in windows if role == "FloatSettings"), None)
         if browser is None:
