@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_road import screen_reader_python  # noqa: E402
 from desktop_session import (Display, Program, SessionBus, missing_tool,  # noqa: E402
                              placed, screen_reader_view, screenshot, wait_for)
 
@@ -137,7 +138,8 @@ def main():
     if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert",
                      "dbus-daemon")):
         return 77
-    if screen_reader_view_missing():
+    if not screen_reader_python():
+        print("the AT-SPI bindings (python3-pyatspi) are not installed")
         return 77
     faults = []
     for (width, height) in SCREENS:
@@ -146,16 +148,6 @@ def main():
     for fault in faults:
         print("FAULT:", fault)
     return 1 if faults else 0
-
-
-def screen_reader_view_missing():
-    """True, said on the way out, when no Python here has the AT-SPI bindings."""
-    for python in (sys.executable, "/usr/bin/python3"):
-        if python and os.path.exists(python) and subprocess.run(
-                [python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
-            return False
-    print("the AT-SPI bindings (python3-pyatspi) are not installed")
-    return True
 
 
 if __name__ == "__main__":

@@ -32,7 +32,6 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -349,13 +348,7 @@ TEST(ProgressBar, PutAwayWithinAFrameLeavesNothingOnTheScreen) {
     auto *bar = w->NewControl<ProgressBar>(QStringLiteral("ProgressAvanc"));
     bar->SetPlace(6, 276, 276, 13);
     QWidget *native = w->NativeWindow();
-    // What the screen shows where the bar lies.
-    const auto shown = [&] {
-        const QPoint at = bar->Widget()->mapTo(native, QPoint(0, 0));
-        return native->screen()
-            ->grabWindow(native->winId(), at.x(), at.y(), bar->Width(), bar->Height())
-            .toImage();
-    };
+    const auto shown = [&] { return TestSupport::ScreenPixels(bar->Widget()); };
     bar->SetVisible(false);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return native->isVisible(); }));
     TestSupport::ProcessEvents();

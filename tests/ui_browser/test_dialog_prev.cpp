@@ -26,7 +26,6 @@
 #include <QProgressBar>
 #include <QRect>
 #include <QRegularExpression>
-#include <QScreen>
 
 namespace {
 class BrowserWindow : public BrowserTest::Fixture {};
@@ -250,13 +249,7 @@ TEST_F(BrowserWindow, TheBarCountsOnlyTheWorkUnderWay) {
     Ref<DialogPrevWindow> w = DialogPrev();
     ProgressBar *bar = w->ProgressAvanc;
     QWidget *native = w->NativeWindow();
-    // What the screen shows where the bar lies.
-    const auto shown = [&] {
-        const QPoint at = bar->Widget()->mapTo(native, QPoint(0, 0));
-        return native->screen()
-            ->grabWindow(native->winId(), at.x(), at.y(), bar->Width(), bar->Height())
-            .toImage();
-    };
+    const auto shown = [&] { return TestSupport::ScreenPixels(bar->Widget()); };
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return native->isVisible(); }));
     TestSupport::ProcessEvents();
     const QImage empty = shown();

@@ -6,8 +6,6 @@
 #include "ui/viewer/DialogFullPreview.h"
 
 #include <QImage>
-#include <QScreen>
-#include <QWidget>
 
 using namespace ViewerTest;
 
@@ -137,14 +135,7 @@ TEST_F(ViewerLabel, HidingTheHelpShowsThePictureUnderIt) {
     ASSERT_TRUE(InViewer(0, [&](DialogFullPreviewWindow &v) {
         Canvas *help = v.CanvasHelp;
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return help->Width() != 199; }));
-        QWidget *native = v.NativeWindow();
-        // What the screen shows where the help lies.
-        const auto shown = [&] {
-            const QPoint at = help->Widget()->mapTo(native, QPoint(0, 0));
-            return native->screen()
-                ->grabWindow(native->winId(), at.x(), at.y(), help->Width(), help->Height())
-                .toImage();
-        };
+        const auto shown = [&] { return TestSupport::ScreenPixels(help->Widget()); };
         help->SetVisible(false);
         ASSERT_TRUE(
             TestSupport::WaitUntil([&] { return Count(shown(), qRgb(255, 255, 255)) < 10; }));
