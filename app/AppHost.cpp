@@ -36,17 +36,17 @@ class AppHost : public HostServices {
     void FixNullProgress() override {
         auto window = DialogPrev();
         window->ProgressAvanc->SetValue(0);
+        window->ProgressAvanc->SetWork(QString());
         window->ProgressAvanc->SetVisible(false);
+    }
+
+    void FixProgressWork(const QString &work) override {
+        DialogPrev()->ProgressAvanc->SetWork(work);
     }
 
     void FixWindowName(const QString &title) override { DialogPrev()->SetTitle(title); }
 
     void SetTheDocWindowModified(bool modified) override { DialogPrev()->SetModified(modified); }
-
-    void EnableToolbarItem(const QString &name, bool enabled) override {
-        if (DialogPrevShown())
-            DialogPrev()->Tools.DocumentSwitch(name, enabled);
-    }
 
     Ref<Window> MainWindow() override { return DialogPrev(); }
 

@@ -16,22 +16,13 @@
 
 namespace ZuvuroInterface {
 
-namespace {
-// The items that follow the document's word. Save, cancel and restore are
-// none of them: they follow the shown picture's edits and backup, which
-// the toolbar asks itself.
-const char *const kItems[] = {"step2",      "step3",     "slideshow", "delete",     "next",
-                              "back",       "crop",      "contrast",  "bw",         "sepia",
-                              "rotate90",   "rotate270", "checkall",  "uncheckall", "resizecanvas",
-                              "horizontal", "vertical",  "zoom",      "resize"};
-} // namespace
-
 void InitWindow(bool keep) {
     const QString code = QStringLiteral("INIWDW");
     ZuvuroErreurs::Guard(code,
                          [keep] {
                              if (!keep) {
-                                 ZuvuroFichiers::SelectedFolder = nullptr;
+                                 // The toolbar follows: no folder, no pages.
+                                 ZuvuroFichiers::ShowSourceFolder(nullptr);
                                  ZuvuroFichiers::Doc = nullptr;
                                  // A reader still filling the list stops at its next turn.
                                  ZuvuroFichiers::EndListRebuild(ZuvuroFichiers::BeginListRebuild());
@@ -41,8 +32,6 @@ void InitWindow(bool keep) {
                              SetTheDocWindowModified(keep);
                              if (ZuvuroFichiers::SelectedFolder)
                                  ZuvuroFichiers::ResolveSourceSpecialFolders();
-                             for (const char *name : kItems)
-                                 EnableToolbarItem(QString::fromLatin1(name), keep);
                              ZuvuroStrings::CheckedImages = keep;
                              auto window = DialogPrev();
                              AppMenus::AddDrawerToggle(*window);

@@ -235,9 +235,9 @@ void MakeAllHTML::Event_Run() {
             matches = WriteSiteMatchingFolder();
             CheckFolderStays();
             PageNum = FirstPageNumber();
-            ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), true);
             if (IsOpenFolder(MyImagesFolder)) {
-                ZuvuroFichiers::index = MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum));
+                ZuvuroFichiers::ShowPagesMade(
+                    MyIndexFolder->Child(ZuvuroHTML::NumeroteIndex(PageNum)));
                 // The pictures' sizes and thumbnails may be new.
                 ZuvuroInterface::RefreshHTMLPreview();
             }

@@ -81,13 +81,6 @@ void ReadOwnSettings(ResourceFork &fork, SettingsRegistry::DocumentPlace place) 
         SettingsRegistry::AssignFromFile(*row, fork.GetResource(kStr, row->documentId));
 }
 
-// "save", "cancel" and "restore" follow the shown picture (its edits, its
-// backup), not the reader.
-const char *const kToolbarEnabled[] = {
-    "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
-    "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
-    "resizecanvas", "horizontal", "vertical", "zoom",      "resize"};
-
 // The last picture entry of a document: its count, but no more entries than
 // it holds pictures for, and none for a count below nothing (a damaged
 // file's number).
@@ -358,10 +351,6 @@ ReadOutcome LireDoc() {
             ZuvuroInterface::FixNullProgress();
             ZuvuroInterface::FixWindowName(file->Name());
             ZuvuroInterface::SetTheDocWindowModified(false);
-            ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
-            ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
-            for (const char *name : kToolbarEnabled)
-                ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
 
             // The drawer's refill may mark the thumbnails stale; the document's
             // word on them stands.

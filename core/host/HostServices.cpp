@@ -12,9 +12,9 @@ class NoHost : public HostServices {
     void FixMaxProgress(int) override {}
     void FixValueProgress(int) override {}
     void FixNullProgress() override {}
+    void FixProgressWork(const QString &) override {}
     void FixWindowName(const QString &) override {}
     void SetTheDocWindowModified(bool) override {}
-    void EnableToolbarItem(const QString &, bool) override {}
     Ref<Window> MainWindow() override { throw Missing("browser window"); }
     void FocusPictureList() override {}
     void ResizeThenRefreshPicture() override {}

@@ -8,14 +8,15 @@ class Window;
 
 // What the folder tools, the gallery writers, the documents and the batch
 // workers need from the windows above them: the browser window's progress
-// bar, title, modified mark, toolbar and picture list's focus, the settings
+// bar, title, modified mark and picture list's focus, the settings
 // drawer and the HTML preview, and the shell's window readying, recent
 // menus and command bus. They call down into this interface; the
 // application installs its implementation at start-up and the tests install
 // their own, so no lower layer ever includes a window's header. What the
 // image list holds is no window's: the readers, the workers and the user's
-// edits change the list, its current picture and its folder, and the
-// windows follow its notices (core/images/ImageList.h).
+// edits change the list, its current picture, its folder and the folder's
+// pages, and the windows (the toolbar too) follow its notices
+// (core/images/ImageList.h).
 //
 // Callers use the routines named in ProgressHelpers.h, FolderLoader.h and
 // friends; only those routines and the layers above reach Host() directly.
@@ -38,19 +39,17 @@ class HostServices {
     virtual ~HostServices() = default;
 
     // The browser window's progress bar "ProgressAvanc": its maximum (the bar
-    // shows), its value, and back to 0 and hidden.
+    // shows), its value, and back to 0, without words and hidden. The words
+    // before the count say what it counts ("Make pages in Trip"), empty for
+    // the open folder's work.
     virtual void FixMaxProgress(int maximum) = 0;
     virtual void FixValueProgress(int value) = 0;
     virtual void FixNullProgress() = 0;
+    virtual void FixProgressWork(const QString &work) = 0;
 
     // The browser window's title and modified mark.
     virtual void FixWindowName(const QString &title) = 0;
     virtual void SetTheDocWindowModified(bool modified) = 0;
-
-    // The document switches' word on the toolbar item
-    // "<identifier>.maintoolbar.<name>", for the browser window to keep and
-    // show (see EnableToolbarItem).
-    virtual void EnableToolbarItem(const QString &name, bool enabled) = 0;
 
     // The browser window, made when none exists: sheets and file dialogs
     // attach to it.

@@ -1,6 +1,7 @@
 #include "core/host/ZuvuroErreurs.h"
 
 #include "core/host/AppInfo.h"
+#include "core/host/ProgressHelpers.h"
 #include "core/host/Questions.h"
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "framework/core/Exceptions.h"
@@ -166,6 +167,8 @@ void WatchingFolder(const std::function<void()> &work, const Files::FolderIdenti
 } // namespace
 
 bool Guard(const QString &code, const std::function<void()> &work, const GuardRules &rules) {
+    // What the run counts on the progress bar is its command's.
+    const ZuvuroInterface::CountedCommand counting(rules.Command);
     const auto failed = [&rules] {
         if (rules.AfterFailure)
             rules.AfterFailure();

@@ -57,6 +57,7 @@ int ImageItemList::Follow(int index, const Notice &notice, int count) {
     case Notice::Changed:
     case Notice::Current:
     case Notice::Folder:
+    case Notice::Pages:
         return index;
     }
     return index;
@@ -153,6 +154,10 @@ void ImageItemList::FolderChanged() {
     notices_.Tell({Notice::Folder});
 }
 
+void ImageItemList::PagesChanged() {
+    notices_.Tell({Notice::Pages});
+}
+
 namespace {
 int currentPicture = 0;
 } // namespace
@@ -191,7 +196,13 @@ bool ListRebuildRunning() {
 
 void ShowSourceFolder(const Ref<FolderItem> &folder) {
     SelectedFolder = folder;
+    index = nullptr;
     MyImageFiles.FolderChanged();
+}
+
+void ShowPagesMade(const Ref<FolderItem> &first) {
+    index = first;
+    MyImageFiles.PagesChanged();
 }
 
 } // namespace ZuvuroFichiers

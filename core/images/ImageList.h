@@ -63,6 +63,9 @@ class ImageItemList {
             // SelectedFolder is another folder now (ShowSourceFolder); the
             // list is not changed by it.
             Folder,
+            // The open folder's pages were made: ZuvuroFichiers::index is
+            // their first page (ShowPagesMade). Nor is the list changed.
+            Pages,
         };
         Kind kind;
         int index = -1;
@@ -115,8 +118,10 @@ class ImageItemList {
     // of, by the rule the current picture follows (see Current); count is
     // the number of items after the edit. -1 stays -1, and Cleared gives -1.
     static int Follow(int index, const Notice &notice, int count);
-    // Tells the listeners that SelectedFolder changed (Notice::Folder).
+    // Tells the listeners that SelectedFolder changed (Notice::Folder), or
+    // that its pages were made (Notice::Pages).
     void FolderChanged();
+    void PagesChanged();
 
     [[nodiscard]] Notices::Subscription Listen(Listener listener) {
         return notices_.Listen(std::move(listener));
@@ -166,8 +171,12 @@ bool ListRebuildRunning();
 
 // Makes folder the open source folder (SelectedFolder; nil for none) and
 // tells the image list's listeners, so that the folder tree shows where it
-// lies. The reader (LoadOrigin) is what lists it.
+// lies. The reader (LoadOrigin) is what lists it. No pages of it are known
+// yet: index is nil until they are made.
 void ShowSourceFolder(const Ref<FolderItem> &folder);
+// The pages of the open folder were made, first their first index page:
+// index, and the listeners are told (the toolbar's step that shows them).
+void ShowPagesMade(const Ref<FolderItem> &first);
 } // namespace ZuvuroFichiers
 
 namespace ZuvuroStrings {

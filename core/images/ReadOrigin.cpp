@@ -30,13 +30,6 @@ const QString kPlace = QStringLiteral("READOR");
 // Stops a reader that another rebuild of the list has replaced.
 struct Superseded {};
 
-// "save", "cancel" and "restore" follow the shown picture (its edits, its
-// backup), not the reader.
-const char *const kToolbarOn[] = {
-    "slideshow",    "delete",     "next",     "back",      "crop",     "contrast",
-    "bw",           "sepia",      "rotate90", "rotate270", "checkall", "uncheckall",
-    "resizecanvas", "horizontal", "vertical", "zoom",      "resize"};
-
 // The entry called name of folder, taken as it is (links not resolved).
 Ref<FolderItem> EntryOf(const Ref<FolderItem> &folder, const QString &name) {
     return MakeRef<FolderItem>(folder->NativePath() + QLatin1Char('/') + name);
@@ -58,15 +51,6 @@ void NameUndecodableFiles(const Ref<FolderItem> &folder) {
                                              QLatin1Char('\n') +
                                              undecodable.join(QLatin1Char('\n')),
                                          kPlace);
-}
-
-// The toolbar's items for a listed folder: making the pages, not yet
-// showing them, and the picture tools.
-void EnableListTools() {
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step2"), true);
-    ZuvuroInterface::EnableToolbarItem(QStringLiteral("step3"), false);
-    for (const char *name : kToolbarOn)
-        ZuvuroInterface::EnableToolbarItem(QString::fromLatin1(name), true);
 }
 
 } // namespace
@@ -223,7 +207,6 @@ void ReadOrigin::ReadFolder() {
     // holding the reader.
     if (const QString note = descriptions.Finish(); !note.isEmpty())
         ZuvuroErreurs::MessageWithoutWaiting(AlertLevel::Note, note, kPlace);
-    EnableListTools();
     Host().ResizeThenRefreshPicture();
     ZuvuroInterface::FixWindowName(Doc ? Doc->Name() : ZuvuroStrings::TextUntitledDoc());
     // A folder just read holds no change of the user's: there is nothing to

@@ -63,6 +63,20 @@ class FramedBar : public QProgressBar {
         taking_ = false;
     }
 
+    // A bar put away while a change waits for the frame's end would go with
+    // its updates off, and a widget hidden so leaves its place on the
+    // screen as it was: the last count would stand there until something
+    // else drew over it. It goes with them on, and shown again it draws
+    // itself anew rather than the drawing it went with.
+    void setVisible(bool visible) override {
+        if (!visible) {
+            redraw_.stop();
+            drawn_.invalidate();
+            Release();
+        }
+        QProgressBar::setVisible(visible);
+    }
+
     void initStyleOption(QStyleOptionProgressBar *option) const override {
         QProgressBar::initStyleOption(option);
         if (taking_)
@@ -147,6 +161,13 @@ void ProgressBar::SetValue(int v) {
         static_cast<FramedBar *>(bar())->Take(maximum_ > 0 ? std::clamp(v, 0, maximum_) : 0);
 }
 
+void ProgressBar::SetWork(const QString &work) {
+    if (work == work_)
+        return;
+    work_ = work;
+    showCount();
+}
+
 QString ProgressBar::Text() const {
     return bar() && bar()->isTextVisible() ? bar()->text() : QString();
 }
@@ -164,7 +185,10 @@ void ProgressBar::showCount() {
         locale_ = Localization::Locale();
         words_ = Localization::GetLocalizedString(QStringLiteral("ProgressBar.Count"),
                                                   QStringLiteral("%1 of %2"));
+        workWords_ = Localization::GetLocalizedString(QStringLiteral("ProgressBar.WorkCount"),
+                                                      QStringLiteral("%1: %2"));
     }
-    bar()->setFormat(
-        words_.arg(locale_.toString(std::clamp(value_, 0, maximum_)), locale_.toString(maximum_)));
+    const QString count =
+        words_.arg(locale_.toString(std::clamp(value_, 0, maximum_)), locale_.toString(maximum_));
+    bar()->setFormat(work_.isEmpty() ? count : workWords_.arg(work_, count));
 }

@@ -19,6 +19,10 @@ class ProgressBar : public Control {
     void SetValue(int v);
     // The words shown on the bar; empty while the length is unknown.
     QString Text() const;
+    // What the count is of, said before it ("Make pages in Trip: 12 of
+    // 120"); empty for the count alone.
+    QString Work() const { return work_; }
+    void SetWork(const QString &work);
 
   private:
     QProgressBar *bar() const;
@@ -30,4 +34,6 @@ class ProgressBar : public Control {
     int wordsLanguage_ = -1;
     QLocale locale_;
     QString words_;
+    QString workWords_;
+    QString work_;
 };

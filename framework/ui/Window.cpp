@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -1020,6 +1021,17 @@ void Window::placeAttachedWindows() {
 void Window::setEdgeReserve(const QMargins &wanted) {
     if (!widget_)
         return;
+    // Laying a strip out resizes the content at once, which asks the drawer
+    // again from within: a drawer shown or hidden on the way (a window
+    // closing while the settings show their drawer again) would answer
+    // otherwise at each turn, for ever. What it asks meanwhile is done once
+    // this strip is laid out.
+    if (layingOutReserve_) {
+        wantedReserve_ = wanted;
+        return;
+    }
+    // This word is the latest: one left from before is past.
+    wantedReserve_.reset();
     // The strip never takes the content below its least size (a window wider
     // than the screen, its far part off it): past that the drawer covers it.
     const int chromeWidth = lastChrome_.width() - reserve_.left() - reserve_.right();
@@ -1032,10 +1044,22 @@ void Window::setEdgeReserve(const QMargins &wanted) {
     // area with its panes shrinks by it.
     lastChrome_ += QSize(reserve.left() + reserve.right() - reserve_.left() - reserve_.right(), 0);
     reserve_ = reserve;
+    layingOutReserve_ = true;
+    struct LaidOut {
+        bool &flag;
+        ~LaidOut() { flag = false; }
+    } laidOut{layingOutReserve_};
     widget_->setContentsMargins(reserve);
     if (QLayout *layout = widget_->layout())
         layout->activate();
     fitLeastSizeToScreen();
+    if (wantedReserve_)
+        afterPendingEvents(&Window::applyWantedReserve);
+}
+
+void Window::applyWantedReserve() {
+    if (const std::optional<QMargins> wanted = std::exchange(wantedReserve_, std::nullopt))
+        setEdgeReserve(*wanted);
 }
 
 void Window::releaseParentsReserve() {

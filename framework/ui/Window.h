@@ -390,6 +390,8 @@ class Window : public std::enable_shared_from_this<Window> {
     void fitLeastSizeToScreen();
     bool frameCame() const;
     void setEdgeReserve(const QMargins &wanted);
+    // The strip asked for while another was being laid out, once that is.
+    void applyWantedReserve();
     // Drawers shown within this window take their places (and strips) for
     // its present frame.
     void placeAttachedWindows();
@@ -459,6 +461,10 @@ class Window : public std::enable_shared_from_this<Window> {
     // Strips along the edges that a window shown within this one lies over,
     // kept free of the controls (see followParent).
     QMargins reserve_;
+    // While a strip is laid out (which resizes the content, and so asks the
+    // drawers again), the last strip asked for meanwhile.
+    bool layingOutReserve_ = false;
+    std::optional<QMargins> wantedReserve_;
     // What placeOnScreen centred the window on, kept until the window
     // manager has framed it: the frame's rectangle to centre on, the screen
     // to keep it on, and the top a sheet comes down from (INT_MIN for none).

@@ -114,9 +114,9 @@ class MomentHost : public HostServices {
         Due();
         inner_.FixNullProgress();
     }
+    void FixProgressWork(const QString &w) override { inner_.FixProgressWork(w); }
     void FixWindowName(const QString &t) override { inner_.FixWindowName(t); }
     void SetTheDocWindowModified(bool m) override { inner_.SetTheDocWindowModified(m); }
-    void EnableToolbarItem(const QString &n, bool e) override { inner_.EnableToolbarItem(n, e); }
     Ref<Window> MainWindow() override { return inner_.MainWindow(); }
     void FocusPictureList() override { inner_.FocusPictureList(); }
     void ResizeThenRefreshPicture() override { inner_.ResizeThenRefreshPicture(); }

@@ -71,10 +71,12 @@ class InitWindowTest : public ::testing::Test {
             }
             ASSERT_TRUE(action) << name;
             // "save" and "cancel" follow the shown picture's edits,
-            // "restore" its backup, and the set-up leaves no picture shown.
+            // "restore" its backup, and the set-up leaves no picture shown;
+            // "step3" the folder's pages, which none made.
             const bool picture = QByteArray(name) == "save" || QByteArray(name) == "cancel" ||
                                  QByteArray(name) == "restore";
-            EXPECT_EQ(action->isEnabled(), enabled && !picture) << name;
+            const bool pages = QByteArray(name) == "step3";
+            EXPECT_EQ(action->isEnabled(), enabled && !picture && !pages) << name;
         }
     }
     void ExpectProgressHidden() {

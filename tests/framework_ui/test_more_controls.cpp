@@ -339,6 +339,39 @@ TEST(ProgressBar, IsDrawnAtMostOnceAFrameAndEndsDrawnAsItIs) {
     w->Close();
 }
 
+// A bar put away while it counts, within a frame of its last drawing (a run
+// that ends on its last step), leaves nothing of itself on the screen: where
+// it lay shows the window behind it, however long nothing else is drawn.
+TEST(ProgressBar, PutAwayWithinAFrameLeavesNothingOnTheScreen) {
+    auto w = MakeRef<PagesWindow>();
+    w->Create();
+    auto *bar = w->NewControl<ProgressBar>(QStringLiteral("ProgressAvanc"));
+    bar->SetPlace(6, 276, 276, 13);
+    QWidget *native = w->NativeWindow();
+    const auto shown = [&] { return TestSupport::ScreenPixels(bar->Widget()); };
+    bar->SetVisible(false);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return native->isVisible(); }));
+    TestSupport::ProcessEvents();
+    const QImage empty = shown();
+    for (int last : {11, 598, 2000}) {
+        SCOPED_TRACE(last);
+        bar->SetMaximum(last);
+        bar->SetVisible(true);
+        bar->SetValue(2);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return shown() != empty; }))
+            << "the bar shows as it counts";
+        // The last steps, then the run's end, within a frame of the last
+        // drawing.
+        bar->SetValue(last - 3);
+        bar->SetValue(last - 2);
+        bar->SetValue(0);
+        bar->SetVisible(false);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return shown() == empty; }))
+            << "the count stays on the screen";
+    }
+    w->Close();
+}
+
 // The count speaks the texts in effect when it last changed: another texts
 // folder or another language shows at the next value, though the words are
 // not looked up again for every value.

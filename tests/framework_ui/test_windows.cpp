@@ -1,6 +1,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditField.h"
+#include "framework/ui/EventHook.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/ProgressBar.h"
@@ -472,6 +473,46 @@ TEST(Window, ADrawerOverAWindowAsWideAsTheScreenCoversNoneOfItsControls) {
     TestSupport::ProcessEvents();
     EXPECT_EQ(drawer->FrameRect().left(), parent->FrameRect().right() + 1);
     EXPECT_EQ(parent->Width(), 419);
+    drawer->Close();
+    parent->Close();
+}
+
+// A drawer shown or hidden while the room for it is being made (a window
+// closing while the settings bring their drawer back) leaves the window with
+// the room the drawer needs in the end, after one round of layouts: the
+// room is not made anew from within its own making, where each turn would
+// find the drawer the other way.
+TEST(Window, ADrawerThatComesAndGoesWhileItsRoomIsMadeLeavesTheRoomItNeeds) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto parent = MakeForm(true);
+    parent->SetBounds(area.left(), area.top() + 40, area.width(), 400);
+    TestSupport::ProcessEvents();
+    const int widthBefore = parent->Width();
+    auto drawer = MakeRef<ViewerWindow>();
+    drawer->SetVisible(false);
+    drawer->Create();
+    // Each layout of the window's content turns the drawer the other way,
+    // until the drawer's showing has returned.
+    bool turning = true;
+    int turns = 0;
+    detail::EventHook::Install(parent->NativeWindow(), [&](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Resize && turning && ++turns < 10000) {
+            if (drawer->Visible())
+                drawer->Hide();
+            else
+                drawer->ShowWithin(parent.raw());
+        }
+        return false;
+    });
+    drawer->ShowWithin(parent.raw());
+    turning = false;
+    EXPECT_LT(turns, 10) << "the room was made anew from within its own making";
+    TestSupport::ProcessEvents(50);
+    const int room = widthBefore - parent->Width();
+    if (drawer->Visible())
+        EXPECT_GT(room, 0) << "the drawer shown has its room";
+    else
+        EXPECT_EQ(room, 0) << "the drawer hidden leaves none";
     drawer->Close();
     parent->Close();
 }

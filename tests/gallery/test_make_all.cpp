@@ -10,15 +10,11 @@
 #include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
-#include "framework/ui/Window.h"
-#include "tests/support/BrowserToolbar.h"
 #include "tests/support/GuiHarness.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,12 +22,6 @@
 using namespace GalleryTest;
 
 namespace {
-
-// The toolbar item of that name on the stand-in browser window.
-QAction *ToolbarAction(const QString &name) {
-    return TestSupport::TheTestHost().MainWindow()->NativeWindow()->findChild<QAction *>(
-        TestSupport::ToolbarItemId(name));
-}
 
 // A folder of small pictures, one with a blank and an accent in its name,
 // and their thumbnails as the thumbnail worker makes them.
@@ -74,12 +64,12 @@ TEST(MakeAll, DefaultSettingsWriteABrowsableIndex) {
     const QStringList names = MakePictures(photos, 3);
     TestSupport::TestHost &host = TestSupport::TheTestHost();
     host.Reset();
-    // The browser window's toolbar, "step3" disabled from its creation.
-    qputenv("XDG_CONFIG_HOME", box.MakeFolder("config").toUtf8());
-    ASSERT_TRUE(TestSupport::AttachBrowserToolbar(host.MainWindow().raw()));
-    TestSupport::ProcessEvents();
-    ASSERT_TRUE(ToolbarAction("step3"));
-    EXPECT_FALSE(ToolbarAction("step3")->isEnabled());
+    // The windows hear of pages made for the open folder only.
+    int pagesTold = 0;
+    const Notices::Subscription told =
+        ZuvuroFichiers::MyImageFiles.Listen([&](const ImageItemList::Notice &notice) {
+            pagesTold += notice.kind == ImageItemList::Notice::Pages;
+        });
     ASSERT_TRUE(RunMakeAll(GetFolderItem(photos)));
     EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].heading << box.alerts[0].explanation;
     // The progress bar was shown on the way and is hidden again at the end.
@@ -112,8 +102,8 @@ TEST(MakeAll, DefaultSettingsWriteABrowsableIndex) {
     EXPECT_EQ(box.notifications, (QStringList{"All images resized", "Make all completed"}));
     for (const QString &name : names)
         EXPECT_TRUE(QFileInfo::exists(photos + "/originals/" + name)) << name;
-    EXPECT_TRUE(ToolbarAction("step3")->isEnabled());
     EXPECT_FALSE(ZuvuroFichiers::index); // not the open folder
+    EXPECT_EQ(pagesTold, 0);
 }
 
 TEST(MakeAll, PagesHoldAtMostTheirShareAndLinkEachOther) {
@@ -164,6 +154,11 @@ TEST(MakeAll, OpenFolderPublishesTheCheckedItemsAndRecordsTheIndex) {
         ZuvuroFichiers::MyImageFiles.Append(item);
     }
     ZuvuroFichiers::n = 2;
+    int pagesTold = 0;
+    const Notices::Subscription told =
+        ZuvuroFichiers::MyImageFiles.Listen([&](const ImageItemList::Notice &notice) {
+            pagesTold += notice.kind == ImageItemList::Notice::Pages;
+        });
     ASSERT_TRUE(RunMakeAll(folder));
     const QString html = QString::fromLatin1(ReadFile(photos + "/index.html"));
     EXPECT_EQ(html.count(QRegularExpression("SRC=\"mini/")), 2);
@@ -174,6 +169,7 @@ TEST(MakeAll, OpenFolderPublishesTheCheckedItemsAndRecordsTheIndex) {
     EXPECT_EQ(ZuvuroFichiers::MyImageFiles(2)->Width, 0); // not published, not measured
     ASSERT_TRUE(ZuvuroFichiers::index);
     EXPECT_EQ(ZuvuroFichiers::index->NativePath(), photos + "/index.html");
+    EXPECT_EQ(pagesTold, 1) << "the windows hear of the pages made";
     // A description stays inside its attribute, and is text in the caption:
     // a line of the descriptions file opens no tag in the page.
     EXPECT_TRUE(html.contains("title=\"Sea &quot;&amp;&quot; &lt;sun&gt;\"")) << html;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -280,6 +281,16 @@ void ProcessEvents(int ms) {
     do {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     } while (clock.elapsed() < ms);
+}
+
+QImage ScreenPixels(QWidget *widget) {
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || !window->screen())
+        return QImage();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage();
 }
 
 QString SaveScreenshot(QWidget *widget, const QString &name) {

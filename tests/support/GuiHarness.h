@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,11 @@ void ProcessEvents(int ms = 0);
 void DragMouse(QWidget *widget, const std::vector<QPoint> &offsets, bool release = true);
 // Releases the button a DragMouse left held, where the mouse is.
 void ReleaseMouse(QWidget *widget);
+
+// What the screen shows where the widget lies: its window as last drawn
+// (the platform's own copy of it), not a drawing made anew, so that what a
+// widget left behind when it went shows too.
+QImage ScreenPixels(QWidget *widget);
 
 // Saves a picture of the widget (or the window) as
 // $VIGNORA_BINARY_DIR/screenshots/<name>.png for people to look at (the

@@ -1,5 +1,6 @@
 #include "BrowserTestSupport.h"
 
+#include "app/InitWindow.h"
 #include "core/host/Questions.h"
 #include "core/host/ZuvuroErreurs.h"
 #include "core/images/FolderLoader.h"
@@ -9,14 +10,20 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/threads/Thread.h"
 #include "persistence/Preferences.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ListCellChecks.h"
 #include "tests/support/TestFiles.h"
 #include "ui/browser/BrowserHooks.h"
+#include "ui/browser/PreviewFit.h"
+#include "ui/drawer/FloatSettings.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QLabel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -125,6 +132,54 @@ QStringList Fixture::ItemNames() const {
     for (const auto &item : ZuvuroFichiers::MyImageFiles)
         names << item->Chemin->Name();
     return names;
+}
+
+Fixture::FirstStart Fixture::OpenAtFirstStart(const char *language) {
+    FirstStart seen;
+    // A camera's photos: a landscape one of its own shape, an upright one,
+    // each with a description of twenty characters.
+    const QString camera = Home() + "/Camera/";
+    if (!QDir(camera).exists()) {
+        EXPECT_TRUE(QDir().mkpath(camera));
+        TestSupport::MakePicture(camera + "IMG_0001.JPG", 2820, 1586);
+        TestSupport::MakePicture(camera + "IMG_0002.JPG", 600, 900);
+        TestSupport::WriteFile(camera + "descriptions",
+                               "Summer in Paris 1998\nThe market at Rennes\n");
+    }
+    ZuvuroFichiers::PrefsParDefaut();
+    Localization::SetLanguage(QString::fromLatin1(language));
+    ZuvuroInterface::InitWindow(false);
+    seen.window = DialogPrev();
+    DialogPrevWindow &w = *seen.window;
+    w.ListBoxFolder->Go2Folder(camera, true);
+    EXPECT_TRUE(WaitForList(2));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] {
+        return FloatSettingsShown() && w.Preview.ShowsPicture() && w.Preview.Settled();
+    })) << "the drawer and the photo show";
+    TestSupport::ProcessEvents(50);
+
+    QRect canvas(w.CvPreview->Widget()->mapToGlobal(QPoint(0, 0)), w.CvPreview->Widget()->size());
+    const QRect drawer = FloatSettings()->FrameRect();
+    if (drawer.intersects(canvas))
+        canvas.setRight(std::min(canvas.right(), drawer.left() - 1));
+    seen.previewWidth = canvas.width();
+    seen.shownWidth = w.Preview.Fit.ww;
+    QTreeWidget *tree = w.ListPreview->Tree();
+    for (int r = 0; r < w.ListPreview->ListCount(); ++r)
+        for (int column : {1, 2})
+            if (!TestSupport::CellShowsWhole(tree, tree->topLevelItem(r), column))
+                seen.cut << w.ListPreview->Cell(r, column);
+    // Measured as the canvas draws it, in its graphics' default font.
+    const auto *label = w.CvPreview->Widget()->findChild<QLabel *>("CaptionPreview");
+    EXPECT_TRUE(label && label->isVisible());
+    if (label) {
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        Graphics g(&scratch);
+        seen.caption = PreviewFit::CaptionLines(label->text(), label->width() - 4,
+                                                QFontMetrics(g.CurrentFont()));
+        seen.sizes = label->text().mid(label->text().lastIndexOf(" [") + 1);
+    }
+    return seen;
 }
 
 QStringList Fixture::DescriptionLines() const {

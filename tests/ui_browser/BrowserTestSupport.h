@@ -41,6 +41,19 @@ class Fixture : public ::testing::Test {
     // The descriptions file, line by line.
     QStringList DescriptionLines() const;
 
+    // What a user sees at a first start (no frame stored: the preferences'
+    // defaults, the drawer shown), with the program's words in language,
+    // once a folder of camera photos is open and its landscape photo shown.
+    struct FirstStart {
+        Ref<DialogPrevWindow> window;
+        int previewWidth = 0; // of the canvas, less what the drawer covers of it
+        int shownWidth = 0;   // of the landscape photo in it
+        QStringList cut;      // the names and descriptions the list shows cut
+        QString sizes;        // the caption's pixel size, file size and scale
+        QStringList caption;  // the caption's lines as the canvas draws them
+    };
+    FirstStart OpenAtFirstStart(const char *language);
+
     QTemporaryDir dir;
     QStringList alerts;      // "heading|explanation"
     QStringList questions;   // the explanation of each question asked

@@ -324,62 +324,79 @@ TEST_F(ListNames, F2EditsTheFramedCell) {
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
 }
 
-// At the size a first start opens at, in either language, a description
-// typed into its cell shows whole while it is typed: the editor covers the
-// description's column and holds the text in its font without scrolling it.
+// At the size a first start opens at (the designed one) and at the window's
+// least width, in either language, a description typed into its cell shows
+// whole while it is typed: the editor covers the description's column and
+// holds the text in its font without scrolling it.
 TEST_F(ListNames, ADescriptionTypedAtTheFirstStartsSizeShowsWhole) {
     const QString typed = QStringLiteral("Summer in Paris");
-    constexpr int row = 2;
+    const QSize designed(DialogPrevWindow::Table().Properties.Width,
+                         DialogPrevWindow::Table().Properties.Height);
     for (const char *language : {"en", "fr"}) {
         SCOPED_TRACE(language);
         OpenIn(language, true);
-        ASSERT_EQ(w->Width(), w->MinWidth()) << "a first start opens at the least width";
-        ASSERT_EQ(w->Height(), w->MinHeight());
-        w->NativeWindow()->activateWindow();
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return w->NativeWindow()->isActiveWindow(); }));
-        tree->setFocus();
-        list->SetListIndex(row);
-        TestSupport::ProcessEvents(20);
-        QTest::keyClick(tree, Qt::Key_Right);
-        QTest::keyClick(tree, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
-        ASSERT_TRUE(TestSupport::WaitUntil([&] {
-            for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
-                if (e->isVisible())
-                    editor = e;
-            return editor != nullptr;
-        })) << "F2 edits the description";
-        const QRect cell = TestSupport::CellRect(tree, tree->topLevelItem(row), 2);
-        const QRect place = editor->geometry();
-        EXPECT_TRUE(cell.contains(place)) << "the editor lies on its cell";
-        EXPECT_GE(place.width(),
-                  cell.width() -
-                      2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree))
-            << "the editor is as wide as its column: " << place.width() << " of " << cell.width();
+        ASSERT_EQ(QSize(w->Width(), w->Height()), designed) << "a first start opens as designed";
+        struct Size {
+            const char *name;
+            int row;
+        } sizes[] = {{"first-start", 2}, {"least-width", 3}};
+        for (const Size &size : sizes) {
+            SCOPED_TRACE(size.name);
+            if (size.row == 3)
+                ResizeTo(QSize(w->MinWidth(), w->MinHeight()));
+            const int row = size.row;
+            w->NativeWindow()->activateWindow();
+            ASSERT_TRUE(
+                TestSupport::WaitUntil([&] { return w->NativeWindow()->isActiveWindow(); }));
+            tree->setFocus();
+            list->SetListIndex(row);
+            TestSupport::ProcessEvents(20);
+            QTest::keyClick(tree, Qt::Key_Right);
+            QTest::keyClick(tree, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            ASSERT_TRUE(TestSupport::WaitUntil([&] {
+                for (QLineEdit *e : tree->viewport()->findChildren<QLineEdit *>())
+                    if (e->isVisible())
+                        editor = e;
+                return editor != nullptr;
+            })) << "F2 edits the description";
+            const QRect cell = TestSupport::CellRect(tree, tree->topLevelItem(row), 2);
+            const QRect place = editor->geometry();
+            EXPECT_TRUE(cell.contains(place)) << "the editor lies on its cell";
+            EXPECT_GE(place.width(),
+                      cell.width() - 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                    nullptr, tree))
+                << "the editor is as wide as its column: " << place.width() << " of "
+                << cell.width();
 
-        QTest::keyClicks(editor, typed);
-        ASSERT_EQ(editor->text(), typed);
-        const int advance = QFontMetrics(editor->font()).horizontalAdvance(typed);
-        EXPECT_GT(editor->width(), advance);
-        // A text longer than the editor scrolls, so that its end shows beside
-        // the cursor and its start is gone: whole, it starts where it did.
-        const auto cursor = [editor] {
-            return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        };
-        QTest::keyClick(editor, Qt::Key_Home);
-        const int start = cursor().center().x();
-        QTest::keyClick(editor, Qt::Key_End);
-        const int end = cursor().center().x();
-        EXPECT_NEAR(end - start, advance, 1) << "the typed text shows from its start to its end";
-        EXPECT_LE(cursor().right(), editor->rect().right());
-        EXPECT_FALSE(TestSupport::SaveScreenshot(
-                         *w, QStringLiteral("DialogPrev-description-typed-%1").arg(language))
-                         .isEmpty());
+            QTest::keyClicks(editor, typed);
+            ASSERT_EQ(editor->text(), typed);
+            const int advance = QFontMetrics(editor->font()).horizontalAdvance(typed);
+            EXPECT_GT(editor->width(), advance);
+            // A text longer than the editor scrolls, so that its end shows
+            // beside the cursor and its start is gone: whole, it starts where
+            // it did.
+            const auto cursor = [editor] {
+                return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            };
+            QTest::keyClick(editor, Qt::Key_Home);
+            const int start = cursor().center().x();
+            QTest::keyClick(editor, Qt::Key_End);
+            const int end = cursor().center().x();
+            EXPECT_NEAR(end - start, advance, 1)
+                << "the typed text shows from its start to its end";
+            EXPECT_LE(cursor().right(), editor->rect().right());
+            EXPECT_FALSE(
+                TestSupport::SaveScreenshot(
+                    *w,
+                    QStringLiteral("DialogPrev-description-typed-%1-%2").arg(language, size.name))
+                    .isEmpty());
 
-        QTest::keyClick(editor, Qt::Key_Return);
-        TestSupport::ProcessEvents(20);
-        EXPECT_EQ(ZuvuroFichiers::MyImageFiles(row)->Description, typed);
-        EXPECT_TRUE(Whole(row, 2)) << "the cell shows the description whole";
+            QTest::keyClick(editor, Qt::Key_Return);
+            TestSupport::ProcessEvents(20);
+            EXPECT_EQ(ZuvuroFichiers::MyImageFiles(row)->Description, typed);
+            EXPECT_TRUE(Whole(row, 2)) << "the cell shows the description whole";
+        }
         // The description made the document modified: closing asks, and the
         // document is not kept.
         answers = {0};

@@ -667,35 +667,49 @@ TEST_F(Preview, MoviesAndSoundsPlayBesideThePictures) {
 } // namespace
 
 // A caption wider than the canvas is never cut at both ends: it goes on two
-// lines, the name above the sizes, and a line still too wide is shortened in
-// its middle.
+// lines, the name above the sizes. A name still too wide is shortened (its
+// place in the list kept), and the sizes break between the pixel size, the
+// file size and the scale, which read whole: a camera's photo in a narrow
+// preview still says how large it is and at what scale it shows.
 TEST(PreviewCaption, FitsTheCanvasWidth) {
     const QFontMetrics metrics{QFont()};
-    const QString caption =
-        PreviewFit::Caption("sunset over the bay.jpg", 12, 240, 4000, 3000, "2.4 M", 12);
-    const QStringList two{"sunset over the bay.jpg (12/240)", "[4000 x 3000 pixels - 2.4 M ] 12 %"};
-    const int whole = metrics.horizontalAdvance(caption);
-    const int widest =
-        std::max(metrics.horizontalAdvance(two.at(0)), metrics.horizontalAdvance(two.at(1)));
+    const auto width = [&](const QString &text) { return metrics.horizontalAdvance(text); };
+    const QString caption = PreviewFit::Caption("sunset over the bay, from the cape.jpg", 12, 240,
+                                                5640, 3172, "6.2 Mb", 12);
+    const QString name = "sunset over the bay, from the cape.jpg (12/240)";
+    const QString sizes = "[5640 x 3172 pixels - 6.2 Mb ] 12 %";
+    const QStringList parts{"[5640 x 3172 pixels", "- 6.2 Mb ]", "12 %"};
+    const int widestPart = std::max({width(parts[0]), width(parts[1]), width(parts[2])});
+    ASSERT_GT(width(name), width(sizes)) << "the name is the longer line";
     struct Case {
         const char *name;
         int width;
-        QStringList lines; // empty: shortened lines
+        QStringList lines; // empty: the name shortened, every part of the sizes whole
     } cases[] = {
-        {"wide", whole + 10, {caption}},
-        {"two lines", widest + 10, two},
-        {"narrow", widest / 3, {}},
+        {"wide", width(caption) + 10, {caption}},
+        {"two lines", std::max(width(name), width(sizes)) + 10, {name, sizes}},
+        {"sizes whole, name shortened", width(sizes) + 2, {}},
+        {"the sizes on lines of their own", widestPart + 2, {}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const QStringList lines = PreviewFit::CaptionLines(caption, c.width, metrics);
         for (const QString &line : lines)
-            EXPECT_LE(metrics.horizontalAdvance(line), c.width) << c.name;
+            EXPECT_LE(width(line), c.width) << line.toStdString();
         if (!c.lines.isEmpty()) {
-            EXPECT_EQ(lines, c.lines) << c.name << ": " << lines.join("|").toStdString();
-        } else {
-            ASSERT_EQ(lines.size(), 2) << c.name;
-            EXPECT_TRUE(lines.at(0).startsWith("sun")) << lines.at(0).toStdString();
-            EXPECT_TRUE(lines.at(1).endsWith("%")) << lines.at(1).toStdString();
+            EXPECT_EQ(lines, c.lines) << lines.join("|").toStdString();
+            continue;
         }
+        ASSERT_GE(lines.size(), 2) << lines.join("|").toStdString();
+        EXPECT_TRUE(lines.at(0).startsWith("sun")) << lines.at(0).toStdString();
+        EXPECT_TRUE(lines.at(0).endsWith(".jpg (12/240)")) << lines.at(0).toStdString();
+        EXPECT_TRUE(lines.at(0).contains(QChar(0x2026))) << lines.at(0).toStdString();
+        EXPECT_EQ(lines.mid(1).join(' '), sizes) << "every size whole";
     }
+    // Narrower than a size alone, a line is shortened at its end: never more
+    // than the canvas, and the scale still last.
+    const QStringList narrow = PreviewFit::CaptionLines(caption, widestPart / 2, metrics);
+    for (const QString &line : narrow)
+        EXPECT_LE(width(line), widestPart / 2) << line.toStdString();
+    EXPECT_TRUE(narrow.at(0).startsWith("s")) << narrow.join("|").toStdString();
 }

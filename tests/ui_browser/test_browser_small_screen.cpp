@@ -4,6 +4,7 @@
 #include "app/InitWindow.h"
 #include "core/settings/ZuvuroInterface.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/LocalizedText.h"
 #include "tests/support/GuiHarness.h"
 #include "ui/drawer/FloatSettings.h"
 #include "ui/preview/PreviewHTML.h"
@@ -93,4 +94,31 @@ TEST_F(SmallScreen, AFrameStoredOnTheOtherScreenStaysOnIt) {
     EXPECT_TRUE(Area(1).contains(w->FrameRect()))
         << w->FrameRect().x() << "," << w->FrameRect().y() << " " << w->FrameRect().width();
     EXPECT_GE(w->Left(), 1200 - 300) << "near where it was";
+}
+
+// A first start on the laptop's screen, in either language: the window opens
+// as designed, the drawer lies over its edge, and the preview keeps a photo
+// large enough to judge beside every name and description whole.
+TEST_F(SmallScreen, AFirstStartKeepsAUsablePreviewBesideTheDrawer) {
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        const FirstStart seen = OpenAtFirstStart(language);
+        // The content gives the drawer's strip up.
+        const QMargins strip = seen.window->NativeWindow()->contentsMargins();
+        EXPECT_EQ(seen.window->Width() + strip.left() + strip.right(), 912);
+        EXPECT_GT(strip.right(), 0) << "the drawer lies over the window's edge";
+        EXPECT_GE(seen.previewWidth, 200);
+        EXPECT_GE(seen.shownWidth, 200);
+        EXPECT_EQ(seen.cut.join(", ").toStdString(), "");
+        EXPECT_TRUE(seen.caption.join(' ').contains(seen.sizes))
+            << seen.caption.join("|").toStdString();
+        const QStringList faults = NotWithin(Area(0));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+        EXPECT_FALSE(
+            TestSupport::SaveScreenshot(
+                *seen.window, QStringLiteral("DialogPrev-1024x700-first-start-%1").arg(language))
+                .isEmpty());
+        seen.window->Close();
+    }
+    Localization::SetLanguage("en");
 }

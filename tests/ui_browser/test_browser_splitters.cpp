@@ -151,15 +151,16 @@ TEST_F(PaneSplitters, ThePreferencesKeepTheirPlaces) {
     EXPECT_EQ(QString::fromUtf8(out).trimmed(), "226 589");
 }
 
-// At the window's least width the list keeps its room and the pane bar
-// still moves both ways: up to 100 pixels short of the canvas's right edge,
-// where the layout's highest place also lies, and back.
+// At the window's least width the list keeps its columns' room, the preview
+// a usable width (the folder pane gives way), and the pane bar still moves
+// both ways: up to 100 pixels short of the canvas's right edge, where the
+// layout's highest place also lies, and back.
 TEST_F(PaneSplitters, AtTheLeastWidthTheBarStillMovesBothWays) {
     ZuvuroInterface::DialogPrevWidth = 700;
     Ref<DialogPrevWindow> w = DialogPrev();
     ASSERT_EQ(w->Width(), w->MinWidth());
-    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 330, 615));
-    EXPECT_EQ(Place(w->CvPreview), QRect(546, 9, 149, 615));
+    EXPECT_EQ(w->ListPreview->Width(), w->ListPreview->LeastWidth());
+    EXPECT_EQ(Place(w->CvPreview), QRect(495, 9, 200, 615));
     struct Step {
         int dx, paneLeft;
         QRect canvas;

@@ -82,7 +82,8 @@ class BrowserWindowToolbar : public BrowserTest::Fixture {
 
 } // namespace
 
-// The items in order, their first states and their looks.
+// The items in order, their first states and their looks: with no folder
+// open, only the folder chooser and the windows can be used.
 TEST_F(BrowserWindowToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
     Ref<DialogPrevWindow> w = DialogPrev();
     ASSERT_TRUE(Toolbar());
@@ -102,8 +103,8 @@ TEST_F(BrowserWindowToolbar, ShowsTheDefaultItemsWithStep2AndStep3Disabled) {
         {"step1", "Select", "Select a folder that contains images", true},
         {"step2", "Make pages", nullptr, false},
         {"step3", "View pages", nullptr, false},
-        {"slideshow", "Slideshow", "Launch the slideshow (alt-click : Automatic slideshow)", true},
-        {"delete", "Delete", "Send the current image to trash", true},
+        {"slideshow", "Slideshow", "Launch the slideshow (alt-click : Automatic slideshow)", false},
+        {"delete", "Delete", "Send the current image to trash", false},
         {"preferences", "Preferences", "Open the preferences dialog", true},
         {"settings", "Settings", "Show/hide the Settings window", true},
     };

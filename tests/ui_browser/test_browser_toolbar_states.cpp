@@ -279,6 +279,42 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Toolbar, ToolbarStates, ::testing::ValuesIn(kCases),
                          TestSupport::NameOfCase());
 
+// View pages follows the open folder's pages: a make pages sent for another
+// folder (by a script) leaves it as the open folder's pages allow, and a
+// folder opened after pages were made has none to show yet, so that neither
+// the item nor the Edit menu's command opens the pages of a folder that is
+// not the open one.
+TEST_F(ToolbarFixture, ViewPagesShowsOnlyTheOpenFoldersPages) {
+    Reach(State::FolderOpen);
+    const QString trip = Home() + "/Trip/";
+    ASSERT_TRUE(QDir().mkpath(trip));
+    for (const char *name : {"t1.jpg", "t2.jpg"})
+        TestSupport::MakePicture(trip + name, 64, 48);
+    const auto makePages = [](const QString &folder) {
+        ZuvuroInterface::MakePages(GetFolderItem(folder), false);
+        return TestSupport::RunUntil(
+            [] { return Thread::ActiveCount() == 0 && !ZuvuroFichiers::ListRebuildRunning(); },
+            60000);
+    };
+    ASSERT_TRUE(makePages(trip));
+    ASSERT_TRUE(QFile::exists(trip + "index.html")) << alerts.join("\n").toStdString();
+    EXPECT_FALSE(Action("step3")->isEnabled()) << "the pages are another folder's";
+    EXPECT_FALSE(ZuvuroFichiers::index);
+
+    ASSERT_TRUE(makePages(Photos()));
+    ASSERT_TRUE(ZuvuroFichiers::index);
+    EXPECT_TRUE(Action("step3")->isEnabled()) << "the open folder's pages";
+
+    // Make pages marked the document modified: it is not kept.
+    answers = {0};
+    DialogPrev()->ListBoxFolder->Go2Folder(trip, true);
+    ASSERT_TRUE(WaitForList(2)) << questions.join("\n").toStdString();
+    EXPECT_FALSE(Action("step3")->isEnabled()) << "the pages made are the former folder's";
+    EXPECT_FALSE(ZuvuroFichiers::index);
+    EXPECT_TRUE(Action("step2")->isEnabled());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+}
+
 struct Leaving {
     const char *name;
     State state; // of the last picture when it leaves

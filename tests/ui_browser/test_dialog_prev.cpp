@@ -1,6 +1,7 @@
 // The browser window: built from its table, reached through one accessor,
 // placed from the stored frame, laid out as it grows.
 #include "BrowserTestSupport.h"
+#include "app/CommandStarters.h"
 #include "app/VignoraApp.h"
 #include "core/host/ProgressHelpers.h"
 #include "core/images/ImageList.h"
@@ -10,15 +11,21 @@
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Screen.h"
+#include "framework/threads/Thread.h"
 #include "tests/support/FormCheck.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestSupport.h"
 #include "ui/browser/BrowserHooks.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QRect>
+#include <QRegularExpression>
 
 namespace {
 class BrowserWindow : public BrowserTest::Fixture {};
@@ -108,7 +115,11 @@ TEST_F(BrowserWindow, OpensAtTheStoredFrameWithinTheScreen) {
         QRect expected; // left, top, width, height
     } cases[] = {
         {-30, -50, 912, 900, QRect(50, 30, 912, 640)}, // negative values are taken whole
-        {40, 40, 500, 640, QRect(40, 40, 700, 640)},   // raised to the least width
+        // Below the least width, no width the window had (the defaults'
+        // of a first start, a previous version's smaller window): as designed.
+        {40, 40, 500, 640, QRect(40, 40, 912, 640)},
+        {40, 40, 0, 640, QRect(40, 40, 912, 640)},
+        {40, 40, 700, 640, QRect(40, 40, 700, 640)}, // the least width is the window's
         {5000, 5000, 912, 640, QRect(1440 - 912, 900 - 640, 912, 640)}, // back on the screen
         {10, 10, 4000, 640, QRect(0, 10, 1440, 640)},                   // no wider than it
     };
@@ -144,9 +155,13 @@ TEST_F(BrowserWindow, NeverSmallerThanItsLeastSizeAndThePanesGrowWithIt) {
     TestSupport::ProcessEvents(20);
     EXPECT_EQ(w->Width(), 700);
     EXPECT_EQ(w->Height(), 640);
-    // At its least width the list keeps its room; the preview gives way.
-    EXPECT_EQ(Place(w->ListPreview), QRect(201, 9, 330, 615));
-    EXPECT_EQ(Place(w->CvPreview), QRect(546, 9, 149, 615));
+    // At its least width the list keeps its columns' room and the preview
+    // a width a photo can be judged at: the folder pane gives way.
+    EXPECT_EQ(w->ListPreview->Width(), w->ListPreview->LeastWidth());
+    EXPECT_EQ(Place(w->CvPreview), QRect(495, 9, 200, 615));
+    EXPECT_EQ(w->CanvasSplitterFolders->Left(),
+              186 - (200 - 149) + (330 - w->ListPreview->LeastWidth()));
+    EXPECT_LT(w->TabPanelFilesFavorites->Width(), 179);
     w->SetSize(912, 740);
     TestSupport::ProcessEvents(20);
     ASSERT_EQ(w->Height(), 740);
@@ -220,10 +235,70 @@ TEST_F(BrowserWindow, TheProgressBarSaysWhatItCounts) {
     Localization::SetLanguage("en");
 }
 
-// A first start, with no preferences at all: the window opens at its least
-// width (the stored width's default, 642, is raised to it), 640 high, with
+// A count goes with the work it counts: once a folder's read or a make pages
+// has ended, the bar's place on the screen shows nothing of it. A command
+// working in a folder other than the open one says on the bar which command
+// counts in which folder, in the user's language; the open folder's work
+// shows its count alone.
+TEST_F(BrowserWindow, TheBarCountsOnlyTheWorkUnderWay) {
+    const QString trip = Home() + "/Trip/";
+    ASSERT_TRUE(QDir().mkpath(trip));
+    for (int i = 0; i < 12; ++i)
+        TestSupport::MakePicture(trip + QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QChar('0')), 64,
+                                 48);
+    Ref<DialogPrevWindow> w = DialogPrev();
+    ProgressBar *bar = w->ProgressAvanc;
+    QWidget *native = w->NativeWindow();
+    const auto shown = [&] { return TestSupport::ScreenPixels(bar->Widget()); };
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return native->isVisible(); }));
+    TestSupport::ProcessEvents();
+    const QImage empty = shown();
+    // Every count the bar took, with its words.
+    QStringList said;
+    QObject::connect(static_cast<QProgressBar *>(bar->Widget()), &QProgressBar::valueChanged,
+                     native, [&] { said << bar->Text(); });
+    auto makePages = [&](const QString &folder) {
+        said.clear();
+        ZuvuroInterface::MakePages(GetFolderItem(folder), false);
+        EXPECT_TRUE(TestSupport::RunUntil(
+            [] { return Thread::ActiveCount() == 0 && !ZuvuroFichiers::ListRebuildRunning(); },
+            60000));
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join("\n").toStdString();
+        EXPECT_FALSE(bar->Visible());
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return shown() == empty; }))
+            << "the count stays on the screen";
+    };
+
+    OpenPhotos();
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return shown() == empty; }))
+        << "the read's count stays on the screen";
+    makePages(Photos());
+    EXPECT_FALSE(said.isEmpty());
+    EXPECT_FALSE(said.join('|').contains(':')) << "the open folder's count alone";
+
+    struct Case {
+        const char *language, *words;
+    } cases[] = {{"en", "Make pages in Trip: "}, {"fr", "Créer les pages dans Trip : "}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        Localization::SetLanguage(QString::fromLatin1(c.language));
+        makePages(trip);
+        ASSERT_FALSE(said.isEmpty());
+        const QString words = QString::fromUtf8(c.words);
+        const QStringList counts = said.filter(words);
+        EXPECT_FALSE(counts.isEmpty()) << said.join("|").toStdString();
+        EXPECT_TRUE(counts.filter(QRegularExpression("\\d+ (of|sur) 12$")).size() > 0)
+            << counts.join("|").toStdString();
+        EXPECT_EQ(bar->Work(), "") << "no words are left for the next count";
+    }
+    Localization::SetLanguage("en");
+}
+
+// A first start, with no preferences at all: the window opens as designed
+// (the stored width's default, 642, was never the window's), 640 high, with
 // the program's document icon.
-TEST_F(BrowserWindow, AFirstStartOpensTheWindowAtItsLeastWidth) {
+TEST_F(BrowserWindow, AFirstStartOpensTheWindowAsDesigned) {
     ASSERT_FALSE(QFile::exists(ConfigHome() + "/Vignora preferences 4.0.plist"));
     QStringList proxies;
     auto &hooks = BrowserHooks::WindowTargets();
@@ -234,7 +309,7 @@ TEST_F(BrowserWindow, AFirstStartOpensTheWindowAtItsLeastWidth) {
     VignoraApp app;
     app.Event_Open();
     Ref<DialogPrevWindow> w = DialogPrev();
-    EXPECT_EQ(w->Width(), 700);
+    EXPECT_EQ(w->Width(), 912);
     EXPECT_EQ(w->Height(), 640);
     EXPECT_EQ(proxies, QStringList{"DialogPrev VgNa VgNd"});
     TestSupport::ProcessEvents(20);
@@ -243,4 +318,25 @@ TEST_F(BrowserWindow, AFirstStartOpensTheWindowAtItsLeastWidth) {
     ZuvuroStrings::Quitting = true;
     w->Close(true);
     app.Event_Close();
+}
+
+// What the first start shows of a camera's folder, in either language: a
+// landscape photo at least 300 pixels wide beside every name and
+// description whole, with its caption's sizes whole.
+TEST_F(BrowserWindow, AFirstStartShowsAPhotoLargeEnoughToJudge) {
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        const FirstStart seen = OpenAtFirstStart(language);
+        EXPECT_EQ(seen.window->Width(), 912);
+        EXPECT_GE(seen.previewWidth, 300);
+        EXPECT_GE(seen.shownWidth, 300);
+        EXPECT_EQ(seen.cut.join(", ").toStdString(), "");
+        EXPECT_TRUE(seen.caption.join(' ').contains(seen.sizes))
+            << seen.caption.join("|").toStdString();
+        EXPECT_FALSE(TestSupport::SaveScreenshot(
+                         *seen.window, QStringLiteral("DialogPrev-first-start-%1").arg(language))
+                         .isEmpty());
+        seen.window->Close();
+    }
+    Localization::SetLanguage("en");
 }

@@ -109,7 +109,11 @@ TEST_F(ViewerLabel, TheHelpPanelSitsByTheCornerAndHShowsOrHidesItsText) {
         TestSupport::ProcessEvents();
         EXPECT_EQ(QRect(help->Left(), help->Top(), help->Width(), help->Height()), panel)
             << "the panel stays where it was";
-        EXPECT_EQ(Count(help->Render(), qRgb(255, 255, 255)), 0) << "with nothing drawn";
+        // Rendered on white, a panel that draws nothing (no text, no black)
+        // leaves it white.
+        const QImage hidden = help->Render();
+        EXPECT_EQ(Count(hidden, qRgb(255, 255, 255)), hidden.width() * hidden.height())
+            << "with nothing drawn";
         Type(v, Qt::Key_H, QStringLiteral("H"));
         EXPECT_FALSE(ZuvuroInterface::DoNotShowFullscreenHelp);
         EXPECT_EQ(Count(help->Render(), qRgb(255, 255, 255)), shown);
@@ -117,8 +121,41 @@ TEST_F(ViewerLabel, TheHelpPanelSitsByTheCornerAndHShowsOrHidesItsText) {
     }));
     // The choice is the settings', so the next showing starts with it.
     ASSERT_TRUE(InViewer(0, [&](DialogFullPreviewWindow &v) {
-        EXPECT_EQ(Count(v.CanvasHelp->Render(), qRgb(255, 255, 255)), 0);
+        const QImage hidden = v.CanvasHelp->Render();
+        EXPECT_EQ(Count(hidden, qRgb(255, 255, 255)), hidden.width() * hidden.height());
         Type(v, Qt::Key_H, QStringLiteral("h"));
+    }));
+}
+
+// Hidden by H, the help leaves the picture it lay over as the picture is:
+// the screen shows there what it shows with no panel at all.
+TEST_F(ViewerLabel, HidingTheHelpShowsThePictureUnderIt) {
+    MakeList({Pic(1600, 1200)});
+    ZuvuroInterface::DoNotShowFullscreenHelp = false;
+    ASSERT_TRUE(InViewer(0, [&](DialogFullPreviewWindow &v) {
+        Canvas *help = v.CanvasHelp;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return help->Width() != 199; }));
+        const auto shown = [&] { return TestSupport::ScreenPixels(help->Widget()); };
+        help->SetVisible(false);
+        ASSERT_TRUE(
+            TestSupport::WaitUntil([&] { return Count(shown(), qRgb(255, 255, 255)) < 10; }));
+        const QImage picture = shown();
+        ASSERT_LT(Count(picture, qRgb(0, 0, 0)), picture.width() * picture.height() / 10)
+            << "the picture lies under the help";
+        help->SetVisible(true);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            return Count(shown(), qRgb(255, 255, 255)) > 200;
+        })) << "the help shows";
+        Type(v, Qt::Key_H, QStringLiteral("h"));
+        ASSERT_TRUE(ZuvuroInterface::DoNotShowFullscreenHelp);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return shown() == picture; }))
+            << Count(shown(), qRgb(0, 0, 0)) << " pixels black where the help lay, "
+            << Count(picture, qRgb(0, 0, 0)) << " without it";
+        TestSupport::SaveScreenshot(v, QStringLiteral("DialogFullPreview-help-hidden"));
+        Type(v, Qt::Key_H, QStringLiteral("h"));
+        EXPECT_TRUE(TestSupport::WaitUntil([&] {
+            return Count(shown(), qRgb(255, 255, 255)) > 200;
+        })) << "the help shows again";
     }));
 }
 

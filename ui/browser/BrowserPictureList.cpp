@@ -115,6 +115,7 @@ void BrowserPictureList::ImageListChanged(const ImageItemList::Notice &notice) {
         FollowCurrent();
         break;
     case Notice::Folder:
+    case Notice::Pages:
         break;
     }
 }

@@ -135,20 +135,31 @@ class DialogPrevWindow : public FormWindow {
     // (the layout's, or what the user's last drag left) and is never made
     // narrower than the layout (or the user's narrower drag) left it. Where
     // the preview keeps its designed width beside it, the list also gets the
-    // width its columns need, unless the user's drag left it narrower.
+    // width its columns need, unless the user's drag left it narrower. In a
+    // window narrower than designed the preview keeps a usable width while
+    // the list (down to its columns' room) and then the folder pane (down
+    // to the folder bar's lowest place) can give it.
     void GiveTheListItsShare();
     // The pane bar's share of the room between the folder pane and the
-    // preview's far edge (the bar's own range), and the place of a share.
+    // preview's far edge (the bar's own range), and the place of a share
+    // with the folder bar at foldersPlace.
     double PaneShare() const;
-    int PanePlaceFor(double share) const;
+    int PanePlaceFor(double share, int foldersPlace) const;
     // What the layout gives, noted while the window is as its form built it.
     void NotePaneLayout();
     void NoteUsersPane(bool paneBar);
+    // The least width of a preview that shows a landscape photo large enough
+    // to judge its framing.
+    static constexpr int kUsablePreviewWidth = 200;
     int layoutPanePlace_ = 0;
     int layoutPreviewWidth_ = 0;
     double listShare_ = 0;
     int usersPanePlace_ = std::numeric_limits<int>::max();
+    // Where the folder bar belongs: the layout's place or the user's drag.
+    int foldersPlace_ = 0;
     bool placingPane_ = false;
+    // The width the panes were last shared for.
+    int panesWidth_ = 0;
 
     // Places the window from the stored frame, within the screen.
     void PlaceFromPreferences();

@@ -86,7 +86,12 @@ void DialogPrevWindow::PlaceFromPreferences() {
     if (QMainWindow *native = NativeWindow())
         native->winId();
     const QMargins frame = FrameAroundContent();
-    int width = std::max(MinWidth(), std::abs(ZuvuroInterface::DialogPrevWidth));
+    // A width below the least one was never the window's own: the defaults'
+    // of a first start, or a previous version's smaller window. The window
+    // then opens as it was designed (as its form built it), where the
+    // preview has room beside the whole list.
+    const int stored = std::abs(ZuvuroInterface::DialogPrevWidth);
+    int width = stored >= MinWidth() ? stored : std::max(MinWidth(), Width());
     const int room = screen.AvailableWidth - frame.left() - frame.right();
     if (screen.AvailableWidth > 0)
         width = std::min(width, std::max(1, room));
@@ -126,6 +131,7 @@ void DialogPrevWindow::Event_Open() {
     Folders.FollowSourceFolder();
     BehaveSplitters();
     GiveTheListItsShare();
+    panesWidth_ = Width();
     AcceptFileDrop(QStringLiteral("special/folder"));
     BrowserHooks::Call(BrowserHooks::WindowTargets().SetWindowProxy, this, QStringLiteral("VgNa"),
                        QStringLiteral("VgNd"));
@@ -171,7 +177,7 @@ void DialogPrevWindow::CanvasSplitterFolders_Moved(int distance) {
     Refresh();
     ZuvuroInterface::DialogPrevFoldersSlider = CanvasSplitterFolders->Left();
     splitterMoved_ |= distance != 0;
-    if (distance != 0)
+    if (distance != 0 && !placingPane_)
         NoteUsersPane(false);
     LimitSplitters();
 }
@@ -179,6 +185,7 @@ void DialogPrevWindow::CanvasSplitterFolders_Moved(int distance) {
 void DialogPrevWindow::NotePaneLayout() {
     layoutPanePlace_ = CanvasSplitter->Left();
     layoutPreviewWidth_ = CvPreview->Width();
+    foldersPlace_ = CanvasSplitterFolders->Left();
     listShare_ = PaneShare();
 }
 
@@ -186,8 +193,11 @@ void DialogPrevWindow::NoteUsersPane(bool paneBar) {
     // The folder bar moves where the room starts: the list keeps the share
     // it now has.
     listShare_ = PaneShare();
+    // Either drag takes the folder pane as it now is, the place it gave the
+    // preview included.
     if (paneBar)
         usersPanePlace_ = CanvasSplitter->Left();
+    foldersPlace_ = CanvasSplitterFolders->Left();
 }
 
 double DialogPrevWindow::PaneShare() const {
@@ -196,34 +206,71 @@ double DialogPrevWindow::PaneShare() const {
     return end > start ? double(CanvasSplitter->Left() - start) / (end - start) : 0.0;
 }
 
-int DialogPrevWindow::PanePlaceFor(double share) const {
-    const int start = ListPreview->Left() - CanvasSplitter->Width();
+int DialogPrevWindow::PanePlaceFor(double share, int foldersPlace) const {
+    const int start = ListPreview->Left() - CanvasSplitter->Width() + foldersPlace -
+                      CanvasSplitterFolders->Left();
     const int end = CvPreview->Left() + CvPreview->Width();
     return start + int(std::lround(share * (end - start)));
 }
 
 void DialogPrevWindow::GiveTheListItsShare() {
+    // The places are worked out with the folder bar where it belongs (the
+    // layout's place or the user's); it gives way below only for the
+    // preview.
     const int place = CanvasSplitter->Left();
-    const int shared = PanePlaceFor(listShare_);
+    const int listShift = foldersPlace_ - CanvasSplitterFolders->Left();
+    const int shared = PanePlaceFor(listShare_, foldersPlace_);
     // Where the list holds its columns whole, and how far the bar may go
     // before the preview is narrower than designed.
-    const int whole = place + ListPreview->LeastWidth() - ListPreview->Width();
+    const int whole = place + listShift + ListPreview->LeastWidth() - ListPreview->Width();
     const int previewKept = place + CvPreview->Width() - layoutPreviewWidth_;
-    const int target = std::max({shared, std::min({whole, previewKept, usersPanePlace_}),
-                                 std::min(layoutPanePlace_, usersPanePlace_)});
-    if (target == place)
+    int target = std::max({shared, std::min({whole, previewKept, usersPanePlace_}),
+                           std::min(layoutPanePlace_, usersPanePlace_)});
+    int folders = foldersPlace_;
+    // Narrower than designed (a small screen, the drawer's strip over the
+    // window), the preview keeps a width a photo can be judged at while the
+    // list can give it what it has beyond its columns and the folder pane
+    // what it has beyond its least, so that names and descriptions still
+    // read whole. A user who placed the pane bar has chosen the preview's
+    // width.
+    const int usable = place + CvPreview->Width() - kUsablePreviewWidth;
+    if (target > usable && usersPanePlace_ == std::numeric_limits<int>::max()) {
+        target = std::max(usable, std::min(target, whole));
+        const int fromFolders =
+            std::min(target - usable, std::max(0, folders - CanvasSplitterFolders->MinLimit));
+        folders -= fromFolders;
+        target -= fromFolders;
+    }
+    const int foldersNow = CanvasSplitterFolders->Left();
+    if (target == place && folders == foldersNow)
         return;
-    // The bar moves: from here the limits keep the bars apart, and they
-    // follow the window's new size before the bar is placed.
+    // The bars move: from here the limits keep them apart, and they follow
+    // the window's new size before a bar is placed.
     splitterMoved_ = true;
-    LimitSplitters();
-    // The window's own move is no drag of the user's.
+    // The window's own moves are no drags of the user's.
     placingPane_ = true;
     struct Placed {
         bool &flag;
         ~Placed() { flag = false; }
     } placed{placingPane_};
-    CanvasSplitter->setPosition(target);
+    // The bar that moves away from the other goes first, so that they never
+    // meet on the way.
+    const auto placeFolders = [&] {
+        LimitSplitters();
+        CanvasSplitterFolders->setPosition(folders);
+    };
+    const auto placePane = [&] {
+        LimitSplitters();
+        CanvasSplitter->setPosition(target);
+    };
+    if (folders < foldersNow) {
+        placeFolders();
+        placePane();
+    } else {
+        placePane();
+        placeFolders();
+    }
+    LimitSplitters();
 }
 
 void DialogPrevWindow::LimitSplitters() {
@@ -247,11 +294,16 @@ void DialogPrevWindow::Event_Resizing() {
     BehaveSplitters();
     if (!ZuvuroStrings::Quitting)
         GiveTheListItsShare();
+    panesWidth_ = Width();
 }
 
 void DialogPrevWindow::Event_Resized() {
     ZuvuroInterface::DialogPrevWidth = Width();
     ZuvuroInterface::DialogPrevHeight = Height();
+    // A size the program set itself raises no Resizing: the panes share the
+    // new width all the same.
+    if (panesWidth_ != Width() && !ZuvuroStrings::Quitting)
+        Event_Resizing();
 }
 
 void DialogPrevWindow::Event_Maximize() {}

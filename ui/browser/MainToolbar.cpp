@@ -109,9 +109,9 @@ const std::vector<MainToolbar::Row> &MainToolbar::Rows() {
         {"step1", I::CaptionSelect, S::HelpSelectOrigin, IP::step1, IP::step1mask, false,
          F::Nothing, [](W &w) { w.Tools.ToolbarStep1(); }},
         {"step2", I::CaptionCreate, S::HelpCreateIndexHtml, IP::step2, IP::step2mask, false,
-         F::DocumentStep, [](W &w) { w.Tools.ToolbarStep2(); }},
-        {"step3", I::CaptionView, S::HelpShowPages, IP::step3, IP::step3mask, false,
-         F::DocumentStep, [](W &w) { w.Tools.ToolbarStep3(); }},
+         F::Document, [](W &w) { w.Tools.ToolbarStep2(); }},
+        {"step3", I::CaptionView, S::HelpShowPages, IP::step3, IP::step3mask, false, F::Pages,
+         [](W &w) { w.Tools.ToolbarStep3(); }},
         {"slideshow", I::CaptionSlideshow, S::HelpBevelDiaporama, IP::slideshow, IP::slideshowmask,
          false, F::Document, [](W &w) { w.Tools.ToolbarSlideshow(); }},
         {"back", I::CaptionPrevious, S::HelpBevelPrevious, IP::back, IP::backmask, false,
@@ -176,6 +176,14 @@ void MainToolbar::Create() {
     // whatever they were made with.
     toolbar->LayoutChanged = [this] { ShowStates(); };
     toolbar_ = toolbar;
+    // Another folder (or none) and its pages made change what the items
+    // allow; the preview tells of its own picture.
+    folder_ = ZuvuroFichiers::MyImageFiles.Listen([this](const ImageItemList::Notice &notice) {
+        using Notice = ImageItemList::Notice;
+        if (notice.kind == Notice::Folder || notice.kind == Notice::Pages ||
+            notice.kind == Notice::Cleared)
+            ShowStates();
+    });
     if (!toolbar->Create(&w_, AppInfo::Identifier() + QStringLiteral(".maintoolbar"),
                          AppInfo::Identifier()))
         return;
@@ -200,6 +208,7 @@ void MainToolbar::KeepPlaceUnderToolbar() {
 }
 
 void MainToolbar::Destroy() {
+    folder_ = {};
     // A new window makes its own.
     if (toolbar_)
         toolbar_->Destroy();
@@ -222,22 +231,21 @@ bool MainToolbar::RunEditItem(const QString &name) {
 MainToolbar::ItemState MainToolbar::StateOf(const Row &row) const {
     ItemState state;
     const BrowserEditSession &edits = w_.Preview.Edits;
-    auto word = [&](bool before) {
-        const auto said = documentWords_.find(QString::fromLatin1(row.name));
-        return said == documentWords_.end() ? before : said->second;
-    };
+    const bool folderOpen = !ZuvuroFichiers::SelectedFolder.IsNil();
     switch (row.follows) {
     case Follows::Nothing:
         break;
     case Follows::Document:
-        state.enabled = word(true);
+        state.enabled = folderOpen;
         break;
-    case Follows::DocumentStep:
-        // Nothing to build or show before a folder is open.
-        state.enabled = word(false);
+    case Follows::Pages: {
+        // The first index page recorded for the open folder, still there.
+        const Ref<FolderItem> page = ZuvuroFichiers::index;
+        state.enabled = folderOpen && page && page->Exists();
         break;
+    }
     case Follows::Crop:
-        state.enabled = word(true);
+        state.enabled = folderOpen;
         state.selected = edits.Cropping();
         break;
     case Follows::Edit:
@@ -262,11 +270,6 @@ void MainToolbar::ShowStates() {
     for (const Ref<HIToolbarItem> &item : toolbar_->Items())
         if (const Row *own = FindItem(item->Identifier()))
             Show(*item, StateOf(*own));
-}
-
-void MainToolbar::DocumentSwitch(const QString &name, bool enabled) {
-    documentWords_[name] = enabled;
-    ShowStates();
 }
 
 void MainToolbar::HIToolbarMain_DefaultItems(QStringList &items) {

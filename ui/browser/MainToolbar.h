@@ -1,10 +1,10 @@
 #pragma once
+#include "framework/core/Notices.h"
 #include "framework/core/Ref.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 class DialogPrevWindow;
@@ -18,21 +18,23 @@ class Picture;
 // windows, walks the picture list and edits the shown picture.
 //
 // What an item shows enabled or selected is made in one place, StateOf,
-// from the state of the program; every item the toolbar makes (at start
-// from the saved arrangement, from the defaults, added in the
-// customisation sheet) shows it from the first, and every change of that
-// state shows it again on every item (ShowStates).
+// from the model: the open folder and its pages (the image list's), the
+// shown picture's edits and backup (the preview's). Every item the toolbar
+// makes (at start from the saved arrangement, from the defaults, added in
+// the customisation sheet) shows it from the first, and every change of
+// that state shows it again on every item (ShowStates): the image list
+// tells of another folder or of its pages, the preview of its picture.
 class MainToolbar {
   public:
     // What an item's state follows.
     enum class Follows {
-        Nothing,      // always enabled: the windows and the folder chooser
-        Document,     // what the document switches said last; enabled until they say
-        DocumentStep, // the same, disabled until they say: the pages' steps
-        Crop,         // Document, and selected while crop mode is on
-        Edit,         // an edit of the shown picture is pending
-        Undo,         // an edit is pending or set aside by an undo
-        Backup,       // the shown picture has a backed-up original
+        Nothing,  // always enabled: the windows and the folder chooser
+        Document, // a folder is open (by itself or with its document)
+        Pages,    // the open folder's pages are made and there
+        Crop,     // Document, and selected while crop mode is on
+        Edit,     // an edit of the shown picture is pending
+        Undo,     // an edit is pending or set aside by an undo
+        Backup,   // the shown picture has a backed-up original
     };
     // One item as it is offered, looks and runs: its name (the end of its
     // identifier), caption and help tag, its picture and the picture drawn
@@ -73,10 +75,6 @@ class MainToolbar {
     ItemState StateOf(const Row &row) const;
     // Every item in the toolbar shows its state.
     void ShowStates();
-    // A document switch (the new document's set-up, the readers of a folder
-    // and of a document, the gallery writer) enables or disables an item:
-    // kept, so that an item made later shows it too.
-    void DocumentSwitch(const QString &name, bool enabled);
 
     // The toolbar's events.
     void HIToolbarMain_DefaultItems(QStringList &items);
@@ -102,6 +100,6 @@ class MainToolbar {
 
     DialogPrevWindow &w_;
     Ref<HIToolbar> toolbar_;
-    // The document switches' last word on each item they switch.
-    std::map<QString, bool> documentWords_;
+    // The image list's notices of the open folder and its pages.
+    Notices::Subscription folder_;
 };

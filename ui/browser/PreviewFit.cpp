@@ -115,18 +115,62 @@ QRect PictureRect(const QRect &selection, const Fit &fit) {
     return QRect(x, y, w, h).intersected(QRect(0, 0, fit.w, fit.h));
 }
 
+namespace {
+
+// The name line "name (row/count)" in width: the name shortened in its
+// middle (its start and its extension read), the place kept whole.
+QString NameLine(const QString &line, int width, const QFontMetrics &metrics) {
+    if (metrics.horizontalAdvance(line) <= width)
+        return line;
+    const qsizetype place = line.lastIndexOf(QStringLiteral(" ("));
+    if (place <= 0)
+        return metrics.elidedText(line, Qt::ElideMiddle, std::max(0, width));
+    const QString kept = line.mid(place);
+    const int room = width - metrics.horizontalAdvance(kept);
+    if (room < metrics.horizontalAdvance(QStringLiteral("M…")))
+        return metrics.elidedText(line, Qt::ElideMiddle, std::max(0, width));
+    return metrics.elidedText(line.left(place), Qt::ElideMiddle, room) + kept;
+}
+
+// The sizes "[w x h pixels - size ] percent %" in width: the pixel size,
+// the file size and the scale each kept whole, on as few lines as hold
+// them; only one wider than the canvas alone is shortened.
+QStringList SizeLines(const QString &sizes, int width, const QFontMetrics &metrics) {
+    if (metrics.horizontalAdvance(sizes) <= width)
+        return {sizes};
+    QStringList parts;
+    const qsizetype fileSize = sizes.indexOf(QStringLiteral(" - "));
+    const qsizetype scale = sizes.lastIndexOf(QStringLiteral("] "));
+    if (fileSize > 0 && scale > fileSize) {
+        parts << sizes.left(fileSize) << sizes.mid(fileSize + 1, scale + 1 - fileSize - 1)
+              << sizes.mid(scale + 2);
+    } else {
+        parts << sizes;
+    }
+    QStringList lines;
+    for (const QString &part : parts) {
+        if (!lines.isEmpty() &&
+            metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + part) <= width)
+            lines.last() += QLatin1Char(' ') + part;
+        else
+            lines << part;
+    }
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, std::max(0, width));
+    return lines;
+}
+
+} // namespace
+
 QStringList CaptionLines(const QString &caption, int width, const QFontMetrics &metrics) {
     if (caption.isEmpty() || metrics.horizontalAdvance(caption) <= width)
         return {caption};
-    QStringList lines;
-    const qsizetype sizes = caption.indexOf(QStringLiteral(" ["));
-    if (sizes > 0)
-        lines << caption.left(sizes) << caption.mid(sizes + 1);
-    else
-        lines << caption;
-    for (QString &line : lines)
-        line = metrics.elidedText(line, Qt::ElideMiddle, std::max(0, width));
-    return lines;
+    // The sizes begin at the last bracket: a name may hold one too.
+    const qsizetype sizes = caption.lastIndexOf(QStringLiteral(" ["));
+    if (sizes <= 0)
+        return {NameLine(caption, width, metrics)};
+    return QStringList{NameLine(caption.left(sizes), width, metrics)} +
+           SizeLines(caption.mid(sizes + 1), width, metrics);
 }
 
 } // namespace PreviewFit

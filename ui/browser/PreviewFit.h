@@ -71,8 +71,10 @@ QRect PictureRect(const QRect &selection, const Fit &fit);
 
 // The caption as a canvas width pixels wide shows it: one line when it fits;
 // otherwise broken before its sizes (the name and place above, the sizes
-// below), and a line still too wide shortened in its middle, never cut at
-// both ends.
+// below). A name line still too wide shortens the name in its middle and
+// keeps the place; the sizes break further between the pixel size, the file
+// size and the scale, each of which reads whole wherever the canvas is wide
+// enough for it alone.
 QStringList CaptionLines(const QString &caption, int width, const QFontMetrics &metrics);
 
 } // namespace PreviewFit

@@ -120,11 +120,13 @@ void PreviewHTMLWindow::Event_Open() {
     });
     // Every edit of the list changes the page: its order, names, checks,
     // descriptions; the picture shown and the folder named change nothing
-    // on it. A reader's notices would rebuild from half a list; its end
-    // announces the reload.
+    // on it, nor do its pages made (their writer asks for a rebuild). A
+    // reader's notices would rebuild from half a list; its end announces
+    // the reload.
     list_ = ZuvuroFichiers::MyImageFiles.Listen([this](const ImageItemList::Notice &notice) {
         using Notice = ImageItemList::Notice;
-        if (notice.kind == Notice::Current || notice.kind == Notice::Folder)
+        if (notice.kind == Notice::Current || notice.kind == Notice::Folder ||
+            notice.kind == Notice::Pages)
             return;
         if (!ZuvuroFichiers::ListRebuildRunning())
             RequestRefreshAll();

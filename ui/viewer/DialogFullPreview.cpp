@@ -155,12 +155,14 @@ void DialogFullPreviewWindow::Event_Open() {
     list_ = ZuvuroFichiers::MyImageFiles.Listen(
         [this](const ImageItemList::Notice &notice) { ListChanged(notice); });
     Label.PlaceHelp();
+    Label.ShowHelpAsSet();
 }
 
 void DialogFullPreviewWindow::ListChanged(const ImageItemList::Notice &notice) {
     using Notice = ImageItemList::Notice;
     // The browser window's picture and folder are not the viewer's.
-    if (notice.kind == Notice::Current || notice.kind == Notice::Folder)
+    if (notice.kind == Notice::Current || notice.kind == Notice::Folder ||
+        notice.kind == Notice::Pages)
         return;
     // The position goes with the item shown, by the rule the image list
     // keeps its current picture by; a list read anew is looked at once it
@@ -228,7 +230,7 @@ void DialogFullPreviewWindow::SettingChanged(const QString &name) {
         ShowListedItem();
     if (reload || name == QLatin1String("ZuvuroInterface.DoNotShowFullscreenHelp")) {
         Label.PlaceHelp();
-        CanvasHelp->Refresh();
+        Label.ShowHelpAsSet();
     }
     if (reload || name == QLatin1String("ZuvuroInterface.ShowDiaporamaFitToScreen") ||
         name == QLatin1String("ZuvuroInterface.FitIfBigger") ||

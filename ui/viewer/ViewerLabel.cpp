@@ -121,8 +121,15 @@ void ViewerLabel::CanvasHelp_Paint(Graphics &g) {
 }
 
 void ViewerLabel::ShowHideHelp() {
-    // A preference: assigned so that the preferences window, if shown, follows.
+    // A preference: assigned so that the preferences window, if shown, follows
+    // (and the viewer, which shows the panel as the setting has it).
     SettingsRegistry::Assign(SettingsRegistry::Named("ZuvuroInterface.DoNotShowFullscreenHelp"),
                              !ZuvuroInterface::DoNotShowFullscreenHelp);
+    ShowHelpAsSet();
+}
+
+void ViewerLabel::ShowHelpAsSet() {
+    // Erased, the hidden panel would be a black box over the picture.
+    w_.CanvasHelp->SetEraseBackground(!ZuvuroInterface::DoNotShowFullscreenHelp);
     w_.CanvasHelp->Refresh();
 }

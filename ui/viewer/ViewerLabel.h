@@ -20,6 +20,10 @@ class ViewerLabel {
     void PlaceHelp();
     // Shows or hides the help panel, for the preferences too.
     void ShowHideHelp();
+    // The panel as the setting has it: its text on the window's black while
+    // it shows, and nothing of it while hidden, where the picture under it
+    // shows through (it keeps its place all the same).
+    void ShowHelpAsSet();
 
     void CvLabel_Paint(Graphics &g);
     void CanvasHelp_Paint(Graphics &g);

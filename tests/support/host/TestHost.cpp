@@ -51,6 +51,7 @@ void TestHost::Reset() {
     ProgressMaxima.clear();
     ProgressShown = Modified = false;
     Title.clear();
+    ProgressWork.clear();
     SettingsWindowRefreshes = HTMLPreviewRefreshes = PictureRefreshes = 0;
     InitWindows.clear();
     RecentDocuments.clear();
@@ -74,6 +75,7 @@ void TestHost::FixValueProgress(int value) {
 
 void TestHost::FixNullProgress() {
     ProgressValue = 0;
+    ProgressWork.clear();
     ProgressShown = false;
 }
 
@@ -83,15 +85,6 @@ void TestHost::FixWindowName(const QString &title) {
 
 void TestHost::SetTheDocWindowModified(bool modified) {
     Modified = modified;
-}
-
-void TestHost::EnableToolbarItem(const QString &name, bool enabled) {
-    // The item of a toolbar that a test put on the stand-in window, if any.
-    if (!window_)
-        return;
-    const QString id = QStringLiteral("org.vignora.Vignora.maintoolbar.") + name;
-    if (QAction *action = window_->NativeWindow()->findChild<QAction *>(id))
-        action->setEnabled(enabled);
 }
 
 Ref<Window> TestHost::MainWindow() {

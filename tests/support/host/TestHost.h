@@ -19,6 +19,7 @@ class TestHost : public HostServices {
     int ProgressSteps = 0;           // values set since Reset: how far a run got
     std::vector<int> ProgressMaxima; // every maximum set since Reset
     bool ProgressShown = false;
+    QString ProgressWork; // the words before the count
     QString Title;
     bool Modified = false;
     int SettingsWindowRefreshes = 0;
@@ -45,9 +46,9 @@ class TestHost : public HostServices {
     void FixMaxProgress(int maximum) override;
     void FixValueProgress(int value) override;
     void FixNullProgress() override;
+    void FixProgressWork(const QString &work) override { ProgressWork = work; }
     void FixWindowName(const QString &title) override;
     void SetTheDocWindowModified(bool modified) override;
-    void EnableToolbarItem(const QString &name, bool enabled) override;
     Ref<Window> MainWindow() override;
     void FocusPictureList() override;
     void ResizeThenRefreshPicture() override;
