@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "app/CommandStarters.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroHTML.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/threads/Thread.h"
@@ -51,6 +52,9 @@ struct Moment {
     const char *name;
     // The page (relative to the picture folder) whose arrival is the moment.
     std::function<bool(const QString &page)> lands;
+    // The gallery's pictures are shown by one server page (PHP) rather than
+    // a page each.
+    bool serverPage = false;
 };
 
 const Moment kMoments[] = {
@@ -62,6 +66,8 @@ const Moment kMoments[] = {
      }},
     {"FirstIndexPage", [](const QString &page) { return page == "index.html"; }},
     {"LastIndexPage", [](const QString &page) { return page == "index3.html"; }},
+    {"ServerPage", [](const QString &page) { return page == "html/images.php"; }, true},
+    {"LastIndexPageOfAServerPage", [](const QString &page) { return page == "index3.html"; }, true},
 };
 
 struct Case {
@@ -84,7 +90,7 @@ std::vector<Case> AllCases() {
 
 QStringList PagesUnder(const QString &folder) {
     QStringList pages;
-    QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {"*.html", "*.php"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         pages << it.next();
     return pages;
@@ -114,6 +120,8 @@ TEST_P(DeparturesDuringPages, TheGalleryNamesOnlyPicturesThatAreThere) {
     ZuvuroStrings::LimitImagePage = true;
     ZuvuroStrings::NumberImagePage = 4;
     ZuvuroFichiers::IndexFolder = QStringLiteral(":");
+    if (c.moment->serverPage)
+        ZuvuroHTML::ImagesInHTML = IndexLayout::PHPPage;
     {
         TestSupport::OnFirstRename landed(
             photos,
@@ -132,7 +140,9 @@ TEST_P(DeparturesDuringPages, TheGalleryNamesOnlyPicturesThatAreThere) {
 
     const QString body = kLeaving.left(kLeaving.indexOf('.'));
     for (const QString &page : PagesUnder(photos)) {
-        EXPECT_EQ(BrokenLinks(page), QStringList()) << page.toStdString();
+        // (A server page's addresses are made by its code, when served.)
+        if (page.endsWith(".html"))
+            EXPECT_EQ(BrokenLinks(page), QStringList()) << page.toStdString();
         EXPECT_FALSE(QString::fromLatin1(ReadFile(page)).contains(kLeaving))
             << page.toStdString() << " names the picture that left";
     }
