@@ -198,11 +198,8 @@ void MakeAllHTML::Event_Run() {
         }
         MeasureItems();
         DropDeparted();
-        if (z < 0) {
-            ZuvuroInterface::FixNullProgress();
-            run_->Report();
+        if (NothingLeftToPublish())
             return;
-        }
 
         // 6-8. No page of the user's is replaced: the run stops at one before
         // it writes anything of the site.
@@ -218,11 +215,8 @@ void MakeAllHTML::Event_Run() {
         ResizeAllImages();
         DropUnreadable();
         LeaveOutDeparted();
-        if (z < 0) {
-            ZuvuroInterface::FixNullProgress();
-            run_->Report();
+        if (NothingLeftToPublish())
             return;
-        }
 
         // 10-14. The pages, written until they name only pictures that are
         // still there; each writer reports its own failures, and the run goes
@@ -329,6 +323,14 @@ void MakeAllHTML::RemovePagesNoLongerWritten() {
         if (!now.contains(path) && ZuvuroFichiers::IsOwnPage(path))
             Files::RemoveFile(path);
     sitePages_ = now;
+}
+
+bool MakeAllHTML::NothingLeftToPublish() {
+    if (z >= 0)
+        return false;
+    ZuvuroInterface::FixNullProgress();
+    run_->Report();
+    return true;
 }
 
 void MakeAllHTML::EndWithNothingToDo(const QString &command) {

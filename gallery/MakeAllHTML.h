@@ -190,6 +190,9 @@ class MakeAllHTML : public Thread {
     // A folder with no picture to publish: said once, naming the command and
     // the folder; the run ends with nothing written and no notification.
     void EndWithNothingToDo(const QString &command);
+    // Every picture taken left or could not be read: the run ends with its
+    // alert, nothing of the site written. True when so.
+    bool NothingLeftToPublish();
 
     // --- the index pages
     struct IndexPage {

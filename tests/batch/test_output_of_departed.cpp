@@ -25,6 +25,12 @@ using namespace BatchTest;
 
 namespace {
 
+template <class W> std::shared_ptr<Thread> Worker(const Ref<FolderItem> &folder) {
+    auto w = std::make_shared<W>();
+    w->MyImagesFolder = folder;
+    return w;
+}
+
 struct Command {
     const char *name;
     std::function<std::shared_ptr<Thread>(const Ref<FolderItem> &folder)> make;
@@ -40,44 +46,28 @@ struct Command {
 
 const Command kCommands[] = {
     {"MakeThumbnails",
-     [](const Ref<FolderItem> &folder) {
-         auto w = std::make_shared<MakeMini>();
-         w->MyImagesFolder = folder;
-         return w;
-     },
+     Worker<MakeMini>,
      [](const QString &file) { return file.startsWith("mini/p1"); },
      nullptr,
      "Thumbs created",
      true,
      {"mini/p1small.jpg"}},
     {"MakeIcons",
-     [](const Ref<FolderItem> &folder) {
-         auto w = std::make_shared<MakeIconsNew>();
-         w->MyImagesFolder = folder;
-         return w;
-     },
+     Worker<MakeIconsNew>,
      [](const QString &file) { return file == "._p1.jpg"; },
      nullptr,
      "All icons created",
      true,
      {"._p1.jpg"}},
     {"MakeIconsThenTheNext",
-     [](const Ref<FolderItem> &folder) {
-         auto w = std::make_shared<MakeIconsNew>();
-         w->MyImagesFolder = folder;
-         return w;
-     },
+     Worker<MakeIconsNew>,
      [](const QString &file) { return file == "._p2.jpg"; },
      nullptr,
      "All icons created",
      true,
      {"._p1.jpg"}},
     {"MakeMovie",
-     [](const Ref<FolderItem> &folder) {
-         auto w = std::make_shared<MakeMovie>();
-         w->MyImagesFolder = folder;
-         return w;
-     },
+     Worker<MakeMovie>,
      [](const QString &file) { return file == "Movies/Trip.mov"; },
      "OK",
      "Quicktime movie created",

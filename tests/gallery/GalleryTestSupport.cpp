@@ -9,6 +9,7 @@
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/graphics/Picture.h"
+#include "framework/threads/Thread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,14 @@ void MakeThumbnails(const QString &folder) {
 void LoadFrame(const QString &set) {
     ZuvuroFichiers::CadreName = set;
     ZuvuroFichiers::LoadFramePictures();
+}
+
+bool WaitForAllWorkers() {
+    QElapsedTimer clock;
+    clock.start();
+    while (Thread::ActiveCount() > 0 && clock.elapsed() < 90000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return Thread::ActiveCount() == 0;
 }
 
 bool RunMakeAll(const Ref<FolderItem> &folder, Ref<OpenMakeAll> *out) {

@@ -68,6 +68,9 @@ void MakeThumbnails(const QString &folder);
 // Chooses the frame set and loads its ten pieces, as choosing it in the
 // drawer does.
 void LoadFrame(const QString &set);
+// Drives the event loop until every worker (fiber) has ended; false when
+// some did not end within 90 seconds.
+bool WaitForAllWorkers();
 // Starts a make-all worker on folder and drives the event loop until it has
 // ended; false when it did not end in time.
 bool RunMakeAll(const Ref<FolderItem> &folder, Ref<OpenMakeAll> *worker = nullptr);

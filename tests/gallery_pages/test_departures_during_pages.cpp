@@ -130,11 +130,7 @@ TEST_P(DeparturesDuringPages, TheGalleryNamesOnlyPicturesThatAreThere) {
         // The command as the window and the bus start it: the run makes the
         // thumbnails too.
         ZuvuroInterface::MakePages(GetFolderItem(photos), false);
-        QElapsedTimer clock;
-        clock.start();
-        while (Thread::ActiveCount() > 0 && clock.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_EQ(Thread::ActiveCount(), 0);
+        ASSERT_TRUE(WaitForAllWorkers());
         ASSERT_TRUE(landed.Fired()) << "the run put no such page in place";
     }
 

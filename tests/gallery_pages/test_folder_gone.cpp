@@ -36,14 +36,6 @@ using namespace GalleryTest;
 
 namespace {
 
-bool WaitForAllWorkers() {
-    QElapsedTimer clock;
-    clock.start();
-    while (Thread::ActiveCount() > 0 && clock.elapsed() < 90000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return Thread::ActiveCount() == 0;
-}
-
 // The files under folder, hidden ones and those of its folders included,
 // relative to it.
 QStringList FilesUnder(const QString &folder) {

@@ -410,13 +410,6 @@ QByteArray Sha256(const QString &path) {
     return out.left(64);
 }
 
-void Settle() {
-    QElapsedTimer clock;
-    clock.start();
-    while (Thread::ActiveCount() > 0 && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Originals settings that put the backups where the folder's own pictures
 // are, and what the alert then names.
 struct PlaceCase {
@@ -478,7 +471,7 @@ TEST_P(StartersRefuse, NothingIsWrittenAndThePlaceIsNamed) {
         c.prepare(photos);
         const QStringList before = DigestsUnder(photos);
         starter.start(GetFolderItem(photos));
-        Settle();
+        WaitForAllWorkers();
         EXPECT_EQ(DigestsUnder(photos), before);
         EXPECT_TRUE(box.notifications.isEmpty()) << box.notifications;
         ASSERT_EQ(box.alerts.size(), 1u);
@@ -501,7 +494,7 @@ TEST(ResizeStep, OriginalsOfNoPlaceApartStopNoPagesWithoutTheStep) {
     ZuvuroFichiers::OriginalsFolderName = ":";
     ZuvuroStrings::ResizeImagesWhileAll = false;
     ZuvuroInterface::MakePages(GetFolderItem(photos), false);
-    Settle();
+    WaitForAllWorkers();
     EXPECT_TRUE(box.alerts.empty()) << box.alerts[0].explanation;
     EXPECT_TRUE(box.notifications.contains("Make all completed"));
     EXPECT_TRUE(QFileInfo::exists(photos + "/index.html"));
@@ -522,7 +515,7 @@ TEST(ResizeStep, APictureLeftAloneMeansNoNoticeOfTheStep) {
     ZuvuroStrings::TailleAll = 400;
     ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     ZuvuroInterface::MakePages(GetFolderItem(photos), false);
-    Settle();
+    WaitForAllWorkers();
     EXPECT_EQ(Identify(photos + "/a.jpg"), QSize(400, 300));
     EXPECT_EQ(ReadFile(photos + "/b.jpg"), b);
     EXPECT_FALSE(box.notifications.contains("All images resized")) << box.notifications;
@@ -558,7 +551,7 @@ TEST(ResizeStep, ARecordThatCannotBeWrittenIsNamed) {
     ZuvuroStrings::TailleAll = 400;
     ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     ZuvuroInterface::MakePages(GetFolderItem(photos), false);
-    Settle();
+    WaitForAllWorkers();
     // Said once the notice is posted, without holding the run's end.
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !box.alerts.empty(); }, 10000));
     EXPECT_EQ(Identify(photos + "/a.jpg"), QSize(400, 300));
@@ -586,7 +579,7 @@ TEST(ResizeStep, APhotoUnderABackedUpNameIsPublishedAsItIs) {
     ZuvuroStrings::Size4Pics = SizeMode::LongestSide;
     ZuvuroHTML::LinksOnImages = 5; // a click shows the original
     ZuvuroInterface::MakePages(GetFolderItem(photos), false);
-    Settle();
+    WaitForAllWorkers();
     ASSERT_TRUE(box.alerts.empty()) << box.alerts[0].explanation;
     ASSERT_EQ(Sha256(photos + "/originals/IMG_0001.JPG"), first);
     ASSERT_TRUE(ReadFile(photos + "/html/IMG_0001.html").contains("originals/IMG%5F0001.JPG"))
@@ -597,7 +590,7 @@ TEST(ResizeStep, APhotoUnderABackedUpNameIsPublishedAsItIs) {
     const QByteArray second = Sha256(photos + "/IMG_0001.JPG");
     box.notifications.clear();
     ZuvuroInterface::MakePages(GetFolderItem(photos), false);
-    Settle();
+    WaitForAllWorkers();
     EXPECT_EQ(Sha256(photos + "/IMG_0001.JPG"), second);
     EXPECT_EQ(Sha256(photos + "/originals/IMG_0001.JPG"), first);
     EXPECT_FALSE(box.notifications.contains("All images resized")) << box.notifications;
@@ -614,7 +607,7 @@ TEST(ResizeStep, APhotoUnderABackedUpNameIsPublishedAsItIs) {
     box.alerts.clear();
     box.notifications.clear();
     ZuvuroInterface::MakeRestoreAll(GetFolderItem(photos));
-    Settle();
+    WaitForAllWorkers();
     EXPECT_EQ(Sha256(photos + "/IMG_0001.JPG"), second);
     EXPECT_EQ(Sha256(photos + "/originals/IMG_0001.JPG"), first);
     EXPECT_FALSE(box.notifications.contains("Originals restored")) << box.notifications;

@@ -56,14 +56,6 @@ void LoadDecorationPictures() {
         HomePicture = GetHomeFromString(HomeName);
 }
 
-bool WaitForAllWorkers() {
-    QElapsedTimer clock;
-    clock.start();
-    while (Thread::ActiveCount() > 0 && clock.elapsed() < 90000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return Thread::ActiveCount() == 0;
-}
-
 QStringList Pages(const QString &folder, const QString &pattern) {
     QStringList pages;
     for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files))
