@@ -37,7 +37,6 @@
 #include <execinfo.h>
 #include <pthread.h>
 #include <thread>
-#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -83,18 +82,7 @@ int main(int argc, char **argv) {
 
     std::printf("making the photographs...\n");
     std::fflush(stdout);
-    // Made once, and kept for the next runs.
-    const QString made = QDir::temp().filePath(QStringLiteral("vg-bench-camera-photos"));
-    QDir().mkpath(made);
-    QStringList samples;
-    for (int k = 0; k < 3; ++k)
-        for (const auto &[name, width, height, seed] :
-             {std::tuple{QStringLiteral("wide%1.jpg"), 5120, 2880, k},
-              std::tuple{QStringLiteral("large%1.jpg"), 5640, 3172, 10 + k}}) {
-            const QString path = made + QLatin1Char('/') + name.arg(k);
-            samples << (QFile::exists(path) ? path
-                                            : Bench::MakePhoto(path, width, height, quint32(seed)));
-        }
+    const QStringList samples = Bench::CameraPhotos();
     const QString folder = home.filePath(QStringLiteral("Photos"));
     QDir().mkpath(folder);
     for (int k = 0; k < count; ++k)

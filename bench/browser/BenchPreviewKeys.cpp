@@ -2,14 +2,13 @@
 // camera photographs: no stall of the main loop should pass 100 ms, and the
 // selection should end on the row the keys reached. Run by hand:
 //   build/bin/vg_bench_preview_keys [count]        (default: 2000)
-// It makes a few large JPEGs (5120 x 2880 and 5640 x 3172, busy enough to
-// weigh what a camera's do) and that many hard links of them in a
-// temporary folder, opens the folder through the folder browser, waits
-// until the program is idle, selects the first row and presses Down 30
-// times, 50 ms apart, into the picture list. Meanwhile a timer measures
-// every gap of the main loop. It prints the longest gap, the time spent in
-// gaps over 100 ms, the row the selection ends on, and how long after the
-// last press the preview shows that row's picture.
+// It makes a few large JPEGs once (5120 x 2880 and 5640 x 3172, busy enough
+// to weigh what a camera's do; kept in the system's temporary folder) and that many hard links of
+// them in a temporary folder, opens the folder through the folder browser, waits until the program
+// is idle, selects the first row and presses Down 30 times, 50 ms apart, into the picture list.
+// Meanwhile a timer measures every gap of the main loop. It prints the longest gap, the time spent
+// in gaps over 100 ms, the row the selection ends on, and how long after the last press the preview
+// shows that row's picture.
 #include "bench/browser/BenchProgram.h"
 #include "core/images/ImageList.h"
 #include "core/settings/ZuvuroFichiers.h"
@@ -55,13 +54,7 @@ int main(int argc, char **argv) {
 
     std::printf("making the photographs...\n");
     std::fflush(stdout);
-    QStringList samples;
-    for (int k = 0; k < 3; ++k) {
-        samples << Bench::MakePhoto(home.filePath(QStringLiteral("wide%1.jpg").arg(k)), 5120, 2880,
-                                    k);
-        samples << Bench::MakePhoto(home.filePath(QStringLiteral("large%1.jpg").arg(k)), 5640, 3172,
-                                    10 + k);
-    }
+    const QStringList samples = Bench::CameraPhotos();
     qint64 bytes = 0;
     for (const QString &sample : samples)
         bytes += QFileInfo(sample).size();

@@ -11,7 +11,9 @@
 #include "core/settings/ZuvuroStrings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QRandomGenerator>
@@ -70,6 +72,21 @@ inline QString MakePhoto(const QString &path, int width, int height, quint32 see
     }
     image.save(path, "JPEG", 92);
     return path;
+}
+
+// A few camera photographs (5120 x 2880 and 5640 x 3172), made once in the
+// system's temporary folder and kept there for the next runs.
+inline QStringList CameraPhotos() {
+    const QString made = QDir::temp().filePath(QStringLiteral("vg-bench-camera-photos"));
+    QDir().mkpath(made);
+    QStringList samples;
+    for (int k = 0; k < 3; ++k) {
+        const QString wide = made + QStringLiteral("/wide%1.jpg").arg(k);
+        const QString large = made + QStringLiteral("/large%1.jpg").arg(k);
+        samples << (QFile::exists(wide) ? wide : MakePhoto(wide, 5120, 2880, quint32(k)));
+        samples << (QFile::exists(large) ? large : MakePhoto(large, 5640, 3172, quint32(10 + k)));
+    }
+    return samples;
 }
 
 // Every gap between two turns of the main loop while it lives, as a timer

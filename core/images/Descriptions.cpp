@@ -566,29 +566,29 @@ QStringList FolderDescriptions::TooLargeWords() {
     // neighbour's line.
     const bool byPlace = !record_ && outcome_ == DescriptionsRead::Read;
     const QString record = DescriptionRecord::PathOf(folder_);
-    if (byPlace && recordUnusable_ == Unusable::Damaged &&
-        FirstTimeUnreadable(MakeRef<FolderItem>(record), QStringLiteral("damaged")))
-        words << Localization::GetLocalizedString(
-                     QStringLiteral("ZuvuroFichiers.DescriptionRecordDamaged"),
-                     QStringLiteral("The record this program keeps of which line of the "
-                                    "descriptions file belongs to which picture of this folder "
-                                    "is damaged, and is not used: the lines go by their place in "
-                                    "the file, so a picture that another program added, removed "
-                                    "or renamed since may have taken its neighbour's line. A new "
-                                    "record is made (%1)."))
-                     .arg(record);
-    if (byPlace && recordUnusable_ == Unusable::Foreign &&
-        FirstTimeUnreadable(MakeRef<FolderItem>(record), QStringLiteral("foreign")))
-        words << Localization::GetLocalizedString(
-                     QStringLiteral("ZuvuroFichiers.DescriptionRecordForeign"),
-                     QStringLiteral("The record this program keeps of which line of the "
-                                    "descriptions file belongs to which picture of this folder "
-                                    "was made for another folder at this place (this one was "
-                                    "moved or copied here), and is not used: the lines go by "
-                                    "their place in the file, so a picture that another program "
-                                    "added, removed or renamed since may have taken its "
-                                    "neighbour's line. A new record is made (%1)."))
-                     .arg(record);
+    struct Note {
+        Unusable kind;
+        const char *tag, *key, *text;
+    };
+    static const Note notes[] = {
+        {Unusable::Damaged, "damaged", "ZuvuroFichiers.DescriptionRecordDamaged",
+         "The record this program keeps of which line of the descriptions file belongs to which "
+         "picture of this folder is damaged, and is not used: the lines go by their place in the "
+         "file, so a picture that another program added, removed or renamed since may have taken "
+         "its neighbour's line. A new record is made (%1)."},
+        {Unusable::Foreign, "foreign", "ZuvuroFichiers.DescriptionRecordForeign",
+         "The record this program keeps of which line of the descriptions file belongs to which "
+         "picture of this folder was made for another folder at this place (this one was moved "
+         "or copied here), and is not used: the lines go by their place in the file, so a "
+         "picture that another program added, removed or renamed since may have taken its "
+         "neighbour's line. A new record is made (%1)."},
+    };
+    for (const Note &note : notes)
+        if (byPlace && recordUnusable_ == note.kind &&
+            FirstTimeUnreadable(MakeRef<FolderItem>(record), QString::fromLatin1(note.tag)))
+            words << Localization::GetLocalizedString(QString::fromLatin1(note.key),
+                                                      QString::fromUtf8(note.text))
+                         .arg(record);
     recordUnusable_ = Unusable::None;
     return words;
 }
