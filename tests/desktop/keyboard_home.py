@@ -9,7 +9,8 @@ Return opens it; Down, F2, a new name and Return rename a picture, Down and
 Space uncheck the next, Right, F2 and Return describe it; a name the rename
 refuses brings its alert, which Return closes; the preferences come and go
 with Ctrl+, and Escape, the drawer goes with Ctrl+L; Tab leaves the list and
-Shift+Tab comes back; F10 opens the first menu and Escape closes it. After
+Shift+Tab comes back; the Menu key and Shift+F10 open the row's
+contextual menu below it; F10 opens the first menu and Escape closes it. After
 each step what the key did is read from the folder on disk or from the list
 as a screen reader sees it (AT-SPI), and the keyboard must be where a user
 expects it: on the row the step was about, the control the screen reader
@@ -145,9 +146,10 @@ class Keys:
 
     @staticmethod
     def did(step, what, condition, timeout=15):
-        """What step did; the road goes no further when it did not."""
+        """What step did (condition's answer); the road goes no further when
+        it did not."""
         try:
-            wait_for(what, condition, timeout)
+            return wait_for(what, condition, timeout)
         except AssertionError as e:
             raise AssertionError(f"{step}: {e}") from None
 
@@ -251,6 +253,27 @@ def road_of_keys(road, heard, folder, faults):
                "the control after the list")
     mark = keys.press("shift+Tab")
     keys.at_row("Shift+Tab", mark, "beach.jpg")
+
+    # The Menu key and Shift+F10 open the row's contextual menu below the row,
+    # with the keys in it (Down goes to its first item); Escape closes it,
+    # and the keys are back on the row.
+    for key in ("Menu", "shift+F10"):
+        before = {w for w, _, _ in road.program.windows()}
+        keys.press(key)
+        menu = keys.did(key, "the row's contextual menu", lambda: next(
+            (frame for w, _, frame in road.program.windows() if w not in before), None))
+        row = keys.row_of("beach.jpg")[1]["rect"]
+        if not 0 <= menu[1] - (row[1] + row[3]) <= 4 or not row[0] <= menu[0] <= row[0] + row[2]:
+            faults.append(f"{key}: the menu at {menu} is not below the row at {row}")
+        road.shot(f"menu-by-{key}")
+        mark = keys.press("Down")
+        keys.focus(f"Down in the menu of {key}", mark, lambda e: e["role"] == "menu item"
+                   and e["name"] == "Use this picture as a desktop picture",
+                   "the menu's first item")
+        mark = keys.press("Escape")
+        keys.did(f"Escape in the menu of {key}", "the menu to close", lambda: not any(
+            w not in before for w, _, _ in road.program.windows()))
+        keys.at_row(f"the menu of {key}", mark, "beach.jpg")
 
     # F10 opens the first menu; Escape twice gives the keys back to the list.
     mark = keys.press("F10")

@@ -10,6 +10,7 @@
 #include "framework/ui/TabPanel.h"
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -697,6 +698,43 @@ TEST(ListBox, ContextualMenuWorksOnTheSelectedRow) {
     EXPECT_EQ(chosenOn, QStringLiteral("Reveal on Holidays"));
     EXPECT_EQ(list->ListIndex(), 1) << "a right click leaves the selection";
     w->Close();
+}
+
+// The keyboard's ways to the contextual menu, each as the desktop delivers
+// it to the focused list: the Menu key comes as a contextual-menu event of
+// the keyboard, Shift+F10 as the key itself. The menu acts on the selected
+// row and opens below it, scrolled into view.
+TEST(ListBox, TheKeysOpenTheContextualMenuAtTheSelectedRow) {
+    for (const TestSupport::MenuKey &way : TestSupport::MenuKeys()) {
+        SCOPED_TRACE(way.Name);
+        auto w = Shown();
+        auto *list = w->NewControl<ListBox>(QStringLiteral("ListBoxFolder"));
+        list->SetPlace(10, 10, 200, 120);
+        for (int i = 0; i < 30; ++i)
+            list->AddRow(QStringLiteral("Folder %1").arg(i));
+        list->SetListIndex(25);
+        list->SetScrollPosition(0);
+        list->ConstructContextualMenu = [](const Ref<MenuItem> &base, int, int) {
+            base->Append(
+                MakeRef<MenuItem>(QStringLiteral("Reveal"), QStringLiteral("Reveal in finder")));
+            return true;
+        };
+        QString chosenOn;
+        list->ContextualMenuAction = [&](const Ref<MenuItem> &item) {
+            chosenOn = item->Name + QStringLiteral(" on ") + list->Text();
+            return true;
+        };
+        TestSupport::ProcessEvents();
+        QTreeWidget *tree = list->Tree();
+        auto choice = TestSupport::ChooseNextMenuItem(QStringLiteral("Reveal in finder"));
+        way.Press(tree);
+        EXPECT_TRUE(choice->Chosen) << "no menu";
+        EXPECT_EQ(chosenOn, QStringLiteral("Reveal on Folder 25"));
+        const QRect row = tree->visualItemRect(tree->topLevelItem(25));
+        EXPECT_TRUE(tree->viewport()->rect().contains(row)) << "the row is not shown";
+        EXPECT_EQ(choice->At, tree->viewport()->mapToGlobal(row.bottomLeft() + QPoint(0, 1)));
+        w->Close();
+    }
 }
 
 TEST(ListBox, EndOfTheUsersCellEditIsTheCellAction) {
