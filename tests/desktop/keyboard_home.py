@@ -16,19 +16,17 @@ as a screen reader sees it (AT-SPI), and the keyboard must be where a user
 expects it: on the row the step was about, the control the screen reader
 says has the focus, which it was told of by a focus event.
 """
-import argparse
 import json
-import re
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_road import PICTURES, Road, RoadRun, screen_reader_python  # noqa: E402
-from desktop_session import (Display, Program, SessionBus, make_pictures, missing_tool,  # noqa: E402
-                             wait_for)
+from desktop_road import PICTURES, Road, RoadRun, road_main  # noqa: E402
+from desktop_session import Display, Program, SessionBus, make_pictures, wait_for  # noqa: E402
 
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "focus_events.py")
 LIST = "tree:Pictures of the folder"
@@ -304,22 +302,9 @@ def walk(binary, shots, faults, python):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--screenshots", required=True)
-    args = parser.parse_args()
-    if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert",
-                     "dbus-daemon")):
-        return 77
-    python = screen_reader_python()
-    if not python:
-        print("no Python with the AT-SPI bindings (python3-pyatspi)")
-        return 77
-    faults = []
-    walk(args.program, args.screenshots, faults, python)
-    for fault in faults:
-        print("FAULT:", fault)
-    return 1 if faults else 0
+    return road_main(
+        lambda args, faults, python: walk(args.program, args.screenshots, faults, python),
+        ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert", "dbus-daemon"))
 
 
 if __name__ == "__main__":

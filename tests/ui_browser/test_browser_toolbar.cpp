@@ -78,6 +78,35 @@ class BrowserWindowToolbar : public BrowserTest::Fixture {
             Toolbar()->ClickItem(ToolbarItemId(name));
         TestSupport::ProcessEvents();
     }
+    // One entry of the menu of the items that do not fit: the item's
+    // identifier and the entry's text, both "-" for a separator.
+    struct Offered {
+        QString id, text;
+    };
+    // What that menu offers, opened by a click on its button.
+    static std::vector<Offered> MenuOfHiddenItems() {
+        std::vector<Offered> offered;
+        auto *more = Bar()->findChild<QToolButton *>("qt_toolbar_ext_button");
+        if (!more) {
+            ADD_FAILURE() << "no button for the items that do not fit";
+            return offered;
+        }
+        QTimer::singleShot(0, more, [&] {
+            auto *menu = QApplication::activePopupWidget();
+            if (!menu) {
+                ADD_FAILURE() << "no menu of the hidden items";
+                return;
+            }
+            for (QAction *action : menu->actions())
+                offered.push_back(action->isSeparator()
+                                      ? Offered{QStringLiteral("-"), QStringLiteral("-")}
+                                      : Offered{action->objectName(), action->text()});
+            menu->close();
+        });
+        QTest::mouseClick(more, Qt::LeftButton);
+        TestSupport::ProcessEvents();
+        return offered;
+    }
     QString Skipped(const QString &name = {}) const { return Photos() + "skipped/" + name; }
     QString OutOfRangeAlert() const {
         return ZuvuroErreurs::AlertHeading("MNIMHT") + "|" + ZuvuroErreurs::ErreurOutOfBounds();
@@ -441,16 +470,9 @@ TEST_F(BrowserWindowToolbar, ItemsThatDoNotFitAreInAMenuAndAmpersandsShow) {
     ASSERT_TRUE(more);
     ASSERT_TRUE(more->isVisible()) << "22 items do not fit in 700 pixels";
     QStringList offered;
-    QTimer::singleShot(0, more, [&] {
-        auto *menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(menu) << "a menu of the hidden items";
-        for (QAction *action : menu->actions())
-            if (!action->isSeparator())
-                offered << action->objectName();
-        menu->close();
-    });
-    QTest::mouseClick(more, Qt::LeftButton);
-    TestSupport::ProcessEvents();
+    for (const Offered &entry : MenuOfHiddenItems())
+        if (entry.id != "-")
+            offered << entry.id;
     EXPECT_EQ(bar->height(), height) << "no extra rows over the window";
     EXPECT_TRUE(offered.contains(ToolbarItemId("bw"))) << offered.join(",").toStdString();
     for (const QString &id : offered) {
@@ -478,19 +500,10 @@ TEST_F(BrowserWindowToolbar, TheMenuOfHiddenItemsHasAnAccessKeyForEachItem) {
                         Toolbar()->AppendItem(id);
             w->SetWidth(700);
             TestSupport::ProcessEvents();
-            auto *more = Bar()->findChild<QToolButton *>("qt_toolbar_ext_button");
-            ASSERT_TRUE(more && more->isVisible());
             QStringList entries;
-            QTimer::singleShot(0, more, [&] {
-                auto *menu = QApplication::activePopupWidget();
-                ASSERT_TRUE(menu) << "a menu of the hidden items";
-                for (QAction *action : menu->actions())
-                    if (!action->isSeparator())
-                        entries << action->text();
-                menu->close();
-            });
-            QTest::mouseClick(more, Qt::LeftButton);
-            TestSupport::ProcessEvents();
+            for (const Offered &entry : MenuOfHiddenItems())
+                if (entry.id != "-")
+                    entries << entry.text;
             EXPECT_GE(entries.size(), everyItem ? 17 : 10) << entries.join(", ");
             std::map<QChar, QString> taken;
             for (const QString &entry : entries) {
@@ -521,16 +534,8 @@ TEST_F(BrowserWindowToolbar, DeleteStandsLastAndApartInTheMenuOfHiddenItems) {
     QWidget *deleteButton = bar->widgetForAction(Action("delete"));
     ASSERT_TRUE(!deleteButton || !deleteButton->isVisible()) << "Delete fits in 700 pixels";
     QStringList offered;
-    QTimer::singleShot(0, more, [&] {
-        auto *menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(menu) << "a menu of the hidden items";
-        for (QAction *action : menu->actions())
-            offered << (action->isSeparator() ? QStringLiteral("-")
-                                              : action->objectName().section('.', -1));
-        menu->close();
-    });
-    QTest::mouseClick(more, Qt::LeftButton);
-    TestSupport::ProcessEvents();
+    for (const Offered &entry : MenuOfHiddenItems())
+        offered << entry.id.section('.', -1);
     const std::string seen = offered.join(",").toStdString();
     ASSERT_GE(offered.size(), 3) << seen;
     EXPECT_EQ(offered.last(), "delete") << seen;
