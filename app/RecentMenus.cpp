@@ -7,12 +7,14 @@
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/AccessKeys.h"
 #include "framework/core/Exceptions.h"
 #include "framework/files/FolderItem.h"
 #include "persistence/DocumentCommands.h"
 #include "persistence/RecentLists.h"
 #include "persistence/SourceFolder.h"
 
+#include <QSet>
 #include <vector>
 
 namespace {
@@ -82,6 +84,31 @@ void ShowList(std::vector<Ref<FolderItem>> &list, const QString &name) {
             entry->Text = slot->AbsolutePath();
         }
     }
+}
+
+// Where the name of the file or folder at path begins (a folder's ends with
+// "/").
+qsizetype NameStart(const QString &path) {
+    const qsizetype end = path.endsWith(QLatin1Char('/')) ? path.size() - 2 : path.size() - 1;
+    return end < 0 ? 0 : path.lastIndexOf(QLatin1Char('/'), end) + 1;
+}
+
+// Every entry of the submenu that opens a file or folder gets an access key
+// of its own, on a letter of its name where one is free (else of its path),
+// none that another entry or Clear history has: the submenu reads as the
+// lists are now.
+void GiveKeys() {
+    QSet<QChar> taken;
+    const QChar clear = AccessKeys::Key(OpenRecentClearHistory()->ShownText());
+    if (!clear.isNull())
+        taken.insert(clear);
+    for (const QString &name : {kLastItem, kLastDirItem})
+        for (const Ref<MenuItem> &entry : Menu()->FindAll(name)) {
+            if (!entry->Enabled || entry->Text == ZuvuroFichiers::NoHistory())
+                continue;
+            entry->MarkedText = AccessKeys::WithFreeKey(AccessKeys::Unmarked(entry->Text), taken,
+                                                        NameStart(entry->Text));
+        }
 }
 
 // Moves slot k and entry k of a recent list to the top; the slots and entries
@@ -210,6 +237,7 @@ void Event_EnableMenuItems() {
     ShowList(ZuvuroFichiers::LastFile, kLastItem);
     ShowList(ZuvuroFichiers::LastFolder, kLastDirItem);
     ShowPlaceholdersOnlyInAnEmptyMenu();
+    GiveKeys();
 
     const QString none = ZuvuroFichiers::NoHistory();
     bool clearable = false;

@@ -26,6 +26,9 @@ namespace ZuvuroErreurs {
 // somebody is there to answer (no ZuvuroInterface::NobodyToAsk lives);
 // otherwise the alert waits for its turn and Message returns at once.
 // Asks for the user's attention first when the program is not in front.
+// A worker's alert, which comes while the user does something else, waits
+// to be read (MessageDialog): it takes no key typed in its first second nor
+// those of a sheet or a cell editor the user types in.
 void Message(AlertLevel level, const QString &message, const QString &code);
 
 // The same alert, shown without waiting for it: for the report at the end

@@ -1,5 +1,6 @@
 #pragma once
 #include <QChar>
+#include <QSet>
 #include <QString>
 
 // A text that marks its access key (the letter Alt and the letter reach) the
@@ -14,5 +15,13 @@ QString Plain(const QString &marked);
 QString Unmarked(const QString &plain);
 // The marked letter, in lower case; the null character when none is marked.
 QChar Key(const QString &marked);
+
+// marked with a key that none of taken is, for a menu whose items the
+// program fills in or picks (the recent lists, the toolbar's items that do
+// not fit): its own mark when that key is free, else the first free letter
+// or digit of its text from the plain position from on (a word's first
+// before the others), then before from; unmarked when none is free. The
+// key it ends with joins taken.
+QString WithFreeKey(const QString &marked, QSet<QChar> &taken, qsizetype from = 0);
 
 } // namespace AccessKeys

@@ -1,5 +1,6 @@
 #include "framework/ui/AccessibleApplication.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QCoreApplication>
@@ -43,6 +44,25 @@ QAccessibleInterface *ApplicationFactory(const QString &, QObject *object) {
     return nullptr;
 }
 
+// Qt's tree views say that the focus came to their current row whenever the
+// row changes, also when they do not have the keyboard: a reader would then
+// speak of a row the keys do not reach, and take it for where they are.
+bool FocusNotThere(const QAccessibleEvent *event) {
+    if (event->type() != QAccessible::Focus)
+        return false;
+    const auto *view = qobject_cast<const QAbstractItemView *>(event->object());
+    return view && !view->hasFocus();
+}
+
+void TellReader(QAccessibleEvent *event) {
+    if (FocusNotThere(event))
+        return;
+    // Qt's own way to the reader is the one taken with no handler.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&TellReader);
+}
+
 } // namespace
 
 namespace AccessibleApplication {
@@ -50,6 +70,7 @@ namespace AccessibleApplication {
 void Install() {
     static const bool installed = [] {
         QAccessible::installFactory(&ApplicationFactory);
+        QAccessible::installUpdateHandler(&TellReader);
         return true;
     }();
     (void)installed;

@@ -51,20 +51,43 @@ bool Control::ShowContextualMenu(int x, int y) {
     return true;
 }
 
+QPoint Control::KeyboardMenuPlace() const {
+    return widget_ ? widget_->rect().center() : QPoint();
+}
+
+namespace {
+// The keys that ask for the focused control's contextual menu: the Menu
+// key, which the platform hands the focused widget as a contextual-menu
+// event of the keyboard, and Shift+F10, as the desktops of Linux have it.
+bool AsksForTheMenu(const QEvent *e) {
+    if (e->type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent *>(e)->reason() == QContextMenuEvent::Keyboard;
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(e);
+    return key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+}
+} // namespace
+
 void Control::installHooks() {
     detail::EventHook::Install(widget_, [this](QObject *, QEvent *e) {
         if (e->type() == QEvent::FocusIn)
             Guarded([this] { GotFocus(); });
         else if (e->type() == QEvent::FocusOut)
             Guarded([this] { LostFocus(); });
-        return false;
+        if (!AsksForTheMenu(e) || !ConstructContextualMenu.IsHandled())
+            return false;
+        const QPoint at = KeyboardMenuPlace();
+        Guarded([&] { ShowContextualMenu(at.x(), at.y()); });
+        return true;
     });
     // Scroll areas get the contextual click on their viewport.
     QWidget *clickTarget = widget_;
     if (auto *area = qobject_cast<QAbstractScrollArea *>(widget_.data()))
         clickTarget = area->viewport();
     detail::EventHook::Install(clickTarget, [this, clickTarget](QObject *, QEvent *e) {
-        if (e->type() != QEvent::ContextMenu || !ConstructContextualMenu.IsHandled())
+        if (e->type() != QEvent::ContextMenu || !ConstructContextualMenu.IsHandled() ||
+            AsksForTheMenu(e))
             return false;
         const QPoint at = clickTarget->mapTo(widget_, static_cast<QContextMenuEvent *>(e)->pos());
         Guarded([&] { ShowContextualMenu(at.x(), at.y()); });

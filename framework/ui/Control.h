@@ -4,6 +4,7 @@
 #include "framework/ui/Event.h"
 
 #include <QCursor>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -136,7 +137,8 @@ class Control {
     // base with items (x, y relative to the control) and answers true to
     // show them; the chosen item then comes to ContextualMenuAction. The
     // items show enabled. Without a handler the widget's own menu, if any,
-    // shows.
+    // shows. The keyboard opens the same menu with the Menu key or
+    // Shift+F10 while the control has the focus, at KeyboardMenuPlace.
     Event<bool(const Ref<MenuItem> &base, int x, int y)> ConstructContextualMenu;
     Event<bool(const Ref<MenuItem> &item)> ContextualMenuAction;
     // Builds and shows the contextual menu as a right click at (x, y) does;
@@ -182,6 +184,10 @@ class Control {
     }
     // Applied after a change of place or size.
     virtual void PlaceChanged() {}
+    // Where the keyboard's contextual menu opens, relative to the control:
+    // the place of what the keys work on (its middle, for a control that
+    // is one thing).
+    virtual QPoint KeyboardMenuPlace() const;
     // Once every control of the window is made and its handlers are bound,
     // before the keyboard order is set: a control that a click operates
     // makes itself reachable by Tab here (full keyboard access).

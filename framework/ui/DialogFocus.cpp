@@ -17,6 +17,14 @@ bool IsDialog(const QWidget *w) {
     return w->isWindow() && w->isModal() && w->windowType() != Qt::Popup;
 }
 
+// The program's top-level widget whose native window is window.
+QWidget *WidgetOf(const QWindow *window) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
 class FocusKeeper : public QObject {
   public:
     explicit FocusKeeper(QObject *parent) : QObject(parent) {
@@ -32,6 +40,9 @@ class FocusKeeper : public QObject {
             returning_ = {};
         if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
+            if (type == QEvent::Hide && w->isWindow() && w->windowType() == Qt::Popup)
+                QMetaObject::invokeMethod(this, &FocusKeeper::settleActiveWindow,
+                                          Qt::QueuedConnection);
             if (type == QEvent::Show && IsDialog(w))
                 shown(w);
             else if (type == QEvent::Hide && openers_.contains(w))
@@ -85,6 +96,25 @@ class FocusKeeper : public QObject {
         if (focus && window->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled())
             focus->setFocus(Qt::ActiveWindowFocusReason);
         window->activateWindow();
+    }
+
+    // The toolkit makes no window the active one while a pop-up is up, and
+    // does not look again once the pop-up has gone. A dialog that ends with
+    // a pop-up of its own still up (a field's list of completions, which
+    // goes with the dialog) leaves the window the window manager then gives
+    // the keyboard inactive: no control has the focus, the keys reach the
+    // window alone and a screen reader hears of no focus. Whether the
+    // window's activation comes before the pop-up has gone depends on how
+    // soon the desktop's answer is read: it does whenever a screen reader
+    // listens, since the accessibility bridge then holds each key until the
+    // reader has seen it and delivers it later. Once the last pop-up has
+    // gone, the window that has the keyboard is made the active one.
+    void settleActiveWindow() {
+        if (QApplication::activePopupWidget())
+            return;
+        QWidget *window = WidgetOf(QGuiApplication::focusWindow());
+        if (window && QApplication::activeWindow() != window)
+            QApplication::setActiveWindow(window);
     }
 
     // The window manager hands the keyboard on once the dialog is gone, to

@@ -942,6 +942,20 @@ void ListBox::PlaceChanged() {
     applyColumnWidths();
 }
 
+QPoint ListBox::KeyboardMenuPlace() const {
+    const int row = ListIndex();
+    QTreeWidget *t = Tree();
+    if (!t || row < 0)
+        return Control::KeyboardMenuPlace();
+    QTreeWidgetItem *it = item(row);
+    t->scrollToItem(it);
+    const QModelIndex current = t->currentIndex();
+    const QRect cell = current.isValid() && t->itemFromIndex(current) == it
+                           ? t->visualRect(current)
+                           : t->visualRect(t->indexFromItem(it, 0));
+    return t->viewport()->mapTo(t, QPoint(cell.left(), cell.bottom() + 1));
+}
+
 void ListBox::SetHasHeading(bool v) {
     hasHeading_ = v;
     Tree()->setHeaderHidden(!v);

@@ -167,6 +167,10 @@ class ListBox : public Control {
 
   protected:
     void PlaceChanged() override;
+    // Just below the selected row's cell the keyboard is on (the row's
+    // first cell when it is on another row), the row scrolled into view
+    // first.
+    QPoint KeyboardMenuPlace() const override;
 
   private:
     class Delegate;

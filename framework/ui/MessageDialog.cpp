@@ -4,9 +4,11 @@
 #include "framework/threads/Thread.h"
 #include "framework/ui/Window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -48,6 +50,57 @@ class AlertDialog : public QDialog {
     bool cancellable_;
 };
 
+// The keys that reach dialog in its first reading time go nowhere: typed
+// before the user could read it, they were meant for what was there before.
+class FirstKeys : public QObject {
+  public:
+    explicit FirstKeys(QDialog *dialog) : QObject(dialog), dialog_(dialog) {
+        shown_.start();
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+            type != QEvent::ShortcutOverride)
+            return false;
+        if (shown_.elapsed() >= MessageDialog::ReadingTimeMs) {
+            qApp->removeEventFilter(this);
+            return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != dialog_ && !dialog_->isAncestorOf(widget))
+            return false;
+        // Taken by the dialog, so that no shortcut (a button's access key)
+        // acts on it either.
+        if (type == QEvent::ShortcutOverride)
+            event->accept();
+        return true;
+    }
+
+  private:
+    QDialog *dialog_;
+    QElapsedTimer shown_;
+};
+
+// The user types where a dialog from behind them would take the keys: in a
+// sheet (a window-modal dialog: a picture sheet, the folder chooser) or in
+// a list's cell editor.
+bool UserIsTyping() {
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active->windowModality() == Qt::WindowModal)
+        return true;
+    const QWidget *focus = QApplication::focusWidget();
+    for (const QWidget *w = focus ? focus->parentWidget() : nullptr; w && !w->isWindow();
+         w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -68,7 +121,8 @@ struct MessageTurns {
         MessageDialog spec;
         QPointer<QWidget> parent; // a sheet's window
         bool sheet = false;
-        bool waited = false; // somebody waits for the answer
+        bool waited = false;     // somebody waits for the answer
+        bool fromBehind = false; // asked for by a fiber: it waits to be read
         int count = 1;
         int ended = EndedOtherwise;
         Completion answered;
@@ -93,7 +147,7 @@ struct MessageTurns {
                x.Message == y.Message && x.Explanation == y.Explanation &&
                x.ActionButton.Caption == y.ActionButton.Caption &&
                x.plainMessage_ == y.plainMessage_ && a.sheet == b.sheet &&
-               a.parent.data() == b.parent.data();
+               a.parent.data() == b.parent.data() && a.fromBehind == b.fromBehind;
     }
 
     // The shown dialog says its count anew.
@@ -160,6 +214,19 @@ struct MessageTurns {
         return turn;
     }
 
+    // A dialog from behind the user waits while they type; a change of the
+    // focus (the sheet or the editor closing) looks again.
+    static bool MayShowNow(const Turn &turn) {
+        if (!turn.fromBehind || !UserIsTyping())
+            return true;
+        static const bool watching = [] {
+            QObject::connect(qApp, &QApplication::focusChanged, qApp, [] { Schedule(); });
+            return true;
+        }();
+        (void)watching;
+        return false;
+    }
+
     static void ShowNext() {
         scheduled = false;
         if (current)
@@ -169,8 +236,12 @@ struct MessageTurns {
                 return;
             waiting.push_back(NotShownTurn(std::exchange(notShown, 0)));
         }
-        current = waiting.front();
-        waiting.pop_front();
+        const auto next = std::find_if(waiting.begin(), waiting.end(),
+                                       [](const TurnRef &t) { return MayShowNow(*t); });
+        if (next == waiting.end())
+            return;
+        current = *next;
+        waiting.erase(next);
         const TurnRef turn = current;
         // A sheet whose window went is shown application-modal.
         QDialog *dialog =
@@ -184,6 +255,8 @@ struct MessageTurns {
             End(turn, EndedOtherwise);
         });
         dialog->show();
+        if (turn->fromBehind)
+            new FirstKeys(dialog);
     }
 
     static void End(const TurnRef &turn, int result) {
@@ -209,6 +282,7 @@ struct MessageTurns {
         turn->sheet = parent != nullptr;
         turn->parent = parent ? parent->NativeWindow() : nullptr;
         turn->waited = waited;
+        turn->fromBehind = OnFiber();
         return turn;
     }
 };

@@ -35,6 +35,16 @@ struct MessageDialogButton {
 // one dialog says how many were not shown (their callers keep their own
 // record of them: the program's log names every alert).
 //
+// A dialog asked for from a cooperative thread comes from work that runs
+// behind the user (a command's run), not from what they have just done,
+// and waits to be read: it is not shown while they type in a sheet (a
+// window-modal dialog) or in a list's cell editor, whose keys it would take
+// (a dialog asked for meanwhile from the main context may take its turn
+// first), and the keys typed in its first ReadingTimeMs do not answer it
+// (Return, Space, Escape, letters: they were meant for what was there
+// before); a click does. A dialog the main context asks for, as the user's
+// own action raises it, answers its keys at once.
+//
 // The dialog's widgets carry objectNames for tests: the dialog
 // "MessageDialog", its labels "Message" and "Explanation", its buttons
 // "ActionButton", "CancelButton" and "AlternateActionButton".
@@ -71,6 +81,8 @@ class MessageDialog {
 
     // How many dialogs shown without waiting may wait for their turn.
     static constexpr int MaxWaiting = 16;
+    // How long a dialog from behind the user lets no key answer it.
+    static constexpr int ReadingTimeMs = 1000;
     // A message dialog is shown, or waits for its turn.
     static bool Busy();
 

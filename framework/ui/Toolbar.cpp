@@ -1,5 +1,6 @@
 #include "framework/ui/Toolbar.h"
 
+#include "framework/core/AccessKeys.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/threads/Application.h"
 #include "framework/ui/EventHook.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -30,20 +32,24 @@ bool IsStandard(const QString &identifier) {
            identifier == FlexibleSpace;
 }
 
-QString Label(const QString &identifier) {
+QString Caption(const QString &identifier) {
     if (identifier == Customize)
-        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemCustomize"),
-                                                QStringLiteral("Customize"));
+        return Localization::GetMarkedString(QStringLiteral("Toolbar.ItemCustomize"),
+                                             QStringLiteral("Customize"));
     if (identifier == Separator)
-        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemSeparator"),
-                                                QStringLiteral("Separator"));
+        return Localization::GetMarkedString(QStringLiteral("Toolbar.ItemSeparator"),
+                                             QStringLiteral("Separator"));
     if (identifier == Space)
-        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemSpace"),
-                                                QStringLiteral("Space"));
+        return Localization::GetMarkedString(QStringLiteral("Toolbar.ItemSpace"),
+                                             QStringLiteral("Space"));
     if (identifier == FlexibleSpace)
-        return Localization::GetLocalizedString(QStringLiteral("Toolbar.ItemFlexibleSpace"),
-                                                QStringLiteral("Flexible Space"));
+        return Localization::GetMarkedString(QStringLiteral("Toolbar.ItemFlexibleSpace"),
+                                             QStringLiteral("Flexible Space"));
     return {};
+}
+
+QString Label(const QString &identifier) {
+    return AccessKeys::Plain(Caption(identifier));
 }
 
 } // namespace StandardToolbarItem
@@ -162,7 +168,7 @@ ToolbarItem::ToolbarItem(const QString &identifier, int attributes)
         image_ = SpacingImage(identifier);
     }
     if (identifier == Customize) {
-        SetLabel(StandardToolbarItem::Label(identifier));
+        SetLabel(StandardToolbarItem::Caption(identifier));
         SetImage(CustomizeImage());
     }
     if (attributes & Selected)
@@ -175,11 +181,11 @@ ToolbarItem::~ToolbarItem() = default;
     return qobject_cast<::Toolbar *>(parent());
 }
 
-void ToolbarItem::SetLabel(const QString &label) {
-    label_ = label;
-    // A caption holds no mnemonic: "B&W" is shown as it is written.
-    QString shown = label;
-    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+void ToolbarItem::SetLabel(const QString &caption) {
+    caption_ = caption;
+    label_ = AccessKeys::Plain(caption);
+    // The toolbar shows no mnemonic: "B&W" is shown as it is written.
+    const QString shown = AccessKeys::Unmarked(label_);
     action_->setText(shown);
     action_->setIconText(shown);
 }
@@ -422,9 +428,12 @@ void Toolbar::ShowHiddenItems(QToolButton *more) {
     QMenu menu(more);
     menu.setObjectName(QStringLiteral("HiddenToolbarItems"));
     QSet<QAction *> apart;
-    for (ToolbarItem *item : items_)
+    QHash<QAction *, QString> captions;
+    for (ToolbarItem *item : items_) {
         if (item->Attributes() & ToolbarItem::StandsApart)
             apart.insert(item->Action());
+        captions.insert(item->Action(), item->Caption());
+    }
     QList<QAction *> last;
     for (QAction *action : widget_->actions()) {
         if (qobject_cast<QWidgetAction *>(action))
@@ -449,9 +458,29 @@ void Toolbar::ShowHiddenItems(QToolButton *more) {
     }
     if (menu.isEmpty())
         return;
+    const QHash<QAction *, QString> plain = KeyEveryEntry(menu, captions);
     more->setDown(true);
     menu.exec(more->mapToGlobal(QPoint(0, more->height())));
     more->setDown(false);
+    for (auto it = plain.cbegin(); it != plain.cend(); ++it)
+        it.key()->setText(it.value());
+}
+
+QHash<QAction *, QString> Toolbar::KeyEveryEntry(QMenu &menu,
+                                                 const QHash<QAction *, QString> &captions) {
+    // The menu offers the toolbar's own actions, whose texts the buttons
+    // show plain: while it is up, each shows its caption's access key, or a
+    // free letter of it where an entry above has that key (which items do
+    // not fit changes with the window's width and the user's arrangement).
+    QHash<QAction *, QString> plain;
+    QSet<QChar> taken;
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        plain.insert(action, action->text());
+        action->setText(AccessKeys::WithFreeKey(captions.value(action), taken));
+    }
+    return plain;
 }
 
 QMainWindow *Toolbar::NativeWindow() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/ui/Event.h"
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 class QAction;
 class QMainWindow;
+class QMenu;
 class QToolButton;
 class Window;
 class QKeyEvent;
@@ -25,8 +27,10 @@ inline const QString Separator = QStringLiteral("com.apple.hitoolbox.toolbar.sep
 inline const QString Space = QStringLiteral("com.apple.hitoolbox.toolbar.space");
 inline const QString FlexibleSpace = QStringLiteral("com.apple.hitoolbox.toolbar.flexiblespace");
 bool IsStandard(const QString &identifier);
-// What the customisation sheet calls a standard item.
+// What the customisation sheet calls a standard item; Caption marks its
+// access key, as the item's label takes it.
 QString Label(const QString &identifier);
+QString Caption(const QString &identifier);
 } // namespace StandardToolbarItem
 
 // The system icons a toolbar item may show, by creator and type codes: the
@@ -71,8 +75,12 @@ class ToolbarItem : public QObject {
     // The toolbar that holds the item; nullptr when none does.
     ::Toolbar *Toolbar() const;
 
+    // The label as the toolbar shows it; it is set as a caption, with its
+    // access key marked as the catalogue writes captions ("&Crop", "&&" for
+    // an "&" itself), which the menu of the items that do not fit offers.
     QString Label() const { return label_; }
-    void SetLabel(const QString &label);
+    QString Caption() const { return caption_; }
+    void SetLabel(const QString &caption);
     QString HelpText() const { return help_; }
     QString LongHelpText() const { return longHelp_; }
     void SetHelpText(const QString &shortText, const QString &longText);
@@ -93,7 +101,7 @@ class ToolbarItem : public QObject {
 
   private:
     QString identifier_;
-    QString label_, help_, longHelp_;
+    QString label_, caption_, help_, longHelp_;
     int attributes_ = 0; // every bit but Selected, which the action holds
     quint32 command_ = 0;
     QImage image_;
@@ -198,6 +206,10 @@ class Toolbar : public QObject {
     void ApplyDisplay();
     void MenuForHiddenItems();
     void ShowHiddenItems(QToolButton *more);
+    // Marks the access keys of the menu's entries; answers their texts as
+    // they were, to be put back.
+    static QHash<QAction *, QString> KeyEveryEntry(QMenu &menu,
+                                                   const QHash<QAction *, QString> &captions);
     // Full keyboard access: Ctrl+F5 in the window puts the focus on the
     // first item; Left and Right (or Tab and Shift+Tab) go from item to
     // item, the overflow button included; Space or Return clicks; Escape

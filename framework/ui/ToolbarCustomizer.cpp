@@ -37,6 +37,12 @@ QString Text(const char *key, const char *english) {
     return Localization::GetLocalizedString(QString::fromLatin1(key), QString::fromUtf8(english));
 }
 
+// A caption of the sheet, its access key marked: Alt and the key press a
+// button or check a box, or take the keyboard to the control a label names.
+QString Caption(const char *key, const char *english) {
+    return Localization::GetMarkedString(QString::fromLatin1(key), QString::fromUtf8(english));
+}
+
 class CustomizationSheet : public QDialog {
   public:
     CustomizationSheet(Toolbar *toolbar, QWidget *parent) : QDialog(parent), toolbar_(toolbar) {
@@ -60,6 +66,13 @@ class CustomizationSheet : public QDialog {
         return button;
     }
 
+    // A label whose access key takes the keyboard to what it names.
+    QLabel *Label(const QString &caption, QWidget *named) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(named);
+        return label;
+    }
+
     QListWidget *List(const QString &name) {
         auto *list = new QListWidget(this);
         list->setObjectName(name);
@@ -71,20 +84,20 @@ class CustomizationSheet : public QDialog {
     void Build() {
         allowed_ = List(QStringLiteral("AllowedItems"));
         current_ = List(QStringLiteral("CurrentItems"));
-        add_ = Button(QStringLiteral("PushAdd"), Text("Toolbar.Add", "Add →"));
-        remove_ = Button(QStringLiteral("PushRemove"), Text("Toolbar.Remove", "← Remove"));
-        up_ = Button(QStringLiteral("PushUp"), Text("Toolbar.Up", "Up"));
-        down_ = Button(QStringLiteral("PushDown"), Text("Toolbar.Down", "Down"));
+        add_ = Button(QStringLiteral("PushAdd"), Caption("Toolbar.Add", "Add →"));
+        remove_ = Button(QStringLiteral("PushRemove"), Caption("Toolbar.Remove", "← Remove"));
+        up_ = Button(QStringLiteral("PushUp"), Caption("Toolbar.Up", "Up"));
+        down_ = Button(QStringLiteral("PushDown"), Caption("Toolbar.Down", "Down"));
         auto *defaults =
-            Button(QStringLiteral("PushDefaults"), Text("Toolbar.Defaults", "Defaults"));
-        auto *done = Button(QStringLiteral("PushDone"), Text("Toolbar.Done", "Done"));
+            Button(QStringLiteral("PushDefaults"), Caption("Toolbar.Defaults", "Defaults"));
+        auto *done = Button(QStringLiteral("PushDone"), Caption("Toolbar.Done", "Done"));
         done->setDefault(true);
         show_ = new QComboBox(this);
         show_->setObjectName(QStringLiteral("PopShow"));
         show_->addItems({Text("Toolbar.IconAndText", "Icon & Text"),
                          Text("Toolbar.IconOnly", "Icon Only"),
                          Text("Toolbar.TextOnly", "Text Only")});
-        small_ = new QCheckBox(Text("Toolbar.SmallSize", "Use Small Size"), this);
+        small_ = new QCheckBox(Caption("Toolbar.SmallSize", "Use Small Size"), this);
         small_->setObjectName(QStringLiteral("CheckSmall"));
         const int mode = toolbar_->DisplayMode();
         show_->setCurrentIndex(mode == Toolbar::IconOnly ? 1 : mode == Toolbar::LabelOnly ? 2 : 0);
@@ -96,14 +109,15 @@ class CustomizationSheet : public QDialog {
             middle->addWidget(b);
         middle->addStretch();
         auto *lists = new QGridLayout;
-        lists->addWidget(new QLabel(Text("Toolbar.ItemsToAdd", "Items you can add:"), this), 0, 0);
-        lists->addWidget(new QLabel(Text("Toolbar.ItemsInToolbar", "Items in the toolbar:"), this),
-                         0, 2);
+        lists->addWidget(Label(Caption("Toolbar.ItemsToAdd", "Items you can add:"), allowed_), 0,
+                         0);
+        lists->addWidget(
+            Label(Caption("Toolbar.ItemsInToolbar", "Items in the toolbar:"), current_), 0, 2);
         lists->addWidget(allowed_, 1, 0);
         lists->addLayout(middle, 1, 1);
         lists->addWidget(current_, 1, 2);
         auto *bottom = new QHBoxLayout;
-        bottom->addWidget(new QLabel(Text("Toolbar.Show", "Show:"), this));
+        bottom->addWidget(Label(Caption("Toolbar.Show", "Show:"), show_));
         bottom->addWidget(show_);
         bottom->addWidget(small_);
         bottom->addStretch();

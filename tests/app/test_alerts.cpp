@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
@@ -142,6 +144,32 @@ TEST(ShellAlert, WorkerWaitsForItsAlert) {
     EXPECT_TRUE(answer->Answered);
     EXPECT_TRUE(worker->Returned);
     EXPECT_TRUE(answer->Texts.contains(QStringLiteral("from a worker")));
+}
+
+// A command's alert comes up while the user's keys are meant for the
+// window: a Return typed at once does not answer it unread, one typed once
+// it has been up for the reading time does; the run goes on then.
+TEST(ShellAlert, AWorkersAlertWaitsToBeRead) {
+    const auto pressReturn = [](QWidget *focus) {
+        for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(focus, &key);
+        }
+    };
+    auto worker = MakeRef<AlertingWorker>();
+    worker->Run();
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return !ShownAlerts().isEmpty(); }, 8000));
+    QElapsedTimer up;
+    up.start();
+    QDialog *alert = ShownAlerts().first();
+    pressReturn(alert->focusWidget());
+    TestSupport::ProcessEvents();
+    EXPECT_FALSE(worker->Returned) << "a Return typed before it could be read answered it";
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return up.elapsed() > MessageDialog::ReadingTimeMs; },
+                                       10 * MessageDialog::ReadingTimeMs));
+    pressReturn(alert->focusWidget());
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return worker->HasEnded(); }, 8000));
+    EXPECT_TRUE(worker->Returned);
 }
 
 TEST(ShellNotice, PostsUnderTheGivenNameAndKeepsTheFifteenNames) {

@@ -3,6 +3,7 @@
 #include "app/RecentDocumentItems.h"
 #include "app/RecentMenus.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroStringsTexts.h"
 #include "framework/core/AccessKeys.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
@@ -181,8 +182,9 @@ TEST_F(MenuBarTest, WindowsCarryTheBar) {
     EXPECT_EQ(otherBar->actions().size(), 4);
 }
 
-// Recent entries join the submenu between its separators, and a path with
-// "&" shows as it is rather than as a keyboard mnemonic.
+// Recent entries join the submenu between its separators, each with an
+// access key on its name, and a path with "&" shows as it is rather than as
+// a keyboard mnemonic.
 TEST_F(MenuBarTest, RecentEntriesShowInTheSubmenu) {
     auto window = MakeRef<ServingWindow>();
     window->Create();
@@ -196,9 +198,50 @@ TEST_F(MenuBarTest, RecentEntriesShowInTheSubmenu) {
     QStringList shown;
     for (QAction *a : history->actions())
         shown << a->objectName() + ":" + (a->isSeparator() ? QString("-") : a->text());
-    EXPECT_EQ(shown, (QStringList{"LastItem:" + Path("b && c.vnp"), "LastItem:" + Path("a.vnp"),
-                                  "UntitledMenu15:-", "LastDirItem:" + Path("pictures/"),
+    EXPECT_EQ(shown, (QStringList{"LastItem:" + Path("&b && c.vnp"), "LastItem:" + Path("&a.vnp"),
+                                  "UntitledMenu15:-", "LastDirItem:" + Path("&pictures/"),
                                   "UntitledMenu14:-", "OpenRecentClearHistory:&Clear history"}));
+}
+
+// Each entry of the recent lists has an access key of its own, on a letter
+// of its name where one is free, none that Clear history or another entry
+// has, in either language, names alike or not.
+TEST_F(MenuBarTest, TheRecentEntriesHaveAccessKeysThatDoNotClash) {
+    auto window = MakeRef<ServingWindow>();
+    window->Create();
+    QMenu *history =
+        window->NativeWindow()->findChild<QMenuBar *>("MenuBar")->findChild<QMenu *>("FileHistory");
+    ASSERT_NE(history, nullptr);
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        Localization::SetLanguage(language);
+        OpenRecentClearHistory()->SetMarkedText(ZuvuroStrings::Marked::ClearHistory());
+        ZuvuroFichiers::LastFile.clear();
+        ZuvuroFichiers::LastFolder.clear();
+        for (const char *name : {"Photos", "Paris", "Party", "Clear", "Effacer", "Pets", "Piano",
+                                 "b & c", "Photos 2", "Vacances"})
+            ZuvuroFichiers::LastFile.push_back(MakeFile(QString::fromUtf8(name) + ".vnp"));
+        for (const char *name : {"Photos", "Plage", "Printemps", "Noël", "Été", "Famille", "Fête",
+                                 "Jardin", "Week-end", "Ski"})
+            ZuvuroFichiers::LastFolder.push_back(MakeFolder(QString::fromUtf8(name)));
+        AppMenus::Event_EnableMenuItems();
+        Menu()->Refresh();
+        std::map<QChar, QString> taken;
+        int entries = 0;
+        for (QAction *a : history->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            entries += a->objectName().startsWith("Last");
+            const QChar key = AccessKeys::Key(a->text());
+            EXPECT_TRUE(key.isLetterOrNumber()) << a->text().toStdString() << " has no key";
+            const auto [at, fresh] = taken.emplace(key, a->text());
+            EXPECT_TRUE(fresh) << a->text().toStdString() << " and " << at->second.toStdString()
+                               << " share the key " << QString(key).toStdString();
+        }
+        EXPECT_EQ(entries, 20);
+    }
+    Localization::SetLanguage("en");
+    OpenRecentClearHistory()->SetMarkedText(ZuvuroStrings::Marked::ClearHistory());
 }
 
 // "No History" stands for an empty submenu, never beside real entries:
@@ -210,11 +253,12 @@ TEST_F(MenuBarTest, NoHistoryShowsOnlyInAnEmptySubmenu) {
         QStringList shown;
     } cases[] = {
         {0, 0, {"LastItem:No History", "-", "LastDirItem:No History", "-", "&Clear history"}},
-        {1, 0, {"LastItem:" + Path("d0.vnp"), "-", "&Clear history"}},
-        {0, 1, {"LastDirItem:" + Path("f0/"), "-", "&Clear history"}},
+        {1, 0, {"LastItem:" + Path("&d0.vnp"), "-", "&Clear history"}},
+        {0, 1, {"LastDirItem:" + Path("&f0/"), "-", "&Clear history"}},
         {1,
          1,
-         {"LastItem:" + Path("d0.vnp"), "-", "LastDirItem:" + Path("f0/"), "-", "&Clear history"}},
+         {"LastItem:" + Path("&d0.vnp"), "-", "LastDirItem:" + Path("&f0/"), "-",
+          "&Clear history"}},
     };
     auto window = MakeRef<ServingWindow>();
     window->Create();

@@ -704,24 +704,38 @@ def keyboard_road(road, folder, faults):
             faults.append(f"the selection the keys moved {moved} pixels right was not cropped")
 
 
-def main():
+def road_main(walk, tools, arguments=()):
+    """The main of a road seen through the screen reader's view: parses
+    --program, --screenshots and the road's own arguments (each given as
+    add_argument's positional and keyword arguments), skips (77) when a
+    tool of tools or the AT-SPI bindings are missing, runs walk(args,
+    faults, python) and says its faults; 1 when there were some."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--screenshots", required=True)
-    parser.add_argument("--road", choices=("mouse", "keyboard"), required=True)
+    for names, options in arguments:
+        parser.add_argument(*names, **options)
     args = parser.parse_args()
-    if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "identify",
-                     "compare", "dbus-daemon")):
+    if missing_tool(tools):
         return 77
     python = screen_reader_python()
     if not python:
         print("no Python with the AT-SPI bindings (python3-pyatspi)")
         return 77
     faults = []
-    walk(args.program, args.road, args.screenshots, faults, python)
+    walk(args, faults, python)
     for fault in faults:
         print("FAULT:", fault)
     return 1 if faults else 0
+
+
+def main():
+    return road_main(
+        lambda args, faults, python: walk(args.program, args.road, args.screenshots, faults,
+                                          python),
+        ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "identify", "compare",
+         "dbus-daemon"),
+        [(("--road",), {"choices": ("mouse", "keyboard"), "required": True})])
 
 
 if __name__ == "__main__":

@@ -133,7 +133,8 @@ class SessionBus:
 class Program:
     """The program on a session bus of its own; on bus (a SessionBus) with
     the screen reader's view always on; or, with inherit_bus, on the
-    caller's session bus as it stands."""
+    caller's session bus as it stands. With folder None it starts as from
+    the desktop's menu, on no folder."""
 
     def __init__(self, display, binary, home, folder, bus=None, inherit_bus=False):
         self.display = display
@@ -142,13 +143,14 @@ class Program:
                    XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
         env.pop("QT_SCALE_FACTOR", None)
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-        command = ["dbus-run-session", "--", binary, folder]
+        opened = [folder] if folder else []
+        command = ["dbus-run-session", "--", binary, *opened]
         if bus:
             # Qt speaks to screen readers only when asked to.
             env.update(DBUS_SESSION_BUS_ADDRESS=bus.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            command = [binary, folder]
+            command = [binary, *opened]
         elif inherit_bus:
-            command = [binary, folder]
+            command = [binary, *opened]
         self.env = env
         self.binary = binary
         self.log = open(f"{home}/program.log", "w")

@@ -7,15 +7,14 @@ every file of the folder as it was (sha256sum before and after) and make no
 originals folder. The toolbar is read where the program tells a screen
 reader it is (AT-SPI) and photographed into the screenshots folder.
 """
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_road import Road, RoadRun, screen_reader_python  # noqa: E402
-from desktop_session import Display, Program, SessionBus, missing_tool, wait_for  # noqa: E402
+from desktop_road import Road, RoadRun, road_main  # noqa: E402
+from desktop_session import Display, Program, SessionBus, wait_for  # noqa: E402
 
 
 def digests(folder):
@@ -87,22 +86,10 @@ def walk(binary, shots, faults, python):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--screenshots", required=True)
-    args = parser.parse_args()
-    if missing_tool(("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert",
-                     "sha256sum", "dbus-daemon")):
-        return 77
-    python = screen_reader_python()
-    if not python:
-        print("no Python with the AT-SPI bindings (python3-pyatspi)")
-        return 77
-    faults = []
-    walk(args.program, args.screenshots, faults, python)
-    for fault in faults:
-        print("FAULT:", fault)
-    return 1 if faults else 0
+    return road_main(
+        lambda args, faults, python: walk(args.program, args.screenshots, faults, python),
+        ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert", "sha256sum",
+         "dbus-daemon"))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "framework/ui/TabPanel.h"
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -663,40 +664,71 @@ TEST(ListBox, RowsReachTheViewInBatches) {
     w->Close();
 }
 
+// The contextual menu works on the selected row, whichever way it is asked
+// for: a right click on another row (which leaves the selection as it is)
+// opens it under the pointer; the keyboard's ways, each as the desktop
+// delivers it to the focused list (the Menu key as a contextual-menu event
+// of the keyboard, Shift+F10 as the key itself), open it just below the
+// selected row, scrolled into view.
 TEST(ListBox, ContextualMenuWorksOnTheSelectedRow) {
-    auto w = Shown();
-    auto *list = w->NewControl<ListBox>(QStringLiteral("ListBoxFolder"));
-    list->SetPlace(10, 10, 200, 200);
-    for (const char *name : {"Photos", "Holidays", "Family"})
-        list->AddRow(QString::fromLatin1(name));
-    list->SetListIndex(1);
-    list->ConstructContextualMenu = [](const Ref<MenuItem> &base, int, int) {
-        base->Append(MakeRef<MenuItem>(QStringLiteral("SelectThisFolder"),
-                                       QStringLiteral("Select this folder")));
-        base->Append(MakeRef<MenuItem>(QStringLiteral("sep"), QStringLiteral("-")));
-        base->Append(
-            MakeRef<MenuItem>(QStringLiteral("Reveal"), QStringLiteral("Reveal in finder")));
-        return true;
+    struct Way {
+        std::string name;
+        std::function<void(QTreeWidget *)> press;
+        bool atTheRow; // else under the pointer, on row 0
     };
-    QString chosenOn;
-    list->ContextualMenuAction = [&](const Ref<MenuItem> &item) {
-        chosenOn = item->Name + QStringLiteral(" on ") + list->Text();
-        return true;
-    };
-    TestSupport::ProcessEvents();
-    // A right click on row 0: the menu acts on the selected row 1.
-    QTreeWidget *tree = list->Tree();
-    const QPoint p = tree->visualItemRect(tree->topLevelItem(0)).center();
-    QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, p);
-    QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, p);
-    auto choice = TestSupport::ChooseNextMenuItem(QStringLiteral("Reveal in finder"));
-    QContextMenuEvent click(QContextMenuEvent::Mouse, p, tree->viewport()->mapToGlobal(p));
-    QApplication::sendEvent(tree->viewport(), &click);
-    EXPECT_TRUE(choice->Chosen);
-    EXPECT_EQ(choice->Items.size(), 3);
-    EXPECT_EQ(chosenOn, QStringLiteral("Reveal on Holidays"));
-    EXPECT_EQ(list->ListIndex(), 1) << "a right click leaves the selection";
-    w->Close();
+    std::vector<Way> ways{
+        {"a right click on row 0",
+         [](QTreeWidget *tree) {
+             const QPoint p = tree->visualItemRect(tree->topLevelItem(0)).center();
+             QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, p);
+             QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, p);
+             QContextMenuEvent click(QContextMenuEvent::Mouse, p, tree->viewport()->mapToGlobal(p));
+             QApplication::sendEvent(tree->viewport(), &click);
+         },
+         false}};
+    for (const TestSupport::MenuKey &key : TestSupport::MenuKeys())
+        ways.push_back({key.Name, key.Press, true});
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        auto w = Shown();
+        auto *list = w->NewControl<ListBox>(QStringLiteral("ListBoxFolder"));
+        list->SetPlace(10, 10, 200, 120);
+        for (int i = 0; i < 30; ++i)
+            list->AddRow(QStringLiteral("Folder %1").arg(i));
+        list->SetListIndex(25);
+        list->SetScrollPosition(0);
+        list->ConstructContextualMenu = [](const Ref<MenuItem> &base, int, int) {
+            base->Append(MakeRef<MenuItem>(QStringLiteral("SelectThisFolder"),
+                                           QStringLiteral("Select this folder")));
+            base->Append(MakeRef<MenuItem>(QStringLiteral("sep"), QStringLiteral("-")));
+            base->Append(
+                MakeRef<MenuItem>(QStringLiteral("Reveal"), QStringLiteral("Reveal in finder")));
+            return true;
+        };
+        QString chosenOn;
+        list->ContextualMenuAction = [&](const Ref<MenuItem> &item) {
+            chosenOn = item->Name + QStringLiteral(" on ") + list->Text();
+            return true;
+        };
+        TestSupport::ProcessEvents();
+        QTreeWidget *tree = list->Tree();
+        const QPoint pointer =
+            tree->viewport()->mapToGlobal(tree->visualItemRect(tree->topLevelItem(0)).center());
+        auto choice = TestSupport::ChooseNextMenuItem(QStringLiteral("Reveal in finder"));
+        way.press(tree);
+        EXPECT_TRUE(choice->Chosen) << "no menu";
+        EXPECT_EQ(choice->Items.size(), 3);
+        EXPECT_EQ(chosenOn, QStringLiteral("Reveal on Folder 25"));
+        EXPECT_EQ(list->ListIndex(), 25) << "the menu left the selection";
+        if (way.atTheRow) {
+            const QRect row = tree->visualItemRect(tree->topLevelItem(25));
+            EXPECT_TRUE(tree->viewport()->rect().contains(row)) << "the row is not shown";
+            EXPECT_EQ(choice->At, tree->viewport()->mapToGlobal(row.bottomLeft() + QPoint(0, 1)));
+        } else {
+            EXPECT_EQ(choice->At, pointer);
+        }
+        w->Close();
+    }
 }
 
 TEST(ListBox, EndOfTheUsersCellEditIsTheCellAction) {

@@ -1,19 +1,26 @@
 #include "framework/threads/Thread.h"
+#include "framework/ui/ListBox.h"
 #include "framework/ui/MessageDialog.h"
 #include "framework/ui/Window.h"
 #include "tests/support/GuiHarness.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -256,6 +263,130 @@ TEST(MessageDialog, EndAllEndsTheShownAndTheWaiting) {
     EXPECT_EQ(worker->pressed, nullptr);
     EXPECT_FALSE(MessageDialog::Busy());
     EXPECT_TRUE(TestSupport::WaitUntil([] { return ShownMessageDialogs().isEmpty(); }));
+}
+
+namespace {
+
+// Sends each key a person may press without looking to the dialog's
+// keyboard, as the desktop delivers them.
+void PressUnseen(QDialog *dialog) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::NoModifier},
+                {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_Escape, Qt::NoModifier},
+                {Qt::Key_Y, Qt::NoModifier},      {Qt::Key_N, Qt::NoModifier},
+                {Qt::Key_Y, Qt::AltModifier},     {Qt::Key_C, Qt::AltModifier}};
+    for (const auto &k : keys) {
+        QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QTest::keyClick(focus, k.key, k.modifiers);
+    }
+}
+
+} // namespace
+
+// A dialog that a command running behind the user raises (from its fiber)
+// waits to be read: the keys typed in its first reading time (Return,
+// Space, Escape, letters, access keys) do not answer it, and Return does
+// once it has been up that long. One the main context raises, as the
+// user's own action does, answers Return at once.
+TEST(MessageDialog, ADialogFromBehindTheUserTakesNoKeyInItsFirstSecond) {
+    auto worker = std::make_shared<Asker>();
+    worker->dialog.AlternateActionButton.Caption = QStringLiteral("&No");
+    worker->dialog.CancelButton.Caption = QStringLiteral("&Cancel");
+    worker->Run();
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return !ShownMessageDialogs().isEmpty(); }));
+    QElapsedTimer up;
+    up.start();
+    QDialog *dialog = ShownMessageDialogs().first();
+    PressUnseen(dialog);
+    ASSERT_LT(up.elapsed(), MessageDialog::ReadingTimeMs) << "the keys came too late to tell";
+    TestSupport::ProcessEvents();
+    EXPECT_FALSE(worker->done) << "a key typed before it could be read answered it";
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return up.elapsed() > MessageDialog::ReadingTimeMs; },
+                                       10 * MessageDialog::ReadingTimeMs));
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return worker->done; }));
+    EXPECT_EQ(worker->pressed, &worker->dialog.ActionButton);
+
+    Alert(QStringLiteral("the user's own")).ShowWithoutWaiting();
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return !ShownMessageDialogs().isEmpty(); }));
+    QDialog *own = ShownMessageDialogs().first();
+    QTest::keyClick(own->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return !MessageDialog::Busy(); }))
+        << "Return did not answer the main context's alert at once";
+}
+
+// Such a dialog does not take the keys of a sheet or of a list's cell editor
+// the user types in: it shows once the sheet or the editor has closed, and
+// what was typed went where it was typed.
+TEST(MessageDialog, ADialogFromBehindTheUserWaitsWhileTheUserTypesInASheetOrAnEditor) {
+    const struct {
+        const char *name;
+        // Opens the place typed in, with the keyboard in it; answers its
+        // field and how it closes.
+        std::function<std::pair<QLineEdit *, std::function<void()>>(Window &)> open;
+    } places[] = {
+        {"a sheet",
+         [](Window &w) {
+             auto *sheet = new QDialog(w.NativeWindow());
+             sheet->setWindowModality(Qt::WindowModal);
+             auto *field = new QLineEdit(sheet);
+             sheet->show();
+             sheet->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+             field->setFocus();
+             return std::pair<QLineEdit *, std::function<void()>>{field, [sheet] {
+                                                                      sheet->close();
+                                                                      sheet->deleteLater();
+                                                                  }};
+         }},
+        {"a cell editor",
+         [](Window &w) {
+             auto *list = w.NewControl<ListBox>(QStringLiteral("ListPreview"));
+             list->SetPlace(10, 10, 280, 150);
+             list->SetColumnType(0, ListBox::TypeEditable);
+             list->AddRow(QStringLiteral("IMG_1.jpg"));
+             TestSupport::ProcessEvents();
+             list->EditCell(0, 0);
+             QLineEdit *field = nullptr;
+             EXPECT_TRUE(TestSupport::WaitUntil([&] {
+                 for (QLineEdit *e : list->Tree()->viewport()->findChildren<QLineEdit *>())
+                     if (e->isVisible() && e->hasFocus())
+                         field = e;
+                 return field != nullptr;
+             }));
+             field->selectAll();
+             return std::pair<QLineEdit *, std::function<void()>>{
+                 field, [field] { QTest::keyClick(field, Qt::Key_Return); }};
+         }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.name);
+        auto w = MakeRef<PlainWindow>();
+        w->Create();
+        w->Show();
+        w->NativeWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->NativeWindow()));
+        auto [field, close] = place.open(*w);
+        ASSERT_TRUE(field);
+        auto worker = std::make_shared<Asker>();
+        worker->Run();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return worker->asked; }));
+        TestSupport::ProcessEvents(50);
+        EXPECT_TRUE(ShownMessageDialogs().isEmpty()) << "it came up over the typing";
+        QTest::keyClicks(field, QStringLiteral("beach"));
+        EXPECT_EQ(field->text(), QStringLiteral("beach"));
+        close();
+        EXPECT_TRUE(TestSupport::WaitUntil([] { return !ShownMessageDialogs().isEmpty(); }))
+            << "it did not come up once the typing had ended";
+        EXPECT_EQ(AnswerAll(QStringLiteral("CancelButton")),
+                  QStringList{worker->dialog.Explanation});
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return worker->done; }));
+        EXPECT_EQ(worker->pressed, &worker->dialog.CancelButton);
+        w->Close();
+    }
 }
 
 TEST(Harness, AnswersFileDialogs) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -197,6 +198,7 @@ std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutM
             }
             if (found) {
                 choice->Chosen = true;
+                choice->At = menu->pos();
                 timer->stop();
                 timer->deleteLater();
                 menu->setActiveAction(found);
@@ -215,6 +217,25 @@ std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutM
     });
     timer->start();
     return choice;
+}
+
+const std::vector<MenuKey> &MenuKeys() {
+    static const std::vector<MenuKey> keys{
+        {"the Menu key",
+         [](QWidget *focused) {
+             const QPoint at = focused->rect().center();
+             QContextMenuEvent key(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+             QApplication::sendEvent(focused, &key);
+         }},
+        {"Shift+F10",
+         [](QWidget *focused) {
+             for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                 QKeyEvent key(type, Qt::Key_F10, Qt::ShiftModifier);
+                 QApplication::sendEvent(focused, &key);
+             }
+         }},
+    };
+    return keys;
 }
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs) {

@@ -47,11 +47,22 @@ struct MenuChoice {
     bool Chosen = false;
     QStringList Items;     // objectNames of the menu's actions, in order
     bool TimedOut = false; // no such item came in time; the menu was closed
+    QPoint At;             // where the menu showed: its top-left on the screen
 };
 
 // Waits for the next pop-up menu (a contextual menu) and chooses its item
 // whose objectName or text is item, as the user's click does.
 std::shared_ptr<MenuChoice> ChooseNextMenuItem(const QString &item, int timeoutMs = 5000);
+
+// The keyboard's ways to the focused widget's contextual menu, each as the
+// desktop delivers it: the Menu key as a contextual-menu event of the
+// keyboard (the platform's, sent to the focused widget), Shift+F10 as the
+// key itself.
+struct MenuKey {
+    const char *Name;
+    std::function<void(QWidget *focused)> Press;
+};
+const std::vector<MenuKey> &MenuKeys();
 
 // Closes every open window as the quitting program does (Close(true)),
 // again while closing opened more, and lets them go; true when none is

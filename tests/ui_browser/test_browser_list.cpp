@@ -5,6 +5,7 @@
 #include "core/images/SpecialFolders.h"
 #include "core/images/Thumbnails.h"
 #include "core/settings/ZuvuroFichiers.h"
+#include "core/settings/ZuvuroInterfaceTexts.h"
 #include "core/settings/ZuvuroStrings.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/EventHook.h"
@@ -415,6 +416,41 @@ TEST_F(PictureList, ContextualMenuOnlyWithASelectedRow) {
     };
     list->ContextualMenuAction(base->Item(1));
     EXPECT_EQ(revealed, QStringList{Photo("a.jpg")});
+    BrowserHooks::WindowTargets().RevealItem = nullptr;
+}
+
+// The keys open the contextual menus of the picture list and of the folder
+// tree, below the selected row, as the desktop delivers each: the Menu key
+// as a contextual-menu event of the keyboard to the focused list, Shift+F10
+// as the key itself. The menu works on the row: it reveals its picture or
+// its folder.
+TEST_F(PictureList, TheKeysOpenTheListsMenusAtTheSelectedRow) {
+    w->Show();
+    list->SetListIndex(2);
+    ASSERT_TRUE(WaitForList(5));
+    const struct {
+        const char *name;
+        ListBox *list;
+        QString revealed;
+    } lists[] = {{"the picture list", list, Photo(ListNames().at(2))},
+                 {"the folder tree", w->ListBoxFolder, Photos()}};
+    QStringList revealed;
+    BrowserHooks::WindowTargets().RevealItem = [&](const Ref<FolderItem> &item) {
+        revealed << item->AbsolutePath();
+    };
+    for (const auto &in : lists)
+        for (const TestSupport::MenuKey &way : TestSupport::MenuKeys()) {
+            SCOPED_TRACE(std::string(way.Name) + " in " + in.name);
+            revealed.clear();
+            QTreeWidget *tree = in.list->Tree();
+            tree->setFocus();
+            auto choice = TestSupport::ChooseNextMenuItem(ZuvuroInterface::TextRevealInFinder());
+            way.Press(tree);
+            EXPECT_TRUE(choice->Chosen) << "no menu";
+            EXPECT_EQ(revealed, QStringList{in.revealed});
+            const QRect row = tree->visualItemRect(tree->currentItem());
+            EXPECT_EQ(choice->At.y(), tree->viewport()->mapToGlobal(row.bottomLeft()).y() + 1);
+        }
     BrowserHooks::WindowTargets().RevealItem = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "core/settings/ZuvuroErreursTexts.h"
 #include "core/settings/ZuvuroFichiers.h"
 #include "core/settings/ZuvuroStrings.h"
+#include "framework/core/AccessKeys.h"
 #include "framework/core/LocalizedText.h"
 #include "framework/files/FolderItem.h"
 #include "framework/ui/InputState.h"
@@ -22,6 +23,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/browser/BrowserHooks.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -40,6 +43,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <map>
 
 using TestSupport::ToolbarItemId;
 
@@ -73,6 +77,35 @@ class BrowserWindowToolbar : public BrowserTest::Fixture {
         else
             Toolbar()->ClickItem(ToolbarItemId(name));
         TestSupport::ProcessEvents();
+    }
+    // One entry of the menu of the items that do not fit: the item's
+    // identifier and the entry's text, both "-" for a separator.
+    struct Offered {
+        QString id, text;
+    };
+    // What that menu offers, opened by a click on its button.
+    static std::vector<Offered> MenuOfHiddenItems() {
+        std::vector<Offered> offered;
+        auto *more = Bar()->findChild<QToolButton *>("qt_toolbar_ext_button");
+        if (!more) {
+            ADD_FAILURE() << "no button for the items that do not fit";
+            return offered;
+        }
+        QTimer::singleShot(0, more, [&] {
+            auto *menu = QApplication::activePopupWidget();
+            if (!menu) {
+                ADD_FAILURE() << "no menu of the hidden items";
+                return;
+            }
+            for (QAction *action : menu->actions())
+                offered.push_back(action->isSeparator()
+                                      ? Offered{QStringLiteral("-"), QStringLiteral("-")}
+                                      : Offered{action->objectName(), action->text()});
+            menu->close();
+        });
+        QTest::mouseClick(more, Qt::LeftButton);
+        TestSupport::ProcessEvents();
+        return offered;
     }
     QString Skipped(const QString &name = {}) const { return Photos() + "skipped/" + name; }
     QString OutOfRangeAlert() const {
@@ -438,16 +471,9 @@ TEST_F(BrowserWindowToolbar, ItemsThatDoNotFitAreInAMenuAndAmpersandsShow) {
     ASSERT_TRUE(more);
     ASSERT_TRUE(more->isVisible()) << "22 items do not fit in 700 pixels";
     QStringList offered;
-    QTimer::singleShot(0, more, [&] {
-        auto *menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(menu) << "a menu of the hidden items";
-        for (QAction *action : menu->actions())
-            if (!action->isSeparator())
-                offered << action->objectName();
-        menu->close();
-    });
-    QTest::mouseClick(more, Qt::LeftButton);
-    TestSupport::ProcessEvents();
+    for (const Offered &entry : MenuOfHiddenItems())
+        if (entry.id != "-")
+            offered << entry.id;
     EXPECT_EQ(bar->height(), height) << "no extra rows over the window";
     EXPECT_TRUE(offered.contains(ToolbarItemId("bw"))) << offered.join(",").toStdString();
     for (const QString &id : offered) {
@@ -457,6 +483,42 @@ TEST_F(BrowserWindowToolbar, ItemsThatDoNotFitAreInAMenuAndAmpersandsShow) {
     QAction *bw = Action("bw");
     ASSERT_TRUE(bw);
     EXPECT_EQ(bw->iconText(), "B&&W") << "shown as B&W, without a mnemonic";
+}
+
+// The menu of the items that do not fit, in either language: every item has
+// an access key and no two share one, with the default items and with every
+// item the window offers (where the captions' own keys meet, a free letter
+// of the caption stands in).
+TEST_F(BrowserWindowToolbar, TheMenuOfHiddenItemsHasAnAccessKeyForEachItem) {
+    for (const char *language : {"en", "fr"})
+        for (const bool everyItem : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (everyItem ? ", every item" : ", the defaults"));
+            Localization::SetLanguage(language);
+            Ref<DialogPrevWindow> w = DialogPrev();
+            if (everyItem)
+                for (const QString &id : TestSupport::BrowserAllowedIdentifiers())
+                    if (!Shown().contains(id))
+                        Toolbar()->AppendItem(id);
+            w->SetWidth(700);
+            TestSupport::ProcessEvents();
+            QStringList entries;
+            for (const Offered &entry : MenuOfHiddenItems())
+                if (entry.id != "-")
+                    entries << entry.text;
+            EXPECT_GE(entries.size(), everyItem ? 17 : 10) << entries.join(", ");
+            std::map<QChar, QString> taken;
+            for (const QString &entry : entries) {
+                const QChar key = AccessKeys::Key(entry);
+                EXPECT_TRUE(key.isLetterOrNumber()) << entry << " has no key";
+                const auto [at, fresh] = taken.emplace(key, entry);
+                EXPECT_TRUE(fresh)
+                    << entry << " and " << at->second << " share the key " << QString(key);
+            }
+            w->Close(true);
+            ASSERT_TRUE(TestSupport::CloseAllWindows());
+            QFile::remove(ConfigHome() + "/org.vignora.Vignora.plist");
+        }
+    Localization::SetLanguage("en");
 }
 
 // In the menu of the items that do not fit, Delete (which moves the picture
@@ -473,16 +535,8 @@ TEST_F(BrowserWindowToolbar, DeleteStandsLastAndApartInTheMenuOfHiddenItems) {
     QWidget *deleteButton = bar->widgetForAction(Action("delete"));
     ASSERT_TRUE(!deleteButton || !deleteButton->isVisible()) << "Delete fits in 700 pixels";
     QStringList offered;
-    QTimer::singleShot(0, more, [&] {
-        auto *menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(menu) << "a menu of the hidden items";
-        for (QAction *action : menu->actions())
-            offered << (action->isSeparator() ? QStringLiteral("-")
-                                              : action->objectName().section('.', -1));
-        menu->close();
-    });
-    QTest::mouseClick(more, Qt::LeftButton);
-    TestSupport::ProcessEvents();
+    for (const Offered &entry : MenuOfHiddenItems())
+        offered << entry.id.section('.', -1);
     const std::string seen = offered.join(",").toStdString();
     ASSERT_GE(offered.size(), 3) << seen;
     EXPECT_EQ(offered.last(), "delete") << seen;
@@ -558,6 +612,49 @@ TEST_F(BrowserWindowToolbar, TheKeyboardReachesTheToolbar) {
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !w->ListPreview->CellCheck(0, 0); }));
     QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_TRUE(list->hasFocus()) << "the focus went back to the list";
+}
+
+// In the customisation sheet, in either language, every button, the check
+// box and every label carries an access key, no two the same; Alt and a
+// label's key take the keyboard to the list or pop-up it names.
+TEST_F(BrowserWindowToolbar, EveryCaptionOfTheCustomizerHasItsOwnAccessKey) {
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        Localization::SetLanguage(language);
+        Ref<DialogPrevWindow> w = DialogPrev();
+        w->Show();
+        ASSERT_TRUE(w->_ViewCustomize_Action());
+        QDialog *sheet = nullptr;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            sheet = w->NativeWindow()->findChild<QDialog *>("ToolbarCustomization");
+            return sheet && sheet->isVisible();
+        }));
+        std::map<QChar, QString> taken;
+        auto keyed = [&](const QString &caption) {
+            const QChar key = AccessKeys::Key(caption);
+            EXPECT_TRUE(key.isLetterOrNumber()) << caption << " has no access key";
+            const auto [at, fresh] = taken.emplace(key, caption);
+            EXPECT_TRUE(fresh) << caption << " and " << at->second << " share the key "
+                               << QString(key);
+            return key;
+        };
+        for (QAbstractButton *button : sheet->findChildren<QAbstractButton *>())
+            keyed(button->text());
+        const QList<QLabel *> labels = sheet->findChildren<QLabel *>();
+        EXPECT_EQ(labels.size(), 3);
+        for (QLabel *label : labels) {
+            const QChar key = keyed(label->text());
+            ASSERT_TRUE(label->buddy()) << label->text() << " names no control";
+            QTest::keyClick(sheet, key.toLatin1(), Qt::AltModifier);
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return label->buddy()->hasFocus(); }))
+                << "Alt+" << QString(key) << " did not reach what " << label->text() << " names";
+        }
+        sheet->findChild<QPushButton *>("PushDone")->click();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return !sheet->isVisible(); }));
+        w->Close(true);
+        ASSERT_TRUE(TestSupport::CloseAllWindows());
+    }
+    Localization::SetLanguage("en");
 }
 
 // In the customisation sheet Return is Done's, wherever the keyboard is:

@@ -20,6 +20,7 @@
 #include "framework/core/AccessKeys.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Control.h"
+#include "framework/ui/PagePanel.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/Window.h"
@@ -318,9 +319,22 @@ class AccessKeysOfWindows : public FormWindows::Fixture {
     }
 };
 
+// Windows whose pages a button steps through (the start-up assistant's
+// Next, which says Finish on the last page): each page is checked as it
+// shows, and the button keeps an access key whatever it says, also where it
+// is the default button.
+struct SteppedWindow {
+    const char *window, *button, *pages;
+};
+constexpr SteppedWindow kStepped[] = {{"Assistant", "PushButtonNext", "PagePanelAssistant"}};
+
 TEST_P(AccessKeysOfWindows, MarkEveryCaptionWithoutAClash) {
     const FormWindows::Case &c = GetParam();
     const bool drawer = QLatin1String(c.name) == QLatin1String("Drawer");
+    const SteppedWindow *stepped = nullptr;
+    for (const SteppedWindow &s : kStepped)
+        if (QLatin1String(c.name) == QLatin1String(s.window))
+            stepped = &s;
     for (const char *language : {"en", "fr"}) {
         Ref<Window> w = Open(c, QString::fromLatin1(language));
         ASSERT_TRUE(w);
@@ -333,7 +347,26 @@ TEST_P(AccessKeysOfWindows, MarkEveryCaptionWithoutAClash) {
             if (row.Name == QLatin1String("TabPanelSection") && row.Kind.PageCount)
                 pages = &row;
         ::Control *panel = pages ? w->Control(pages->Name) : nullptr;
-        if (!panel) {
+        if (stepped) {
+            auto *button =
+                dynamic_cast<PushButton *>(w->Control(QString::fromLatin1(stepped->button)));
+            auto *steps =
+                dynamic_cast<PagePanel *>(w->Control(QString::fromLatin1(stepped->pages)));
+            ASSERT_TRUE(button && steps);
+            for (int page = 0; page < steps->PanelCount(); ++page) {
+                const QString at = where + QStringLiteral(", step %1").arg(page);
+                ASSERT_EQ(steps->Value(), page) << at.toStdString();
+                Check(*w, true, at, KeysOf(table));
+                const QString caption = qobject_cast<QAbstractButton *>(button->Widget())->text();
+                EXPECT_TRUE(AccessKeys::Key(caption).isLetterOrNumber())
+                    << at.toStdString() << ": " << stepped->button << " \"" << caption.toStdString()
+                    << "\" has no access key";
+                if (page + 1 < steps->PanelCount()) {
+                    button->Push();
+                    QApplication::processEvents();
+                }
+            }
+        } else if (!panel) {
             Check(*w, !drawer, where, KeysOf(table));
         } else {
             for (int page = 0; page < pages->Kind.PageCount(*panel); ++page) {

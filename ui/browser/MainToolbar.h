@@ -37,7 +37,8 @@ class MainToolbar {
         Backup,   // the shown picture has a backed-up original
     };
     // One item as it is offered, looks and runs: its name (the end of its
-    // identifier), caption and help tag, its picture and the picture drawn
+    // identifier), caption (its access key marked, for the menu of the
+    // items that do not fit) and help tag, its picture and the picture drawn
     // into its mask, whether it edits the shown picture, what its state
     // follows, and what a click runs. "delete" has no caption nor picture
     // of its own: it shows the desktop's delete icon.

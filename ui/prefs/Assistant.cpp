@@ -203,7 +203,7 @@ void AssistantWindow::PushButtonNext_Action() {
     if (v < NumberOfSteps - 1) {
         PagePanelAssistant->SetValue(v + 1);
         if (v + 1 == NumberOfSteps - 1)
-            PushButtonNext->SetCaption(Localization::GetLocalizedString(
+            PushButtonNext->SetMarkedCaption(Localization::GetMarkedString(
                 QStringLiteral("ZuvuroInterface.TextFinish"), QStringLiteral("Finish")));
         if (v + 1 > 0)
             PushButtonPrevious->SetEnabled(true);
@@ -217,7 +217,7 @@ void AssistantWindow::PushButtonPrevious_Action() {
     if (v > 0)
         PagePanelAssistant->SetValue(v - 1);
     if (PagePanelAssistant->Value() < NumberOfSteps)
-        PushButtonNext->SetCaption(Localization::GetLocalizedString(
+        PushButtonNext->SetMarkedCaption(Localization::GetMarkedString(
             QStringLiteral("ZuvuroInterface.TextNext"), QStringLiteral("Next >")));
     if (PagePanelAssistant->Value() == 0)
         PushButtonPrevious->SetEnabled(false);
