@@ -13,7 +13,14 @@ waitfor '[ -e "$VG_HOLD_FILE.held" ]' || echo "NO-HOLD"
 if [ -n "$MOVE" ]; then
     mv "$PHOTOS" "$MOVE"
 else
-    rm -rf "$PHOTOS"
+    # As a user's rm -rf beside the program's writers: one that puts a file
+    # into a folder rm emptied already stops it, so it is run again until
+    # the folder is gone.
+    tries=0
+    while [ -e "$PHOTOS" ] && [ "$tries" -lt 100 ]; do
+        rm -rf "$PHOTOS" 2>/dev/null || true
+        tries=$((tries + 1))
+    done
 fi
 touch "$VG_HOLD_FILE"
 waitfor 'grep -q "Vignora: alert:" "$ROOT/vignora.out"' || echo "NO-ALERT"
